@@ -1,0 +1,29 @@
+// The record the interface starts from: who is running, which shell, what it can do.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/package_info.h"
+
+namespace qv::app {
+
+struct BootstrapContext {
+  std::string app_name;
+  std::string app_version;
+  std::string frontend_shell;
+  std::string runtime;
+  std::string platform;
+  std::string build_channel;
+  std::string branch;
+  std::string runtime_mode;
+  bool supports_native_commands = true;
+  std::vector<std::string> limitations;
+};
+
+BootstrapContext get_bootstrap_context(const PackageInfo& package);
+
+// Compact JSON with the members in their fixed order.
+std::string encode_bootstrap_context(const BootstrapContext& context);
+
+}  // namespace qv::app

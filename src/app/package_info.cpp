@@ -1,0 +1,21 @@
+#include "app/package_info.h"
+
+#include <fmt/format.h>
+
+namespace qv::app {
+
+const PackageInfo& package_info() {
+  static const PackageInfo info{
+      .name = kDisplayName,
+      .version = {1, 8, 12},
+      .description = "Quorvane desktop application on the WebKitGTK shell",
+      .crate_name = "quorvane-desktop",
+  };
+  return info;
+}
+
+std::string version_text(const SemanticVersion& version) {
+  return fmt::format("{}.{}.{}", version.major, version.minor, version.patch);
+}
+
+}  // namespace qv::app

@@ -1,0 +1,42 @@
+#include "app/setup_shell.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "workspace/paths.h"
+
+namespace qv::app {
+namespace {
+
+std::mutex workspace_root_mutex;
+std::optional<std::filesystem::path> workspace_root_cell;
+
+void print_setup_failure(const char* prefix, const std::string& cause) {
+  std::fprintf(stderr, "%s%s\n", prefix, cause.c_str());
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> platform_workspace_root() {
+  std::lock_guard lock(workspace_root_mutex);
+  return workspace_root_cell;
+}
+
+void set_platform_workspace_root_once(const std::filesystem::path& root) {
+  std::lock_guard lock(workspace_root_mutex);
+  if (!workspace_root_cell) workspace_root_cell = root;
+}
+
+void setup_shell(AppHandle&, const SetupHooks& hooks) {
+  // The workspace root is remembered for the platform client; a root that cannot be resolved
+  // leaves the cell empty, silently.
+  if (auto root = workspace::resolve_workspace_root()) set_platform_workspace_root_once(*root);
+
+  if (hooks.create_tray) {
+    if (auto created = hooks.create_tray(); !created) {
+      print_setup_failure("[tray] failed to create tray icon: ", created.error());
+    }
+  }
+}
+
+}  // namespace qv::app

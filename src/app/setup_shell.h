@@ -1,0 +1,25 @@
+// The set-up hook: runs once on the main thread before the first command is served, and is the
+// one place the rest of the program is started. No step's failure stops a later step.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "app/app_handle.h"
+#include "support/result.h"
+
+namespace qv::app {
+
+struct SetupHooks {
+  // Creates the notification-area icon; provided by the window-system layer.
+  std::function<Status()> create_tray;
+};
+
+void setup_shell(AppHandle& app, const SetupHooks& hooks);
+
+// The process-wide, set-once workspace root. The first set wins; later ones are dropped.
+std::optional<std::filesystem::path> platform_workspace_root();
+void set_platform_workspace_root_once(const std::filesystem::path& root);
+
+}  // namespace qv::app

@@ -1,0 +1,114 @@
+#include <jsc/jsc.h>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+
+#include "app/link_policy.h"
+#include "commands/dispatcher.h"
+#include "platform/gtk/bridge_script.h"
+#include "platform/gtk/gtk_shell.h"
+
+namespace qv::platform::gtk {
+namespace {
+
+// One pending call: the page's promise stays open until answer() runs on the main thread.
+struct PendingCall {
+  WebKitScriptMessageReply* reply;
+  JSCContext* js_context;
+  Result<std::string> outcome;
+};
+
+gboolean deliver_answer(gpointer data) {
+  std::unique_ptr<PendingCall> call(static_cast<PendingCall*>(data));
+  // The reply carries JSON text wrapped as {"ok":…} or {"error":"…"}, so the page sees the
+  // result exactly as encoded and a failure as the plain message string.
+  std::string wrapped;
+  if (call->outcome) {
+    wrapped = "{\"ok\":" + call->outcome.value() + "}";
+  } else {
+    const std::string quoted = nlohmann::json(call->outcome.error())
+                                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    wrapped = "{\"error\":" + quoted + "}";
+  }
+  JSCValue* value = jsc_value_new_from_json(call->js_context, wrapped.c_str());
+  if (value == nullptr) {
+    webkit_script_message_reply_return_error_message(call->reply, "malformed command answer");
+  } else {
+    webkit_script_message_reply_return_value(call->reply, value);
+    g_object_unref(value);
+  }
+  webkit_script_message_reply_unref(call->reply);
+  g_object_unref(call->js_context);
+  return G_SOURCE_REMOVE;
+}
+
+void answer_on_main_thread(PendingCall* call) {
+  g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, deliver_answer, call, nullptr);
+}
+
+std::string read_string_property(JSCValue* object, const char* name) {
+  JSCValue* property = jsc_value_object_get_property(object, name);
+  std::string text;
+  if (property != nullptr && jsc_value_is_string(property)) {
+    char* raw = jsc_value_to_string(property);
+    text = raw;
+    g_free(raw);
+  }
+  if (property != nullptr) g_object_unref(property);
+  return text;
+}
+
+gboolean on_command_message(WebKitUserContentManager*, JSCValue* message,
+                            WebKitScriptMessageReply* reply, gpointer user_data) {
+  auto* shell = static_cast<GtkShell*>(user_data);
+  const char* page_uri = webkit_web_view_get_uri(shell->view());
+  if (page_uri == nullptr || !app::is_app_url(page_uri) || !jsc_value_is_object(message)) {
+    webkit_script_message_reply_return_error_message(reply, "command bridge refused the page");
+    return TRUE;
+  }
+  const std::string name = read_string_property(message, "cmd");
+  const std::string args = read_string_property(message, "args");
+
+  auto* call = new PendingCall{webkit_script_message_reply_ref(reply),
+                               JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))),
+                               failure("")};
+  if (name.starts_with("plugin:")) {
+    call->outcome = failure("Command " + name + " not allowed by ACL");
+    answer_on_main_thread(call);
+    return TRUE;
+  }
+  const bool handled = commands::invoke_handler(
+      shell->app_handle(), name, args.empty() ? "{}" : args,
+      [call](Result<std::string> outcome) {
+        call->outcome = std::move(outcome);
+        answer_on_main_thread(call);
+      });
+  if (!handled) {
+    call->outcome = failure(commands::command_not_found_message(name));
+    answer_on_main_thread(call);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+void register_command_bridge(WebKitUserContentManager* content, GtkShell& shell) {
+  webkit_user_content_manager_register_script_message_handler_with_reply(
+      content, kBridgeHandlerName, nullptr);
+  const std::string signal =
+      std::string("script-message-with-reply-received::") + kBridgeHandlerName;
+  g_signal_connect(content, signal.c_str(), G_CALLBACK(on_command_message), &shell);
+
+  // Only the app's own pages get the bridge object.
+  const std::string app_pages = std::string(app::kAppOrigin) + "/*";
+  const char* allow_list[] = {app_pages.c_str(), nullptr};
+  WebKitUserScript* script = webkit_user_script_new(
+      kBridgeScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
+
+}  // namespace qv::platform::gtk

@@ -1,0 +1,161 @@
+#include "platform/gtk/gtk_shell.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "app/link_policy.h"
+#include "platform/gtk/bridge_script.h"
+#include "platform/system_opener.h"
+
+namespace qv::platform::gtk {
+namespace {
+
+// Automation (WebDriver) is switched on only for the desktop smoke test.
+bool automation_requested() {
+  const char* flag = std::getenv("QUORVANE_AUTOMATION");
+  return flag != nullptr && std::strcmp(flag, "1") == 0;
+}
+
+struct PendingEvent {
+  GtkShell* shell;
+  std::string name;
+  std::string payload;
+};
+
+gboolean deliver_event(gpointer data) {
+  std::unique_ptr<PendingEvent> event(static_cast<PendingEvent*>(data));
+  WebKitWebView* view = event->shell->view();
+  if (view == nullptr) return G_SOURCE_REMOVE;
+  GVariantBuilder arguments;
+  g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
+  g_variant_builder_add(&arguments, "{sv}", "name", g_variant_new_string(event->name.c_str()));
+  g_variant_builder_add(&arguments, "{sv}", "payload", g_variant_new_string(event->payload.c_str()));
+  webkit_web_view_call_async_javascript_function(view, kDeliverEventFunctionBody, -1,
+                                                 g_variant_builder_end(&arguments), nullptr,
+                                                 nullptr, nullptr, nullptr, nullptr);
+  return G_SOURCE_REMOVE;
+}
+
+GdkPixbuf* pixbuf_from_icon(const app::WindowIcon& icon) {
+  GBytes* bytes = g_bytes_new(icon.data(), icon.size());
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8,
+                                                app::kWindowIconSize, app::kWindowIconSize,
+                                                app::kWindowIconSize * 4);
+  g_bytes_unref(bytes);
+  return pixbuf;
+}
+
+WebKitWebView* on_automation_create_web_view(WebKitAutomationSession*, gpointer user_data) {
+  return static_cast<GtkShell*>(user_data)->view();
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session,
+                           gpointer user_data) {
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_web_view),
+                   user_data);
+}
+
+}  // namespace
+
+GtkShell::GtkShell(const app::ShellContext& context) : context_(context), app_{*this} {}
+
+bool GtkShell::build(std::string& error) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    error = "cannot open the display";
+    return false;
+  }
+  const app::WindowConfiguration& config = context_.configuration.window;
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window_), config.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window_), config.width, config.height);
+  GdkGeometry geometry{};
+  geometry.min_width = config.min_width;
+  geometry.min_height = config.min_height;
+  gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &geometry, GDK_HINT_MIN_SIZE);
+  if (config.centered) gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+  GdkPixbuf* icon = pixbuf_from_icon(context_.default_window_icon);
+  gtk_window_set_icon(GTK_WINDOW(window_), icon);
+  g_object_unref(icon);
+  g_signal_connect(window_, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+
+  WebKitWebContext* web_context = webkit_web_context_new();
+  register_app_scheme(web_context, context_);
+  const bool automation = automation_requested();
+  if (automation) {
+    webkit_web_context_set_automation_allowed(web_context, TRUE);
+    g_signal_connect(web_context, "automation-started", G_CALLBACK(on_automation_started), this);
+  }
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  register_command_bridge(content, *this);
+
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
+                                       "user-content-manager", content,
+                                       "is-controlled-by-automation", automation, nullptr));
+  g_object_unref(content);
+  g_object_unref(web_context);
+  install_navigation_policy(view_, *this);
+  if (automation) {
+    g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
+  }
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  return true;
+}
+
+void GtkShell::load_interface() {
+  const std::string page = std::string(app::kAppOrigin) + "/" + context_.configuration.window.page;
+  webkit_web_view_load_uri(view_, page.c_str());
+  gtk_widget_show_all(window_);
+}
+
+bool GtkShell::run() {
+  gtk_main();
+  return restart_requested_.load();
+}
+
+void GtkShell::emit(const std::string& event_name, const std::string& payload_json) {
+  auto* event = new PendingEvent{this, event_name, payload_json};
+  g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, deliver_event, event, nullptr);
+}
+
+void GtkShell::show_main_window() {
+  g_main_context_invoke(nullptr, [](gpointer data) -> gboolean {
+    gtk_widget_show(static_cast<GtkWidget*>(data));
+    gtk_window_deiconify(GTK_WINDOW(data));
+    return G_SOURCE_REMOVE;
+  }, window_);
+}
+
+void GtkShell::hide_main_window() {
+  g_main_context_invoke(nullptr, [](gpointer data) -> gboolean {
+    gtk_widget_hide(static_cast<GtkWidget*>(data));
+    return G_SOURCE_REMOVE;
+  }, window_);
+}
+
+void GtkShell::focus_main_window() {
+  g_main_context_invoke(nullptr, [](gpointer data) -> gboolean {
+    gtk_window_present(GTK_WINDOW(data));
+    return G_SOURCE_REMOVE;
+  }, window_);
+}
+
+Status GtkShell::open_url(const std::string& url) { return open_with_system_handler(url); }
+
+Status GtkShell::reveal_item_in_dir(const std::string& path) { return reveal_in_file_manager(path); }
+
+void GtkShell::restart() {
+  restart_requested_ = true;
+  g_main_context_invoke(nullptr, [](gpointer) -> gboolean {
+    gtk_main_quit();
+    return G_SOURCE_REMOVE;
+  }, nullptr);
+}
+
+void GtkShell::exit(int status) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(status);
+}
+
+}  // namespace qv::platform::gtk

@@ -1,0 +1,55 @@
+// The window-system half of the program: one GTK window "main" holding the web view, the app
+// scheme that serves the embedded interface, the command bridge and the host→page events.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <atomic>
+#include <string>
+
+#include "app/app_handle.h"
+#include "app/shell_context.h"
+#include "platform/shell.h"
+
+namespace qv::platform::gtk {
+
+class GtkShell final : public Shell {
+ public:
+  explicit GtkShell(const app::ShellContext& context);
+
+  // Builds the window and view; false (with the cause in `error`) when GTK cannot run.
+  bool build(std::string& error);
+  void load_interface();
+  // Runs the main loop; returns true when the loop ended for a restart.
+  bool run();
+
+  void emit(const std::string& event_name, const std::string& payload_json) override;
+  void show_main_window() override;
+  void hide_main_window() override;
+  void focus_main_window() override;
+  Status open_url(const std::string& url) override;
+  Status reveal_item_in_dir(const std::string& path) override;
+  void restart() override;
+  void exit(int status) override;
+
+  app::AppHandle& app_handle() { return app_; }
+  const app::ShellContext& context() const { return context_; }
+  GtkWidget* window() const { return window_; }
+  WebKitWebView* view() const { return view_; }
+
+ private:
+  const app::ShellContext& context_;
+  app::AppHandle app_;
+  GtkWidget* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  std::atomic<bool> restart_requested_{false};
+};
+
+// Serves the embedded interface files under the app scheme.
+void register_app_scheme(WebKitWebContext* web_context, const app::ShellContext& context);
+// Routes page calls to the dispatcher and answers them.
+void register_command_bridge(WebKitUserContentManager* content, GtkShell& shell);
+// Keeps the view on the app's own pages.
+void install_navigation_policy(WebKitWebView* view, GtkShell& shell);
+
+}  // namespace qv::platform::gtk

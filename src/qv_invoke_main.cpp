@@ -1,0 +1,51 @@
+// qv-invoke COMMAND 'JSON': runs one command through the real dispatcher against the workspace
+// under $XDG_DATA_HOME, prints the answer on stdout (exit 0) or the failure on stderr (exit 1).
+// qv-invoke --startup runs only the set-up's workspace steps.
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "commands/dispatcher.h"
+#include "platform/headless_shell.h"
+
+namespace {
+
+int print_usage() {
+  std::fprintf(stderr, "usage: qv-invoke COMMAND [JSON]\n       qv-invoke --startup\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) return print_usage();
+  const char* events_path = std::getenv("QV_EVENTS");
+  qv::platform::HeadlessShell shell(events_path != nullptr ? events_path : "");
+  qv::app::AppHandle app{shell};
+
+  const std::string name = argv[1];
+  if (name == "--startup") {
+    std::fprintf(stderr, "qv-invoke --startup: the workspace set-up steps are not built yet\n");
+    return 1;
+  }
+  const std::string args = argc == 3 ? argv[2] : "{}";
+
+  std::optional<qv::Result<std::string>> answer;
+  const bool handled = qv::commands::invoke_handler(
+      app, name, args, [&answer](qv::Result<std::string> result) { answer = std::move(result); });
+  if (!handled) {
+    std::fprintf(stderr, "%s\n", qv::commands::command_not_found_message(name).c_str());
+    return 1;
+  }
+  if (!answer) {
+    std::fprintf(stderr, "qv-invoke: %s gave no answer\n", name.c_str());
+    return 1;
+  }
+  if (!answer->has_value()) {
+    std::fprintf(stderr, "%s\n", answer->error().c_str());
+    return 1;
+  }
+  std::fprintf(stdout, "%s\n", answer->value().c_str());
+  return 0;
+}

@@ -1,0 +1,17 @@
+// Where the workspace lives: the application-data folder (XDG data home joined with the app
+// identifier, standing in for the roaming application-data folder) and its workspace root.
+#pragma once
+
+#include <filesystem>
+
+#include "support/result.h"
+
+namespace qv::workspace {
+
+// Fails with "failed to resolve app data dir: …" when neither XDG_DATA_HOME nor HOME is set.
+Result<std::filesystem::path> resolve_app_data_dir();
+
+// The app data dir joined with "workspace"; creates nothing.
+Result<std::filesystem::path> resolve_workspace_root();
+
+}  // namespace qv::workspace

@@ -1,0 +1,10 @@
+import { defineConfig } from 'vitest/config';
+import react from '@vitejs/plugin-react';
+
+export default defineConfig({
+  plugins: [react()],
+  base: '/',
+  server: { host: '127.0.0.1', port: 1420, strictPort: true },
+  build: { outDir: '../dist', emptyOutDir: true },
+  test: { environment: 'jsdom', include: ['src/**/*.test.{ts,tsx}'] },
+});
