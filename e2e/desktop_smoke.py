@@ -11,7 +11,7 @@ import subprocess
 import sys
 import time
 
-from desktop_harness import BUILD, Desktop, invoke_in_page, request, wait_until
+from desktop_harness import BUILD, PROGRAM, Desktop, invoke_in_page, request, wait_until
 
 
 def window_geometry(env):
@@ -28,6 +28,38 @@ def window_geometry(env):
             if size.get("Width", 0) > 100:
                 return window_id, size["Width"], size["Height"]
     return None
+
+
+def children_of(pid):
+    found = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    name, rest = f.read().rsplit(")", 1)
+                fields = rest.split()
+                if int(fields[1]) == pid:
+                    found[int(entry)] = (name.split("(", 1)[1], fields[0])
+            except (OSError, IndexError, ValueError):
+                pass
+    return found
+
+
+def program_pid():
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                if os.readlink(f"/proc/{entry}/exe") == os.path.realpath(PROGRAM):
+                    return int(entry)
+            except OSError:
+                pass
+    return None
+
+
+def web_processes(program):
+    """Live (not zombie) web-content processes of the program."""
+    return {pid for pid, (name, state) in children_of(program).items()
+            if name.startswith("WebKitWebProces") and state != "Z"}
 
 
 def main():
@@ -64,7 +96,19 @@ def main():
         os.makedirs(BUILD, exist_ok=True)
         subprocess.run(["import", "-window", window_id, os.path.join(BUILD, "desktop-smoke.png")],
                        env=desktop.env, check=False)
-        request("DELETE", session)
+        # Restart re-executes the same process: the window comes back as a new one.
+        try:
+            request("POST", f"{session}/execute/sync",
+                    {"script": "window.__QUORVANE__.invoke('restart_app', {}); return true;", "args": []})
+        except RuntimeError:
+            pass  # the page may be gone before the script's answer is sent
+        program = program_pid()
+        before = web_processes(program)
+        restarted = wait_until(lambda: (after := web_processes(program)) and not (after & before),
+                               "new web processes after restart_app", 30)
+        reopened = wait_until(lambda: window_geometry(desktop.env), "the window after restart_app", 30)
+        check("restart_app starts the program again in the same process",
+              bool(restarted) and bool(reopened) and program_pid() == program)
 
     failed = [c for c in checks if not c[1]]
     for name, ok, detail in checks:

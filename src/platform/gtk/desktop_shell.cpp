@@ -1,16 +1,13 @@
 #include "platform/gtk/desktop_shell.h"
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "app/configuration_thread.h"
 #include "app/setup_shell.h"
 #include "platform/gtk/gtk_shell.h"
+#include "platform/process_restart.h"
 
 namespace qv::platform::gtk {
 namespace {
@@ -20,16 +17,11 @@ namespace {
   std::exit(app::kStartupFailureStatus);
 }
 
-[[noreturn]] void start_again() {
-  // The same executable, started fresh: set-up and all.
-  char* const argv[] = {const_cast<char*>("quorvane"), nullptr};
-  execv("/proc/self/exe", argv);
-  fail_to_run(std::string("cannot restart: ") + std::strerror(errno));
-}
 
 }  // namespace
 
 int run_desktop_shell() {
+  platform::reap_children_of_previous_image();
   const app::ShellContext context = app::build_context_on_configuration_thread(
       []() -> Result<app::ShellContext> {
         return app::build_shell_context(app::embedded_interface_files());
@@ -41,7 +33,10 @@ int run_desktop_shell() {
 
   app::setup_shell(shell.app_handle(), app::SetupHooks{});
   shell.load_interface();
-  if (shell.run()) start_again();
+  if (shell.run()) {
+    // The same executable, started fresh: set-up and all.
+    fail_to_run(platform::reexecute_self().error());
+  }
   return 0;
 }
 
