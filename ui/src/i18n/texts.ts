@@ -1,5 +1,6 @@
 // The one text instance of the page: Chinese first, English as the fallback, single-brace
-// placeholders, values inserted unescaped (React escapes on output).
+// placeholders, values inserted unescaped (React escapes on output). A placeholder the call
+// does not name stays as written; one it names with no value becomes empty.
 import i18next, { type i18n, type Resource } from 'i18next';
 import { initReactI18next } from 'react-i18next';
 import { flatEn } from './flat.en';
@@ -26,13 +27,6 @@ export const interfaceResources = buildResources({
   en: { groups: groupsEn, flat: flatEn },
 });
 
-// A placeholder the call does not name stays as written; one it names with no value becomes empty.
-function keepUnnamedPlaceholder(text: string, match: RegExpExecArray, options: Record<string, unknown> | undefined): string {
-  const name = match[1]?.trim() ?? '';
-  if (options && Object.prototype.hasOwnProperty.call(options, name)) return '';
-  return match[0] ?? text;
-}
-
 export function createTextInstance(resources: Resource, instance: i18n = i18next.createInstance()): i18n {
   instance.use(initReactI18next).init({
     resources,
@@ -46,7 +40,6 @@ export function createTextInstance(resources: Resource, instance: i18n = i18next
       escapeValue: false,
       prefix: '{',
       suffix: '}',
-      missingInterpolationHandler: keepUnnamedPlaceholder as never,
     },
   });
   return instance;
