@@ -30,8 +30,10 @@ const dashboardRoute = createRoute({
 export const editorRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/editor/$id',
-  validateSearch: (search: Record<string, unknown>): { tailorJobId?: string } =>
-    typeof search.tailorJobId === 'string' ? { tailorJobId: search.tailorJobId } : {},
+  // The raw value is overwritten, not just left out: the root route passes the raw search through.
+  validateSearch: (search: Record<string, unknown>): { tailorJobId?: string } => ({
+    tailorJobId: typeof search.tailorJobId === 'string' ? search.tailorJobId : undefined,
+  }),
   component: EditorPlaceholder,
 });
 
@@ -61,7 +63,7 @@ const skillsRoute = createRoute({ getParentRoute: () => rootRoute, path: '/skill
 export const jobsRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/jobs',
-  validateSearch: (search: Record<string, unknown>): { tab?: 'library' } => (search.tab === 'library' ? { tab: 'library' } : {}),
+  validateSearch: (search: Record<string, unknown>): { tab?: 'library' } => ({ tab: search.tab === 'library' ? 'library' : undefined }),
   loader: async () => {
     const [library, resumes] = await Promise.all([jobsListLibrary({ limit: 200 }), listDocuments({ origin: 'manual' })]);
     return { library, resumes };
