@@ -20,6 +20,9 @@ export function AppFrame() {
   const browserFallback = isBrowserFallback(bootstrap);
   const pathname = useRouterState({ select: (state) => state.location.pathname });
   const { i18n } = useTranslation();
+  // The hook hands out a new object at each language switch; the mount effect must not re-run then.
+  const texts = useRef(i18n);
+  texts.current = i18n;
   const [aboutOpen, setAboutOpen] = useState(false);
   const [announcementsOpen, setAnnouncementsOpen] = useState(false);
   const [theme, setTheme] = useState<string>('system');
@@ -35,13 +38,13 @@ export function AppFrame() {
         setTheme(stored);
         applyTheme(stored);
         window.document.documentElement.lang = document.locale;
-        if (i18n.language !== document.locale) await i18n.changeLanguage(document.locale);
+        if (texts.current.language !== document.locale) await texts.current.changeLanguage(document.locale);
       })
       .catch((error: unknown) => console.error('Failed to apply workspace settings:', error));
     return () => {
       live = false;
     };
-  }, [i18n]);
+  }, []);
 
   useEffect(() => {
     if (browserFallback) return;

@@ -31,10 +31,14 @@ const ConfirmContext = createContext<ConfirmFunction | null>(null);
 export function ConfirmProvider({ children }: { children: ReactNode }) {
   const [request, setRequest] = useState<ConfirmRequest | null>(null);
   const resolver = useRef<((answer: boolean) => void) | null>(null);
+  // A fresh dialog box per request: one asked while the last is still fading out must mount
+  // anew, or the cancel button never gets the focus.
+  const [requestNumber, setRequestNumber] = useState(0);
 
   const confirm = useCallback<ConfirmFunction>((message, options = {}) => {
     return new Promise<boolean>((resolve) => {
       resolver.current = resolve;
+      setRequestNumber((number) => number + 1);
       setRequest({ message, options });
     });
   }, []);
@@ -53,7 +57,7 @@ export function ConfirmProvider({ children }: { children: ReactNode }) {
     <ConfirmContext.Provider value={confirm}>
       {children}
       <AlertDialog open={request !== null} onOpenChange={(open) => !open && answer(false)}>
-        <AlertDialogContent size="default">
+        <AlertDialogContent key={requestNumber} size="default">
           <AlertDialogHeader>
             <AlertDialogTitle>{options.title ?? '请确认'}</AlertDialogTitle>
             <AlertDialogDescription className="whitespace-pre-line">{request?.message ?? ''}</AlertDialogDescription>
