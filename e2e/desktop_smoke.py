@@ -2,7 +2,7 @@
 """Desktop smoke test: the real program under Xvfb, driven by WebKitWebDriver.
 
 Run inside `dbus-run-session --` (e2e/run-desktop-smoke does that). It checks that the page
-reaches the host through the bridge and shows the version, that unknown commands fail with the
+reaches the host through the bridge and shows the version in its about dialog, that unknown commands fail with the
 host's message, that the window is 1200x760 and cannot be made smaller, and writes a
 screenshot of the window under build/.
 """
@@ -111,18 +111,24 @@ def main():
         sid = session["sessionId"]
         s = f"{base}/session/{sid}"
 
+        def find(selector):
+            found = request("POST", f"{s}/element", {"using": "css selector", "value": selector})
+            return list(found.values())[0]
+
+        # The about dialog shows the version the page learned from the host.
         def version_text():
-            found = request("POST", f"{s}/element", {"using": "css selector", "value": "[data-testid=app-version]"})
-            element = list(found.values())[0]
-            return request("GET", f"{s}/element/{element}/text")
+            text = request("GET", f"{s}/element/{find('[data-testid=about-version]')}/text")
+            return text if text != "暂无" else None
 
         try:
-            text = wait_until(version_text, "the version on the page")
+            about = wait_until(lambda: find("[data-testid=about-button]"), "the about button")
+            request("POST", f"{s}/element/{about}/click", {})
+            text = wait_until(version_text, "the version in the about dialog")
         except AssertionError:
             print("page source:", request("GET", f"{s}/source")[:2000])
             print("url:", request("GET", f"{s}/url"))
             raise
-        if text != "Quorvane 1.8.12":
+        if text != "1.8.12":
             failures.append(f"version text is {text!r}")
 
         rejected = request("POST", f"{s}/execute/async", {
