@@ -130,6 +130,9 @@ def main():
             raise
         if text != "1.8.12":
             failures.append(f"version text is {text!r}")
+        start_url = request("GET", f"{s}/url")
+        if not start_url.endswith("/dashboard"):
+            failures.append(f"the start page is {start_url!r}, not the dashboard")
 
         rejected = request("POST", f"{s}/execute/async", {
             "script": "const done = arguments[0]; window.__QUORVANE__.invoke('no_such_command', {})"
@@ -171,7 +174,7 @@ def main():
 
     for failure in failures:
         print(f"FAIL: {failure}")
-    passed = 4 - len(failures) if len(failures) <= 4 else 0
+    passed = 5 - len(failures) if len(failures) <= 5 else 0
     print(f"desktop smoke: {passed} passed, {len(failures)} failed")
     return 1 if failures else 0
 

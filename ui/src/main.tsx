@@ -7,6 +7,10 @@ import { initInterfaceTexts } from './i18n/texts';
 import './index.css';
 
 initInterfaceTexts();
+// The desktop window opens the page document by its file name; the routes start at "/".
+if (window.location.pathname === '/index.html') {
+  window.history.replaceState(window.history.state, '', `/${window.location.search}${window.location.hash}`);
+}
 const router = createAppRouter();
 
 createRoot(document.getElementById('root')!).render(
