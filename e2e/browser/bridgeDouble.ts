@@ -18,6 +18,10 @@ export interface RecordedCall {
 
 declare global {
   interface Window {
+    __QUORVANE__?: {
+      invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
+      listen(event: string, callback: (event: { event: string; payload: unknown }) => void): () => void;
+    };
     __bridgeDouble: {
       calls: RecordedCall[];
       answers: Record<string, Answer>;

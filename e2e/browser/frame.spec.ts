@@ -46,6 +46,8 @@ test.describe('routes', () => {
     await expect(page).toHaveURL(/\/dashboard$/);
     await page.goBack();
     await expect(page).toHaveURL(/\/privacy$/);
+    await page.goto('/index.html');
+    await expect(page).toHaveURL(/\/dashboard$/);
   });
 
   test('header titles and active rail items follow the path', async ({ page }) => {
