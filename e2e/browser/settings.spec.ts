@@ -40,7 +40,7 @@ test('the privacy switch saves the new position, and restores the old one with a
   await mask.click();
   await expect(mask).not.toBeChecked();
   expect((await recordedCalls(page, 'update_privacy_settings')).map((call) => call.args)).toEqual([{ input: { maskEnabled: false } }]);
-  await page.screenshot({ path: '../build/ui-privacy.png', fullPage: true });
+  await page.screenshot({ path: '../build/ui-privacy.png' });
 
   await page.evaluate(() => (window.__bridgeDouble.answers.update_privacy_settings = { reject: 'failed to write settings' }));
   await mask.click();

@@ -32,13 +32,13 @@ export function AppFrame() {
   useEffect(() => {
     let live = true;
     getWorkspaceSettingsSnapshot()
-      .then(async (document) => {
+      .then(async (settings) => {
         if (!live) return;
-        const stored = document.theme ?? 'system';
+        const stored = settings.theme ?? 'system';
         setTheme(stored);
         applyTheme(stored);
-        window.document.documentElement.lang = document.locale;
-        if (texts.current.language !== document.locale) await texts.current.changeLanguage(document.locale);
+        document.documentElement.lang = settings.locale;
+        if (texts.current.language !== settings.locale) await texts.current.changeLanguage(settings.locale);
       })
       .catch((error: unknown) => console.error('Failed to apply workspace settings:', error));
     return () => {
@@ -67,8 +67,8 @@ export function AppFrame() {
   // tray switch, say) are sent back as stored instead of as this frame last saw them.
   const saveAppearance = useCallback(async (patch: AppearancePatch) => {
     try {
-      const document = await getWorkspaceSettingsSnapshot();
-      await updateWorkspaceAppearanceSettings(buildAppearanceInput(document, patch, themeRef.current));
+      const settings = await getWorkspaceSettingsSnapshot();
+      await updateWorkspaceAppearanceSettings(buildAppearanceInput(settings, patch, themeRef.current));
     } catch (error) {
       console.error('Failed to save workspace appearance settings:', error);
     }
@@ -84,7 +84,7 @@ export function AppFrame() {
 
   const toggleLanguage = useCallback(() => {
     const next = i18n.language === 'zh' ? 'en' : 'zh';
-    window.document.documentElement.lang = next;
+    document.documentElement.lang = next;
     void i18n.changeLanguage(next);
     void saveAppearance({ locale: next });
   }, [i18n, saveAppearance]);
