@@ -81,8 +81,9 @@ describe('checkForUpdates', () => {
     expect(store.getState().error).toBe('Failed to check for updates.');
   });
 
-  it('asks the host only once when checks overlap', async () => {
+  it('asks the host only once when checks overlap, and the initial check only before any check ended', async () => {
     await Promise.all([store.getState().checkForUpdates(), store.getState().checkForUpdates()]);
+    await store.getState().performInitialCheck();
     expect(bridge.calls.filter((call) => call.command === 'check_for_app_update')).toHaveLength(1);
   });
 });
