@@ -9,7 +9,7 @@ function updateCheck(overrides: Record<string, unknown> = {}) {
     latestVersion: '1.9.0',
     target: 'linux-x86_64',
     downloadUrl: 'https://updates.example/quorvane-1.9.0.pkg',
-    notes: '## Added\n- Job radar [details](https://github.com/example/quorvane/pull/7)\n- Faster export',
+    notes: '## Added\n- Job radar [details](https://github.com/example/quorvane/pull/7)\n- Faster export, see the [guide](https://docs.example/guide)',
     pubDate: '2026-12-01T10:00:00Z',
     force: false,
     minSupportedVersion: null,
@@ -24,12 +24,20 @@ async function open(page: import('@playwright/test').Page, answers: Record<strin
 }
 
 test('an available update opens the dialog once, downloads with progress and restarts', async ({ page }) => {
-  await open(page, { check_for_app_update: { resolve: updateCheck() }, install_app_update: { hold: true }, 'plugin:process|restart': { resolve: null } });
+  await open(page, {
+    check_for_app_update: { resolve: updateCheck() },
+    install_app_update: { hold: true },
+    'plugin:process|restart': { resolve: null },
+    'plugin:opener|open_url': { resolve: null },
+  });
   const dialog = page.getByTestId('update-dialog');
   await expect(dialog).toContainText('Quorvane 1.9.0 已可更新');
   await expect(dialog.locator('#update-title')).toHaveText('版本更新');
   await expect(dialog).toContainText('Job radar details');
-  await expect(dialog.getByRole('link')).toHaveCount(0);
+  await expect(dialog.getByRole('link')).toHaveCount(1);
+  await dialog.getByRole('link', { name: 'guide' }).click();
+  await expect(page).toHaveURL(/\/dashboard$/);
+  expect((await recordedCalls(page, 'plugin:opener|open_url')).map((call) => call.args)).toEqual([{ url: 'https://docs.example/guide', with: null }]);
   await expect(page.getByTestId('update-badge')).toHaveText('发现新版本 1.9.0');
   await page.screenshot({ path: '../build/ui-update-dialog.png' });
 

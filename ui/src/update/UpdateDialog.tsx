@@ -1,29 +1,13 @@
 import { Download, LoaderCircle, RefreshCw, ShieldAlert, Sparkles, X } from 'lucide-react';
-import { useEffect } from 'react';
+import { lazy, Suspense, useEffect } from 'react';
 import { useTranslation } from 'react-i18next';
-import Markdown from 'react-markdown';
-import remarkGfm from 'remark-gfm';
 import { Button } from '../components/ui/button';
-import { openExternalUrl } from '../desktop/utilities';
 import { cn } from '../lib/cn';
 import { useUpdateStore } from './updateStore';
-import { cleanReleaseNotes, downloadPercent, formatReleaseDate } from './updateText';
 
-// Links in the notes open outside the window instead of navigating the page away.
-const noteComponents = {
-  a: ({ href, children }: { href?: string; children?: React.ReactNode }) => (
-    <a
-      href={href}
-      className="text-blue-600 underline dark:text-blue-400"
-      onClick={(event) => {
-        event.preventDefault();
-        if (href) openExternalUrl(href).catch((error: unknown) => console.error('Failed to open a release-notes link:', error));
-      }}
-    >
-      {children}
-    </a>
-  ),
-};
+// The Markdown renderer is only needed once an update with notes is shown.
+const ReleaseNotes = lazy(() => import('./ReleaseNotes'));
+import { cleanReleaseNotes, downloadPercent, formatReleaseDate } from './updateText';
 
 function Chip({ solid, tone, children }: { solid?: boolean; tone: 'red' | 'emerald'; children: React.ReactNode }) {
   const tones = {
@@ -162,7 +146,13 @@ export function UpdateDialog() {
             <p className="text-[11px] font-semibold uppercase tracking-wider text-zinc-400">{t('updaterReleaseNotesTitle')}</p>
             <h3 className="mt-1 text-sm font-semibold">{t('updaterReleaseNotesHeading')}</h3>
             <div className="mt-2 max-h-[42vh] overflow-y-auto text-sm text-zinc-700 dark:text-zinc-200 [&_h1]:mt-2 [&_h1]:font-semibold [&_h2]:mt-2 [&_h2]:font-semibold [&_h3]:mt-2 [&_h3]:font-semibold [&_li]:ml-5 [&_ol]:list-decimal [&_p]:my-1 [&_ul]:list-disc">
-              {notes.trim() ? <Markdown remarkPlugins={[remarkGfm]} components={noteComponents}>{notes}</Markdown> : <p>{t('updaterReleaseNotesEmpty')}</p>}
+              {notes.trim() ? (
+                <Suspense fallback={<p className="whitespace-pre-wrap">{notes}</p>}>
+                  <ReleaseNotes notes={notes} />
+                </Suspense>
+              ) : (
+                <p>{t('updaterReleaseNotesEmpty')}</p>
+              )}
             </div>
           </div>
         </div>
