@@ -42,9 +42,7 @@ enum class VaultHealthStatus { ready, needs_configuration, degraded };
 constexpr std::array<JsonEnumVariant<VaultHealthStatus>, 3> describe_enum(
     std::type_identity<VaultHealthStatus>) {
   using enum VaultHealthStatus;
-  return {{{"ready", ready},
-           {"needs_configuration", needs_configuration},
-           {"degraded", degraded}}};
+  return {{{"ready", ready}, {"needs_configuration", needs_configuration}, {"degraded", degraded}}};
 }
 
 enum class VaultValueEncoding { utf8_plaintext, legacy_safe_storage_base64 };
@@ -64,7 +62,19 @@ constexpr std::array<JsonEnumVariant<WorkspaceModel>, 1> describe_enum(
   return {{{"single_workspace", single_workspace}}};
 }
 
-enum class ContractSectionType { personal_info, qr_codes, summary, work_experience, education, skills, projects, certifications, languages, custom, github };
+enum class ContractSectionType {
+  personal_info,
+  qr_codes,
+  summary,
+  work_experience,
+  education,
+  skills,
+  projects,
+  certifications,
+  languages,
+  custom,
+  github
+};
 constexpr std::array<JsonEnumVariant<ContractSectionType>, 11> describe_enum(
     std::type_identity<ContractSectionType>) {
   using enum ContractSectionType;
@@ -85,8 +95,7 @@ enum class AvatarStyle { circle, one_inch };
 constexpr std::array<JsonEnumVariant<AvatarStyle>, 2> describe_enum(
     std::type_identity<AvatarStyle>) {
   using enum AvatarStyle;
-  return {{{"circle", circle},
-           {"one_inch", one_inch}}};
+  return {{{"circle", circle}, {"one_inch", one_inch}}};
 }
 
 enum class ContractProvider { openai, anthropic, gemini, orcarouter };
@@ -99,7 +108,12 @@ constexpr std::array<JsonEnumVariant<ContractProvider>, 4> describe_enum(
            {"orcarouter", orcarouter}}};
 }
 
-enum class MigrationTemplateStatus { pending, legacy_sources_detected, validation_failed, imported };
+enum class MigrationTemplateStatus {
+  pending,
+  legacy_sources_detected,
+  validation_failed,
+  imported
+};
 constexpr std::array<JsonEnumVariant<MigrationTemplateStatus>, 4> describe_enum(
     std::type_identity<MigrationTemplateStatus>) {
   using enum MigrationTemplateStatus;
@@ -113,19 +127,15 @@ enum class CheckpointStatus { pending, passed, failed, skipped };
 constexpr std::array<JsonEnumVariant<CheckpointStatus>, 4> describe_enum(
     std::type_identity<CheckpointStatus>) {
   using enum CheckpointStatus;
-  return {{{"pending", pending},
-           {"passed", passed},
-           {"failed", failed},
-           {"skipped", skipped}}};
+  return {{{"pending", pending}, {"passed", passed}, {"failed", failed}, {"skipped", skipped}}};
 }
 
 enum class ContractSourceKind { sqlite, secure_settings, window_state };
 constexpr std::array<JsonEnumVariant<ContractSourceKind>, 3> describe_enum(
     std::type_identity<ContractSourceKind>) {
   using enum ContractSourceKind;
-  return {{{"sqlite", sqlite},
-           {"secure_settings", secure_settings},
-           {"window_state", window_state}}};
+  return {
+      {{"sqlite", sqlite}, {"secure_settings", secure_settings}, {"window_state", window_state}}};
 }
 
 // ---- Platform account and AI assistance ----
@@ -134,8 +144,7 @@ enum class IdentitySource { current, legacy };
 constexpr std::array<JsonEnumVariant<IdentitySource>, 2> describe_enum(
     std::type_identity<IdentitySource>) {
   using enum IdentitySource;
-  return {{{"current", current},
-           {"legacy", legacy}}};
+  return {{{"current", current}, {"legacy", legacy}}};
 }
 
 enum class AiStreamEventKind { started, delta, delta_thinking, completed, error, tool };
@@ -161,7 +170,12 @@ constexpr std::array<JsonEnumVariant<AiToolCallState>, 3> describe_enum(
 
 // ---- Legacy workspace import ----
 
-enum class LegacySourceKind { sqlite_database, secure_settings, window_state, local_storage_fallback };
+enum class LegacySourceKind {
+  sqlite_database,
+  secure_settings,
+  window_state,
+  local_storage_fallback
+};
 constexpr std::array<JsonEnumVariant<LegacySourceKind>, 4> describe_enum(
     std::type_identity<LegacySourceKind>) {
   using enum LegacySourceKind;
@@ -175,21 +189,23 @@ enum class ImporterStagingAction { copy, skip_missing, ignore_unsupported };
 constexpr std::array<JsonEnumVariant<ImporterStagingAction>, 3> describe_enum(
     std::type_identity<ImporterStagingAction>) {
   using enum ImporterStagingAction;
-  return {{{"copy", copy},
-           {"skip_missing", skip_missing},
-           {"ignore_unsupported", ignore_unsupported}}};
+  return {
+      {{"copy", copy}, {"skip_missing", skip_missing}, {"ignore_unsupported", ignore_unsupported}}};
 }
 
 enum class ImporterIssueSeverity { blocking, warning, info };
 constexpr std::array<JsonEnumVariant<ImporterIssueSeverity>, 3> describe_enum(
     std::type_identity<ImporterIssueSeverity>) {
   using enum ImporterIssueSeverity;
-  return {{{"blocking", blocking},
-           {"warning", warning},
-           {"info", info}}};
+  return {{{"blocking", blocking}, {"warning", warning}, {"info", info}}};
 }
 
-enum class LegacyImportAction { import_as_is, import_with_transform, merge_into_workspace, drop_with_audit };
+enum class LegacyImportAction {
+  import_as_is,
+  import_with_transform,
+  merge_into_workspace,
+  drop_with_audit
+};
 constexpr std::array<JsonEnumVariant<LegacyImportAction>, 4> describe_enum(
     std::type_identity<LegacyImportAction>) {
   using enum LegacyImportAction;
@@ -199,7 +215,10 @@ constexpr std::array<JsonEnumVariant<LegacyImportAction>, 4> describe_enum(
            {"drop_with_audit", drop_with_audit}}};
 }
 
-enum class ImporterRollbackStrategy { staging_cleanup_only, transaction_rollback_and_backup_restore };
+enum class ImporterRollbackStrategy {
+  staging_cleanup_only,
+  transaction_rollback_and_backup_restore
+};
 constexpr std::array<JsonEnumVariant<ImporterRollbackStrategy>, 2> describe_enum(
     std::type_identity<ImporterRollbackStrategy>) {
   using enum ImporterRollbackStrategy;
@@ -220,35 +239,28 @@ enum class ImporterStagingState { success, partial, failed };
 constexpr std::array<JsonEnumVariant<ImporterStagingState>, 3> describe_enum(
     std::type_identity<ImporterStagingState>) {
   using enum ImporterStagingState;
-  return {{{"success", success},
-           {"partial", partial},
-           {"failed", failed}}};
+  return {{{"success", success}, {"partial", partial}, {"failed", failed}}};
 }
 
 enum class ImporterAuditWriteStatus { written, skipped, failed };
 constexpr std::array<JsonEnumVariant<ImporterAuditWriteStatus>, 3> describe_enum(
     std::type_identity<ImporterAuditWriteStatus>) {
   using enum ImporterAuditWriteStatus;
-  return {{{"written", written},
-           {"skipped", skipped},
-           {"failed", failed}}};
+  return {{{"written", written}, {"skipped", skipped}, {"failed", failed}}};
 }
 
 enum class ImporterMigrationState { success, failed };
 constexpr std::array<JsonEnumVariant<ImporterMigrationState>, 2> describe_enum(
     std::type_identity<ImporterMigrationState>) {
   using enum ImporterMigrationState;
-  return {{{"success", success},
-           {"failed", failed}}};
+  return {{{"success", success}, {"failed", failed}}};
 }
 
 enum class ImporterStagedFileStatus { copied, missing, error };
 constexpr std::array<JsonEnumVariant<ImporterStagedFileStatus>, 3> describe_enum(
     std::type_identity<ImporterStagedFileStatus>) {
   using enum ImporterStagedFileStatus;
-  return {{{"copied", copied},
-           {"missing", missing},
-           {"error", error}}};
+  return {{{"copied", copied}, {"missing", missing}, {"error", error}}};
 }
 
 // The import contract's camelCase strings: "sqliteDatabase", "importAsIs", ...
@@ -256,9 +268,7 @@ std::string_view camel_case_wire_string(LegacySourceKind kind);
 std::string_view camel_case_wire_string(LegacyImportAction action);
 
 template <typename E>
-  requires std::is_same_v<E, LegacySourceKind> || std::is_same_v<E, LegacyImportAction>
-void write_camel_case(JsonWriter& out, E value) {
-  out.write_string(camel_case_wire_string(value));
-}
+requires std::is_same_v<E, LegacySourceKind> || std::is_same_v<E, LegacyImportAction>
+void write_camel_case(JsonWriter& out, E value) { out.write_string(camel_case_wire_string(value)); }
 
 }  // namespace qv

@@ -38,7 +38,8 @@ TEST(LegacySecureSettings, RefusesWithTheReaderMessages) {
   }
   auto not_strings = qv::parse_legacy_string_map(R"({"a":"x","b":2})");
   ASSERT_FALSE(not_strings);
-  EXPECT_EQ(not_strings.error(), "invalid type: integer `2`, expected a string at line 1 column 14");
+  EXPECT_EQ(not_strings.error(),
+            "invalid type: integer `2`, expected a string at line 1 column 14");
 }
 
 }  // namespace
