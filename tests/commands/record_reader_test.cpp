@@ -156,6 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "invalid value: integer `-1`, expected u32 at line 1 column 32"},
         RefusedRecord{R"({"locale":"x","schemaVersion":1e3})",
                       "invalid type: floating point `1000.0`, expected u32 at line 1 column 33"},
+        RefusedRecord{R"({"updatedAtEpochMs":18446744073709551616})",
+                      "invalid type: floating point `1.8446744073709552e19`, expected u64 at line "
+                      "1 column 40"},
+        RefusedRecord{R"({"updatedAtEpochMs":-1})",
+                      "invalid value: integer `-1`, expected u64 at line 1 column 22"},
         RefusedRecord{R"({"editor":[true]})",
                       "invalid length 1, expected struct WorkspaceEditorSettings with 2 elements "
                       "at line 1 column 16"},
