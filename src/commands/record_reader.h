@@ -16,16 +16,21 @@
 //   constexpr auto describe_record(std::type_identity<WorkspaceWebdavSettings>) {
 //     using R = WorkspaceWebdavSettings;
 //     return qv::record_description<R>(
-//         "WorkspaceWebdavSettings",                       // "struct WorkspaceWebdavSettings"
+//         "WorkspaceWebdavSettings",  // messages say "struct WorkspaceWebdavSettings"
 //         qv::defaulted_member("serverUrl", &R::server_url),  // absent: std::string{}
-//         qv::defaulted_member("remotePath", &R::remote_path, [] { return std::string("Quorvane");
-//         }), qv::defaulted_member("autoSyncIntervalMinutes", &R::auto_sync_interval_minutes,
+//         qv::defaulted_member("remotePath", &R::remote_path,
+//                              [] { return std::string("Quorvane"); }),
+//         qv::defaulted_member("autoSyncIntervalMinutes", &R::auto_sync_interval_minutes,
 //                              [] { return std::uint32_t{60}; }),
 //         qv::defaulted_member("lastBackupAtEpochMs", &R::last_backup_at_epoch_ms));
 //   }
 //
+// The function must be constexpr and live in the record's namespace (it is found through the
+// std::type_identity argument). The record must be default-constructible.
+//
 //   auto from_file = qv::read_json_text_as<WorkspaceWebdavSettings>(text);
 //   auto from_args = qv::read_json_value_as<WorkspaceWebdavSettings>(value);
+//   std::string file = qv::write_indented_json(settings);  // with commands/record_writer.h
 //
 // Absence rules: `member` has no default: absent from an object it is "missing field `name`",
 // except that a std::optional member then holds nothing; an array that ends before it is the
