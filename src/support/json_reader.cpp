@@ -200,7 +200,7 @@ class JsonTextScanner {
     auto parsed = std::from_chars(lexeme.data(), lexeme.data() + lexeme.size(), value);
     if (parsed.ec == std::errc::result_out_of_range) {
       // Underflow reads as zero; only overflow is refused.
-      if (all_zero || exponent_is_negative(lexeme)) return JsonNumber(positive ? 0.0 : -0.0);
+      if (all_zero || magnitude_below_one(lexeme)) return JsonNumber(positive ? 0.0 : -0.0);
       return std::unexpected(r_.error_here("number out of range"));
     }
     if (!std::isfinite(value)) return std::unexpected(r_.error_here("number out of range"));
@@ -208,7 +208,7 @@ class JsonTextScanner {
   }
 
   // Out-of-range decimal text is an underflow when its magnitude is below one.
-  static bool exponent_is_negative(std::string_view lexeme) {
+  static bool magnitude_below_one(std::string_view lexeme) {
     auto e = lexeme.find_first_of("eE");
     std::int64_t exponent = 0;
     if (e != std::string_view::npos) {
