@@ -15,7 +15,7 @@ AppFixture::AppFixture() {
   setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
   setenv("XDG_CACHE_HOME", (home_ / "cache").c_str(), 1);
   runtime_.emplace(2, 2);
-  app_.emplace(app::AppHandle{shell_, *runtime_, {}});
+  app_.emplace(app::AppHandle{.shell = shell_, .runtime = *runtime_});
   app::install_shared_state(*app_);
 }
 
