@@ -4,6 +4,7 @@
 // alive for as long as the handle, and destroys the runtime first so no task outlives them.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "ai/stream_cancel_registry.h"
@@ -20,7 +21,12 @@ struct SharedState {
 
 struct AppHandle {
   platform::Shell& shell;
-  support::AsyncRuntime& runtime;
+  // Makes the tray follow the stored minimize-to-tray setting; filled by whoever creates the
+  // tray. Empty while there is no tray, and then nothing needs refreshing.
+  std::function<void(AppHandle&)> refresh_tray_visibility;
+  // The program and qv-invoke hand in their own; a handle made without one uses the
+  // process-wide runtime.
+  support::AsyncRuntime& runtime = support::process_runtime();
   SharedState state;
 };
 

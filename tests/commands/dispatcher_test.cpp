@@ -63,7 +63,7 @@ class DispatcherTest : public ::testing::Test {
     return observed->answers.front();
   }
 
-  qv::testing::AppFixture fixture_;
+  qv::test::AppFixture fixture_;
 };
 
 TEST_F(DispatcherTest, EveryCommandAnswersExactlyOnceOnTheThreadItsWayNames) {
@@ -94,7 +94,7 @@ TEST_F(DispatcherTest, RestartRestartsAndNeverAnswers) {
   auto observed = call("restart_app", CommandPayload(JsonValue::object()), &handled);
   EXPECT_TRUE(handled);
   EXPECT_TRUE(observed->answers.empty());
-  EXPECT_EQ(fixture_.shell().restarts(), 1);
+  EXPECT_EQ(fixture_.shell().restarts, 1);
 }
 
 TEST_F(DispatcherTest, NamesOutsideTheTableAreNotHandledAndNotAnswered) {

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include "test_support/app_fixture.h"
@@ -15,35 +13,23 @@ struct ProcessRun {
   std::string err;
 };
 
-std::string read_file(const std::string& path) {
-  std::string text;
-  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0)
-      text.append(buffer.data(), got);
-    std::fclose(file);
-  }
-  return text;
-}
-
 // Runs build/qv-invoke with the arguments as one shell word each (single-quoted).
-ProcessRun run_qv_invoke(const qv::testing::AppFixture& fixture, const std::string& name,
+ProcessRun run_qv_invoke(const qv::test::AppFixture& fixture, const std::string& name,
                          const std::string& args) {
-  const std::string out_path = (fixture.home() / "out.txt").string();
-  const std::string err_path = (fixture.home() / "err.txt").string();
+  const std::string out_path = (fixture.home().folder() / "out.txt").string();
+  const std::string err_path = (fixture.home().folder() / "err.txt").string();
   const std::string command = std::string("'") + QV_QV_INVOKE + "' '" + name + "' '" + args +
                               "' >'" + out_path + "' 2>'" + err_path + "'";
   const int raw = std::system(command.c_str());
   ProcessRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = read_file(out_path);
-  run.err = read_file(err_path);
+  run.out = qv::test::read_file(out_path);
+  run.err = qv::test::read_file(err_path);
   return run;
 }
 
 TEST(QvInvoke, PrintsTheExactFailureTextsAndItsExitStatus) {
-  qv::testing::AppFixture fixture;
+  qv::test::AppFixture fixture;
   const ProcessRun bad_type = run_qv_invoke(fixture, "get_document", R"({"documentId":5})");
   EXPECT_EQ(bad_type.status, 1);
   EXPECT_EQ(bad_type.err,
