@@ -8,7 +8,8 @@
 // the body with the values, in order, followed by the application handle when the body takes
 // it, and answers with the value as compact JSON or the body's message unchanged.
 //
-// A body is a free function `Result<Output> body(const Arg&..., app::AppHandle&)`. Its output
+// A body is a free function `Result<Output> body(const Arg&..., app::AppHandle&)`; a body that
+// cannot fail may return its Output directly. Its output
 // is written by the JSON writer's `write_json` for that type (records add theirs beside the
 // record): std::optional gives null when empty, Result<void> answers null. A body whose failure
 // is a record (`std::expected<Output, Error>`) has it turned into the failure text by
@@ -179,9 +180,11 @@ void run_command(app::AppHandle& app, CommandCall& call) {
     auto outcome = std::apply(
         [&app](auto&... value) { return handler_detail::invoke_body<Body>(app, *value...); },
         values);
-    static_assert(handler_detail::is_result<decltype(outcome)>,
-                  "a command body returns a Result (std::expected)");
-    handler_detail::send_command_reply(call.reply, outcome);
+    if constexpr (handler_detail::is_result<decltype(outcome)>) {
+      handler_detail::send_command_reply(call.reply, outcome);
+    } else {
+      call.reply(write_compact_json(outcome));
+    }
   }
 }
 
