@@ -2,9 +2,9 @@
 """Desktop smoke test: the real program under Xvfb, driven by WebKitWebDriver.
 
 Run inside `dbus-run-session --` (e2e/run-desktop-smoke does that). It checks that the page
-reaches the host through the bridge and shows the version in its about dialog, that unknown commands fail with the
-host's message, that the window is 1200x760 and cannot be made smaller, and writes a
-screenshot of the window under build/.
+reaches the host through the bridge and shows the version in its about dialog, that the
+permission check refuses what is not granted with its exact text, that the window is 1200x760
+and cannot be made smaller, and writes a screenshot of the window under build/.
 """
 import os
 import subprocess
@@ -87,9 +87,23 @@ def main():
         start_url = request("GET", f"{session}/url")
         check("the start page is the dashboard", start_url.endswith("/dashboard"), repr(start_url))
 
-        answer = invoke_in_page(session, "no_such_command")
-        check("unknown command fails with the host's message",
-              answer == {"error": "Command no_such_command not found"}, repr(answer))
+        # The permission check answers before anything runs: a name outside the table and a
+        # facility command that is not granted are refused, and so are the secret commands,
+        # which stay the host's own.
+        for key in ["no_such_command", "plugin:process|exit", "read_secret_value"]:
+            answer = invoke_in_page(session, key, '{"key":"provider.openai.api_key"}')
+            check(f"{key} is refused by the permission check",
+                  answer == {"error": f"Command {key} not allowed by ACL"}, repr(answer))
+        answer = invoke_in_page(session, "plugin:updater|check")
+        check("a granted facility command that is not provided is not found",
+              answer == {"error": "Command check not found"}, repr(answer))
+        answer = invoke_in_page(session, "plugin:opener|open_url", '{"url":"file:///etc/passwd","with":null}')
+        check("the opener refuses addresses outside its scope",
+              answer == {"error": "Not allowed to open url file:///etc/passwd"}, repr(answer))
+        answer = invoke_in_page(session, "get_document", '{"documentId":5}')
+        check("argument failures reach the page with their exact text",
+              answer == {"error": "invalid args `documentId` for command `get_document`: "
+                                  "invalid type: integer `5`, expected a string"}, repr(answer))
 
         answer = invoke_in_page(session, "get_bootstrap_context")
         ok = isinstance(answer.get("ok"), dict) and answer["ok"].get("appVersion") == "1.8.12"

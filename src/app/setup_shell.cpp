@@ -37,8 +37,9 @@ void run_workspace_setup_steps() {
   }
 }
 
-void setup_shell(AppHandle&, const SetupHooks& hooks) {
+void setup_shell(AppHandle& app, const SetupHooks& hooks) {
   run_workspace_setup_steps();
+  install_shared_state(app);
 
   // The workspace root is remembered for the platform client; a root that cannot be resolved
   // leaves the cell empty, silently.
