@@ -653,9 +653,11 @@ JsonReadResult<JsonValue> JsonTextReader::read_any_value() {
 JsonReadStatus JsonTextReader::skip_value() {
   JsonTextScanner scan(*this);
   std::string frames;
+  bool after_comma = false;
   while (true) {
     auto peek = peek_after_whitespace();
     if (!peek) return std::unexpected(error_at_next(std::string(kEofValue)));
+    if (after_comma && *peek == ']') return std::unexpected(error_at_next("trailing comma"));
     char opened = 0;
     switch (*peek) {
       case 'n':
@@ -692,6 +694,7 @@ JsonReadStatus JsonTextReader::skip_value() {
     }
     char frame = opened;
     bool accept_comma = false;
+    after_comma = false;
     if (opened == 0) {
       if (frames.empty()) return {};
       frame = frames.back();
@@ -706,6 +709,7 @@ JsonReadStatus JsonTextReader::skip_value() {
       }
       if (*c == ',' && accept_comma) {
         consume();
+        after_comma = true;
         break;
       }
       const bool closes = (*c == ']' && frame == '[') || (*c == '}' && frame == '{');
@@ -725,8 +729,10 @@ JsonReadStatus JsonTextReader::skip_value() {
     if (frame == '{') {
       auto c = peek_after_whitespace();
       if (!c) return std::unexpected(error_at_next(std::string(kEofObject)));
+      if (after_comma && *c == '}') return std::unexpected(error_at_next("trailing comma"));
       if (*c != '"') return std::unexpected(error_at_next("key must be a string"));
       consume();
+      after_comma = false;
       if (auto ok = scan.skip_string_body(); !ok) return ok;
       if (auto ok = read_colon(); !ok) return ok;
     }

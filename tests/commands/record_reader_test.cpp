@@ -183,7 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRecord{R"({"backend":{"stronghold":1}})",
                       "invalid type: integer `1`, expected unit at line 1 column 26"},
         RefusedRecord{R"({"backend":7})", "expected value at line 1 column 12"},
-        RefusedRecord{R"({"unknown":[1,],"locale":"x"})", "expected value at line 1 column 15"},
+        RefusedRecord{R"({"unknown":[1,],"locale":"x"})", "trailing comma at line 1 column 15"},
+        RefusedRecord{R"({"unknown":{"a":{},},"locale":"x"})",
+                      "trailing comma at line 1 column 20"},
+        RefusedRecord{R"({"unknown":[1,,2]})", "expected value at line 1 column 15"},
+        RefusedRecord{R"({"unknown":{"a":1 "b":2}})", "expected `,` or `}` at line 1 column 19"},
         RefusedRecord{R"({"unknown":tru})", "expected ident at line 1 column 15"},
         RefusedRecord{"{" QV_BASE R"(,"locale":"x"} x)",
                       "trailing characters at line 1 column 105"}));
