@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "storage/sqlite.h"
-#include "test_support/recording_shell.h"
+#include "test_support/app_fixture.h"
 #include "test_support/scoped_data_home.h"
 
 namespace {
@@ -36,9 +36,9 @@ SqliteConnection raw_connection(const fs::path& file) {
 }
 
 struct WorkspaceDatabaseTest : testing::Test {
-  qv::test::ScopedDataHome home;
-  qv::test::RecordingShell shell;
-  qv::app::AppHandle app{shell};
+  qv::testing::AppFixture fixture;
+  qv::test::FixtureHome home{fixture};
+  qv::app::AppHandle& app = fixture.app();
   fs::path database() const { return home.workspace_root() / "tessmire.db"; }
 };
 
