@@ -68,6 +68,21 @@ TEST_F(WorkspaceDatabaseTest, TheFirstOpenCreatesEverythingWithTheConnectionSett
             "zh,system,openai,https://api.openai.com/v1,gpt-4o,1,500,{}");
 }
 
+TEST_F(WorkspaceDatabaseTest, ForeignKeysCascadeOnEveryConnectionItOpens) {
+  auto db = qv::storage::open_workspace_database(app).value();
+  exec(db.get(), "INSERT INTO documents (id, title, template, language, created_at_epoch_ms, "
+                 "updated_at_epoch_ms) VALUES ('d1', 'CV', 'classic', 'zh', 1, 1);"
+                 "INSERT INTO document_sections (id, document_id, section_type, title, "
+                 "created_at_epoch_ms, updated_at_epoch_ms) VALUES ('s1', 'd1', 'summary', 't', 1, 1);");
+  auto orphan = qv::storage::execute_batch(
+      db.get(), "INSERT INTO document_sections (id, document_id, section_type, title, "
+                "created_at_epoch_ms, updated_at_epoch_ms) VALUES ('s2', 'nope', 'x', 't', 1, 1)");
+  ASSERT_FALSE(orphan);
+  EXPECT_EQ(orphan.error(), "FOREIGN KEY constraint failed");
+  exec(db.get(), "DELETE FROM documents WHERE id = 'd1'");
+  EXPECT_EQ(int_of(db.get(), "SELECT COUNT(*) FROM document_sections"), 0);
+}
+
 TEST_F(WorkspaceDatabaseTest, LaterOpensKeepTheIdentityAndNeverOverwriteTheSettingsRow) {
   std::string first_id;
   std::int64_t created = 0;
