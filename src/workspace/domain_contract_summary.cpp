@@ -106,11 +106,11 @@ Result<DomainContractSummary> get_domain_contract_summary() {
   summary.contract_version = 1;
   summary.workspace_model = WorkspaceModel::kSingleWorkspace;
   summary.supported_section_types = {
-      ContractSectionType::kPersonalInfo,   ContractSectionType::kQrCodes,
-      ContractSectionType::kSummary,        ContractSectionType::kWorkExperience,
-      ContractSectionType::kEducation,      ContractSectionType::kSkills,
-      ContractSectionType::kProjects,       ContractSectionType::kCertifications,
-      ContractSectionType::kLanguages,      ContractSectionType::kCustom,
+      ContractSectionType::kPersonalInfo, ContractSectionType::kQrCodes,
+      ContractSectionType::kSummary,      ContractSectionType::kWorkExperience,
+      ContractSectionType::kEducation,    ContractSectionType::kSkills,
+      ContractSectionType::kProjects,     ContractSectionType::kCertifications,
+      ContractSectionType::kLanguages,    ContractSectionType::kCustom,
       ContractSectionType::kGithub,
   };
   summary.default_theme = {

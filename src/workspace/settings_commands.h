@@ -25,6 +25,7 @@ Result<WorkspaceSettingsDocument> update_privacy_settings(const PrivacySettingsU
 
 // Checks ("unsupported locale '…'", "unsupported theme '…'"), change, save and reload.
 Result<WorkspaceSettingsDocument> apply_appearance_settings(
-    const std::filesystem::path& workspace_root, const WorkspaceAppearanceSettingsUpdateInput& input);
+    const std::filesystem::path& workspace_root,
+    const WorkspaceAppearanceSettingsUpdateInput& input);
 
 }  // namespace qv::workspace

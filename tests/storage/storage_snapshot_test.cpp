@@ -31,17 +31,17 @@ TEST_F(StorageSnapshotTest, ReportsCreationThenReuseWithTheSameIdentity) {
 
   const std::string reply = qv::write_compact_json(*first);
   const std::string root = home.workspace_root().string();
-  EXPECT_EQ(reply,
-            R"({"schemaVersion":7,"bootstrapStatus":"created","workspaceRoot":")" + root +
-                R"(","databasePath":")" + root + R"(/tessmire.db","workspaceId":")" +
-                first->workspace_id + R"(","initialized":true,"sqliteVersion":")" +
-                sqlite3_libversion() +
-                R"(","tableCounts":[{"table":"workspace_metadata","rowCount":1},)"
-                R"({"table":"workspace_settings","rowCount":1},{"table":"documents","rowCount":0},)"
-                R"({"table":"document_sections","rowCount":0},{"table":"ai_chat_sessions","rowCount":0},)"
-                R"({"table":"ai_chat_messages","rowCount":0},{"table":"ai_analysis_records","rowCount":0},)"
-                R"({"table":"migration_audit","rowCount":0},{"table":"skills","rowCount":0},)"
-                R"({"table":"skill_settings","rowCount":0}]})");
+  EXPECT_EQ(
+      reply,
+      R"({"schemaVersion":7,"bootstrapStatus":"created","workspaceRoot":")" + root +
+          R"(","databasePath":")" + root + R"(/tessmire.db","workspaceId":")" +
+          first->workspace_id + R"(","initialized":true,"sqliteVersion":")" + sqlite3_libversion() +
+          R"(","tableCounts":[{"table":"workspace_metadata","rowCount":1},)"
+          R"({"table":"workspace_settings","rowCount":1},{"table":"documents","rowCount":0},)"
+          R"({"table":"document_sections","rowCount":0},{"table":"ai_chat_sessions","rowCount":0},)"
+          R"({"table":"ai_chat_messages","rowCount":0},{"table":"ai_analysis_records","rowCount":0},)"
+          R"({"table":"migration_audit","rowCount":0},{"table":"skills","rowCount":0},)"
+          R"({"table":"skill_settings","rowCount":0}]})");
 
   auto second = qv::storage::get_storage_snapshot(app);
   ASSERT_TRUE(second) << second.error();
@@ -60,8 +60,9 @@ TEST_F(StorageSnapshotTest, ReportsCreationThenReuseWithTheSameIdentity) {
 TEST_F(StorageSnapshotTest, PostingsAreNeverCounted) {
   auto db = qv::storage::open_workspace_database(app).value();
   ASSERT_TRUE(qv::storage::execute_batch(
-      db.get(), "INSERT INTO jobs (id, title, created_at_epoch_ms, updated_at_epoch_ms) "
-                "VALUES ('j1', 'Engineer', 1, 1)"));
+      db.get(),
+      "INSERT INTO jobs (id, title, created_at_epoch_ms, updated_at_epoch_ms) "
+      "VALUES ('j1', 'Engineer', 1, 1)"));
   db.reset();
   auto snapshot = qv::storage::get_storage_snapshot(app);
   ASSERT_TRUE(snapshot) << snapshot.error();

@@ -132,7 +132,8 @@ TEST_F(SettingsStoreTest, TheFirstLoadWritesTheDefaultDocument) {
 }
 
 TEST_F(SettingsStoreTest, MissingOptionalSectionsReadTheirDefaultsAndReachTheFileOnlyWithASave) {
-  const std::string text = document_with({{"unknownTopLevel", "[1,{\"a\":null}]"}, {"schemaVersion", "7"}});
+  const std::string text =
+      document_with({{"unknownTopLevel", "[1,{\"a\":null}]"}, {"schemaVersion", "7"}});
   qv::test::write_file(file(), text);
 
   auto document = qv::workspace::load_workspace_settings(root());
@@ -223,7 +224,8 @@ TEST(SettingsDocumentReading, FillsSectionDefaultsAndWritesThemBackInOrder) {
   auto document = qv::workspace::parse_workspace_settings_document(document_with({
       {"ai", R"(["openai"])"},
       {"window", "[true,false]"},
-      {"sync", R"({"webdav":{"syncMode":"Auto","lastBackupAtEpochMs":7,"lastRestoreAtEpochMs":null}})"},
+      {"sync",
+       R"({"webdav":{"syncMode":"Auto","lastBackupAtEpochMs":7,"lastRestoreAtEpochMs":null}})"},
       {"privacy", R"({"maskEnabled":false,"other":1})"},
       {"editor", R"({"autoSave":false,"autoSaveIntervalMs":4294967295})"},
   }));
@@ -232,16 +234,17 @@ TEST(SettingsDocumentReading, FillsSectionDefaultsAndWritesThemBackInOrder) {
   EXPECT_TRUE(document->window.minimize_to_tray);
   EXPECT_FALSE(document->window.restore_last_workspace);
   EXPECT_EQ(document->editor.auto_save_interval_ms, 4294967295u);
-  EXPECT_EQ(qv::workspace::settings_document_reply(*document),
-            R"({"schemaVersion":1,"locale":"zh","theme":"system",)"
-            R"("ai":{"defaultProvider":"openai","providerConfigs":{},"exaPoolBaseUrl":"",)"
-            R"("resumeImportVisionModel":null,"deepseekSearchBaseUrl":""},)"
-            R"("editor":{"autoSave":false,"autoSaveIntervalMs":4294967295},)"
-            R"("window":{"rememberWindowState":true,"restoreLastWorkspace":false,"minimizeToTray":true},)"
-            R"("sync":{"webdav":{"serverUrl":"","username":"","remotePath":"Quorvane","syncMode":"Auto",)"
-            R"("autoSyncIntervalMinutes":60,"lastSnapshotName":null,"lastBackupAtEpochMs":7,)"
-            R"("lastRestoreAtEpochMs":null}},"platform":{"baseUrl":"","model":""},)"
-            R"("privacy":{"maskEnabled":false},"updatedAtEpochMs":5})");
+  EXPECT_EQ(
+      qv::workspace::settings_document_reply(*document),
+      R"({"schemaVersion":1,"locale":"zh","theme":"system",)"
+      R"("ai":{"defaultProvider":"openai","providerConfigs":{},"exaPoolBaseUrl":"",)"
+      R"("resumeImportVisionModel":null,"deepseekSearchBaseUrl":""},)"
+      R"("editor":{"autoSave":false,"autoSaveIntervalMs":4294967295},)"
+      R"("window":{"rememberWindowState":true,"restoreLastWorkspace":false,"minimizeToTray":true},)"
+      R"("sync":{"webdav":{"serverUrl":"","username":"","remotePath":"Quorvane","syncMode":"Auto",)"
+      R"("autoSyncIntervalMinutes":60,"lastSnapshotName":null,"lastBackupAtEpochMs":7,)"
+      R"("lastRestoreAtEpochMs":null}},"platform":{"baseUrl":"","model":""},)"
+      R"("privacy":{"maskEnabled":false},"updatedAtEpochMs":5})");
 
   auto providers = qv::workspace::parse_workspace_settings_document(document_with({
       {"ai", R"({"providerConfigs":{"openai":{"baseUrl":"a","model":"1"},)"

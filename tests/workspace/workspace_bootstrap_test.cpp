@@ -24,7 +24,8 @@ struct WorkspaceBootstrapTest : testing::Test {
            R"("lastOpenedAtEpochMs":20,"databaseRelPath":"tessmire.db","secureSettingsRelPath":")" +
            secure_settings +
            R"(","documentsRelPath":"documents","exportsRelPath":"exports","importsRelPath":"imports",)"
-           R"("cacheRelPath":"cache","manifestsRelPath":"manifests")" + extra + "}";
+           R"("cacheRelPath":"cache","manifestsRelPath":"manifests")" +
+           extra + "}";
   }
 };
 
@@ -37,18 +38,20 @@ TEST_F(WorkspaceBootstrapTest, AFreshWorkspaceGetsItsFoldersAndANewManifest) {
   EXPECT_EQ(snapshot->bootstrap_status, "created");
   EXPECT_EQ(snapshot->migration_status, "cleanWorkspace");
   EXPECT_LE(snapshot->created_at_epoch_ms, snapshot->last_opened_at_epoch_ms);
-  EXPECT_EQ(snapshot->secure_settings_path, workspace().string() + "/secrets/secrets-manifest.json");
+  EXPECT_EQ(snapshot->secure_settings_path,
+            workspace().string() + "/secrets/secrets-manifest.json");
   EXPECT_EQ(snapshot->legacy_sources.size(), 9u);
 
   const std::string stored = qv::test::read_file(manifest());
   EXPECT_TRUE(std::regex_match(
-      stored, std::regex("\\{\n  \"schemaVersion\": 1,\n  \"workspaceId\": \"" + snapshot->workspace_id +
-                         "\",\n  \"createdAtEpochMs\": [0-9]+,\n  \"lastOpenedAtEpochMs\": [0-9]+,\n"
-                         "  \"databaseRelPath\": \"tessmire.db\",\n"
-                         "  \"secureSettingsRelPath\": \"secrets/secrets-manifest.json\",\n"
-                         "  \"documentsRelPath\": \"documents\",\n  \"exportsRelPath\": \"exports\",\n"
-                         "  \"importsRelPath\": \"imports\",\n  \"cacheRelPath\": \"cache\",\n"
-                         "  \"manifestsRelPath\": \"manifests\"\n\\}")))
+      stored,
+      std::regex("\\{\n  \"schemaVersion\": 1,\n  \"workspaceId\": \"" + snapshot->workspace_id +
+                 "\",\n  \"createdAtEpochMs\": [0-9]+,\n  \"lastOpenedAtEpochMs\": [0-9]+,\n"
+                 "  \"databaseRelPath\": \"tessmire.db\",\n"
+                 "  \"secureSettingsRelPath\": \"secrets/secrets-manifest.json\",\n"
+                 "  \"documentsRelPath\": \"documents\",\n  \"exportsRelPath\": \"exports\",\n"
+                 "  \"importsRelPath\": \"imports\",\n  \"cacheRelPath\": \"cache\",\n"
+                 "  \"manifestsRelPath\": \"manifests\"\n\\}")))
       << stored;
 
   const std::string reply = qv::write_compact_json(*snapshot);
@@ -94,7 +97,8 @@ TEST_F(WorkspaceBootstrapTest, OldSecureSettingsPathsMoveAndUnknownKeysGo) {
 
 TEST_F(WorkspaceBootstrapTest, ABadManifestOrFolderStopsTheRunAndTouchesNothingMore) {
   const std::string broken = manifest_text("s");
-  const std::string without_cache = std::regex_replace(broken, std::regex(R"(,"cacheRelPath":"cache")"), "");
+  const std::string without_cache =
+      std::regex_replace(broken, std::regex(R"(,"cacheRelPath":"cache")"), "");
   qv::test::write_file(manifest(), without_cache);
   auto missing = qv::workspace::bootstrap_workspace(app);
   ASSERT_FALSE(missing);
@@ -116,8 +120,8 @@ TEST_F(WorkspaceBootstrapTest, ABadManifestOrFolderStopsTheRunAndTouchesNothingM
   qv::test::write_file(workspace() / "exports", "a file");
   auto blocked = qv::workspace::bootstrap_workspace(app);
   ASSERT_FALSE(blocked);
-  EXPECT_EQ(blocked.error(),
-            "failed to create directory " + (workspace() / "exports").string() + ": Not a directory");
+  EXPECT_EQ(blocked.error(), "failed to create directory " + (workspace() / "exports").string() +
+                                 ": Not a directory");
   EXPECT_TRUE(fs::is_directory(workspace() / "documents"));
   EXPECT_FALSE(fs::exists(workspace() / "imports"));
   EXPECT_FALSE(fs::exists(manifest()));
@@ -140,7 +144,8 @@ TEST_F(WorkspaceBootstrapTest, LegacyCandidatesAreListedPerRoot) {
   EXPECT_TRUE(sources[5].exists);
   EXPECT_EQ(sources[8].id, "legacy-window-state:" + (parent / "tessmire").string());
   EXPECT_FALSE(sources[8].exists);
-  EXPECT_EQ(std::count_if(sources.begin(), sources.end(), [](const auto& s) { return s.exists; }), 1);
+  EXPECT_EQ(std::count_if(sources.begin(), sources.end(), [](const auto& s) { return s.exists; }),
+            1);
 }
 
 TEST(LegacyBundleWorkspaceDir, NamesTheFormerIdentifiersFolderUnlessItIsThisOne) {

@@ -44,8 +44,9 @@ TEST_F(WorkspaceCommandsTest, SettingsCommandsAnswerTheStoredDocument) {
   EXPECT_EQ(document["window"]["minimizeToTray"], false);
   EXPECT_EQ(tray_refreshes, 1);
 
-  auto refused = call("update_workspace_appearance_settings",
-                      R"({"input":{"locale":"EN","theme":"x","autoSave":true,"rememberWindowState":true}})");
+  auto refused =
+      call("update_workspace_appearance_settings",
+           R"({"input":{"locale":"EN","theme":"x","autoSave":true,"rememberWindowState":true}})");
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), "unsupported locale 'EN'");
   auto undecodable = call("update_workspace_appearance_settings", R"({"input":["en"]})");
