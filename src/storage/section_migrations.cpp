@@ -22,7 +22,8 @@ struct MigrationTexts {
 };
 
 // All matching rows are read before any is updated, so the query is closed while writing.
-Result<std::vector<SectionRow>> read_section_rows(sqlite3* connection, const MigrationTexts& texts) {
+Result<std::vector<SectionRow>> read_section_rows(sqlite3* connection,
+                                                  const MigrationTexts& texts) {
   auto statement = prepare(connection, texts.query);
   if (!statement) return failure(texts.prepare_failure + statement.error());
   std::vector<SectionRow> rows;

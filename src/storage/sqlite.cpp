@@ -13,11 +13,16 @@ std::string statement_error(sqlite3_stmt* statement) {
 
 const char* storage_class_name(int type) {
   switch (type) {
-    case SQLITE_INTEGER: return "Integer";
-    case SQLITE_FLOAT: return "Real";
-    case SQLITE_TEXT: return "Text";
-    case SQLITE_BLOB: return "Blob";
-    default: return "Null";
+    case SQLITE_INTEGER:
+      return "Integer";
+    case SQLITE_FLOAT:
+      return "Real";
+    case SQLITE_TEXT:
+      return "Text";
+    case SQLITE_BLOB:
+      return "Blob";
+    default:
+      return "Null";
   }
 }
 
@@ -54,8 +59,8 @@ Status execute_batch(sqlite3* connection, std::string_view sql) {
 
 Result<SqliteStatement> prepare(sqlite3* connection, std::string_view sql) {
   sqlite3_stmt* raw = nullptr;
-  const int code = sqlite3_prepare_v2(connection, sql.data(), static_cast<int>(sql.size()), &raw,
-                                      nullptr);
+  const int code =
+      sqlite3_prepare_v2(connection, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
   SqliteStatement statement(raw);
   if (code != SQLITE_OK) return failure(connection_error(connection));
   return statement;
@@ -116,7 +121,7 @@ Result<std::optional<std::string>> query_optional_text(sqlite3* connection, std:
 }
 
 Result<std::optional<std::int64_t>> query_optional_int64(sqlite3* connection,
-                                                        std::string_view sql) {
+                                                         std::string_view sql) {
   auto statement = QV_TRY(prepare(connection, sql));
   if (!QV_TRY(step(statement.get()))) return std::optional<std::int64_t>();
   return std::optional<std::int64_t>(QV_TRY(column_int64(statement.get(), 0)));

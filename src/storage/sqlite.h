@@ -51,7 +51,6 @@ Result<std::int64_t> column_int64(sqlite3_stmt* statement, int column);
 
 // The first column of the single row `sql` gives, or nothing when it gives no row.
 Result<std::optional<std::string>> query_optional_text(sqlite3* connection, std::string_view sql);
-Result<std::optional<std::int64_t>> query_optional_int64(sqlite3* connection,
-                                                        std::string_view sql);
+Result<std::optional<std::int64_t>> query_optional_int64(sqlite3* connection, std::string_view sql);
 
 }  // namespace qv::storage

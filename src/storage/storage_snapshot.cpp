@@ -13,9 +13,10 @@ namespace qv::storage {
 namespace {
 
 constexpr std::string_view kCountedTables[] = {
-    "workspace_metadata", "workspace_settings", "documents", "document_sections",
-    "ai_chat_sessions",   "ai_chat_messages",   "ai_analysis_records", "migration_audit",
-    "skills",             "skill_settings",
+    "workspace_metadata",  "workspace_settings", "documents",
+    "document_sections",   "ai_chat_sessions",   "ai_chat_messages",
+    "ai_analysis_records", "migration_audit",    "skills",
+    "skill_settings",
 };
 
 }  // namespace

@@ -34,7 +34,8 @@ Status run_statement(sqlite3* connection, std::string_view sql, const char* pref
 }
 
 Result<std::optional<std::string>> load_workspace_id(sqlite3* connection) {
-  auto id = query_optional_text(connection, "SELECT workspace_id FROM workspace_metadata WHERE id = 1");
+  auto id =
+      query_optional_text(connection, "SELECT workspace_id FROM workspace_metadata WHERE id = 1");
   if (!id) return failure("failed to load workspace metadata: " + id.error());
   return *id;
 }
@@ -99,8 +100,10 @@ Result<std::string> ensure_workspace_metadata(sqlite3* connection, std::string_v
       "ai_model, auto_save, auto_save_interval_ms, window_state_json, updated_at_epoch_ms) "
       "VALUES (1, 'zh', 'system', 'openai', '" +
       std::string(kOpenAiDefaultBaseUrl) + "', 'gpt-4o', 1, 500, '{}', ?)";
-  QV_TRY_STATUS(run_statement(connection, seed_settings, "failed to seed workspace settings: ",
-                              [&](sqlite3_stmt* statement) { return bind_int64(statement, 1, now); }));
+  QV_TRY_STATUS(run_statement(connection, seed_settings,
+                              "failed to seed workspace settings: ", [&](sqlite3_stmt* statement) {
+                                return bind_int64(statement, 1, now);
+                              }));
   return workspace_id;
 }
 

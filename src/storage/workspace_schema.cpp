@@ -194,9 +194,8 @@ Status ensure_column(sqlite3* connection, std::string_view table, std::string_vi
     }
     if (*name == column) return {};
   }
-  const std::string alter =
-      "ALTER TABLE " + table_name + " ADD COLUMN " + std::string(column) + " " +
-      std::string(definition);
+  const std::string alter = "ALTER TABLE " + table_name + " ADD COLUMN " + std::string(column) +
+                            " " + std::string(definition);
   if (auto added = execute_batch(connection, alter); !added) {
     return failure("failed to add column " + std::string(column) + " to table " + table_name +
                    ": " + added.error());

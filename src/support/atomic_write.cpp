@@ -45,8 +45,7 @@ struct TemporaryOutcome {
 
 // Creates the temporary file, writes every byte and flushes it.
 TemporaryOutcome write_temporary(const std::filesystem::path& temporary, std::string_view bytes) {
-  FileDescriptor file(
-      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (file.get() < 0) return {errno, false};
   std::size_t written = 0;
   while (written < bytes.size()) {

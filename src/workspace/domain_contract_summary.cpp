@@ -101,16 +101,16 @@ void write_json(JsonWriter& out, const DomainContractSummary& summary) {
   });
 }
 
-DomainContractSummary get_domain_contract_summary() {
+Result<DomainContractSummary> get_domain_contract_summary() {
   DomainContractSummary summary;
   summary.contract_version = 1;
   summary.workspace_model = WorkspaceModel::kSingleWorkspace;
   summary.supported_section_types = {
-      ContractSectionType::kPersonalInfo,   ContractSectionType::kQrCodes,
-      ContractSectionType::kSummary,        ContractSectionType::kWorkExperience,
-      ContractSectionType::kEducation,      ContractSectionType::kSkills,
-      ContractSectionType::kProjects,       ContractSectionType::kCertifications,
-      ContractSectionType::kLanguages,      ContractSectionType::kCustom,
+      ContractSectionType::kPersonalInfo, ContractSectionType::kQrCodes,
+      ContractSectionType::kSummary,      ContractSectionType::kWorkExperience,
+      ContractSectionType::kEducation,    ContractSectionType::kSkills,
+      ContractSectionType::kProjects,     ContractSectionType::kCertifications,
+      ContractSectionType::kLanguages,    ContractSectionType::kCustom,
       ContractSectionType::kGithub,
   };
   summary.default_theme = {

@@ -12,6 +12,7 @@
 
 #include "support/json_enum.h"
 #include "support/json_writer.h"
+#include "support/result.h"
 
 namespace qv::workspace {
 
@@ -34,7 +35,12 @@ enum class ContractSectionType {
 enum class AvatarStyle { kCircle, kOneInch };
 enum class ContractProvider { kOpenAi, kAnthropic, kGemini, kOrcaRouter };
 enum class ContractSourceKind { kSqlite, kSecureSettings, kWindowState };
-enum class MigrationTemplateStatus { kPending, kLegacySourcesDetected, kValidationFailed, kImported };
+enum class MigrationTemplateStatus {
+  kPending,
+  kLegacySourcesDetected,
+  kValidationFailed,
+  kImported
+};
 enum class CheckpointStatus { kPending, kPassed, kFailed, kSkipped };
 
 constexpr std::array<JsonEnumVariant<WorkspaceModel>, 1> describe_enum(
@@ -75,7 +81,8 @@ constexpr std::array<JsonEnumVariant<ContractProvider>, 4> describe_enum(
 constexpr std::array<JsonEnumVariant<ContractSourceKind>, 3> describe_enum(
     std::type_identity<ContractSourceKind>) {
   using enum ContractSourceKind;
-  return {{{"sqlite", kSqlite}, {"secure_settings", kSecureSettings}, {"window_state", kWindowState}}};
+  return {
+      {{"sqlite", kSqlite}, {"secure_settings", kSecureSettings}, {"window_state", kWindowState}}};
 }
 
 constexpr std::array<JsonEnumVariant<MigrationTemplateStatus>, 4> describe_enum(
@@ -168,7 +175,8 @@ struct DomainContractSummary {
   MigrationEnvelopeTemplate migration_envelope_template;
 };
 
-DomainContractSummary get_domain_contract_summary();
+// Never fails; the Result is the command bodies' common shape.
+Result<DomainContractSummary> get_domain_contract_summary();
 
 // Members in declared order; write_compact_json gives the same bytes on every call.
 void write_json(JsonWriter& out, const DomainContractSummary& summary);

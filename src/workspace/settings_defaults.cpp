@@ -24,8 +24,7 @@ WorkspaceSettingsDocument default_settings_document(std::uint64_t updated_at_epo
   document.ai.default_provider = "openai";
   document.ai.provider_configs = {
       {"openai", {std::string(kOpenAiDefaultBaseUrl), std::string(kOpenAiDefaultModel)}},
-      {"anthropic",
-       {std::string(kAnthropicDefaultBaseUrl), std::string(kAnthropicDefaultModel)}},
+      {"anthropic", {std::string(kAnthropicDefaultBaseUrl), std::string(kAnthropicDefaultModel)}},
       {"gemini", {std::string(kGeminiDefaultBaseUrl), std::string(kGeminiDefaultModel)}},
       {"orcarouter",
        {std::string(kOrcaRouterDefaultBaseUrl), std::string(kOrcaRouterDefaultModel)}},

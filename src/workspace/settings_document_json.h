@@ -58,9 +58,9 @@ constexpr auto describe_record(std::type_identity<WorkspaceWebdavSettings>) {
 
 constexpr auto describe_record(std::type_identity<WorkspaceSyncSettings>) {
   using R = WorkspaceSyncSettings;
-  return record_description<R>(
-      "WorkspaceSyncSettings",
-      defaulted_member("webdav", &R::webdav, [] { return default_webdav_settings(); }));
+  return record_description<R>("WorkspaceSyncSettings", defaulted_member("webdav", &R::webdav, [] {
+                                 return default_webdav_settings();
+                               }));
 }
 
 constexpr auto describe_record(std::type_identity<WorkspacePlatformSettings>) {

@@ -20,7 +20,8 @@ std::filesystem::path workspace_settings_path(const std::filesystem::path& works
 
 // The stored document; when the file is absent, the default document is saved first and
 // returned. "failed to read PATH: …", "failed to parse PATH: …".
-Result<WorkspaceSettingsDocument> load_workspace_settings(const std::filesystem::path& workspace_root);
+Result<WorkspaceSettingsDocument> load_workspace_settings(
+    const std::filesystem::path& workspace_root);
 
 // Stamps the copy with the current time and writes it. The caller's document keeps its old
 // stamp: callers that answer with the stored state load it again.

@@ -42,9 +42,7 @@ std::optional<fs::path> parent_folder(const fs::path& path) {
   return cleaned.parent_path();
 }
 
-Result<std::uint64_t> now_unsigned() {
-  return static_cast<std::uint64_t>(QV_TRY(now_epoch_ms()));
-}
+Result<std::uint64_t> now_unsigned() { return static_cast<std::uint64_t>(QV_TRY(now_epoch_ms())); }
 
 Result<WorkspaceManifest> read_existing_manifest(const fs::path& manifest_path) {
   auto text = read_utf8_file(manifest_path);
@@ -83,12 +81,13 @@ Result<WorkspaceSnapshot> bootstrap_workspace(app::AppHandle&) {
   const fs::path app_data = QV_TRY(resolve_app_data_dir());
   const fs::path workspace = app_data / "workspace";
   QV_TRY_STATUS(qv::create_directory(workspace));
-  for (const char* folder : kWorkspaceFolders) QV_TRY_STATUS(qv::create_directory(workspace / folder));
+  for (const char* folder : kWorkspaceFolders)
+    QV_TRY_STATUS(qv::create_directory(workspace / folder));
 
   const fs::path manifest_path = workspace / "manifests" / "workspace.json";
   const bool existed = metadata_readable(manifest_path);
-  WorkspaceManifest manifest =
-      existed ? QV_TRY(read_existing_manifest(manifest_path)) : QV_TRY(create_manifest(manifest_path));
+  WorkspaceManifest manifest = existed ? QV_TRY(read_existing_manifest(manifest_path))
+                                       : QV_TRY(create_manifest(manifest_path));
   manifest.last_opened_at_epoch_ms = QV_TRY(now_unsigned());
   QV_TRY_STATUS(serialize_workspace_manifest(manifest_path, manifest));
 

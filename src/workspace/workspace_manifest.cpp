@@ -15,8 +15,8 @@ constexpr auto describe_record(std::type_identity<WorkspaceManifest>) {
       member("databaseRelPath", &R::database_rel_path),
       member("secureSettingsRelPath", &R::secure_settings_rel_path),
       member("documentsRelPath", &R::documents_rel_path),
-      member("exportsRelPath", &R::exports_rel_path), member("importsRelPath", &R::imports_rel_path),
-      member("cacheRelPath", &R::cache_rel_path),
+      member("exportsRelPath", &R::exports_rel_path),
+      member("importsRelPath", &R::imports_rel_path), member("cacheRelPath", &R::cache_rel_path),
       member("manifestsRelPath", &R::manifests_rel_path));
 }
 

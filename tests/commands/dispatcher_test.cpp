@@ -63,7 +63,7 @@ class DispatcherTest : public ::testing::Test {
     return observed->answers.front();
   }
 
-  qv::test::AppFixture fixture_;
+  qv::testing::AppFixture fixture_;
 };
 
 TEST_F(DispatcherTest, EveryCommandAnswersExactlyOnceOnTheThreadItsWayNames) {
@@ -94,7 +94,7 @@ TEST_F(DispatcherTest, RestartRestartsAndNeverAnswers) {
   auto observed = call("restart_app", CommandPayload(JsonValue::object()), &handled);
   EXPECT_TRUE(handled);
   EXPECT_TRUE(observed->answers.empty());
-  EXPECT_EQ(fixture_.shell().restarts, 1);
+  EXPECT_EQ(fixture_.shell().restarts(), 1);
 }
 
 TEST_F(DispatcherTest, NamesOutsideTheTableAreNotHandledAndNotAnswered) {
@@ -212,6 +212,7 @@ TEST_F(DispatcherTest, CallsThatPassDecodingReachTheBodyOrItsNotBuiltAnswer) {
       {"platform_register", R"({"source":"legacy"})"},
       {"platform_register", R"({"source":{"current":null}})"},
       {"platform_register", R"({"source":null})"},
+      {"get_legacy_import_contract", R"([1,2,3])"},
       {"jobs_list_library", R"({"input":{}})"},
       {"save_career_profile", R"({"profile":{}})"},
       {"create_document", R"({"input":[null,null,null,null,null,null]})"},
@@ -222,26 +223,6 @@ TEST_F(DispatcherTest, CallsThatPassDecodingReachTheBodyOrItsNotBuiltAnswer) {
     EXPECT_EQ(answered.error(), "command " + std::string(command) + " is not built yet")
         << arguments;
   }
-}
-
-TEST_F(DispatcherTest, WiredBodiesAnswerTheirRecordAsCompactJson) {
-  // Reads no key, so any arguments (here an array) are accepted.
-  const auto summary = answer("get_domain_contract_summary", value_of("[1,2,3]"));
-  ASSERT_TRUE(summary.has_value()) << summary.error();
-  EXPECT_TRUE(summary->starts_with("{\"")) << *summary;
-
-  const auto settings =
-      answer("update_privacy_settings", value_of(R"({"input":{"maskEnabled":false}})"));
-  ASSERT_TRUE(settings.has_value()) << settings.error();
-  EXPECT_NE(settings->find(R"("maskEnabled":false)"), std::string::npos) << *settings;
-  EXPECT_EQ(settings->find(' '), std::string::npos);
-
-  const auto refused =
-      answer("update_privacy_settings", value_of(R"({"input":{"maskEnabled":"no"}})"));
-  ASSERT_FALSE(refused.has_value());
-  EXPECT_EQ(refused.error(),
-            "invalid args `input` for command `update_privacy_settings`: invalid type: string "
-            "\"no\", expected a boolean");
 }
 
 TEST_F(DispatcherTest, ARawBytePayloadFailsOnTheFirstKeyAndSparesCommandsWithoutKeys) {

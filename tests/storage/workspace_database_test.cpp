@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "storage/sqlite.h"
-#include "test_support/recording_shell.h"
+#include "test_support/app_fixture.h"
 #include "test_support/scoped_data_home.h"
 
 namespace {
@@ -32,13 +32,14 @@ void exec(sqlite3* db, const std::string& sql) {
 }
 
 SqliteConnection raw_connection(const fs::path& file) {
-  return std::move(qv::storage::open_sqlite(file.native(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE).value());
+  return std::move(
+      qv::storage::open_sqlite(file.native(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE).value());
 }
 
 struct WorkspaceDatabaseTest : testing::Test {
-  qv::test::ScopedDataHome home;
-  qv::test::RecordingShell shell;
-  qv::app::AppHandle app{shell};
+  qv::testing::AppFixture fixture;
+  qv::test::FixtureHome home{fixture};
+  qv::app::AppHandle& app = fixture.app();
   fs::path database() const { return home.workspace_root() / "tessmire.db"; }
 };
 
@@ -53,19 +54,39 @@ TEST_F(WorkspaceDatabaseTest, TheFirstOpenCreatesEverythingWithTheConnectionSett
   EXPECT_EQ(int_of(db, "PRAGMA busy_timeout"), 5000);
   EXPECT_EQ(int_of(db, "PRAGMA synchronous"), 1);  // NORMAL
   EXPECT_EQ(int_of(db, "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table'"), 12);
-  EXPECT_EQ(text_of(db, "SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_schema "
-                        "WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY name)"),
+  EXPECT_EQ(text_of(db,
+                    "SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_schema "
+                    "WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY name)"),
             "idx_job_matches_resume_job,idx_jobs_updated");
 
   EXPECT_EQ(int_of(db, "SELECT schema_version FROM workspace_metadata"), 7);
   EXPECT_EQ(text_of(db, "SELECT app_version FROM workspace_metadata"), "1.8.12");
-  EXPECT_EQ(int_of(db, "SELECT created_at_epoch_ms = updated_at_epoch_ms FROM workspace_metadata"), 1);
+  EXPECT_EQ(int_of(db, "SELECT created_at_epoch_ms = updated_at_epoch_ms FROM workspace_metadata"),
+            1);
   EXPECT_EQ(text_of(db, "SELECT profile_json FROM workspace_metadata"), "{}");
   EXPECT_EQ(int_of(db, "SELECT length(workspace_id) FROM workspace_metadata"), 36);
-  EXPECT_EQ(text_of(db, "SELECT language || ',' || theme || ',' || ai_provider || ',' || "
-                        "ai_base_url || ',' || ai_model || ',' || auto_save || ',' || "
-                        "auto_save_interval_ms || ',' || window_state_json FROM workspace_settings"),
+  EXPECT_EQ(text_of(db,
+                    "SELECT language || ',' || theme || ',' || ai_provider || ',' || "
+                    "ai_base_url || ',' || ai_model || ',' || auto_save || ',' || "
+                    "auto_save_interval_ms || ',' || window_state_json FROM workspace_settings"),
             "zh,system,openai,https://api.openai.com/v1,gpt-4o,1,500,{}");
+}
+
+TEST_F(WorkspaceDatabaseTest, ForeignKeysCascadeOnEveryConnectionItOpens) {
+  auto db = qv::storage::open_workspace_database(app).value();
+  exec(db.get(),
+       "INSERT INTO documents (id, title, template, language, created_at_epoch_ms, "
+       "updated_at_epoch_ms) VALUES ('d1', 'CV', 'classic', 'zh', 1, 1);"
+       "INSERT INTO document_sections (id, document_id, section_type, title, "
+       "created_at_epoch_ms, updated_at_epoch_ms) VALUES ('s1', 'd1', 'summary', 't', 1, 1);");
+  auto orphan = qv::storage::execute_batch(
+      db.get(),
+      "INSERT INTO document_sections (id, document_id, section_type, title, "
+      "created_at_epoch_ms, updated_at_epoch_ms) VALUES ('s2', 'nope', 'x', 't', 1, 1)");
+  ASSERT_FALSE(orphan);
+  EXPECT_EQ(orphan.error(), "FOREIGN KEY constraint failed");
+  exec(db.get(), "DELETE FROM documents WHERE id = 'd1'");
+  EXPECT_EQ(int_of(db.get(), "SELECT COUNT(*) FROM document_sections"), 0);
 }
 
 TEST_F(WorkspaceDatabaseTest, LaterOpensKeepTheIdentityAndNeverOverwriteTheSettingsRow) {
@@ -75,8 +96,9 @@ TEST_F(WorkspaceDatabaseTest, LaterOpensKeepTheIdentityAndNeverOverwriteTheSetti
     auto db = qv::storage::open_workspace_database(app).value();
     first_id = text_of(db.get(), "SELECT workspace_id FROM workspace_metadata");
     created = int_of(db.get(), "SELECT created_at_epoch_ms FROM workspace_metadata");
-    exec(db.get(), "UPDATE workspace_metadata SET app_version = '0.1.0', schema_version = 9, "
-                   "updated_at_epoch_ms = 0");
+    exec(db.get(),
+         "UPDATE workspace_metadata SET app_version = '0.1.0', schema_version = 9, "
+         "updated_at_epoch_ms = 0");
     exec(db.get(), "UPDATE workspace_settings SET window_state_json = '{\"w\":1}'");
   }
   auto db = qv::storage::open_workspace_database(app).value();
@@ -116,8 +138,8 @@ TEST_F(WorkspaceDatabaseTest, FailuresNameTheStepAndThePath) {
   qv::test::write_file(home.workspace_root(), "not a folder");
   auto blocked = qv::storage::open_workspace_database(app);
   ASSERT_FALSE(blocked);
-  EXPECT_EQ(blocked.error(), "failed to create storage directory " + home.workspace_root().string() +
-                                 ": Not a directory");
+  EXPECT_EQ(blocked.error(), "failed to create storage directory " +
+                                 home.workspace_root().string() + ": Not a directory");
 
   fs::remove(home.workspace_root());
   qv::test::write_file(database(), std::string(4096, 'x'));

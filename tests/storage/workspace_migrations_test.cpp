@@ -5,7 +5,7 @@
 
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
-#include "test_support/recording_shell.h"
+#include "test_support/app_fixture.h"
 #include "test_support/scoped_data_home.h"
 
 namespace {
@@ -38,13 +38,15 @@ struct Section {
 };
 
 const Section kSections[] = {
-    {"g1", "github", R"({"items":[{"name":"a","language":"Rust"},{"Language":"x","name":"b"},"plain"],"title":"G"})"},
+    {"g1", "github",
+     R"({"items":[{"name":"a","language":"Rust"},{"Language":"x","name":"b"},"plain"],"title":"G"})"},
     {"g2", "github", R"({ "items": [ {"kind": "language"} ] })"},
     {"g3", "github", R"({"items":[{"language":)"},
     {"p1", "personalInfo", R"({})"},
     {"w1", "workExperience", R"({})"},
     {"s1", "skills", R"({"items":[{"name":"Go"}]})"},
-    {"s2", "skills", R"({"categories":[{"id":"keep","name":"A"},{"id":"  ","name":"B"},{"id":5},"x"],"items":[{"name":"dropped"}]})"},
+    {"s2", "skills",
+     R"({"categories":[{"id":"keep","name":"A"},{"id":"  ","name":"B"},{"id":5},"x"],"items":[{"name":"dropped"}]})"},
     {"s3", "skills", R"({ "items": [] })"},
     {"s4", "skills", R"(not json)"},
     {"s5", "skills", R"({"categories":[],"items":[{"n":1}]})"},
@@ -58,25 +60,28 @@ struct StoredSection {
 };
 
 struct MigrationTest : testing::Test {
-  qv::test::ScopedDataHome home;
-  qv::test::RecordingShell shell;
-  qv::app::AppHandle app{shell};
+  qv::testing::AppFixture fixture;
+  qv::test::FixtureHome home{fixture};
+  qv::app::AppHandle& app = fixture.app();
 
   fs::path database() const { return home.workspace_root() / "tessmire.db"; }
 
   void build_old_database(int version) {
     fs::create_directories(home.workspace_root());
-    auto db = qv::storage::open_sqlite(database().native(),
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE).value();
+    auto db =
+        qv::storage::open_sqlite(database().native(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+            .value();
     ASSERT_TRUE(qv::storage::execute_batch(db.get(), kOldSchema));
     ASSERT_TRUE(qv::storage::execute_batch(
-        db.get(), "INSERT INTO workspace_metadata VALUES (1, 'old-id', " +
-                      std::to_string(version) + ", 1, 1, '1.0.0')"));
+        db.get(), "INSERT INTO workspace_metadata VALUES (1, 'old-id', " + std::to_string(version) +
+                      ", 1, 1, '1.0.0')"));
     for (const Section& section : kSections) {
       auto insert = qv::storage::prepare(
-          db.get(), "INSERT INTO document_sections (id, document_id, section_type, title, "
-                    "content_json, created_at_epoch_ms, updated_at_epoch_ms) "
-                    "VALUES (?1, 'd1', ?2, 't', ?3, 1, 1)").value();
+                        db.get(),
+                        "INSERT INTO document_sections (id, document_id, section_type, title, "
+                        "content_json, created_at_epoch_ms, updated_at_epoch_ms) "
+                        "VALUES (?1, 'd1', ?2, 't', ?3, 1, 1)")
+                        .value();
       ASSERT_TRUE(qv::storage::bind_text(insert.get(), 1, section.id));
       ASSERT_TRUE(qv::storage::bind_text(insert.get(), 2, section.type));
       ASSERT_TRUE(qv::storage::bind_text(insert.get(), 3, section.content));
@@ -89,8 +94,9 @@ struct MigrationTest : testing::Test {
     EXPECT_TRUE(opened) << opened.error();
     std::map<std::string, StoredSection> sections;
     if (!opened) return sections;
-    auto rows = qv::storage::prepare(
-        opened->get(), "SELECT id, section_type, content_json FROM document_sections").value();
+    auto rows = qv::storage::prepare(opened->get(),
+                                     "SELECT id, section_type, content_json FROM document_sections")
+                    .value();
     while (qv::storage::step(rows.get()).value()) {
       sections[qv::storage::column_text(rows.get(), 0).value()] = {
           qv::storage::column_text(rows.get(), 1).value(),
@@ -116,34 +122,36 @@ TEST_F(MigrationTest, AVersion3DatabaseGetsEveryMigrationAndTheMissingColumns) {
   EXPECT_EQ(sections["g3"].content, kSections[2].content);
   EXPECT_EQ(sections["p1"].type, "personal_info");
   EXPECT_EQ(sections["w1"].type, "work_experience");
-  EXPECT_TRUE(std::regex_match(sections["s1"].content,
-                               std::regex(R"(\{"categories":\[\{"id":")" + kUuid +
-                                          R"(","name":"Go"\}\]\})")))
-      << sections["s1"].content;
   EXPECT_TRUE(std::regex_match(
-      sections["s2"].content,
-      std::regex(R"(\{"categories":\[\{"id":"keep","name":"A"\},\{"id":")" + kUuid +
-                 R"(","name":"B"\},\{"id":")" + kUuid + R"("\},"x"\]\})")))
+      sections["s1"].content,
+      std::regex(R"(\{"categories":\[\{"id":")" + kUuid + R"(","name":"Go"\}\]\})")))
+      << sections["s1"].content;
+  EXPECT_TRUE(
+      std::regex_match(sections["s2"].content,
+                       std::regex(R"(\{"categories":\[\{"id":"keep","name":"A"\},\{"id":")" +
+                                  kUuid + R"(","name":"B"\},\{"id":")" + kUuid + R"("\},"x"\]\})")))
       << sections["s2"].content;
   EXPECT_EQ(sections["s3"].content, kSections[7].content);
   EXPECT_EQ(sections["s4"].content, "not json");
-  EXPECT_TRUE(std::regex_match(sections["s5"].content,
-                               std::regex(R"(\{"categories":\[\{"id":")" + kUuid +
-                                          R"(","n":1\}\]\})")))
+  EXPECT_TRUE(std::regex_match(sections["s5"].content, std::regex(R"(\{"categories":\[\{"id":")" +
+                                                                  kUuid + R"(","n":1\}\]\})")))
       << sections["s5"].content;
 
   auto db = qv::storage::open_sqlite(database().native(), SQLITE_OPEN_READWRITE).value();
   EXPECT_EQ(qv::storage::query_optional_text(db.get(), "SELECT origin FROM documents").value(),
             std::optional<std::string>("manual"));
-  EXPECT_EQ(qv::storage::query_optional_text(db.get(), "SELECT profile_json FROM workspace_metadata")
-                .value(),
-            std::optional<std::string>("{}"));
-  EXPECT_EQ(qv::storage::query_optional_text(db.get(), "SELECT workspace_id FROM workspace_metadata")
-                .value(),
-            std::optional<std::string>("old-id"));
-  EXPECT_EQ(qv::storage::query_optional_int64(db.get(), "SELECT schema_version FROM workspace_metadata")
-                .value(),
-            std::optional<std::int64_t>(7));
+  EXPECT_EQ(
+      qv::storage::query_optional_text(db.get(), "SELECT profile_json FROM workspace_metadata")
+          .value(),
+      std::optional<std::string>("{}"));
+  EXPECT_EQ(
+      qv::storage::query_optional_text(db.get(), "SELECT workspace_id FROM workspace_metadata")
+          .value(),
+      std::optional<std::string>("old-id"));
+  EXPECT_EQ(
+      qv::storage::query_optional_int64(db.get(), "SELECT schema_version FROM workspace_metadata")
+          .value(),
+      std::optional<std::int64_t>(7));
 }
 
 TEST_F(MigrationTest, RunningTheMigrationsAgainChangesNothing) {
@@ -165,8 +173,9 @@ TEST_F(MigrationTest, OnlyTheMigrationsDueByTheStoredVersionRun) {
     bool renames;
     bool skills;
   };
-  const Case cases[] = {{-1, true, true, true},  {4, false, true, true}, {5, false, false, true},
-                        {6, false, false, true}, {7, false, false, false}, {9, false, false, false}};
+  const Case cases[] = {{-1, true, true, true},   {4, false, true, true},
+                        {5, false, false, true},  {6, false, false, true},
+                        {7, false, false, false}, {9, false, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     fs::remove_all(home.workspace_root());

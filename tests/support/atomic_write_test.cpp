@@ -92,7 +92,8 @@ TEST(AtomicWrite, AParentThatCannotBeCreatedFailsWithTheFolderMessage) {
   const qv::Status written = qv::write_file_atomically(target, "{}");
 
   ASSERT_FALSE(written);
-  EXPECT_EQ(written.error(), "failed to create directory " + (home.folder() / "blocker" / "sub").string() +
+  EXPECT_EQ(written.error(), "failed to create directory " +
+                                 (home.folder() / "blocker" / "sub").string() +
                                  ": Not a directory");
 }
 

@@ -33,9 +33,8 @@ TEST(Directories, CreateChainsAcceptExistingFoldersAndNameTheFailingPath) {
   qv::test::write_file(home.folder() / "file", "x");
   const auto storage = qv::create_storage_directory(home.folder() / "file");
   ASSERT_FALSE(storage);
-  EXPECT_EQ(storage.error(),
-            "failed to create storage directory " + (home.folder() / "file").string() +
-                ": Not a directory");
+  EXPECT_EQ(storage.error(), "failed to create storage directory " +
+                                 (home.folder() / "file").string() + ": Not a directory");
   const auto plain = qv::create_directory(home.folder() / "file" / "x");
   ASSERT_FALSE(plain);
   EXPECT_EQ(plain.error(), "failed to create directory " + (home.folder() / "file" / "x").string() +

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support/recording_shell.h"
+#include "test_support/app_fixture.h"
 #include "test_support/scoped_data_home.h"
 #include "workspace/settings_store.h"
 
@@ -12,9 +12,9 @@ namespace fs = std::filesystem;
 using qv::workspace::WorkspaceAppearanceSettingsUpdateInput;
 
 struct SettingsCommandsTest : testing::Test {
-  qv::test::ScopedDataHome home;
-  qv::test::RecordingShell shell;
-  qv::app::AppHandle app{shell};
+  qv::testing::AppFixture fixture;
+  qv::test::FixtureHome home{fixture};
+  qv::app::AppHandle& app = fixture.app();
   int tray_refreshes = 0;
   bool minimize_seen_by_refresh = false;
 
@@ -74,8 +74,9 @@ TEST_F(SettingsCommandsTest, AppearanceUpdatesStoreTrimmedValuesAndRefreshTheTra
   EXPECT_EQ(stored.editor.auto_save_interval_ms, 500u);
   keep.auto_save_interval_ms = 0;
   ASSERT_TRUE(qv::workspace::update_workspace_appearance_settings(keep, app));
-  EXPECT_EQ(qv::workspace::load_workspace_settings(home.workspace_root())->editor.auto_save_interval_ms,
-            0u);
+  EXPECT_EQ(
+      qv::workspace::load_workspace_settings(home.workspace_root())->editor.auto_save_interval_ms,
+      0u);
   EXPECT_EQ(tray_refreshes, 3);
 }
 
@@ -103,7 +104,8 @@ TEST_F(SettingsCommandsTest, RefusedValuesTouchNothingAndLeaveTheTrayAlone) {
 
 TEST_F(SettingsCommandsTest, AFailedLoadOrSaveAnswersItsMessageWithoutATrayRefresh) {
   qv::test::write_file(settings_file(), "{");
-  auto unreadable = qv::workspace::update_workspace_appearance_settings(appearance("en", "dark"), app);
+  auto unreadable =
+      qv::workspace::update_workspace_appearance_settings(appearance("en", "dark"), app);
   ASSERT_FALSE(unreadable);
   EXPECT_EQ(unreadable.error().rfind("failed to parse " + settings_file().string() + ": ", 0), 0u)
       << unreadable.error();
@@ -115,7 +117,8 @@ TEST_F(SettingsCommandsTest, AFailedLoadOrSaveAnswersItsMessageWithoutATrayRefre
   auto unsaved = qv::workspace::update_workspace_appearance_settings(appearance("en", "dark"), app);
   ASSERT_FALSE(unsaved);
   EXPECT_EQ(unsaved.error(), "failed to create directory " +
-                                 (home.workspace_root() / "settings").string() + ": Not a directory");
+                                 (home.workspace_root() / "settings").string() +
+                                 ": Not a directory");
   EXPECT_EQ(tray_refreshes, 0);
 }
 
