@@ -10,6 +10,7 @@
 #include "commands/inputs/settings_inputs.h"
 #include "commands/inputs/skill_inputs.h"
 #include "commands/shell_commands.h"
+#include "storage/documents/document_commands.h"
 
 namespace qv::commands {
 namespace {
@@ -32,21 +33,23 @@ constexpr std::array kCommands{
     CommandRow{"get_legacy_import_contract", kSync, kPage, kNoUi, handler<kNotBuilt>},
     CommandRow{"get_storage_snapshot", kSync, kPage, kNoUi, handler<kNotBuilt>},
     CommandRow{"list_documents", kSync, kPage, kUi,
-               handler<kNotBuilt, OptionalStringArg<"origin">>},
-    CommandRow{"get_document", kSync, kPage, kUi, handler<kNotBuilt, StringArg<"documentId">>},
+               handler<&documents::list_documents, OptionalStringArg<"origin">>},
+    CommandRow{"get_document", kSync, kPage, kUi,
+               handler<&documents::get_document, StringArg<"documentId">>},
     CommandRow{"create_document", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", CreateDocumentInput>>},
+               handler<&documents::create_document, RecordArg<"input", CreateDocumentInput>>},
     CommandRow{"update_document_metadata", kSync, kPage, kNoUi,
-               handler<kNotBuilt, RecordArg<"input", UpdateDocumentInput>>},
+               handler<&documents::update_document_metadata, RecordArg<"input", UpdateDocumentInput>>},
     CommandRow{"save_document", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", SaveDocumentInput>>},
-    CommandRow{"delete_document", kSync, kPage, kUi, handler<kNotBuilt, StringArg<"documentId">>},
+               handler<&documents::save_document, RecordArg<"input", SaveDocumentInput>>},
+    CommandRow{"delete_document", kSync, kPage, kUi,
+               handler<&documents::delete_document, StringArg<"documentId">>},
     CommandRow{"duplicate_document", kSync, kPage, kUi,
-               handler<kNotBuilt, StringArg<"documentId">>},
+               handler<&documents::duplicate_document, StringArg<"documentId">>},
     CommandRow{"import_document", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", ImportDocumentInput>>},
+               handler<&documents::import_document, RecordArg<"input", ImportDocumentInput>>},
     CommandRow{"rename_document", kSync, kPage, kUi,
-               handler<kNotBuilt, StringArg<"documentId">, StringArg<"newTitle">>},
+               handler<&documents::rename_document, StringArg<"documentId">, StringArg<"newTitle">>},
     CommandRow{"get_workspace_settings_snapshot", kSync, kPage, kUi, handler<kNotBuilt>},
     CommandRow{"get_secret_vault_status", kSync, kPage, kNoUi, handler<kNotBuilt>},
     CommandRow{"get_secret_inventory_snapshot", kSync, kPage, kNoUi, handler<kNotBuilt>},

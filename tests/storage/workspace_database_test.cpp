@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "storage/sqlite.h"
+#include "support/async_runtime.h"
 #include "test_support/recording_shell.h"
 #include "test_support/scoped_data_home.h"
 
@@ -38,7 +39,8 @@ SqliteConnection raw_connection(const fs::path& file) {
 struct WorkspaceDatabaseTest : testing::Test {
   qv::test::ScopedDataHome home;
   qv::test::RecordingShell shell;
-  qv::app::AppHandle app{shell};
+  qv::support::AsyncRuntime runtime{1, 1};
+  qv::app::AppHandle app{shell, runtime, {}};
   fs::path database() const { return home.workspace_root() / "tessmire.db"; }
 };
 

@@ -5,6 +5,7 @@
 
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
+#include "support/async_runtime.h"
 #include "test_support/recording_shell.h"
 #include "test_support/scoped_data_home.h"
 
@@ -60,7 +61,8 @@ struct StoredSection {
 struct MigrationTest : testing::Test {
   qv::test::ScopedDataHome home;
   qv::test::RecordingShell shell;
-  qv::app::AppHandle app{shell};
+  qv::support::AsyncRuntime runtime{1, 1};
+  qv::app::AppHandle app{shell, runtime, {}};
 
   fs::path database() const { return home.workspace_root() / "tessmire.db"; }
 

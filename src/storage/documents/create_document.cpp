@@ -18,7 +18,7 @@ Result<DocumentRecord> create_document(const CreateDocumentInput& input, app::Ap
   DocumentSummary document;
   document.id = new_uuid_v4();
   document.title = input.title.value_or("Untitled Resume");
-  document.template_id = input.template_id.value_or("classic");
+  document.template_name = input.template_name.value_or("classic");
   document.language = input.language.value_or("zh");
   document.theme_json = input.theme_json.value_or("{}");
   document.target_job_title = input.target_job_title;
@@ -39,7 +39,7 @@ Result<DocumentRecord> create_document(const CreateDocumentInput& input, app::Ap
   Status inserted = statement ? Status() : failure(statement.error());
   if (inserted) {
     inserted = run_with(statement->get(),
-                        {document.id, document.title, document.template_id, document.language,
+                        {document.id, document.title, document.template_name, document.language,
                          document.theme_json, text_or_null(document.target_job_title),
                          text_or_null(document.target_company), now});
   }

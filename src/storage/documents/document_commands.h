@@ -12,11 +12,18 @@
 #include <vector>
 
 #include "app/app_handle.h"
-#include "storage/documents/document_inputs.h"
+#include "commands/inputs/document_inputs.h"
 #include "storage/documents/document_records.h"
 #include "support/result.h"
 
 namespace qv::documents {
+
+using commands::CreateDocumentInput;
+using commands::ImportDocumentInput;
+using commands::ImportSectionInput;
+using commands::SaveDocumentInput;
+using commands::SaveDocumentSectionInput;
+using commands::UpdateDocumentInput;
 
 // Newest change first; `origin` (trimmed, ignored when blank) filters by exact origin.
 Result<std::vector<DocumentSummary>> list_documents(const std::optional<std::string>& origin,

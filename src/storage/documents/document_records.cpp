@@ -9,7 +9,7 @@ namespace {
 void write_summary_members(JsonObjectWriter& object, const DocumentSummary& summary) {
   object.member("id", summary.id);
   object.member("title", summary.title);
-  object.member("template", summary.template_id);
+  object.member("template", summary.template_name);
   object.member("language", summary.language);
   object.member("themeJson", summary.theme_json);
   object.member("isDefault", summary.is_default);
@@ -64,7 +64,7 @@ Result<DocumentSummary> read_document_row(sqlite3_stmt* statement) {
   DocumentSummary summary;
   summary.id = QV_TRY(storage::column_text(statement, 0));
   summary.title = QV_TRY(storage::column_text(statement, 1));
-  summary.template_id = QV_TRY(storage::column_text(statement, 2));
+  summary.template_name = QV_TRY(storage::column_text(statement, 2));
   summary.language = QV_TRY(storage::column_text(statement, 3));
   summary.theme_json = QV_TRY(storage::column_text(statement, 4));
   summary.is_default = QV_TRY(storage::column_int64(statement, 5)) != 0;

@@ -22,7 +22,7 @@ namespace qv::documents {
 struct DocumentSummary {
   std::string id;
   std::string title;
-  std::string template_id;
+  std::string template_name;
   std::string language;
   std::string theme_json;
   bool is_default = false;

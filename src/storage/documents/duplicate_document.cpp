@@ -14,7 +14,7 @@ namespace {
 
 struct CopySource {
   std::string title;
-  std::string template_id;
+  std::string template_name;
   std::string language;
   std::string theme_json;
   std::optional<std::string> target_job_title;
@@ -24,7 +24,7 @@ struct CopySource {
 Result<CopySource> read_copy_source_row(sqlite3_stmt* statement) {
   CopySource source;
   source.title = QV_TRY(storage::column_text(statement, 0));
-  source.template_id = QV_TRY(storage::column_text(statement, 1));
+  source.template_name = QV_TRY(storage::column_text(statement, 1));
   source.language = QV_TRY(storage::column_text(statement, 2));
   source.theme_json = QV_TRY(storage::column_text(statement, 3));
   source.target_job_title = QV_TRY(column_optional_text(statement, 4));
@@ -117,7 +117,7 @@ Result<DocumentRecord> duplicate_document(const std::string& document_id, app::A
   Status inserted = statement ? Status() : failure(statement.error());
   if (inserted) {
     inserted = run_with(statement->get(),
-                        {copy_id, copy_title, (*source)->template_id, (*source)->language,
+                        {copy_id, copy_title, (*source)->template_name, (*source)->language,
                          (*source)->theme_json, text_or_null((*source)->target_job_title),
                          text_or_null((*source)->target_company), now});
   }

@@ -58,7 +58,7 @@ Result<DocumentRecord> import_document(const ImportDocumentInput& input, app::Ap
   Status inserted = statement ? Status() : failure(statement.error());
   if (inserted) {
     inserted = run_with(statement->get(),
-                        {document_id, input.title, input.template_id.value_or("classic"),
+                        {document_id, input.title, input.template_name.value_or("classic"),
                          input.language.value_or("zh"), input.theme_json.value_or("{}"),
                          text_or_null(input.target_job_title), text_or_null(input.target_company),
                          resolve_origin(input.origin), now});

@@ -69,7 +69,7 @@ Result<DocumentRecord> save_document(const SaveDocumentInput& input, app::AppHan
   Status updated = update ? Status() : failure(update.error());
   if (updated) {
     updated = run_with(update->get(),
-                       {input.id, input.title, input.template_id, input.language,
+                       {input.id, input.title, input.template_name, input.language,
                         input.theme_json, text_or_null(input.target_job_title),
                         text_or_null(input.target_company), now});
   }

@@ -20,7 +20,7 @@ Result<DocumentRecord> update_document_metadata(const UpdateDocumentInput& input
   // Column names come only from this fixed list; every value is a bound parameter.
   const std::pair<const char*, const std::optional<std::string>*> fields[] = {
       {"title = ?", &input.title},
-      {"template = ?", &input.template_id},
+      {"template = ?", &input.template_name},
       {"language = ?", &input.language},
       {"theme_json = ?", &input.theme_json},
       {"target_job_title = ?", &input.target_job_title},
