@@ -10,6 +10,8 @@
 #include "commands/inputs/settings_inputs.h"
 #include "commands/inputs/skill_inputs.h"
 #include "commands/shell_commands.h"
+#include "storage/documents/analysis_records.h"
+#include "storage/documents/career_profile.h"
 #include "storage/documents/document_commands.h"
 
 namespace qv::commands {
@@ -93,13 +95,14 @@ constexpr std::array kCommands{
                handler<kNotBuilt, RecordArg<"input", StartMarkdownResumeStreamInput>>},
     CommandRow{"parse_pdf_resume", kAsync, kPage, kNoUi,
                handler<kNotBuilt, RecordArg<"input", ParsePdfResumeInput>>},
-    CommandRow{"get_career_profile", kSync, kPage, kUi, handler<kNotBuilt>},
+    CommandRow{"get_career_profile", kSync, kPage, kUi, handler<&documents::get_career_profile>},
     CommandRow{"save_career_profile", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"profile", CareerProfile>>},
+               handler<&documents::save_career_profile, RecordArg<"profile", CareerProfile>>},
     CommandRow{"save_ai_analysis_record", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", SaveAiAnalysisRecordInput>>},
+               handler<&documents::save_ai_analysis_record, RecordArg<"input", SaveAiAnalysisRecordInput>>},
     CommandRow{"list_ai_analysis_records", kSync, kPage, kNoUi,
-               handler<kNotBuilt, RecordArg<"input", ListAiAnalysisRecordsInput>>},
+               handler<&documents::list_ai_analysis_records,
+                       RecordArg<"input", ListAiAnalysisRecordsInput>>},
     CommandRow{"jobs_fetch_ncss", kAsync, kPage, kUi,
                handler<kNotBuilt, RecordArg<"input", JobsNcssFetchInput>>},
     CommandRow{"jobs_fetch_page", kAsync, kPage, kUi, handler<kNotBuilt, StringArg<"url">>},
