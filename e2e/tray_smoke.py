@@ -15,8 +15,9 @@ import time
 
 from gi.repository import Gio, GLib
 
-from desktop_harness import PROGRAM, ROOT, Desktop, wait_until
+from desktop_harness import BUILD, PROGRAM, ROOT, Desktop, wait_until
 
+QV_INVOKE = os.path.join(BUILD, "qv-invoke")
 WATCHER = os.path.join(ROOT, "tests", "doubles", "status_notifier_watcher.py")
 
 
@@ -64,11 +65,18 @@ def click(bus, item, menu_path, item_id):
 
 
 def write_settings(desktop, locale, minimize_to_tray):
-    folder = os.path.join(desktop.env["XDG_DATA_HOME"], "com.quorvane.desktop", "workspace", "settings")
-    os.makedirs(folder, exist_ok=True)
-    document = {"locale": locale, "window": {"minimizeToTray": minimize_to_tray}}
-    with open(os.path.join(folder, "workspace-settings.json"), "w") as f:
-        json.dump(document, f)
+    """The program writes its default settings; the test then edits the file by hand, as a
+    user could (the appearance command itself accepts only "en" and "zh")."""
+    subprocess.run([QV_INVOKE, "get_workspace_settings_snapshot", "{}"], env=desktop.env, check=True,
+                   stdout=subprocess.DEVNULL)
+    path = os.path.join(desktop.env["XDG_DATA_HOME"], "com.quorvane.desktop", "workspace", "settings",
+                        "workspace-settings.json")
+    with open(path) as f:
+        document = json.load(f)
+    document["locale"] = locale
+    document["window"]["minimizeToTray"] = minimize_to_tray
+    with open(path, "w") as f:
+        json.dump(document, f, ensure_ascii=False, indent=2)
 
 
 def scenario(name, host, locale, minimize_to_tray, checks):

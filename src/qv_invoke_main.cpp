@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   qv::platform::HeadlessShell shell(events_path != nullptr ? events_path : "");
   // Declared after the shell, so it is destroyed first and no task outlives what it uses.
   qv::support::AsyncRuntime runtime;
-  qv::app::AppHandle app{shell, runtime, {}};
+  qv::app::AppHandle app{.shell = shell, .runtime = runtime};
   // Shared state is not a workspace step: the commands that take it need it here too.
   qv::app::install_shared_state(app);
 

@@ -21,11 +21,13 @@ struct SharedState {
 
 struct AppHandle {
   platform::Shell& shell;
-  support::AsyncRuntime& runtime;
-  SharedState state;
   // Makes the tray follow the stored minimize-to-tray setting; filled by whoever creates the
   // tray. Empty while there is no tray, and then nothing needs refreshing.
   std::function<void(AppHandle&)> refresh_tray_visibility;
+  // The program and qv-invoke hand in their own; a handle made without one uses the
+  // process-wide runtime.
+  support::AsyncRuntime& runtime = support::process_runtime();
+  SharedState state;
 };
 
 // Installs the empty cancel registry (once; a second call keeps the first).

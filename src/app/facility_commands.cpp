@@ -10,8 +10,7 @@ Status open_url(AppHandle& app, const PermissionSet& permissions,
                 const commands::CommandPayload& arguments) {
   constexpr std::string_view kCommand = "open_url";
   const std::string url = QV_TRY(commands::decode_string_arg({kCommand, "url", arguments}));
-  const auto program =
-      QV_TRY(commands::decode_optional_string_arg({kCommand, "with", arguments}));
+  const auto program = QV_TRY(commands::decode_optional_string_arg({kCommand, "with", arguments}));
   QV_TRY_STATUS(check_opener_url(permissions, url, program.has_value()));
   return app.shell.open_url(url);
 }

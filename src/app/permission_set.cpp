@@ -1,6 +1,5 @@
 #include "app/permission_set.h"
 
-
 #include "commands/command_table.h"
 
 namespace qv::app {
@@ -22,10 +21,28 @@ const std::vector<FacilityGrant>& facility_grants() {
       {"event", {"emit", "emit_to", "listen", "unlisten"}},
       {"image", {"from_bytes", "from_path", "new", "rgba", "size"}},
       {"menu",
-       {"append", "create_default", "get", "insert", "is_checked", "is_enabled", "items", "new",
-        "popup", "prepend", "remove", "remove_at", "set_accelerator", "set_as_app_menu",
-        "set_as_help_menu_for_nsapp", "set_as_window_menu", "set_as_windows_menu_for_nsapp",
-        "set_checked", "set_enabled", "set_icon", "set_text", "text"}},
+       {"append",
+        "create_default",
+        "get",
+        "insert",
+        "is_checked",
+        "is_enabled",
+        "items",
+        "new",
+        "popup",
+        "prepend",
+        "remove",
+        "remove_at",
+        "set_accelerator",
+        "set_as_app_menu",
+        "set_as_help_menu_for_nsapp",
+        "set_as_window_menu",
+        "set_as_windows_menu_for_nsapp",
+        "set_checked",
+        "set_enabled",
+        "set_icon",
+        "set_text",
+        "text"}},
       {"opener", {"open_url", "reveal_item_in_dir"}},
       {"path",
        {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve",
@@ -34,18 +51,19 @@ const std::vector<FacilityGrant>& facility_grants() {
       {"resources", {"close"}},
       {"tray",
        {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template",
-        "set_icon_with_as_template", "set_menu", "set_show_menu_on_left_click",
-        "set_temp_dir_path", "set_title", "set_tooltip", "set_visible"}},
+        "set_icon_with_as_template", "set_menu", "set_show_menu_on_left_click", "set_temp_dir_path",
+        "set_title", "set_tooltip", "set_visible"}},
       {"updater", {"check", "download", "download_and_install", "install"}},
       {"webview",
        {"get_all_webviews", "internal_toggle_devtools", "webview_position", "webview_size"}},
       {"window",
-       {"activity_name", "available_monitors", "current_monitor", "cursor_position",
-        "get_all_windows", "inner_position", "inner_size", "internal_toggle_maximize",
-        "is_always_on_top", "is_closable", "is_decorated", "is_enabled", "is_focused",
-        "is_fullscreen", "is_maximizable", "is_maximized", "is_minimizable", "is_minimized",
-        "is_resizable", "is_visible", "monitor_from_point", "outer_position", "outer_size",
-        "primary_monitor", "scale_factor", "scene_identifier", "theme", "title"}},
+       {"activity_name",      "available_monitors", "current_monitor", "cursor_position",
+        "get_all_windows",    "inner_position",     "inner_size",      "internal_toggle_maximize",
+        "is_always_on_top",   "is_closable",        "is_decorated",    "is_enabled",
+        "is_focused",         "is_fullscreen",      "is_maximizable",  "is_maximized",
+        "is_minimizable",     "is_minimized",       "is_resizable",    "is_visible",
+        "monitor_from_point", "outer_position",     "outer_size",      "primary_monitor",
+        "scale_factor",       "scene_identifier",   "theme",           "title"}},
   };
   return grants;
 }
@@ -93,7 +111,8 @@ nlohmann::ordered_json grant_to_json(const CommandGrant& grant) {
           {"scope", scope}};
 }
 
-nlohmann::ordered_json grants_to_json(const std::map<std::string, std::vector<CommandGrant>>& table) {
+nlohmann::ordered_json grants_to_json(
+    const std::map<std::string, std::vector<CommandGrant>>& table) {
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
   for (const auto& [key, grants] : table) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -130,7 +149,9 @@ PermissionSet build_permission_set() {
     set.allowed[key] = {main_window_local_grant()};
   }
   set.facility_scopes["opener"] = FacilityScope{
-      .allow = {{{"url", "mailto:*"}}, {{"url", "tel:*"}}, {{"url", "http://*"}},
+      .allow = {{{"url", "mailto:*"}},
+                {{"url", "tel:*"}},
+                {{"url", "http://*"}},
                 {{"url", "https://*"}}},
       .deny = {},
   };
@@ -224,12 +245,10 @@ nlohmann::ordered_json permission_set_to_json(const PermissionSet& set) {
   for (const auto& [facility, scope] : set.facility_scopes) {
     facility_scopes[facility] = scope_to_json(scope);
   }
-  return {{"appPermission", kAppPermission},
-          {"appManifestPresent", set.app_manifest_present},
-          {"allowed", grants_to_json(set.allowed)},
-          {"denied", grants_to_json(set.denied)},
-          {"commandScopes", command_scopes},
-          {"facilityScopes", facility_scopes}};
+  return {
+      {"appPermission", kAppPermission},        {"appManifestPresent", set.app_manifest_present},
+      {"allowed", grants_to_json(set.allowed)}, {"denied", grants_to_json(set.denied)},
+      {"commandScopes", command_scopes},        {"facilityScopes", facility_scopes}};
 }
 
 }  // namespace qv::app

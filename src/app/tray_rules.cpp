@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+#include "workspace/paths.h"
+#include "workspace/settings_store.h"
+
 namespace qv::app {
 namespace {
 
@@ -19,6 +22,20 @@ TrayMenuLabels tray_menu_labels(std::string_view locale) {
 bool tray_ready() { return tray_ready_flag.load(); }
 
 void set_tray_ready(bool ready) { tray_ready_flag.store(ready); }
+
+bool read_minimize_to_tray() {
+  auto root = workspace::resolve_workspace_root();
+  if (!root) return true;
+  auto settings = workspace::load_workspace_settings(*root);
+  return settings ? settings->window.minimize_to_tray : true;
+}
+
+std::string read_tray_locale() {
+  auto root = workspace::resolve_workspace_root();
+  if (!root) return {};
+  auto settings = workspace::load_workspace_settings(*root);
+  return settings ? settings->locale : std::string();
+}
 
 bool should_hide_instead_of_close(std::string_view window_label, bool tray_is_ready,
                                   bool minimize_to_tray) {

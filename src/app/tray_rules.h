@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_handle.h"
 
 namespace qv::app {
 
@@ -25,6 +24,12 @@ TrayMenuLabels tray_menu_labels(std::string_view locale);
 // it, and a window hidden to a tray nobody can see could not be brought back.
 bool tray_ready();
 void set_tray_ready(bool ready);
+
+// The stored minimize-to-tray switch; true when the settings cannot be read, so a window is
+// never closed for good by a failing read.
+bool read_minimize_to_tray();
+// The stored locale, for the menu language; empty (Chinese) when the settings cannot be read.
+std::string read_tray_locale();
 
 // The close request of the main window is turned into hiding it only when the icon is there
 // to bring it back and the user asked for it.

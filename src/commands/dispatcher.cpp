@@ -17,11 +17,11 @@ bool invoke_handler(app::AppHandle& app, std::string_view name, const std::strin
                   "`: " + std::move(parsed).error()));
     return true;
   }
-  return invoke_handler(app, row->name, CommandPayload(std::move(*parsed)), std::move(reply));
+  return dispatch_command(app, row->name, CommandPayload(std::move(*parsed)), std::move(reply));
 }
 
-bool invoke_handler(app::AppHandle& app, std::string_view name, CommandPayload arguments,
-                    Reply reply) {
+bool dispatch_command(app::AppHandle& app, std::string_view name, CommandPayload arguments,
+                      Reply reply) {
   const CommandRow* row = find_command(name);
   if (row == nullptr) return false;
   CommandCall call{row->name, std::move(arguments), std::move(reply)};

@@ -22,8 +22,8 @@ bool invoke_handler(app::AppHandle& app, std::string_view name, const std::strin
                     Reply reply);
 
 // The same with the arguments already taken apart: a parsed JSON value or a raw byte payload.
-bool invoke_handler(app::AppHandle& app, std::string_view name, CommandPayload arguments,
-                    Reply reply);
+bool dispatch_command(app::AppHandle& app, std::string_view name, CommandPayload arguments,
+                      Reply reply);
 
 std::string command_not_found_message(std::string_view name);
 

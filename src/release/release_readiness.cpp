@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/tray_rules.h"
+#include "workspace/paths.h"
+#include "workspace/settings_store.h"
+
 namespace qv::release {
 namespace {
 
@@ -122,25 +126,30 @@ ReleaseReadinessSnapshot build_release_readiness_snapshot(const app::ShellConfig
   return snapshot;
 }
 
-std::string encode_release_readiness_snapshot(const ReleaseReadinessSnapshot& snapshot) {
-  Json json;
-  json["bundleActive"] = snapshot.bundle_active;
-  json["updaterPluginWired"] = snapshot.updater_plugin_wired;
-  json["updaterConfigDeclared"] = snapshot.updater_config_declared;
-  json["updaterConfigured"] = snapshot.updater_configured;
-  json["updaterArtifactsEnabled"] = snapshot.updater_artifacts_enabled;
-  json["updaterArtifactsMode"] = snapshot.updater_artifacts_mode;
-  json["updaterEndpointCount"] = snapshot.updater_endpoint_count;
-  json["updaterPubkeyConfigured"] = snapshot.updater_pubkey_configured;
-  json["updaterDangerousInsecureTransport"] = snapshot.updater_dangerous_insecure_transport;
-  json["updaterUsesLocalhost"] = snapshot.updater_uses_localhost;
-  json["updaterWindowsInstallMode"] =
-      snapshot.updater_windows_install_mode ? Json(*snapshot.updater_windows_install_mode) : Json();
-  json["trayIconReady"] = snapshot.tray_icon_ready;
-  json["rememberWindowStateEnabled"] = snapshot.remember_window_state_enabled;
-  json["blockers"] = snapshot.blockers;
-  json["warnings"] = snapshot.warnings;
-  return json.dump();
+Result<ReleaseReadinessSnapshot> get_release_readiness_snapshot(app::AppHandle&) {
+  const auto root = QV_TRY(workspace::resolve_workspace_root());
+  const auto settings = QV_TRY(workspace::load_workspace_settings(root));
+  return build_release_readiness_snapshot(app::build_shell_configuration(), app::tray_ready(),
+                                          settings.window.remember_window_state);
+}
+
+void write_json(JsonWriter& out, const ReleaseReadinessSnapshot& snapshot) {
+  JsonObjectWriter object(out);
+  object.member("bundleActive", snapshot.bundle_active);
+  object.member("updaterPluginWired", snapshot.updater_plugin_wired);
+  object.member("updaterConfigDeclared", snapshot.updater_config_declared);
+  object.member("updaterConfigured", snapshot.updater_configured);
+  object.member("updaterArtifactsEnabled", snapshot.updater_artifacts_enabled);
+  object.member("updaterArtifactsMode", snapshot.updater_artifacts_mode);
+  object.member("updaterEndpointCount", snapshot.updater_endpoint_count);
+  object.member("updaterPubkeyConfigured", snapshot.updater_pubkey_configured);
+  object.member("updaterDangerousInsecureTransport", snapshot.updater_dangerous_insecure_transport);
+  object.member("updaterUsesLocalhost", snapshot.updater_uses_localhost);
+  object.member("updaterWindowsInstallMode", snapshot.updater_windows_install_mode);
+  object.member("trayIconReady", snapshot.tray_icon_ready);
+  object.member("rememberWindowStateEnabled", snapshot.remember_window_state_enabled);
+  object.member("blockers", snapshot.blockers);
+  object.member("warnings", snapshot.warnings);
 }
 
 }  // namespace qv::release

@@ -9,6 +9,7 @@
 
 #include "app/app_handle.h"
 #include "app/shell_context.h"
+#include "support/json_writer.h"
 #include "support/result.h"
 
 namespace qv::release {
@@ -37,6 +38,10 @@ ReleaseReadinessSnapshot build_release_readiness_snapshot(const app::ShellConfig
                                                           bool tray_icon_ready,
                                                           bool remember_window_state);
 
-std::string encode_release_readiness_snapshot(const ReleaseReadinessSnapshot& snapshot);
+// The command: the shipped configuration, the tray state and the stored rememberWindowState.
+// Fails with the workspace root's or the settings load's message.
+Result<ReleaseReadinessSnapshot> get_release_readiness_snapshot(app::AppHandle& app);
+
+void write_json(JsonWriter& out, const ReleaseReadinessSnapshot& snapshot);
 
 }  // namespace qv::release

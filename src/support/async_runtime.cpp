@@ -123,4 +123,9 @@ void AsyncRuntime::run_timers() {
   }
 }
 
+AsyncRuntime& process_runtime() {
+  static AsyncRuntime* const runtime = new AsyncRuntime();
+  return *runtime;
+}
+
 }  // namespace qv::support

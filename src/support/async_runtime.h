@@ -99,4 +99,8 @@ class AsyncRuntime {
   std::thread timer_thread_;
 };
 
+// A runtime for the whole process, made on first use and never destroyed: its tasks end with
+// the process.
+AsyncRuntime& process_runtime();
+
 }  // namespace qv::support

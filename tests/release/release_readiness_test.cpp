@@ -20,7 +20,7 @@ const char* const kInsecure =
 TEST(ReleaseReadiness, ShippedConfigurationBlocksOnlyOnArtifacts) {
   const auto snapshot =
       build_release_readiness_snapshot(qv::app::build_shell_configuration(), true, true);
-  EXPECT_EQ(qv::release::encode_release_readiness_snapshot(snapshot),
+  EXPECT_EQ(qv::write_compact_json(snapshot),
             "{\"bundleActive\":true,\"updaterPluginWired\":true,\"updaterConfigDeclared\":true,"
             "\"updaterConfigured\":true,\"updaterArtifactsEnabled\":false,"
             "\"updaterArtifactsMode\":\"disabled\",\"updaterEndpointCount\":1,"

@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "storage/sqlite.h"
-#include "support/async_runtime.h"
 #include "test_support/recording_shell.h"
 #include "test_support/scoped_data_home.h"
 
@@ -39,8 +38,7 @@ SqliteConnection raw_connection(const fs::path& file) {
 struct WorkspaceDatabaseTest : testing::Test {
   qv::test::ScopedDataHome home;
   qv::test::RecordingShell shell;
-  qv::support::AsyncRuntime runtime{1, 1};
-  qv::app::AppHandle app{shell, runtime, {}};
+  qv::app::AppHandle app{shell};
   fs::path database() const { return home.workspace_root() / "tessmire.db"; }
 };
 

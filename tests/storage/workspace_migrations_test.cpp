@@ -5,7 +5,6 @@
 
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
-#include "support/async_runtime.h"
 #include "test_support/recording_shell.h"
 #include "test_support/scoped_data_home.h"
 
@@ -61,8 +60,7 @@ struct StoredSection {
 struct MigrationTest : testing::Test {
   qv::test::ScopedDataHome home;
   qv::test::RecordingShell shell;
-  qv::support::AsyncRuntime runtime{1, 1};
-  qv::app::AppHandle app{shell, runtime, {}};
+  qv::app::AppHandle app{shell};
 
   fs::path database() const { return home.workspace_root() / "tessmire.db"; }
 

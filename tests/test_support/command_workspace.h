@@ -20,7 +20,7 @@ struct CommandWorkspace : testing::Test {
   ScopedDataHome home;
   RecordingShell shell;
   support::AsyncRuntime runtime{1, 1};
-  app::AppHandle app{shell, runtime, {}};
+  app::AppHandle app{.shell = shell, .runtime = runtime};
 
   // The command's answer text, or its failure message.
   Result<std::string> call(const std::string& command, const JsonValue& arguments);

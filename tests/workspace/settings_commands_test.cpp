@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/async_runtime.h"
 #include "test_support/recording_shell.h"
 #include "test_support/scoped_data_home.h"
 #include "workspace/settings_store.h"
@@ -15,8 +14,7 @@ using qv::workspace::WorkspaceAppearanceSettingsUpdateInput;
 struct SettingsCommandsTest : testing::Test {
   qv::test::ScopedDataHome home;
   qv::test::RecordingShell shell;
-  qv::support::AsyncRuntime runtime{1, 1};
-  qv::app::AppHandle app{shell, runtime, {}};
+  qv::app::AppHandle app{shell};
   int tray_refreshes = 0;
   bool minimize_seen_by_refresh = false;
 

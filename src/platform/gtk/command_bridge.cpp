@@ -9,7 +9,10 @@
 #include "app/link_policy.h"
 #include "app/permission_set.h"
 #include "commands/dispatcher.h"
+#include "support/json_reader.h"
+#include "support/json_writer.h"
 #include "platform/gtk/bridge_script.h"
+#include "platform/gtk/dialogs.h"
 #include "platform/gtk/gtk_shell.h"
 
 namespace qv::platform::gtk {
@@ -62,6 +65,24 @@ std::string read_string_property(JSCValue* object, const char* name) {
   return text;
 }
 
+// The native dialogs live with the window; their answers are JSON values like any other.
+bool run_dialog(GtkShell& shell, const std::string& command, const std::string& arguments,
+                const commands::Reply& answer) {
+  auto parsed = parse_json_text(arguments);
+  if (!parsed) {
+    answer(failure(std::move(parsed).error()));
+    return true;
+  }
+  return run_dialog_command(shell, command, *parsed,
+                            [answer](Result<nlohmann::ordered_json> outcome) {
+                              if (!outcome) {
+                                answer(failure(std::move(outcome).error()));
+                              } else {
+                                answer(write_compact_json(*outcome));
+                              }
+                            });
+}
+
 gboolean on_command_message(WebKitUserContentManager*, JSCValue* message,
                             WebKitScriptMessageReply* reply, gpointer user_data) {
   auto* shell = static_cast<GtkShell*>(user_data);
@@ -93,11 +114,16 @@ gboolean on_command_message(WebKitUserContentManager*, JSCValue* message,
     return TRUE;
   }
   const std::string arguments = args.empty() ? "{}" : args;
-  const bool handled =
-      route->facility
-          ? app::invoke_facility_command(shell->app_handle(), app::app_permission_set(),
-                                         route->facility_name, route->command, arguments, answer)
-          : commands::invoke_handler(shell->app_handle(), route->command, arguments, answer);
+  bool handled = false;
+  if (!route->facility) {
+    handled = commands::invoke_handler(shell->app_handle(), route->command, arguments, answer);
+  } else if (route->facility_name == "dialog") {
+    handled = run_dialog(*shell, route->command, arguments, answer);
+  } else {
+    handled = app::invoke_facility_command(shell->app_handle(), app::app_permission_set(),
+                                           route->facility_name, route->command, arguments,
+                                           answer);
+  }
   if (!handled) answer(failure(commands::command_not_found_message(route->command)));
   return TRUE;
 }

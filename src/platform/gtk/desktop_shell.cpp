@@ -6,7 +6,9 @@
 
 #include "app/configuration_thread.h"
 #include "app/setup_shell.h"
+#include "app/tray_rules.h"
 #include "platform/gtk/gtk_shell.h"
+#include "platform/gtk/tray.h"
 #include "platform/process_restart.h"
 
 namespace qv::platform::gtk {
@@ -31,7 +33,17 @@ int run_desktop_shell() {
   std::string error;
   if (!shell.build(error)) fail_to_run(error);
 
-  app::setup_shell(shell.app_handle(), app::SetupHooks{});
+  app::SetupHooks hooks;
+  hooks.create_tray = [&shell]() -> Status {
+    QV_TRY_STATUS(create_tray(shell, TraySettings{app::read_tray_locale(),
+                                                  app::read_minimize_to_tray()}));
+    shell.app_handle().refresh_tray_visibility = [&shell](app::AppHandle&) {
+      refresh_tray_visibility(shell, app::read_minimize_to_tray());
+    };
+    return {};
+  };
+  install_close_to_tray(shell, app::read_minimize_to_tray);
+  app::setup_shell(shell.app_handle(), hooks);
   shell.load_interface();
   if (shell.run()) {
     // The same executable, started fresh: set-up and all.
