@@ -11,6 +11,9 @@
 #include "commands/inputs/skill_inputs.h"
 #include "commands/shell_commands.h"
 #include "release/release_readiness.h"
+#include "storage/documents/analysis_records.h"
+#include "storage/documents/career_profile.h"
+#include "storage/documents/document_commands.h"
 #include "storage/storage_snapshot.h"
 #include "workspace/domain_contract_summary.h"
 #include "workspace/settings_commands.h"
@@ -39,21 +42,23 @@ constexpr std::array kCommands{
     CommandRow{"get_legacy_import_contract", kSync, kPage, kNoUi, handler<kNotBuilt>},
     CommandRow{"get_storage_snapshot", kSync, kPage, kNoUi, handler<&storage::get_storage_snapshot>},
     CommandRow{"list_documents", kSync, kPage, kUi,
-               handler<kNotBuilt, OptionalStringArg<"origin">>},
-    CommandRow{"get_document", kSync, kPage, kUi, handler<kNotBuilt, StringArg<"documentId">>},
+               handler<&documents::list_documents, OptionalStringArg<"origin">>},
+    CommandRow{"get_document", kSync, kPage, kUi,
+               handler<&documents::get_document, StringArg<"documentId">>},
     CommandRow{"create_document", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", CreateDocumentInput>>},
+               handler<&documents::create_document, RecordArg<"input", CreateDocumentInput>>},
     CommandRow{"update_document_metadata", kSync, kPage, kNoUi,
-               handler<kNotBuilt, RecordArg<"input", UpdateDocumentInput>>},
+               handler<&documents::update_document_metadata, RecordArg<"input", UpdateDocumentInput>>},
     CommandRow{"save_document", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", SaveDocumentInput>>},
-    CommandRow{"delete_document", kSync, kPage, kUi, handler<kNotBuilt, StringArg<"documentId">>},
+               handler<&documents::save_document, RecordArg<"input", SaveDocumentInput>>},
+    CommandRow{"delete_document", kSync, kPage, kUi,
+               handler<&documents::delete_document, StringArg<"documentId">>},
     CommandRow{"duplicate_document", kSync, kPage, kUi,
-               handler<kNotBuilt, StringArg<"documentId">>},
+               handler<&documents::duplicate_document, StringArg<"documentId">>},
     CommandRow{"import_document", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", ImportDocumentInput>>},
+               handler<&documents::import_document, RecordArg<"input", ImportDocumentInput>>},
     CommandRow{"rename_document", kSync, kPage, kUi,
-               handler<kNotBuilt, StringArg<"documentId">, StringArg<"newTitle">>},
+               handler<&documents::rename_document, StringArg<"documentId">, StringArg<"newTitle">>},
     CommandRow{"get_workspace_settings_snapshot", kSync, kPage, kUi,
                handler<&workspace::get_workspace_settings_snapshot>},
     CommandRow{"get_secret_vault_status", kSync, kPage, kNoUi, handler<kNotBuilt>},
@@ -100,13 +105,14 @@ constexpr std::array kCommands{
                handler<kNotBuilt, RecordArg<"input", StartMarkdownResumeStreamInput>>},
     CommandRow{"parse_pdf_resume", kAsync, kPage, kNoUi,
                handler<kNotBuilt, RecordArg<"input", ParsePdfResumeInput>>},
-    CommandRow{"get_career_profile", kSync, kPage, kUi, handler<kNotBuilt>},
+    CommandRow{"get_career_profile", kSync, kPage, kUi, handler<&documents::get_career_profile>},
     CommandRow{"save_career_profile", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"profile", CareerProfile>>},
+               handler<&documents::save_career_profile, RecordArg<"profile", CareerProfile>>},
     CommandRow{"save_ai_analysis_record", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", SaveAiAnalysisRecordInput>>},
+               handler<&documents::save_ai_analysis_record, RecordArg<"input", SaveAiAnalysisRecordInput>>},
     CommandRow{"list_ai_analysis_records", kSync, kPage, kNoUi,
-               handler<kNotBuilt, RecordArg<"input", ListAiAnalysisRecordsInput>>},
+               handler<&documents::list_ai_analysis_records,
+                       RecordArg<"input", ListAiAnalysisRecordsInput>>},
     CommandRow{"jobs_fetch_ncss", kAsync, kPage, kUi,
                handler<kNotBuilt, RecordArg<"input", JobsNcssFetchInput>>},
     CommandRow{"jobs_fetch_page", kAsync, kPage, kUi, handler<kNotBuilt, StringArg<"url">>},

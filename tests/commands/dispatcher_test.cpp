@@ -203,9 +203,6 @@ TEST_F(DispatcherTest, ArgumentsAreReadInOrderAndTheFirstFailureIsTheAnswer) {
 
 TEST_F(DispatcherTest, CallsThatPassDecodingReachTheBodyOrItsNotBuiltAnswer) {
   const std::pair<const char*, const char*> cases[] = {
-      {"get_document", R"({"documentId":"abc","extra":[1,2]})"},
-      {"list_documents", R"({})"},
-      {"list_documents", R"({"origin":null})"},
       {"write_export_file",
        R"({"outputPath":"a.pdf","expectedExtension":"pdf","bytes":[104,105]})"},
       {"platform_ledger", R"({"page":-1})"},
@@ -214,8 +211,6 @@ TEST_F(DispatcherTest, CallsThatPassDecodingReachTheBodyOrItsNotBuiltAnswer) {
       {"platform_register", R"({"source":null})"},
       {"get_legacy_import_contract", R"([1,2,3])"},
       {"jobs_list_library", R"({"input":{}})"},
-      {"save_career_profile", R"({"profile":{}})"},
-      {"create_document", R"({"input":[null,null,null,null,null,null]})"},
   };
   for (const auto& [command, arguments] : cases) {
     const auto answered = answer(command, value_of(arguments));

@@ -1,0 +1,63 @@
+// The bodies of the document commands: list, get, create, update, rename, delete, duplicate,
+// save and import. Each opens its own connection to the workspace database and drops it when
+// it returns; each failure is one lower-case message naming the failed step.
+//
+// Every command that writes more than one row does so in one transaction and reads its answer
+// back inside it, so a failure leaves nothing of the call behind, and a document that was kept
+// always comes back to the caller.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_handle.h"
+#include "commands/inputs/document_inputs.h"
+#include "storage/documents/document_records.h"
+#include "support/result.h"
+
+namespace qv::documents {
+
+using commands::CreateDocumentInput;
+using commands::ImportDocumentInput;
+using commands::ImportSectionInput;
+using commands::SaveDocumentInput;
+using commands::SaveDocumentSectionInput;
+using commands::UpdateDocumentInput;
+
+// Newest change first; `origin` (trimmed, ignored when blank) filters by exact origin.
+Result<std::vector<DocumentSummary>> list_documents(const std::optional<std::string>& origin,
+                                                    app::AppHandle& app);
+
+// The document and its sections, read in one read transaction; nothing for an unknown id.
+Result<std::optional<DocumentRecord>> get_document(const std::string& document_id,
+                                                   app::AppHandle& app);
+
+Result<DocumentRecord> create_document(const CreateDocumentInput& input, app::AppHandle& app);
+
+Result<DocumentRecord> update_document_metadata(const UpdateDocumentInput& input,
+                                                app::AppHandle& app);
+
+Result<DocumentRecord> rename_document(const std::string& document_id,
+                                       const std::string& new_title, app::AppHandle& app);
+
+// True when a document was removed (its sections, analysis records and job matches go with it,
+// its chat sessions are detached); false for an unknown id.
+Result<bool> delete_document(const std::string& document_id, app::AppHandle& app);
+
+Result<DocumentRecord> duplicate_document(const std::string& document_id, app::AppHandle& app);
+
+Result<DocumentRecord> save_document(const SaveDocumentInput& input, app::AppHandle& app);
+
+Result<DocumentRecord> import_document(const ImportDocumentInput& input, app::AppHandle& app);
+
+// The document and its sections on a connection the caller holds, inside whatever
+// transaction it has open, with the read messages of `get_document`.
+Result<std::optional<DocumentRecord>> read_document_record(sqlite3* connection,
+                                                           const std::string& document_id);
+
+// The same in a read transaction of its own, for a connection in autocommit mode.
+Result<std::optional<DocumentRecord>> read_document_snapshot(sqlite3* connection,
+                                                             const std::string& document_id);
+
+}  // namespace qv::documents

@@ -1,0 +1,69 @@
+#include <string>
+
+#include "storage/documents/document_commands.h"
+#include "storage/documents/transaction.h"
+#include "storage/sqlite.h"
+#include "storage/workspace_database.h"
+#include "support/text_trim.h"
+
+namespace qv::documents {
+
+Result<std::vector<DocumentSummary>> list_documents(const std::optional<std::string>& origin,
+                                                    app::AppHandle& app) {
+  auto connection = QV_TRY(storage::open_workspace_database(app));
+  std::optional<std::string> filter;
+  if (origin) {
+    const std::string_view trimmed = trim_unicode_whitespace(*origin);
+    if (!trimmed.empty()) filter = std::string(trimmed);
+  }
+  auto statement = storage::prepare(connection.get(),
+                                    std::string("SELECT\n") + kDocumentColumns +
+                                        "FROM documents\nWHERE (?1 IS NULL OR origin = ?1)\n"
+                                        "ORDER BY updated_at_epoch_ms DESC");
+  if (!statement) return failure("failed to prepare document list query: " + statement.error());
+  auto bound = filter ? storage::bind_text(statement->get(), 1, *filter)
+                      : storage::bind_null(statement->get(), 1);
+  if (!bound) return failure("failed to query documents: " + bound.error());
+
+  std::vector<DocumentSummary> summaries;
+  while (true) {
+    auto has_row = storage::step(statement->get());
+    if (!has_row) return failure("failed to map document row: " + has_row.error());
+    if (!*has_row) return summaries;
+    auto summary = read_document_row(statement->get());
+    if (!summary) return failure("failed to map document row: " + summary.error());
+    summaries.push_back(std::move(*summary));
+  }
+}
+
+Result<std::optional<DocumentRecord>> read_document_record(sqlite3* connection,
+                                                           const std::string& document_id) {
+  auto row = query_document_row(connection, document_id);
+  if (!row) return failure("failed to query document " + document_id + ": " + row.error());
+  if (!*row) return std::optional<DocumentRecord>();
+  DocumentRecord record{std::move(**row), QV_TRY(load_document_sections(connection, document_id))};
+  return std::optional<DocumentRecord>(std::move(record));
+}
+
+Result<std::optional<DocumentRecord>> read_document_snapshot(sqlite3* connection,
+                                                             const std::string& document_id) {
+  // Row and sections come from one snapshot, so a save committed in between is seen either
+  // wholly or not at all.
+  auto snapshot = Transaction::begin(connection, "BEGIN DEFERRED");
+  if (!snapshot) {
+    return failure("failed to query document " + document_id + ": " + snapshot.error());
+  }
+  auto record = QV_TRY(read_document_record(connection, document_id));
+  if (auto ended = snapshot->commit(); !ended) {
+    return failure("failed to query document " + document_id + ": " + ended.error());
+  }
+  return record;
+}
+
+Result<std::optional<DocumentRecord>> get_document(const std::string& document_id,
+                                                   app::AppHandle& app) {
+  auto connection = QV_TRY(storage::open_workspace_database(app));
+  return read_document_snapshot(connection.get(), document_id);
+}
+
+}  // namespace qv::documents
