@@ -42,7 +42,7 @@ TEST_F(VaultFiles, ManifestWithoutAKeyCannotBeLoaded) {
   auto loaded = load_secrets_manifest(workspace);
   ASSERT_FALSE(loaded);
   EXPECT_EQ(loaded.error(), "failed to parse " + manifest_file().string() +
-                                ": missing field `warnings` at line 1 column 104");
+                                ": missing field `warnings` at line 1 column 111");
 }
 
 TEST_F(VaultFiles, FallbackKeepsTheLaterOfTwiceNamedEntriesAndIsNeverCreatedByLoading) {

@@ -50,7 +50,13 @@ TEST_F(VaultStatus, DeviceKeysCountInTheStatusButStayOutOfTheInventory) {
   auto status = build_secret_vault_status(workspace, store);
   ASSERT_TRUE(status) << status.error();
   EXPECT_EQ(status->registered_secret_count, 1u);
-  EXPECT_EQ(status->status, VaultHealthStatus::degraded);
+  EXPECT_EQ(status->status, VaultHealthStatus::needs_configuration);
+  EXPECT_EQ(status->warnings,
+            (std::vector<std::string>{
+                "1 active secret descriptor(s) are missing values and require re-entry.",
+                "2 opaque legacy safeStorage payload(s) remain in fallback storage and still "
+                "require manual migration.",
+                std::string(kFallbackFileWarning)}));
 
   auto inventory = build_secret_inventory_snapshot(workspace, store);
   ASSERT_TRUE(inventory) << inventory.error();
