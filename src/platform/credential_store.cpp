@@ -18,11 +18,16 @@ std::size_t sequence_width(unsigned char lead) {
 // overlong forms, surrogates or code points past U+10FFFF would otherwise slip through.
 std::pair<unsigned char, unsigned char> second_byte_range(unsigned char lead) {
   switch (lead) {
-    case 0xE0: return {0xA0, 0xBF};
-    case 0xED: return {0x80, 0x9F};
-    case 0xF0: return {0x90, 0xBF};
-    case 0xF4: return {0x80, 0x8F};
-    default: return {0x80, 0xBF};
+    case 0xE0:
+      return {0xA0, 0xBF};
+    case 0xED:
+      return {0x80, 0x9F};
+    case 0xF0:
+      return {0x90, 0xBF};
+    case 0xF4:
+      return {0x80, 0x8F};
+    default:
+      return {0x80, 0xBF};
   }
 }
 
@@ -55,8 +60,9 @@ Result<std::optional<std::string>> credential_manager_read(CredentialStore& stor
                                                            std::string_view target) {
   auto blob = store.read(target);
   if (!blob) {
-    return failure(fmt::format("failed to read secret from Windows Credential Manager ({}): error {}",
-                               target, blob.error().code));
+    return failure(
+        fmt::format("failed to read secret from Windows Credential Manager ({}): error {}", target,
+                    blob.error().code));
   }
   if (!*blob) return std::optional<std::string>();
   if (auto fault = describe_utf8_fault(**blob)) {
@@ -73,8 +79,9 @@ Status credential_manager_write(CredentialStore& store, std::string_view target,
         "secret value for {} exceeded supported Credential Manager blob size limits", target));
   }
   if (auto written = store.write(target, value); !written) {
-    return failure(fmt::format("failed to write secret to Windows Credential Manager ({}): error {}",
-                               target, written.error().code));
+    return failure(
+        fmt::format("failed to write secret to Windows Credential Manager ({}): error {}", target,
+                    written.error().code));
   }
   return {};
 }

@@ -40,8 +40,8 @@ CredentialStoreResult<std::optional<std::string>> SecretServiceCredentialStore::
     std::string_view target) {
   const std::string name(target);
   GError* error = nullptr;
-  ValuePtr value(secret_password_lookup_binary_sync(credential_schema(), nullptr, &error,
-                                                    "target", name.c_str(), nullptr));
+  ValuePtr value(secret_password_lookup_binary_sync(credential_schema(), nullptr, &error, "target",
+                                                    name.c_str(), nullptr));
   if (error != nullptr) return std::unexpected(error_from(error));
   if (!value) return std::optional<std::string>();
   gsize length = 0;
@@ -66,8 +66,7 @@ CredentialStoreResult<void> SecretServiceCredentialStore::remove(std::string_vie
   const std::string name(target);
   GError* error = nullptr;
   // FALSE without an error means no item matched, which counts as removed.
-  secret_password_clear_sync(credential_schema(), nullptr, &error, "target", name.c_str(),
-                             nullptr);
+  secret_password_clear_sync(credential_schema(), nullptr, &error, "target", name.c_str(), nullptr);
   if (error != nullptr) return std::unexpected(error_from(error));
   return {};
 }

@@ -24,9 +24,7 @@ Result<Document> read_vault_document(const std::filesystem::path& path) {
   return document;
 }
 
-Result<std::uint64_t> now_for_stamp() {
-  return static_cast<std::uint64_t>(QV_TRY(now_epoch_ms()));
-}
+Result<std::uint64_t> now_for_stamp() { return static_cast<std::uint64_t>(QV_TRY(now_epoch_ms())); }
 
 // The file is replaced as a whole (temporary file, then rename) so that a failed or interrupted
 // save cannot leave a truncated vault file behind.

@@ -26,10 +26,18 @@ VaultHealth assess_vault_health(platform::CredentialStore& store,
   std::size_t in_store = 0, plain_registered = 0, opaque_registered = 0, missing = 0;
   for (const auto& descriptor : descriptors) {
     switch (locate_secret_value(store, descriptor.key, entries)) {
-      case SecretLocation::CredentialManager: ++in_store; break;
-      case SecretLocation::FallbackPlaintext: ++plain_registered; break;
-      case SecretLocation::FallbackOpaque: ++opaque_registered; break;
-      case SecretLocation::Missing: ++missing; break;
+      case SecretLocation::CredentialManager:
+        ++in_store;
+        break;
+      case SecretLocation::FallbackPlaintext:
+        ++plain_registered;
+        break;
+      case SecretLocation::FallbackOpaque:
+        ++opaque_registered;
+        break;
+      case SecretLocation::Missing:
+        ++missing;
+        break;
     }
   }
   std::size_t plain_orphans = 0, opaque_orphans = 0;
@@ -52,12 +60,12 @@ VaultHealth assess_vault_health(platform::CredentialStore& store,
                         ? VaultHealthStatus::degraded
                         : VaultHealthStatus::needs_configuration;
   } else {
-    health.status = entries.empty() ? VaultHealthStatus::needs_configuration
-                                    : VaultHealthStatus::degraded;
+    health.status =
+        entries.empty() ? VaultHealthStatus::needs_configuration : VaultHealthStatus::degraded;
   }
-  health.backend = in_store > 0         ? VaultBackend::os_keyring
-                   : !entries.empty()   ? VaultBackend::file_fallback
-                                        : VaultBackend::unconfigured;
+  health.backend = in_store > 0       ? VaultBackend::os_keyring
+                   : !entries.empty() ? VaultBackend::file_fallback
+                                      : VaultBackend::unconfigured;
   health.encrypted_at_rest = registered_count > 0 && in_store == registered_count;
 
   if (registered_count == 0 && entries.empty()) {

@@ -15,8 +15,9 @@ Result<SecretInventorySnapshot> build_secret_inventory_snapshot(
   const auto fallback = QV_TRY(load_vault_fallback(workspace));
 
   std::vector<SecretKeyDescriptor> descriptors;
-  std::ranges::copy_if(manifest.key_descriptors, std::back_inserter(descriptors),
-                       [](const SecretKeyDescriptor& d) { return !is_device_credential_key(d.key); });
+  std::ranges::copy_if(
+      manifest.key_descriptors, std::back_inserter(descriptors),
+      [](const SecretKeyDescriptor& d) { return !is_device_credential_key(d.key); });
   VaultFallbackEntries entries;
   for (const auto& [key, entry] : fallback.entries) {
     if (!is_device_credential_key(key)) entries.emplace(key, entry);

@@ -29,7 +29,7 @@ struct SecretInventorySnapshot {
   VaultBackend backend = VaultBackend::unconfigured;
   bool encrypted_at_rest = false;
   std::vector<std::string> warnings;
-  std::uint64_t updated_at_epoch_ms = 0;  // the later of the two documents' stamps
+  std::uint64_t updated_at_epoch_ms = 0;      // the later of the two documents' stamps
   std::vector<SecretInventoryEntry> entries;  // sorted by key
 };
 

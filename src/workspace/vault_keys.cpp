@@ -56,8 +56,8 @@ std::optional<std::string> provider_id_from_key(std::string_view key) {
       !key.starts_with(kProviderKeyPrefix) || !key.ends_with(kProviderKeySuffix)) {
     return std::nullopt;
   }
-  return std::string(key.substr(kProviderKeyPrefix.size(),
-                                key.size() - kProviderKeyPrefix.size() - kProviderKeySuffix.size()));
+  return std::string(key.substr(kProviderKeyPrefix.size(), key.size() - kProviderKeyPrefix.size() -
+                                                               kProviderKeySuffix.size()));
 }
 
 }  // namespace qv::workspace

@@ -29,8 +29,8 @@ Result<std::optional<std::string>> read_secret(const std::filesystem::path& work
 }
 
 LegacyDeviceKeys read_legacy_device_key_targets(platform::CredentialStore& store) {
-  static constexpr std::array<std::string_view, 2> kTargets{
-      "Quorvane/platform.device.private_key", "Vendrasi/platform.device.private_key"};
+  static constexpr std::array<std::string_view, 2> kTargets{"Quorvane/platform.device.private_key",
+                                                            "Vendrasi/platform.device.private_key"};
   LegacyDeviceKeys found;
   for (const std::string_view target : kTargets) {
     auto value = platform::credential_manager_read(store, target);

@@ -96,8 +96,7 @@ struct VaultFallbackDocument {
 
 constexpr auto describe_record(std::type_identity<VaultFallbackDocument>) {
   using R = VaultFallbackDocument;
-  return record_description<R>("VaultFallbackDocument",
-                               member("schemaVersion", &R::schema_version),
+  return record_description<R>("VaultFallbackDocument", member("schemaVersion", &R::schema_version),
                                member("entries", &R::entries),
                                member("updatedAtEpochMs", &R::updated_at_epoch_ms));
 }

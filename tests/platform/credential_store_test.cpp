@@ -15,7 +15,8 @@ TEST(CredentialManagerRead, KeepsMissingApartFromEmptyAndReportsFaults) {
   store.fail_reads_of("Quorvane/broken", 5);
 
   EXPECT_EQ(credential_manager_read(store, "Quorvane/none").value(), std::optional<std::string>());
-  EXPECT_EQ(credential_manager_read(store, "Quorvane/empty").value(), std::optional<std::string>(""));
+  EXPECT_EQ(credential_manager_read(store, "Quorvane/empty").value(),
+            std::optional<std::string>(""));
   EXPECT_EQ(credential_manager_read(store, "Quorvane/text").value(),
             std::optional<std::string>("s\xC3\xA9kr\xC3\xA8t"));
   EXPECT_EQ(credential_manager_read(store, "Quorvane/latin1").error(),
@@ -55,7 +56,7 @@ TEST(DescribeUtf8Fault, NamesTheFirstBadSequence) {
   } cases[] = {
       {"plain \xE4\xB8\xAD\xF0\x9F\x94\x91", std::nullopt},
       {"\x80", "invalid utf-8 sequence of 1 bytes from index 0"},
-      {"ab\xC0\xAF", "invalid utf-8 sequence of 1 bytes from index 2"},  // overlong lead
+      {"ab\xC0\xAF", "invalid utf-8 sequence of 1 bytes from index 2"},    // overlong lead
       {"\xE0\x80\x80", "invalid utf-8 sequence of 1 bytes from index 0"},  // overlong
       {"\xED\xA0\x80", "invalid utf-8 sequence of 1 bytes from index 0"},  // surrogate
       {"x\xE4\xB8z", "invalid utf-8 sequence of 2 bytes from index 1"},

@@ -50,8 +50,11 @@ void check_store_operations(CredentialStore& store) {
   const std::string bytes("\xFF\x00\xC3", 3);
   ASSERT_TRUE(store.write(target, bytes));
   EXPECT_EQ(store.read(target).value(), std::optional<std::string>(bytes));
-  EXPECT_TRUE(credential_manager_read(store, target).error().starts_with(
-      "secret from Windows Credential Manager for Quorvane/test.raw is not UTF-8: "));
+  EXPECT_TRUE(
+      credential_manager_read(store, target)
+          .error()
+          .starts_with(
+              "secret from Windows Credential Manager for Quorvane/test.raw is not UTF-8: "));
   ASSERT_TRUE(store.remove(target));
   EXPECT_TRUE(store.remove(target)) << "removing a missing credential succeeds";
   EXPECT_EQ(store.read(target).value(), std::nullopt);
@@ -85,10 +88,13 @@ TEST(SecretServiceKeyring, VaultKeepsItsSecretsInTheDesktopKeyring) {
   }
   test::ScopedDataHome home;
   const auto self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const Outcome session = run(
-      "dbus-run-session -- bash -c 'export $(echo \"\" | gnome-keyring-daemon --unlock "
-      "--components=secrets) && " + std::string(kInKeyringSession) + "=1 exec \"$0\" "
-      "--gtest_filter=SecretServiceKeyring.*' '" + self + "'");
+  const Outcome session =
+      run("dbus-run-session -- bash -c 'export $(echo \"\" | gnome-keyring-daemon --unlock "
+          "--components=secrets) && " +
+          std::string(kInKeyringSession) +
+          "=1 exec \"$0\" "
+          "--gtest_filter=SecretServiceKeyring.*' '" +
+          self + "'");
   EXPECT_EQ(session.status, 0) << session.output;
   EXPECT_NE(session.output.find("[  PASSED  ] 1 test"), std::string::npos) << session.output;
 }

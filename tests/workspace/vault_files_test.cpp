@@ -14,16 +14,19 @@ TEST_F(VaultFiles, NewManifestIsSavedOnceAndThenRead) {
   auto created = load_secrets_manifest(workspace);
   ASSERT_TRUE(created) << created.error();
   EXPECT_EQ(created->vault_backend, VaultBackend::unconfigured);
-  EXPECT_EQ(created->warnings,
-            (std::vector<std::string>{std::string(kVaultUnconfiguredWarning),
-                                      std::string(kVaultNoPlaintextWarning)}));
+  EXPECT_EQ(created->warnings, (std::vector<std::string>{std::string(kVaultUnconfiguredWarning),
+                                                         std::string(kVaultNoPlaintextWarning)}));
   EXPECT_GT(created->updated_at_epoch_ms, 0u);
   const std::string text = test::read_file(manifest_file());
-  EXPECT_EQ(text, "{\n  \"schemaVersion\": 1,\n  \"vaultBackend\": \"unconfigured\",\n"
-                  "  \"encryptedAtRest\": false,\n  \"keyDescriptors\": [],\n  \"warnings\": [\n"
-                  "    \"" + std::string(kVaultUnconfiguredWarning) + "\",\n    \"" +
-                      std::string(kVaultNoPlaintextWarning) + "\"\n  ],\n"
-                  "  \"updatedAtEpochMs\": " + std::to_string(created->updated_at_epoch_ms) + "\n}");
+  EXPECT_EQ(text,
+            "{\n  \"schemaVersion\": 1,\n  \"vaultBackend\": \"unconfigured\",\n"
+            "  \"encryptedAtRest\": false,\n  \"keyDescriptors\": [],\n  \"warnings\": [\n"
+            "    \"" +
+                std::string(kVaultUnconfiguredWarning) + "\",\n    \"" +
+                std::string(kVaultNoPlaintextWarning) +
+                "\"\n  ],\n"
+                "  \"updatedAtEpochMs\": " +
+                std::to_string(created->updated_at_epoch_ms) + "\n}");
 
   write_manifest(R"([{"key":"sync.webdav.password","purpose":"p","updatedAtEpochMs":9}])");
   auto again = load_secrets_manifest(workspace);

@@ -19,8 +19,8 @@ class VaultTest : public ::testing::Test {
   std::filesystem::path fallback_file() const { return vault_fallback_path(workspace); }
 
   void write_fallback(const std::string& entries_json) {
-    test::write_file(fallback_file(),
-                     R"({"schemaVersion":1,"entries":)" + entries_json + R"(,"updatedAtEpochMs":7})");
+    test::write_file(fallback_file(), R"({"schemaVersion":1,"entries":)" + entries_json +
+                                          R"(,"updatedAtEpochMs":7})");
   }
   void write_manifest(const std::string& descriptors_json) {
     test::write_file(manifest_file(),

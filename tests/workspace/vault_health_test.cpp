@@ -9,11 +9,15 @@ namespace qv::workspace {
 namespace {
 
 SecretKeyDescriptor descriptor(std::string key) {
-  return {.key = std::move(key), .provider = std::nullopt, .purpose = "p", .updated_at_epoch_ms = 1};
+  return {
+      .key = std::move(key), .provider = std::nullopt, .purpose = "p", .updated_at_epoch_ms = 1};
 }
 
 VaultFallbackEntry entry(VaultValueEncoding encoding) {
-  return {.encoding = encoding, .encrypted = false, .value = "v", .imported_from = "x",
+  return {.encoding = encoding,
+          .encrypted = false,
+          .value = "v",
+          .imported_from = "x",
           .imported_at_epoch_ms = 1};
 }
 
@@ -37,22 +41,48 @@ TEST(AssessVaultHealth, WordsTheStateOfEveryRegisteredSecret) {
     bool encrypted;
     std::vector<std::string> warnings;
   } cases[] = {
-      {"empty", {}, {}, VaultHealthStatus::needs_configuration, VaultBackend::unconfigured, false,
+      {"empty",
+       {},
+       {},
+       VaultHealthStatus::needs_configuration,
+       VaultBackend::unconfigured,
+       false,
        {std::string(kVaultUnconfiguredWarning), std::string(kVaultNoPlaintextWarning)}},
-      {"all in store", {descriptor("in.store")}, {}, VaultHealthStatus::ready,
-       VaultBackend::os_keyring, true, {backed}},
-      {"one missing", {descriptor("in.store"), descriptor("failing")}, {},
-       VaultHealthStatus::degraded, VaultBackend::os_keyring, false,
+      {"all in store",
+       {descriptor("in.store")},
+       {},
+       VaultHealthStatus::ready,
+       VaultBackend::os_keyring,
+       true,
+       {backed}},
+      {"one missing",
+       {descriptor("in.store"), descriptor("failing")},
+       {},
+       VaultHealthStatus::degraded,
+       VaultBackend::os_keyring,
+       false,
        {"1 active secret descriptor(s) are missing values and require re-entry."}},
-      {"only missing", {descriptor("gone")}, {}, VaultHealthStatus::needs_configuration,
-       VaultBackend::unconfigured, false,
+      {"only missing",
+       {descriptor("gone")},
+       {},
+       VaultHealthStatus::needs_configuration,
+       VaultBackend::unconfigured,
+       false,
        {"1 active secret descriptor(s) are missing values and require re-entry."}},
-      {"opaque orphan", {}, {{"legacy.a", opaque}}, VaultHealthStatus::degraded,
-       VaultBackend::file_fallback, false,
+      {"opaque orphan",
+       {},
+       {{"legacy.a", opaque}},
+       VaultHealthStatus::degraded,
+       VaultBackend::file_fallback,
+       false,
        {"1 opaque legacy safeStorage payload(s) remain in fallback storage and still require "
         "manual migration."}},
-      {"plain registered and opaque orphan", {descriptor("k")}, {{"k", plain}, {"legacy.a", opaque}},
-       VaultHealthStatus::degraded, VaultBackend::file_fallback, false,
+      {"plain registered and opaque orphan",
+       {descriptor("k")},
+       {{"k", plain}, {"legacy.a", opaque}},
+       VaultHealthStatus::degraded,
+       VaultBackend::file_fallback,
+       false,
        {plaintext,
         "1 opaque legacy safeStorage payload(s) remain in fallback storage and still require "
         "manual migration."}},

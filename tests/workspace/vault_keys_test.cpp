@@ -10,12 +10,9 @@ TEST(VaultKeys, DeviceCredentialKeysIgnoreAsciiCaseAndSurroundingSpace) {
     const char* key;
     bool device;
   } cases[] = {
-      {"platform.device.private_key", true},
-      {"PLATFORM.DEVICE.private_key", true},
-      {" legacy.platform.device.seed", true},
-      {"platform.devices.list", false},
-      {"legacy.platform.devicex", false},
-      {"provider.openai.api_key", false},
+      {"platform.device.private_key", true},  {"PLATFORM.DEVICE.private_key", true},
+      {" legacy.platform.device.seed", true}, {"platform.devices.list", false},
+      {"legacy.platform.devicex", false},     {"provider.openai.api_key", false},
   };
   for (const auto& c : cases) EXPECT_EQ(is_device_credential_key(c.key), c.device) << c.key;
 }
@@ -25,9 +22,9 @@ TEST(VaultKeys, ProviderNamesMapToTheFourIds) {
     const char* name;
     std::optional<std::string> id;
   } cases[] = {
-      {" AZURE ", "openai"},   {"custom", "openai"},       {"OpenAI", "openai"},
+      {" AZURE ", "openai"},         {"custom", "openai"},          {"OpenAI", "openai"},
       {"ORCA_ROUTER", "orcarouter"}, {"orca-router", "orcarouter"}, {"anthropic", "anthropic"},
-      {"Gemini", "gemini"},    {"exa_pool", std::nullopt}, {"", std::nullopt},
+      {"Gemini", "gemini"},          {"exa_pool", std::nullopt},    {"", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(canonical_provider_id(c.name), c.id) << c.name;
 }

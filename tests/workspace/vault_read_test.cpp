@@ -33,8 +33,9 @@ TEST_F(ReadSecret, AsksTheCredentialStoreUnderTheTrimmedKey) {
 }
 
 TEST_F(ReadSecret, FallsBackToPlaintextEntriesOnly) {
-  write_fallback(R"({"provider.openai.api_key":)" + fallback_entry("utf8_plaintext", "plain", true) +
-                 R"(,"legacy.token":)" + fallback_entry("legacy_safe_storage_base64", "AAAA") +
+  write_fallback(R"({"provider.openai.api_key":)" +
+                 fallback_entry("utf8_plaintext", "plain", true) + R"(,"legacy.token":)" +
+                 fallback_entry("legacy_safe_storage_base64", "AAAA") +
                  R"(,"provider.gemini.api_key":)" + fallback_entry("utf8_plaintext", "g") + "}");
   store.fail_reads_of("Quorvane/provider.gemini.api_key", 1312);
 

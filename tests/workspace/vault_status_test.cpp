@@ -15,7 +15,8 @@ TEST_F(VaultStatus, FreshWorkspaceNeedsConfigurationAndGetsItsManifest) {
   ASSERT_TRUE(status) << status.error();
   EXPECT_EQ(write_compact_json(*status),
             R"({"backend":"unconfigured","encryptedAtRest":false,"status":"needs_configuration",)"
-            R"("warnings":[")" + std::string(kVaultUnconfiguredWarning) + R"(",")" +
+            R"("warnings":[")" +
+                std::string(kVaultUnconfiguredWarning) + R"(",")" +
                 std::string(kVaultNoPlaintextWarning) + R"("],"manifestPath":")" +
                 manifest_file().string() + R"(","fallbackPath":")" + fallback_file().string() +
                 R"(","registeredSecretCount":0})");
@@ -45,8 +46,8 @@ TEST_F(VaultStatus, DeviceKeysCountInTheStatusButStayOutOfTheInventory) {
                  R"("updatedAtEpochMs":3}])");
   write_fallback(R"({"legacy.platform.device.seed":)" +
                  fallback_entry("legacy_safe_storage_base64", "AA==") +
-                 R"(,"provider.exa_pool.api_key":)" + fallback_entry("legacy_safe_storage_base64", "QQ==") +
-                 "}");
+                 R"(,"provider.exa_pool.api_key":)" +
+                 fallback_entry("legacy_safe_storage_base64", "QQ==") + "}");
   auto status = build_secret_vault_status(workspace, store);
   ASSERT_TRUE(status) << status.error();
   EXPECT_EQ(status->registered_secret_count, 1u);

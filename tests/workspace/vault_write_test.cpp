@@ -14,7 +14,9 @@ using WriteSecret = VaultTest;
 SecretValueWriteInput request(std::string key, std::string value,
                               std::optional<std::string> provider = std::nullopt,
                               std::optional<std::string> purpose = std::nullopt) {
-  return {.key = std::move(key), .provider = std::move(provider), .purpose = std::move(purpose),
+  return {.key = std::move(key),
+          .provider = std::move(provider),
+          .purpose = std::move(purpose),
           .value = std::move(value)};
 }
 
@@ -26,7 +28,8 @@ SecretsManifestDocument manifest_on_disk(const std::filesystem::path& workspace)
 
 TEST_F(WriteSecret, StoresTheTrimmedValueAndRegistersIt) {
   const auto before = static_cast<std::uint64_t>(*now_epoch_ms());
-  auto snapshot = write_secret(workspace, request("  provider.gemini.api_key ", "  g-key \n"), store);
+  auto snapshot =
+      write_secret(workspace, request("  provider.gemini.api_key ", "  g-key \n"), store);
   ASSERT_TRUE(snapshot) << snapshot.error();
 
   EXPECT_EQ(store.peek("Quorvane/provider.gemini.api_key"), "g-key");
@@ -40,7 +43,8 @@ TEST_F(WriteSecret, StoresTheTrimmedValueAndRegistersIt) {
   EXPECT_EQ(manifest.vault_backend, VaultBackend::os_keyring);
   EXPECT_TRUE(manifest.encrypted_at_rest);
   EXPECT_EQ(manifest.warnings,
-            std::vector<std::string>{"Active secret descriptors are backed by Windows Credential Manager."});
+            std::vector<std::string>{
+                "Active secret descriptors are backed by Windows Credential Manager."});
 
   EXPECT_EQ(snapshot->backend, VaultBackend::os_keyring);
   ASSERT_EQ(snapshot->entries.size(), 1u);
@@ -55,13 +59,16 @@ TEST_F(WriteSecret, DescriptorProviderAndPurposeFollowTheRequest) {
     std::string purpose;
   } cases[] = {
       {request("provider.openai.api_key", "v", "Azure", " Chat "), "openai", "Chat"},
-      {request("provider.Gemini.api_key", "v", "unknown-name"), "Gemini", std::string(kDefaultSecretPurpose)},
-      {request("sync.webdav.password", "v", std::nullopt, "   "), std::nullopt, std::string(kDefaultSecretPurpose)},
+      {request("provider.Gemini.api_key", "v", "unknown-name"), "Gemini",
+       std::string(kDefaultSecretPurpose)},
+      {request("sync.webdav.password", "v", std::nullopt, "   "), std::nullopt,
+       std::string(kDefaultSecretPurpose)},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(write_secret(workspace, c.input, store));
     const auto manifest = manifest_on_disk(workspace);
-    const auto found = std::ranges::find(manifest.key_descriptors, c.input.key, &SecretKeyDescriptor::key);
+    const auto found =
+        std::ranges::find(manifest.key_descriptors, c.input.key, &SecretKeyDescriptor::key);
     ASSERT_NE(found, manifest.key_descriptors.end()) << c.input.key;
     EXPECT_EQ(found->provider, c.provider) << c.input.key;
     EXPECT_EQ(found->purpose, c.purpose) << c.input.key;
@@ -71,8 +78,10 @@ TEST_F(WriteSecret, DescriptorProviderAndPurposeFollowTheRequest) {
 }
 
 TEST_F(WriteSecret, StoringAgainReplacesTheDescriptorAndClearingRemovesIt) {
-  ASSERT_TRUE(write_secret(workspace, request("sync.webdav.password", "one", std::nullopt, "first"), store));
-  ASSERT_TRUE(write_secret(workspace, request("sync.webdav.password", "two", std::nullopt, "second"), store));
+  ASSERT_TRUE(write_secret(workspace, request("sync.webdav.password", "one", std::nullopt, "first"),
+                           store));
+  ASSERT_TRUE(write_secret(workspace,
+                           request("sync.webdav.password", "two", std::nullopt, "second"), store));
   auto manifest = manifest_on_disk(workspace);
   ASSERT_EQ(manifest.key_descriptors.size(), 1u);
   EXPECT_EQ(manifest.key_descriptors[0].purpose, "second");
@@ -115,7 +124,8 @@ TEST_F(WriteSecret, AStoreFailureChangesNoFile) {
 }
 
 TEST_F(WriteSecret, StoringTheLastFallbackKeyDeletesTheFile) {
-  write_fallback(R"({"provider.openai.api_key":)" + fallback_entry("legacy_safe_storage_base64", "AA==") + "}");
+  write_fallback(R"({"provider.openai.api_key":)" +
+                 fallback_entry("legacy_safe_storage_base64", "AA==") + "}");
   ASSERT_TRUE(write_secret(workspace, request("provider.openai.api_key", "fresh"), store));
   EXPECT_FALSE(std::filesystem::exists(fallback_file()));
 }
@@ -124,7 +134,8 @@ TEST_F(WriteSecret, StoringTheLastFallbackKeyDeletesTheFile) {
 // instead of being written back in the clear; opaque payloads and device keys stay in the file.
 TEST_F(WriteSecret, MovesPlaintextFallbackValuesIntoTheStore) {
   store.put("Quorvane/provider.anthropic.api_key", "kept");
-  write_fallback(R"({"provider.exa_pool.api_key":)" + fallback_entry("utf8_plaintext", "exa-secret") +
+  write_fallback(R"({"provider.exa_pool.api_key":)" +
+                 fallback_entry("utf8_plaintext", "exa-secret") +
                  R"(,"provider.anthropic.api_key":)" + fallback_entry("utf8_plaintext", "stale") +
                  R"(,"legacy.blob":)" + fallback_entry("legacy_safe_storage_base64", "QUJD") +
                  R"(,"platform.device.seed":)" + fallback_entry("utf8_plaintext", "device") + "}");
@@ -145,8 +156,9 @@ TEST_F(WriteSecret, MovesPlaintextFallbackValuesIntoTheStore) {
             std::optional<std::string>("exa-secret"));
   std::vector<std::string> listed;
   for (const auto& entry : snapshot->entries) listed.push_back(entry.key);
-  EXPECT_EQ(listed, (std::vector<std::string>{"legacy.blob", "provider.anthropic.api_key",
-                                              "provider.exa_pool.api_key", "sync.webdav.password"}));
+  EXPECT_EQ(listed,
+            (std::vector<std::string>{"legacy.blob", "provider.anthropic.api_key",
+                                      "provider.exa_pool.api_key", "sync.webdav.password"}));
   EXPECT_EQ(manifest_on_disk(workspace).key_descriptors[1].provider, "exa_pool");
 }
 
