@@ -7,7 +7,7 @@
 #include "support/ids.h"
 #include "support/json_reader.h"
 #include "support/json_writer.h"
-#include "support/text_trim.h"
+#include "support/unicode_trim.h"
 
 namespace qv::storage {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 bool has_non_blank_text_id(const JsonValue& category) {
   const auto id = category.find("id");
   if (id == category.end() || !id->is_string()) return false;
-  return !trim_unicode_whitespace(id->get_ref<const std::string&>()).empty();
+  return !support::trim_unicode_whitespace(id->get_ref<const std::string&>()).empty();
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ void write_json(JsonWriter& out, const DomainContractSummary& summary) {
   });
 }
 
-DomainContractSummary get_domain_contract_summary() {
+Result<DomainContractSummary> get_domain_contract_summary() {
   DomainContractSummary summary;
   summary.contract_version = 1;
   summary.workspace_model = WorkspaceModel::kSingleWorkspace;

@@ -12,6 +12,7 @@
 
 #include "support/json_enum.h"
 #include "support/json_writer.h"
+#include "support/result.h"
 
 namespace qv::workspace {
 
@@ -168,7 +169,8 @@ struct DomainContractSummary {
   MigrationEnvelopeTemplate migration_envelope_template;
 };
 
-DomainContractSummary get_domain_contract_summary();
+// Never fails; the Result is the command bodies' common shape.
+Result<DomainContractSummary> get_domain_contract_summary();
 
 // Members in declared order; write_compact_json gives the same bytes on every call.
 void write_json(JsonWriter& out, const DomainContractSummary& summary);

@@ -1,20 +1,10 @@
 #include "workspace/settings_commands.h"
 
-#include "support/text_trim.h"
+#include "support/unicode_trim.h"
 #include "workspace/paths.h"
 #include "workspace/settings_store.h"
 
 namespace qv::workspace {
-
-Result<WorkspaceAppearanceSettingsUpdateInput> decode_appearance_settings_update_input(
-    const commands::ArgumentContext& context) {
-  return commands::decode_record_arg<WorkspaceAppearanceSettingsUpdateInput>(context);
-}
-
-Result<PrivacySettingsUpdateInput> decode_privacy_settings_update_input(
-    const commands::ArgumentContext& context) {
-  return commands::decode_record_arg<PrivacySettingsUpdateInput>(context);
-}
 
 Result<WorkspaceSettingsDocument> get_workspace_settings_snapshot(app::AppHandle&) {
   const auto root = QV_TRY(resolve_workspace_root());
@@ -24,9 +14,9 @@ Result<WorkspaceSettingsDocument> get_workspace_settings_snapshot(app::AppHandle
 Result<WorkspaceSettingsDocument> apply_appearance_settings(
     const std::filesystem::path& workspace_root,
     const WorkspaceAppearanceSettingsUpdateInput& input) {
-  const std::string locale(trim_unicode_whitespace(input.locale));
+  const std::string locale(support::trim_unicode_whitespace(input.locale));
   if (locale != "en" && locale != "zh") return failure("unsupported locale '" + locale + "'");
-  const std::string theme(trim_unicode_whitespace(input.theme));
+  const std::string theme(support::trim_unicode_whitespace(input.theme));
   if (theme != "dark" && theme != "light" && theme != "system") {
     return failure("unsupported theme '" + theme + "'");
   }

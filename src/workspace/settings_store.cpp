@@ -8,7 +8,7 @@
 #include "support/clock.h"
 #include "support/directories.h"
 #include "support/file_text.h"
-#include "support/text_trim.h"
+#include "support/unicode_trim.h"
 #include "workspace/settings_document_json.h"
 
 namespace qv::workspace {
@@ -94,7 +94,7 @@ std::string settings_document_reply(const WorkspaceSettingsDocument& document) {
 std::optional<std::string> platform_model_setting(const std::filesystem::path& workspace_root) {
   auto document = load_workspace_settings(workspace_root);
   if (!document) return std::nullopt;
-  const std::string_view model = trim_unicode_whitespace(document->platform.model);
+  const std::string_view model = support::trim_unicode_whitespace(document->platform.model);
   if (model.empty()) return std::nullopt;
   return std::string(model);
 }

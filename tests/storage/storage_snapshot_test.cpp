@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "storage/workspace_database.h"
-#include "test_support/recording_shell.h"
+#include "test_support/app_fixture.h"
 #include "test_support/scoped_data_home.h"
 
 namespace {
@@ -13,9 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct StorageSnapshotTest : testing::Test {
-  qv::test::ScopedDataHome home;
-  qv::test::RecordingShell shell;
-  qv::app::AppHandle app{shell};
+  qv::testing::AppFixture fixture;
+  qv::test::FixtureHome home{fixture};
+  qv::app::AppHandle& app = fixture.app();
 };
 
 TEST_F(StorageSnapshotTest, ReportsCreationThenReuseWithTheSameIdentity) {

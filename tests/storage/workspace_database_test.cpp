@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "storage/sqlite.h"
-#include "test_support/recording_shell.h"
+#include "test_support/app_fixture.h"
 #include "test_support/scoped_data_home.h"
 
 namespace {
@@ -36,9 +36,9 @@ SqliteConnection raw_connection(const fs::path& file) {
 }
 
 struct WorkspaceDatabaseTest : testing::Test {
-  qv::test::ScopedDataHome home;
-  qv::test::RecordingShell shell;
-  qv::app::AppHandle app{shell};
+  qv::testing::AppFixture fixture;
+  qv::test::FixtureHome home{fixture};
+  qv::app::AppHandle& app = fixture.app();
   fs::path database() const { return home.workspace_root() / "tessmire.db"; }
 };
 
@@ -66,6 +66,21 @@ TEST_F(WorkspaceDatabaseTest, TheFirstOpenCreatesEverythingWithTheConnectionSett
                         "ai_base_url || ',' || ai_model || ',' || auto_save || ',' || "
                         "auto_save_interval_ms || ',' || window_state_json FROM workspace_settings"),
             "zh,system,openai,https://api.openai.com/v1,gpt-4o,1,500,{}");
+}
+
+TEST_F(WorkspaceDatabaseTest, ForeignKeysCascadeOnEveryConnectionItOpens) {
+  auto db = qv::storage::open_workspace_database(app).value();
+  exec(db.get(), "INSERT INTO documents (id, title, template, language, created_at_epoch_ms, "
+                 "updated_at_epoch_ms) VALUES ('d1', 'CV', 'classic', 'zh', 1, 1);"
+                 "INSERT INTO document_sections (id, document_id, section_type, title, "
+                 "created_at_epoch_ms, updated_at_epoch_ms) VALUES ('s1', 'd1', 'summary', 't', 1, 1);");
+  auto orphan = qv::storage::execute_batch(
+      db.get(), "INSERT INTO document_sections (id, document_id, section_type, title, "
+                "created_at_epoch_ms, updated_at_epoch_ms) VALUES ('s2', 'nope', 'x', 't', 1, 1)");
+  ASSERT_FALSE(orphan);
+  EXPECT_EQ(orphan.error(), "FOREIGN KEY constraint failed");
+  exec(db.get(), "DELETE FROM documents WHERE id = 'd1'");
+  EXPECT_EQ(int_of(db.get(), "SELECT COUNT(*) FROM document_sections"), 0);
 }
 
 TEST_F(WorkspaceDatabaseTest, LaterOpensKeepTheIdentityAndNeverOverwriteTheSettingsRow) {

@@ -5,7 +5,7 @@
 
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
-#include "test_support/recording_shell.h"
+#include "test_support/app_fixture.h"
 #include "test_support/scoped_data_home.h"
 
 namespace {
@@ -58,9 +58,9 @@ struct StoredSection {
 };
 
 struct MigrationTest : testing::Test {
-  qv::test::ScopedDataHome home;
-  qv::test::RecordingShell shell;
-  qv::app::AppHandle app{shell};
+  qv::testing::AppFixture fixture;
+  qv::test::FixtureHome home{fixture};
+  qv::app::AppHandle& app = fixture.app();
 
   fs::path database() const { return home.workspace_root() / "tessmire.db"; }
 

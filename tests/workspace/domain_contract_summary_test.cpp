@@ -5,8 +5,8 @@
 namespace {
 
 TEST(DomainContractSummary, IsOneFixedText) {
-  const std::string text = qv::write_compact_json(qv::workspace::get_domain_contract_summary());
-  EXPECT_EQ(text, qv::write_compact_json(qv::workspace::get_domain_contract_summary()));
+  const std::string text = qv::write_compact_json(qv::workspace::get_domain_contract_summary().value());
+  EXPECT_EQ(text, qv::write_compact_json(qv::workspace::get_domain_contract_summary().value()));
   EXPECT_EQ(
       text,
       R"({"contractVersion":1,"workspaceModel":"single_workspace","supportedSectionTypes":)"

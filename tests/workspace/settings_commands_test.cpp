@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support/recording_shell.h"
+#include "test_support/app_fixture.h"
 #include "test_support/scoped_data_home.h"
 #include "workspace/settings_store.h"
 
@@ -12,9 +12,9 @@ namespace fs = std::filesystem;
 using qv::workspace::WorkspaceAppearanceSettingsUpdateInput;
 
 struct SettingsCommandsTest : testing::Test {
-  qv::test::ScopedDataHome home;
-  qv::test::RecordingShell shell;
-  qv::app::AppHandle app{shell};
+  qv::testing::AppFixture fixture;
+  qv::test::FixtureHome home{fixture};
+  qv::app::AppHandle& app = fixture.app();
   int tray_refreshes = 0;
   bool minimize_seen_by_refresh = false;
 

@@ -116,7 +116,7 @@ TEST_F(SettingsStoreTest, TheFirstLoadWritesTheDefaultDocument) {
 
   const std::string stored = qv::test::read_file(file());
   const std::string stamped = std::regex_replace(
-      stored, std::regex(R"("updatedAtEpochMs": [0-9]+\})"), "\"updatedAtEpochMs\": STAMP}");
+      stored, std::regex(R"("updatedAtEpochMs": [0-9]+)"), "\"updatedAtEpochMs\": STAMP");
   EXPECT_EQ(stamped, kDefaultFile);
 
   // The reply is the same document without white space, in the same order.

@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "test_support/recording_shell.h"
+#include "test_support/app_fixture.h"
 #include "test_support/scoped_data_home.h"
 
 namespace {
@@ -12,9 +12,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct WorkspaceBootstrapTest : testing::Test {
-  qv::test::ScopedDataHome home;
-  qv::test::RecordingShell shell;
-  qv::app::AppHandle app{shell};
+  qv::testing::AppFixture fixture;
+  qv::test::FixtureHome home{fixture};
+  qv::app::AppHandle& app = fixture.app();
 
   fs::path workspace() const { return home.workspace_root(); }
   fs::path manifest() const { return workspace() / "manifests" / "workspace.json"; }
