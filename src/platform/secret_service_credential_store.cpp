@@ -1,0 +1,79 @@
+#include "platform/secret_service_credential_store.h"
+
+#include <libsecret/secret.h>
+
+#include <memory>
+#include <string>
+
+namespace qv::platform {
+namespace {
+
+// Items are matched by the target alone, so an item put there by hand (secret-tool) is found
+// as well; the schema name is still stored on the items this store writes.
+const SecretSchema* credential_schema() {
+  static const SecretSchema schema = {
+      .name = "com.quorvane.desktop.Credential",
+      .flags = SECRET_SCHEMA_DONT_MATCH_NAME,
+      .attributes = {{"target", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                     {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+  };
+  return &schema;
+}
+
+struct ErrorFree {
+  void operator()(GError* error) const { g_error_free(error); }
+};
+struct ValueUnref {
+  void operator()(SecretValue* value) const { secret_value_unref(value); }
+};
+using ErrorPtr = std::unique_ptr<GError, ErrorFree>;
+using ValuePtr = std::unique_ptr<SecretValue, ValueUnref>;
+
+CredentialStoreError error_from(GError* raw) {
+  ErrorPtr error(raw);
+  return CredentialStoreError{static_cast<std::uint32_t>(error->code)};
+}
+
+}  // namespace
+
+CredentialStoreResult<std::optional<std::string>> SecretServiceCredentialStore::read(
+    std::string_view target) {
+  const std::string name(target);
+  GError* error = nullptr;
+  ValuePtr value(secret_password_lookup_binary_sync(credential_schema(), nullptr, &error, "target",
+                                                    name.c_str(), nullptr));
+  if (error != nullptr) return std::unexpected(error_from(error));
+  if (!value) return std::optional<std::string>();
+  gsize length = 0;
+  const gchar* bytes = secret_value_get(value.get(), &length);
+  return std::optional<std::string>(std::string(bytes, length));
+}
+
+CredentialStoreResult<void> SecretServiceCredentialStore::write(std::string_view target,
+                                                                std::string_view blob) {
+  const std::string name(target);
+  ValuePtr value(secret_value_new(blob.data(), static_cast<gssize>(blob.size()), "text/plain"));
+  GError* error = nullptr;
+  const gboolean stored = secret_password_store_binary_sync(
+      credential_schema(), SECRET_COLLECTION_DEFAULT, name.c_str(), value.get(), nullptr, &error,
+      "target", name.c_str(), nullptr);
+  if (error != nullptr) return std::unexpected(error_from(error));
+  if (!stored) return std::unexpected(CredentialStoreError{});
+  return {};
+}
+
+CredentialStoreResult<void> SecretServiceCredentialStore::remove(std::string_view target) {
+  const std::string name(target);
+  GError* error = nullptr;
+  // FALSE without an error means no item matched, which counts as removed.
+  secret_password_clear_sync(credential_schema(), nullptr, &error, "target", name.c_str(), nullptr);
+  if (error != nullptr) return std::unexpected(error_from(error));
+  return {};
+}
+
+CredentialStore& system_credential_store() {
+  static SecretServiceCredentialStore store;
+  return store;
+}
+
+}  // namespace qv::platform

@@ -1,0 +1,129 @@
+#include "workspace/vault_write.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "support/clock.h"
+#include "support/text_trim.h"
+#include "workspace/vault_files.h"
+#include "workspace/vault_health.h"
+#include "workspace/vault_keys.h"
+
+namespace qv::workspace {
+namespace {
+
+void remove_descriptors(SecretsManifestDocument& manifest, std::string_view key) {
+  std::erase_if(manifest.key_descriptors,
+                [&](const SecretKeyDescriptor& descriptor) { return descriptor.key == key; });
+}
+
+bool has_descriptor(const SecretsManifestDocument& manifest, std::string_view key) {
+  return std::ranges::any_of(manifest.key_descriptors, [&](const SecretKeyDescriptor& descriptor) {
+    return descriptor.key == key;
+  });
+}
+
+// Older workspaces and the legacy import left some secrets as plain text in the fallback file.
+// Each one (but the key being written now, and device credentials, which are not the vault's)
+// moves into the credential store, unless the store already holds a value, which is the one
+// read_secret answers anyway; it is registered if it was not, and its entry leaves the file,
+// so the file is never rewritten with a secret in the clear. A failed store write stops the
+// whole write before any file changes.
+Status move_plaintext_entries_to_store(platform::CredentialStore& store,
+                                       SecretsManifestDocument& manifest,
+                                       VaultFallbackDocument& fallback, std::string_view except_key,
+                                       std::uint64_t now) {
+  for (auto it = fallback.entries.begin(); it != fallback.entries.end();) {
+    const auto& [key, entry] = *it;
+    if (entry.encoding != VaultValueEncoding::utf8_plaintext || key == except_key ||
+        is_device_credential_key(key)) {
+      ++it;
+      continue;
+    }
+    const std::string target = vault_credential_target(key);
+    auto stored = platform::credential_manager_read(store, target);
+    if (!stored || !*stored) {
+      QV_TRY_STATUS(platform::credential_manager_write(store, target, entry.value));
+    }
+    if (!has_descriptor(manifest, key)) {
+      manifest.key_descriptors.push_back({.key = key,
+                                          .provider = provider_id_from_key(key),
+                                          .purpose = std::string(kDefaultSecretPurpose),
+                                          .updated_at_epoch_ms = now});
+    }
+    it = fallback.entries.erase(it);
+  }
+  return {};
+}
+
+std::optional<std::string> descriptor_provider(const SecretValueWriteInput& request,
+                                               std::string_view key) {
+  if (request.provider) {
+    if (auto id = canonical_provider_id(*request.provider)) return id;
+  }
+  return provider_id_from_key(key);
+}
+
+std::string descriptor_purpose(const SecretValueWriteInput& request) {
+  if (request.purpose) {
+    const std::string_view purpose = trim_unicode_whitespace(*request.purpose);
+    if (!purpose.empty()) return std::string(purpose);
+  }
+  return std::string(kDefaultSecretPurpose);
+}
+
+}  // namespace
+
+Result<SecretInventorySnapshot> write_secret(const std::filesystem::path& workspace,
+                                             const SecretValueWriteInput& request,
+                                             platform::CredentialStore& store) {
+  const std::string key(trim_unicode_whitespace(request.key));
+  if (key.empty()) return failure("secret key is required");
+  if (is_device_credential_key(key)) return failure("设备凭据只允许由身份恢复模块管理");
+
+  auto manifest = QV_TRY(load_secrets_manifest(workspace));
+  auto fallback = QV_TRY(load_vault_fallback(workspace));
+  const auto now = static_cast<std::uint64_t>(QV_TRY(now_epoch_ms()));
+  const std::string_view value = trim_unicode_whitespace(request.value);
+  const std::string target = vault_credential_target(key);
+
+  QV_TRY_STATUS(move_plaintext_entries_to_store(store, manifest, fallback, key, now));
+  if (!value.empty()) {
+    QV_TRY_STATUS(platform::credential_manager_write(store, target, value));
+    fallback.entries.erase(key);
+    remove_descriptors(manifest, key);
+    manifest.key_descriptors.push_back({.key = key,
+                                        .provider = descriptor_provider(request, key),
+                                        .purpose = descriptor_purpose(request),
+                                        .updated_at_epoch_ms = now});
+  } else {
+    QV_TRY_STATUS(platform::credential_manager_delete(store, target));
+    fallback.entries.erase(key);
+    remove_descriptors(manifest, key);
+  }
+  std::ranges::stable_sort(manifest.key_descriptors, {}, &SecretKeyDescriptor::key);
+
+  const VaultHealth health = assess_vault_health(store, manifest.key_descriptors, fallback.entries);
+  manifest.vault_backend = health.backend;
+  manifest.encrypted_at_rest = health.encrypted_at_rest;
+  manifest.warnings = health.warnings;
+  QV_TRY_STATUS(save_secrets_manifest(workspace, manifest));
+
+  if (fallback.entries.empty()) {
+    const auto path = vault_fallback_path(workspace);
+    if (vault_file_exists(path)) {
+      std::error_code error;
+      std::filesystem::remove(path, error);
+      if (error) {
+        return failure(fmt::format("failed to remove {}: {}", path.string(), error.message()));
+      }
+    }
+  } else {
+    QV_TRY_STATUS(save_vault_fallback(workspace, fallback));
+  }
+  return build_secret_inventory_snapshot(workspace, store);
+}
+
+}  // namespace qv::workspace

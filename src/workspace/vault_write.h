@@ -1,0 +1,47 @@
+// Storing and clearing secrets: the one way other subsystems put a secret into the vault. The
+// value goes to the credential store and the secret is registered in the manifest; an empty
+// value clears it. No value is ever written to a file.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "commands/record_reader.h"
+#include "platform/credential_store.h"
+#include "platform/secret_service_credential_store.h"
+#include "support/result.h"
+#include "workspace/vault_inventory.h"
+
+namespace qv::workspace {
+
+struct SecretValueWriteInput {
+  std::string key;
+  std::optional<std::string> provider;  // a provider name for the descriptor
+  std::optional<std::string> purpose;   // a sentence for the descriptor
+  std::string value;                    // empty after trimming: clear the secret
+};
+
+constexpr auto describe_record(std::type_identity<SecretValueWriteInput>) {
+  using R = SecretValueWriteInput;
+  return record_description<R>("SecretValueWriteInput", member("key", &R::key),
+                               member("provider", &R::provider), member("purpose", &R::purpose),
+                               member("value", &R::value));
+}
+
+inline constexpr std::string_view kDefaultSecretPurpose = "Desktop AI runtime credential.";
+
+// Stores (or clears) the secret under the trimmed key and answers the inventory that follows.
+// The value is trimmed. The descriptor's provider is the canonical id of the request's provider,
+// else the id the key names ("provider.<id>.api_key"), else none. Plaintext values that older
+// workspaces left in the fallback file are moved into the credential store on the way.
+// Fails with "secret key is required", "设备凭据只允许由身份恢复模块管理" (device-credential
+// keys), the credential store's message (then no file is changed), or a file's message.
+// Two writes of one workspace must not overlap.
+Result<SecretInventorySnapshot> write_secret(
+    const std::filesystem::path& workspace, const SecretValueWriteInput& request,
+    platform::CredentialStore& store = platform::system_credential_store());
+
+}  // namespace qv::workspace

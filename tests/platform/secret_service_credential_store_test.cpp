@@ -1,0 +1,103 @@
+// Runs the program's credential store against a real gnome-keyring Secret Service. The test
+// starts itself again inside a dbus-run-session of its own, with a keyring daemon started and
+// unlocked there and HOME pointing at a temporary folder, so it neither needs nor touches the
+// desktop's session or the user's keyrings.
+#include "platform/secret_service_credential_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "test_support/scoped_data_home.h"
+#include "workspace/paths.h"
+#include "workspace/vault_read.h"
+#include "workspace/vault_status.h"
+#include "workspace/vault_write.h"
+
+namespace qv::platform {
+namespace {
+
+constexpr const char* kInKeyringSession = "QV_IN_KEYRING_SESSION";
+
+struct Outcome {
+  int status = -1;
+  std::string output;
+};
+
+Outcome run(const std::string& command) {
+  Outcome outcome;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return outcome;
+  std::array<char, 4096> buffer;
+  while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+    outcome.output.append(buffer.data(), read);
+  }
+  const int status = pclose(pipe);
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return outcome;
+}
+
+void check_store_operations(CredentialStore& store) {
+  const std::string target = "Quorvane/test.raw";
+  EXPECT_EQ(store.read(target).value(), std::nullopt);
+  ASSERT_TRUE(store.write(target, ""));
+  EXPECT_EQ(store.read(target).value(), std::optional<std::string>(""));
+  const std::string bytes("\xFF\x00\xC3", 3);
+  ASSERT_TRUE(store.write(target, bytes));
+  EXPECT_EQ(store.read(target).value(), std::optional<std::string>(bytes));
+  EXPECT_TRUE(
+      credential_manager_read(store, target)
+          .error()
+          .starts_with(
+              "secret from Windows Credential Manager for Quorvane/test.raw is not UTF-8: "));
+  ASSERT_TRUE(store.remove(target));
+  EXPECT_TRUE(store.remove(target)) << "removing a missing credential succeeds";
+  EXPECT_EQ(store.read(target).value(), std::nullopt);
+}
+
+void check_vault_round_trip() {
+  const auto workspace = workspace::resolve_workspace_root().value();
+  auto written = workspace::write_secret(
+      workspace, {.key = " provider.openai.api_key ", .value = "  sk-live-123  "});
+  ASSERT_TRUE(written) << written.error();
+
+  auto read = workspace::read_secret(workspace, "provider.openai.api_key");
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(*read, std::optional<std::string>("sk-live-123"));
+
+  const Outcome lookup = run("secret-tool lookup target Quorvane/provider.openai.api_key");
+  EXPECT_EQ(lookup.status, 0) << lookup.output;
+  EXPECT_EQ(lookup.output, "sk-live-123");
+
+  auto status = workspace::build_secret_vault_status(workspace);
+  ASSERT_TRUE(status) << status.error();
+  EXPECT_EQ(status->status, workspace::VaultHealthStatus::ready);
+  EXPECT_EQ(status->backend, workspace::VaultBackend::os_keyring);
+}
+
+TEST(SecretServiceKeyring, VaultKeepsItsSecretsInTheDesktopKeyring) {
+  if (std::getenv(kInKeyringSession) != nullptr) {
+    check_store_operations(system_credential_store());
+    check_vault_round_trip();
+    return;
+  }
+  test::ScopedDataHome home;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const Outcome session =
+      run("dbus-run-session -- bash -c 'export $(echo \"\" | gnome-keyring-daemon --unlock "
+          "--components=secrets) && " +
+          std::string(kInKeyringSession) +
+          "=1 exec \"$0\" "
+          "--gtest_filter=SecretServiceKeyring.*' '" +
+          self + "'");
+  EXPECT_EQ(session.status, 0) << session.output;
+  EXPECT_NE(session.output.find("[  PASSED  ] 1 test"), std::string::npos) << session.output;
+}
+
+}  // namespace
+}  // namespace qv::platform
