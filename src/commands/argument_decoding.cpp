@@ -1,0 +1,46 @@
+#include "commands/argument_decoding.h"
+
+#include <fmt/format.h>
+
+namespace qv::commands {
+
+std::string invalid_args_message(const ArgumentContext& context, std::string_view detail) {
+  return fmt::format("invalid args `{}` for command `{}`: {}", context.key, context.command,
+                     detail);
+}
+
+Result<const JsonValue*> find_argument(const ArgumentContext& context) {
+  const auto* value = std::get_if<JsonValue>(&context.payload);
+  if (value == nullptr) {
+    return failure(invalid_args_message(
+        context, fmt::format("command {} expected a value for key {} but the IPC call used a "
+                             "bytes payload",
+                             context.command, context.key)));
+  }
+  if (!value->is_object()) return nullptr;
+  auto member = value->find(context.key);
+  if (member == value->end()) return nullptr;
+  return &*member;
+}
+
+Result<std::string> decode_string_arg(const ArgumentContext& context) {
+  return decode_required_arg<std::string>(context);
+}
+
+Result<std::optional<std::string>> decode_optional_string_arg(const ArgumentContext& context) {
+  return decode_optional_arg<std::string>(context);
+}
+
+Result<std::optional<std::int64_t>> decode_optional_integer_arg(const ArgumentContext& context) {
+  return decode_optional_arg<std::int64_t>(context);
+}
+
+Result<std::optional<bool>> decode_optional_bool_arg(const ArgumentContext& context) {
+  return decode_optional_arg<bool>(context);
+}
+
+Result<std::vector<std::uint8_t>> decode_byte_list_arg(const ArgumentContext& context) {
+  return decode_required_arg<std::vector<std::uint8_t>>(context);
+}
+
+}  // namespace qv::commands
