@@ -66,10 +66,17 @@ Status SystemInstallerLauncher::start_installer(std::string package, InstallMode
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
   pid_t child = 0;
-  const int spawned = ::posix_spawnp(&child, command.program.c_str(), nullptr, &attributes,
-                                     argv.data(), environ);
+  // An executable installer is started by its path; only msiexec is looked up on PATH. Neither
+  // falls back to a shell when the file is not a program the system can load.
+  const int spawned = installer.kind == InstallerKind::executable
+                          ? ::posix_spawn(&child, command.program.c_str(), nullptr, &attributes,
+                                          argv.data(), environ)
+                          : ::posix_spawnp(&child, command.program.c_str(), nullptr, &attributes,
+                                           argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path.parent_path(), ignored);
     return failure("failed to start the installer " + command.program + ": " + std::strerror(spawned));
   }
   return {};

@@ -1,6 +1,6 @@
 // Absolute http(s) URLs: parsing one and giving its normalised form (scheme and host in lower
-// case, an empty path as "/"), as libcurl's URL parser sees it, so that what we check is what
-// the HTTP client will request.
+// case, no default port, an empty path as "/"), as libcurl's URL parser sees it, so that what
+// we check is what the HTTP client will request.
 #pragma once
 
 #include <string>

@@ -10,9 +10,15 @@ namespace qv::testing {
 namespace {
 
 struct TestAuthority {
+  std::filesystem::path folder;
   std::string ca_file;
   std::string server_certificate;
   std::string server_key;
+
+  ~TestAuthority() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
 };
 
 void run(const std::string& command) {
@@ -37,7 +43,7 @@ const TestAuthority& test_authority() {
     run("openssl x509 -req -in " + dir + "/server.csr -CA " + dir + "/ca.pem -CAkey " + dir +
         "/ca.key -CAcreateserial -days 2 -extfile " + dir + "/server.ext -out " + dir +
         "/server.pem");
-    return TestAuthority{dir + "/ca.pem", dir + "/server.pem", dir + "/server.key"};
+    return TestAuthority{folder, dir + "/ca.pem", dir + "/server.pem", dir + "/server.key"};
   }();
   return authority;
 }
