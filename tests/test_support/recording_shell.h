@@ -1,0 +1,36 @@
+// A Shell that records what the core asks of the window system, for tests: events, opened
+// URLs, restarts and exits. Thread-safe, like every Shell.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/shell.h"
+
+namespace qv::testing {
+
+class RecordingShell final : public platform::Shell {
+ public:
+  void emit(const std::string& event_name, const std::string& payload_json) override;
+  void show_main_window() override {}
+  void hide_main_window() override {}
+  void focus_main_window() override {}
+  Status open_url(const std::string& url) override;
+  Status reveal_item_in_dir(const std::string& path) override;
+  void restart() override;
+  void exit(int status) override;
+
+  std::vector<std::pair<std::string, std::string>> events() const;
+  std::vector<std::string> opened_urls() const;
+  int restarts() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::pair<std::string, std::string>> events_;
+  std::vector<std::string> opened_urls_;
+  int restarts_ = 0;
+};
+
+}  // namespace qv::testing
