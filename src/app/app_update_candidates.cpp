@@ -6,16 +6,10 @@
 
 #include "app/app_update_version.h"
 #include "support/http_url.h"
+#include "support/unicode_trim.h"
 
 namespace qv::app {
 namespace {
-
-std::string_view trim_blanks(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 Status check_endpoint(const std::string& endpoint, bool insecure_allowed) {
   const http::ParsedUrl url = QV_TRY(http::parse_absolute_url(endpoint));
@@ -92,7 +86,7 @@ UpdaterConfiguration read_updater_configuration(const JsonValue& plugins) {
 std::vector<UpdateCandidate> list_update_candidates(const std::optional<std::string>& platform_base) {
   std::vector<UpdateCandidate> candidates;
   if (platform_base) {
-    std::string_view base = trim_blanks(*platform_base);
+    std::string_view base = support::trim_unicode_whitespace(*platform_base);
     if (base.size() >= 4 && base.starts_with("http")) {
       while (base.ends_with('/')) base.remove_suffix(1);
       const std::string feed = fmt::format("{}/v1/updates/{}", base, kUpdateChannel);

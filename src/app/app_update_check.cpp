@@ -5,16 +5,10 @@
 #include <fmt/format.h>
 
 #include "support/http_client.h"
+#include "support/unicode_trim.h"
 
 namespace qv::app {
 namespace {
-
-std::string_view trim_blanks(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // One endpoint's answer: an outcome, or why it was not usable.
 Result<UpdateCheckOutcome> ask_endpoint(const ReadyUpdater& updater, const std::string& endpoint) {
@@ -94,7 +88,7 @@ AppUpdateCheck app_update_check_record(const UpdateCheckOutcome& outcome,
   }
   if (const auto minimum = manifest.raw.find("min_supported_version");
       minimum != manifest.raw.end() && minimum->is_string()) {
-    const std::string_view trimmed = trim_blanks(minimum->get_ref<const std::string&>());
+    const std::string_view trimmed = support::trim_unicode_whitespace(minimum->get_ref<const std::string&>());
     if (!trimmed.empty()) record.min_supported_version = std::string(trimmed);
   }
   return record;

@@ -1,16 +1,10 @@
 #include "app/platform_base_url.h"
 
 #include "app/shell_context.h"
+#include "support/unicode_trim.h"
 
 namespace qv::app {
 namespace {
-
-std::string_view trim_blanks(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 std::string without_trailing_slashes(std::string_view text) {
   while (text.ends_with('/')) text.remove_suffix(1);
@@ -22,7 +16,7 @@ std::string without_trailing_slashes(std::string_view text) {
 std::string resolve_platform_base_url(const std::filesystem::path&,
                                       std::optional<std::string_view> override_url) {
   if (override_url) {
-    const std::string_view trimmed = trim_blanks(*override_url);
+    const std::string_view trimmed = support::trim_unicode_whitespace(*override_url);
     if (!trimmed.empty()) return without_trailing_slashes(trimmed);
   }
   return without_trailing_slashes(kBuiltInPlatformBaseUrl);

@@ -9,10 +9,10 @@
 #include "app/app_update_check.h"
 #include "app/app_update_install.h"
 #include "doubles/minisign_signer.h"
-#include "doubles/recording_shell.h"
 #include "doubles/update_service.h"
 #include "support/json_reader.h"
 #include "support/json_writer.h"
+#include "test_support/recording_shell.h"
 
 namespace {
 
@@ -214,9 +214,9 @@ struct Progress {
 
 std::vector<Progress> progress_events(const qv::testing::RecordingShell& shell) {
   std::vector<Progress> events;
-  for (const auto& event : shell.events()) {
-    EXPECT_EQ(event.name, "desktop://app-update-progress");
-    const qv::JsonValue payload = qv::parse_json_text(event.payload).value();
+  for (const auto& [name, payload_text] : shell.events()) {
+    EXPECT_EQ(name, "desktop://app-update-progress");
+    const qv::JsonValue payload = qv::parse_json_text(payload_text).value();
     std::vector<std::string> keys;
     for (const auto& [key, value] : payload.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"event", "contentLength", "downloaded", "version"}));
@@ -328,14 +328,14 @@ TEST_F(AppUpdateTest, InstallFailuresBeforeTheInstallerKeepTheProgramRunning) {
   EXPECT_EQ(error_of(qv::app::install_app_update(environment(), shell, launcher)),
             "failed to install update: Download request failed with status: 404");
   ASSERT_EQ(shell.events().size(), 1u);
-  EXPECT_EQ(shell.events()[0].payload,
+  EXPECT_EQ(shell.events()[0].second,
             "{\"event\":\"Started\",\"contentLength\":null,\"downloaded\":0,\"version\":\"1.9.0\"}");
 
   service.answer("/packages/q.exe", {.body = package});
   launcher.refusal = "failed to start the installer msiexec: No such file or directory";
   EXPECT_EQ(error_of(qv::app::install_app_update(environment(), shell, launcher)),
             "failed to install update: failed to start the installer msiexec: No such file or directory");
-  EXPECT_EQ(shell.events().back().payload.find("\"Finished\""), std::string::npos);
+  EXPECT_EQ(shell.events().back().second.find("\"Finished\""), std::string::npos);
   EXPECT_EQ(shell.exit_status(), std::nullopt);
 }
 

@@ -133,6 +133,17 @@ TEST(HttpClient, SendsAnyMethodWithItsBodyAndBasicAuth) {
   }
 }
 
+TEST(HttpClient, UsesTheProxyNamedByTheEnvironment) {
+  RawEchoServer proxy(1);
+  const std::string proxy_url = proxy.url().substr(0, proxy.url().size() - 5);
+  ::setenv("http_proxy", proxy_url.c_str(), 1);
+  const auto response = qv::http::send(Request{.url = "http://127.0.0.2:9/feed"});
+  ::unsetenv("http_proxy");
+  ASSERT_TRUE(response) << response.error();
+  // A proxy gets the whole address in the request line.
+  EXPECT_EQ(response->body.rfind("GET http://127.0.0.2:9/feed HTTP/1.1 | ", 0), 0u) << response->body;
+}
+
 TEST(HttpClient, StreamsTheBodyAfterTheFinalHeadAndStopsWhenACallbackRefuses) {
   LoopbackServer server(Transport::http);
   server.routes().Get("/old", [](const httplib::Request&, httplib::Response& response) {

@@ -22,7 +22,10 @@ void RecordingShell::restart() {
   ++restarts_;
 }
 
-void RecordingShell::exit(int) {}
+void RecordingShell::exit(int status) {
+  std::lock_guard lock(mutex_);
+  exit_status_ = status;
+}
 
 std::vector<std::pair<std::string, std::string>> RecordingShell::events() const {
   std::lock_guard lock(mutex_);
@@ -37,6 +40,11 @@ std::vector<std::string> RecordingShell::opened_urls() const {
 int RecordingShell::restarts() const {
   std::lock_guard lock(mutex_);
   return restarts_;
+}
+
+std::optional<int> RecordingShell::exit_status() const {
+  std::lock_guard lock(mutex_);
+  return exit_status_;
 }
 
 }  // namespace qv::testing
