@@ -1,8 +1,8 @@
 #include "app/app_update_candidates.h"
 
-#include <cstdio>
-
 #include <fmt/format.h>
+
+#include <cstdio>
 
 #include "app/app_update_version.h"
 #include "support/http_url.h"
@@ -32,7 +32,8 @@ Result<ReadyUpdater> build_updater(const UpdaterEnvironment& environment,
       .ca_file = environment.ca_file,
   };
   if (candidate.platform_feed) {
-    if (Status valid = check_endpoint(*candidate.platform_feed, configuration.insecure_transport_allowed);
+    if (Status valid =
+            check_endpoint(*candidate.platform_feed, configuration.insecure_transport_allowed);
         !valid) {
       return failure("invalid updater endpoint: " + valid.error());
     }
@@ -71,8 +72,10 @@ UpdaterConfiguration read_updater_configuration(const JsonValue& plugins) {
   if (const auto key = section->find("pubkey"); key != section->end() && key->is_string()) {
     configuration.public_key = key->get<std::string>();
   }
-  if (const auto windows = section->find("windows"); windows != section->end() && windows->is_object()) {
-    if (const auto mode = windows->find("installMode"); mode != windows->end() && mode->is_string()) {
+  if (const auto windows = section->find("windows");
+      windows != section->end() && windows->is_object()) {
+    if (const auto mode = windows->find("installMode");
+        mode != windows->end() && mode->is_string()) {
       configuration.install_mode = mode->get<std::string>();
     }
   }
@@ -83,7 +86,8 @@ UpdaterConfiguration read_updater_configuration(const JsonValue& plugins) {
   return configuration;
 }
 
-std::vector<UpdateCandidate> list_update_candidates(const std::optional<std::string>& platform_base) {
+std::vector<UpdateCandidate> list_update_candidates(
+    const std::optional<std::string>& platform_base) {
   std::vector<UpdateCandidate> candidates;
   if (platform_base) {
     std::string_view base = support::trim_unicode_whitespace(*platform_base);
@@ -93,8 +97,8 @@ std::vector<UpdateCandidate> list_update_candidates(const std::optional<std::str
       if (auto url = http::parse_absolute_url(feed); url) {
         candidates.push_back(UpdateCandidate{feed});
       } else {
-        std::fprintf(stderr, "[updater] ignoring malformed platform endpoint %s: %s\n", feed.c_str(),
-                     url.error().c_str());
+        std::fprintf(stderr, "[updater] ignoring malformed platform endpoint %s: %s\n",
+                     feed.c_str(), url.error().c_str());
       }
     }
   }

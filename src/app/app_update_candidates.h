@@ -56,7 +56,8 @@ inline constexpr std::string_view kUpdateChannel = "stable";
 
 // The ordered candidates: the platform feed when the base qualifies, then the configured one.
 // Prints "[updater] ignoring malformed platform endpoint …" for a base that does not parse.
-std::vector<UpdateCandidate> list_update_candidates(const std::optional<std::string>& platform_base);
+std::vector<UpdateCandidate> list_update_candidates(
+    const std::optional<std::string>& platform_base);
 
 // Never fails: prints "[updater] no updater candidate could be built: …" when none could be.
 std::vector<ReadyUpdater> build_updater_candidates(const UpdaterEnvironment& environment);

@@ -1,8 +1,8 @@
 #include "app/app_update_check.h"
 
-#include <chrono>
-
 #include <fmt/format.h>
+
+#include <chrono>
 
 #include "support/http_client.h"
 #include "support/unicode_trim.h"
@@ -19,7 +19,8 @@ Result<UpdateCheckOutcome> ask_endpoint(const ReadyUpdater& updater, const std::
   }));
   if (response.status == 204) return UpdateCheckOutcome();
   if (response.status < 200 || response.status > 299) {
-    return failure(fmt::format("update endpoint {} answered with status {}", endpoint, response.status));
+    return failure(
+        fmt::format("update endpoint {} answered with status {}", endpoint, response.status));
   }
   auto manifest = read_update_manifest(response.body);
   if (!manifest) return failure(fmt::format("update endpoint {}: {}", endpoint, manifest.error()));
@@ -38,7 +39,8 @@ Result<UpdateCheckOutcome> ask_endpoint(const ReadyUpdater& updater, const std::
 Result<std::uint64_t> wall_clock_epoch_ms() {
   const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
   if (since_epoch.count() < 0) {
-    return failure("failed to resolve update check timestamp: the system clock is before the Unix epoch");
+    return failure(
+        "failed to resolve update check timestamp: the system clock is before the Unix epoch");
   }
   return static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count());
@@ -73,7 +75,8 @@ Result<UpdateCheckOutcome> check_update_candidates(const std::vector<ReadyUpdate
 AppUpdateCheck app_update_check_record(const UpdateCheckOutcome& outcome,
                                        const std::string& current_version,
                                        std::uint64_t checked_at_epoch_ms) {
-  AppUpdateCheck record{.checked_at_epoch_ms = checked_at_epoch_ms, .current_version = current_version};
+  AppUpdateCheck record{.checked_at_epoch_ms = checked_at_epoch_ms,
+                        .current_version = current_version};
   if (!outcome) return record;
   const UpdateManifest& manifest = outcome->manifest;
   record.update_available = true;
@@ -88,7 +91,8 @@ AppUpdateCheck app_update_check_record(const UpdateCheckOutcome& outcome,
   }
   if (const auto minimum = manifest.raw.find("min_supported_version");
       minimum != manifest.raw.end() && minimum->is_string()) {
-    const std::string_view trimmed = support::trim_unicode_whitespace(minimum->get_ref<const std::string&>());
+    const std::string_view trimmed =
+        support::trim_unicode_whitespace(minimum->get_ref<const std::string&>());
     if (!trimmed.empty()) record.min_supported_version = std::string(trimmed);
   }
   return record;

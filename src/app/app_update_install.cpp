@@ -58,7 +58,8 @@ Result<std::string> download_package(const OfferedUpdate& update, platform::Shel
 
 }  // namespace
 
-Result<std::string> install_app_update(const UpdaterEnvironment& environment, platform::Shell& shell,
+Result<std::string> install_app_update(const UpdaterEnvironment& environment,
+                                       platform::Shell& shell,
                                        platform::InstallerLauncher& launcher) {
   const UpdateCheckOutcome outcome =
       QV_TRY(check_update_candidates(build_updater_candidates(environment)));
@@ -67,15 +68,16 @@ Result<std::string> install_app_update(const UpdaterEnvironment& environment, pl
   std::atomic<std::uint64_t> downloaded = 0;
   const auto at_final_total = [&](AppUpdateStage stage) {
     const std::uint64_t total = downloaded.load();
-    return AppUpdateProgress{.event = stage, .content_length = total, .downloaded = total, .version = version};
+    return AppUpdateProgress{
+        .event = stage, .content_length = total, .downloaded = total, .version = version};
   };
 
   send_progress(shell, AppUpdateProgress{.event = AppUpdateStage::started, .version = version});
   const auto install = [&]() -> Status {
     std::string package = QV_TRY(download_package(*outcome, shell, downloaded));
     send_progress(shell, at_final_total(AppUpdateStage::installing));
-    QV_TRY_STATUS(verify_update_signature(package, outcome->package.signature,
-                                          outcome->updater.public_key));
+    QV_TRY_STATUS(
+        verify_update_signature(package, outcome->package.signature, outcome->updater.public_key));
     QV_TRY_STATUS(launcher.start_installer(std::move(package), outcome->updater.install_mode));
     // The installer replaces the program and starts it again; this one must not linger.
     shell.exit(0);

@@ -16,7 +16,8 @@ namespace qv::app {
 
 // Fails with the check's message, "no update is available for this device", or "failed to
 // install update: " + the cause of a download, status, signature or installer failure.
-Result<std::string> install_app_update(const UpdaterEnvironment& environment, platform::Shell& shell,
+Result<std::string> install_app_update(const UpdaterEnvironment& environment,
+                                       platform::Shell& shell,
                                        platform::InstallerLauncher& launcher);
 
 }  // namespace qv::app

@@ -1,8 +1,8 @@
 #include "app/app_update_manifest.h"
 
-#include <charconv>
-
 #include <fmt/format.h>
+
+#include <charconv>
 
 #include "support/http_url.h"
 #include "support/json_reader.h"
@@ -37,11 +37,13 @@ int days_in_month(int year, int month) {
 Result<std::optional<std::string>> optional_string(const JsonValue& manifest, const char* key) {
   const auto member = manifest.find(key);
   if (member == manifest.end() || member->is_null()) return std::optional<std::string>();
-  if (!member->is_string()) return failure(fmt::format("the update manifest's \"{}\" is not a string", key));
+  if (!member->is_string())
+    return failure(fmt::format("the update manifest's \"{}\" is not a string", key));
   return std::optional<std::string>(member->get<std::string>());
 }
 
-Result<std::string> required_string(const JsonValue& object, const char* key, std::string_view where) {
+Result<std::string> required_string(const JsonValue& object, const char* key,
+                                    std::string_view where) {
   const auto member = object.find(key);
   if (member == object.end() || !member->is_string()) {
     return failure(fmt::format("the update manifest has no \"{}\" text {}", key, where));
@@ -57,8 +59,9 @@ Result<std::string> format_publication_date(std::string_view text) {
   };
   std::size_t at = 0;
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  if (!read_digits(text, at, 4, year) || !expect(text, at, "-") || !read_digits(text, at, 2, month) ||
-      !expect(text, at, "-") || !read_digits(text, at, 2, day) || !expect(text, at, "Tt ") ||
+  if (!read_digits(text, at, 4, year) || !expect(text, at, "-") ||
+      !read_digits(text, at, 2, month) || !expect(text, at, "-") ||
+      !read_digits(text, at, 2, day) || !expect(text, at, "Tt ") ||
       !read_digits(text, at, 2, hour) || !expect(text, at, ":") ||
       !read_digits(text, at, 2, minute) || !expect(text, at, ":") ||
       !read_digits(text, at, 2, second)) {
@@ -122,7 +125,8 @@ Result<UpdatePackage> select_update_package(const UpdateManifest& manifest,
   const JsonValue* source = &manifest.raw;
   std::string where = "at its top level";
   if (const auto platforms = manifest.raw.find("platforms"); platforms != manifest.raw.end()) {
-    if (!platforms->is_object()) return failure("the update manifest's \"platforms\" is not an object");
+    if (!platforms->is_object())
+      return failure("the update manifest's \"platforms\" is not an object");
     const auto entry = platforms->find(std::string(platform_key));
     if (entry == platforms->end() || !entry->is_object()) {
       return failure("the update manifest offers no package for " + std::string(platform_key));
@@ -132,7 +136,8 @@ Result<UpdatePackage> select_update_package(const UpdateManifest& manifest,
   }
   const std::string url = QV_TRY(required_string(*source, "url", where));
   auto parsed = http::parse_absolute_url(url);
-  if (!parsed) return failure("the update package address " + url + " is invalid: " + parsed.error());
+  if (!parsed)
+    return failure("the update package address " + url + " is invalid: " + parsed.error());
   return UpdatePackage{
       .target = std::string(platform_key),
       .url = std::move(parsed->normalized),

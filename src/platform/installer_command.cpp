@@ -37,7 +37,8 @@ Result<InstallerFile> read_installer_from_zip(const std::string& package) {
     zip_error_fini(&error);
     return failure("the update archive cannot be read: " + message);
   }
-  std::unique_ptr<zip_t, ZipArchiveCloser> archive(zip_open_from_source(source, ZIP_RDONLY, &error));
+  std::unique_ptr<zip_t, ZipArchiveCloser> archive(
+      zip_open_from_source(source, ZIP_RDONLY, &error));
   if (!archive) {
     zip_source_free(source);
     const std::string message = zip_error_strerror(&error);
@@ -84,7 +85,8 @@ Result<InstallMode> parse_install_mode(std::string_view text) {
 Result<InstallerFile> read_installer_from_package(std::string package) {
   if (package.starts_with(kZipMagic)) return read_installer_from_zip(package);
   if (package.starts_with(kCompoundFileMagic)) {
-    return InstallerFile{InstallerKind::windows_installer, "update-installer.msi", std::move(package)};
+    return InstallerFile{InstallerKind::windows_installer, "update-installer.msi",
+                         std::move(package)};
   }
   if (package.starts_with(kExecutableMagic)) {
     return InstallerFile{InstallerKind::executable, "update-installer.exe", std::move(package)};
@@ -102,7 +104,8 @@ InstallerCommand build_installer_command(InstallerKind kind, InstallMode mode,
     if (mode == InstallMode::quiet) command.arguments = {"/S", "/R"};
     command.arguments.push_back("/UPDATE");
     command.arguments.push_back("/ARGS");
-    command.arguments.insert(command.arguments.end(), launch_arguments.begin(), launch_arguments.end());
+    command.arguments.insert(command.arguments.end(), launch_arguments.begin(),
+                             launch_arguments.end());
     return command;
   }
   std::string joined;
@@ -113,9 +116,15 @@ InstallerCommand build_installer_command(InstallerKind kind, InstallMode mode,
   command.program = "msiexec";
   command.arguments = {"/i", installer_path};
   switch (mode) {
-    case InstallMode::passive: command.arguments.push_back("/passive"); break;
-    case InstallMode::quiet: command.arguments.push_back("/quiet"); break;
-    case InstallMode::basic_ui: command.arguments.push_back("/qb+"); break;
+    case InstallMode::passive:
+      command.arguments.push_back("/passive");
+      break;
+    case InstallMode::quiet:
+      command.arguments.push_back("/quiet");
+      break;
+    case InstallMode::basic_ui:
+      command.arguments.push_back("/qb+");
+      break;
   }
   command.arguments.push_back("/promptrestart");
   command.arguments.push_back("AUTOLAUNCHAPP=True");

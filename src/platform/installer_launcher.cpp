@@ -30,7 +30,8 @@ Result<std::filesystem::path> write_private_file(const InstallerFile& installer)
   std::string folder_template =
       (std::filesystem::temp_directory_path() / "quorvane-update-XXXXXX").string();
   if (::mkdtemp(folder_template.data()) == nullptr) {
-    return failure("failed to create a folder for the installer: " + std::string(std::strerror(errno)));
+    return failure("failed to create a folder for the installer: " +
+                   std::string(std::strerror(errno)));
   }
   const std::filesystem::path path = std::filesystem::path(folder_template) / installer.file_name;
   {
@@ -59,7 +60,8 @@ Status SystemInstallerLauncher::start_installer(std::string package, InstallMode
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(command.program.c_str()));
-  for (const std::string& argument : command.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  for (const std::string& argument : command.arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
   posix_spawnattr_t attributes;
@@ -77,7 +79,8 @@ Status SystemInstallerLauncher::start_installer(std::string package, InstallMode
   if (spawned != 0) {
     std::error_code ignored;
     std::filesystem::remove_all(path.parent_path(), ignored);
-    return failure("failed to start the installer " + command.program + ": " + std::strerror(spawned));
+    return failure("failed to start the installer " + command.program + ": " +
+                   std::strerror(spawned));
   }
   return {};
 }

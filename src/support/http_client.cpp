@@ -1,14 +1,13 @@
 #include "support/http_client.h"
 
 #include <curl/curl.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
 #include <exception>
 #include <memory>
 #include <mutex>
-
-#include <fmt/format.h>
 
 namespace qv::http {
 namespace {
@@ -92,8 +91,8 @@ std::size_t on_header_line(char* data, std::size_t size, std::size_t count, void
   }
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return line.size();
-  transfer->response.headers.push_back(Header{std::string(trim(line.substr(0, colon))),
-                                              std::string(trim(line.substr(colon + 1)))});
+  transfer->response.headers.push_back(
+      Header{std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1)))});
   return line.size();
 }
 
@@ -134,11 +133,10 @@ Status configure_method(CURL* handle, const Request& request) {
     curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
     return {};
   }
-  if (request.method != "GET" && request.method != "HEAD") {
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
-                     static_cast<curl_off_t>(request.body.size()));
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
-  }
+  // Every other request carries its body, even an empty one (as "Content-Length: 0").
+  curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                   static_cast<curl_off_t>(request.body.size()));
+  curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
   if (request.method != "POST") {
     curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   }
@@ -190,7 +188,8 @@ Result<Response> send(const Request& request) {
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
 
   if (request.connect_timeout) {
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout->count()));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(request.connect_timeout->count()));
   }
   if (request.total_timeout) {
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout->count()));

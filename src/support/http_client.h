@@ -51,7 +51,8 @@ struct Request {
   std::string method = "GET";
   std::string url;
   std::vector<Header> headers;
-  // Sent as is when not empty (or when the method is not GET/HEAD, as an empty body).
+  // Sent as is; GET and HEAD send none while it is empty, every other method sends it even
+  // when empty.
   std::string body;
 
   // Unset means no limit of our own (libcurl's connect default still applies).

@@ -1,11 +1,10 @@
 #include "support/minisign.h"
 
+#include <fmt/format.h>
 #include <sodium.h>
 
 #include <cstring>
 #include <vector>
-
-#include <fmt/format.h>
 
 namespace qv::minisign {
 namespace {

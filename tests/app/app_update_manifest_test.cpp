@@ -33,7 +33,8 @@ TEST(AppUpdateManifest, PublicationDatesTakeTheDisplayForm) {
   for (const Case& c : cases) {
     const auto formatted = qv::app::format_publication_date(c.input);
     if (c.output.empty()) {
-      EXPECT_EQ(error_of(formatted), "'" + std::string(c.input) + "' is not an RFC 3339 date and time");
+      EXPECT_EQ(error_of(formatted),
+                "'" + std::string(c.input) + "' is not an RFC 3339 date and time");
     } else {
       EXPECT_EQ(formatted.value_or("failed"), c.output) << c.input;
     }
@@ -41,10 +42,10 @@ TEST(AppUpdateManifest, PublicationDatesTakeTheDisplayForm) {
 }
 
 TEST(AppUpdateManifest, VersionsOrderBySemanticVersionPrecedence) {
-  const std::string_view ascending[] = {"0.9.99",      "1.8.2",          "1.8.12-alpha",
-                                        "1.8.12-alpha.1", "1.8.12-alpha.beta", "1.8.12-beta.2",
-                                        "1.8.12-beta.11", "1.8.12-rc.1",   "1.8.12",
-                                        "1.9.0",       "10.0.0"};
+  const std::string_view ascending[] = {
+      "0.9.99",        "1.8.2",          "1.8.12-alpha", "1.8.12-alpha.1", "1.8.12-alpha.beta",
+      "1.8.12-beta.2", "1.8.12-beta.11", "1.8.12-rc.1",  "1.8.12",         "1.9.0",
+      "10.0.0"};
   for (std::size_t i = 0; i + 1 < std::size(ascending); ++i) {
     const auto lower = qv::app::parse_update_version(ascending[i]).value();
     const auto higher = qv::app::parse_update_version(ascending[i + 1]).value();
@@ -55,7 +56,8 @@ TEST(AppUpdateManifest, VersionsOrderBySemanticVersionPrecedence) {
   EXPECT_EQ(qv::app::compare_update_versions(qv::app::parse_update_version("1.9.0+build.7").value(),
                                              qv::app::parse_update_version("1.9.0").value()),
             std::strong_ordering::equal);
-  for (std::string_view invalid : {"1.9", "v1.9.0", "01.9.0", "1.9.0-", "1.9.0-01", "1.9.0 ", "1..0"}) {
+  for (std::string_view invalid :
+       {"1.9", "v1.9.0", "01.9.0", "1.9.0-", "1.9.0-01", "1.9.0 ", "1..0"}) {
     EXPECT_EQ(error_of(qv::app::parse_update_version(invalid)),
               "'" + std::string(invalid) + "' is not a semantic version");
   }
@@ -70,8 +72,9 @@ std::string record_of(const std::string& extra_members) {
   if (!manifest) return manifest.error();
   auto package = qv::app::select_update_package(*manifest, "linux-x86_64");
   if (!package) return package.error();
-  const qv::app::UpdateCheckOutcome outcome(qv::app::OfferedUpdate{
-      .manifest = std::move(*manifest), .package = std::move(*package), .current_version = "1.8.12"});
+  const qv::app::UpdateCheckOutcome outcome(qv::app::OfferedUpdate{.manifest = std::move(*manifest),
+                                                                   .package = std::move(*package),
+                                                                   .current_version = "1.8.12"});
   return qv::write_compact_json(qv::app::app_update_check_record(outcome, "1.8.12", 42));
 }
 
@@ -100,8 +103,10 @@ TEST(AppUpdateManifest, ForceAndMinimumVersionAreReadStrictly) {
 
 TEST(AppUpdateManifest, ThePackageIsTakenUnderThisPlatformKey) {
   const auto manifest = qv::app::read_update_manifest(
-      "{\"version\":\"2.0.0\",\"platforms\":{\"windows-x86_64\":{\"url\":\"https://w.example/a.exe\","
-      "\"signature\":\"w\"},\"linux-x86_64\":{\"url\":\"https://l.example/a.zip\",\"signature\":\"l\"}}}");
+      "{\"version\":\"2.0.0\",\"platforms\":{\"windows-x86_64\":{\"url\":\"https://w.example/"
+      "a.exe\","
+      "\"signature\":\"w\"},\"linux-x86_64\":{\"url\":\"https://l.example/"
+      "a.zip\",\"signature\":\"l\"}}}");
   ASSERT_TRUE(manifest) << manifest.error();
   const auto linux_package = qv::app::select_update_package(*manifest, "linux-x86_64");
   ASSERT_TRUE(linux_package) << linux_package.error();
@@ -121,9 +126,10 @@ TEST(AppUpdateManifest, ThePackageIsTakenUnderThisPlatformKey) {
       {"{\"version\":\"2.0.0\",\"pub_date\":\"yesterday\"}",
        "the update manifest's pub_date 'yesterday' is not an RFC 3339 date and time"},
   };
-  for (const Case& c : broken) EXPECT_EQ(error_of(qv::app::read_update_manifest(c.text)), c.message);
-  EXPECT_EQ(error_of(qv::app::read_update_manifest("{\"version\":")).rfind(
-                "the update manifest is not valid JSON: ", 0),
+  for (const Case& c : broken)
+    EXPECT_EQ(error_of(qv::app::read_update_manifest(c.text)), c.message);
+  EXPECT_EQ(error_of(qv::app::read_update_manifest("{\"version\":"))
+                .rfind("the update manifest is not valid JSON: ", 0),
             0u);
   const auto no_url = qv::app::read_update_manifest("{\"version\":\"2.0.0\",\"signature\":\"s\"}");
   EXPECT_EQ(error_of(qv::app::select_update_package(*no_url, "linux-x86_64")),

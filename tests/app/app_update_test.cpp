@@ -1,10 +1,9 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "app/app_update_check.h"
 #include "app/app_update_install.h"
@@ -73,9 +72,10 @@ class AppUpdateTest : public ::testing::Test {
   }
 
   void offer(std::string_view feed, std::string_view version) {
-    service.answer(std::string(feed),
-                   {.body = manifest(version, "/packages/q.exe",
-                                     signer.signature_file(package, SignatureForm::prehashed_ed25519))});
+    service.answer(
+        std::string(feed),
+        {.body = manifest(version, "/packages/q.exe",
+                          signer.signature_file(package, SignatureForm::prehashed_ed25519))});
   }
 
   std::vector<std::string> paths_asked() const {
@@ -104,20 +104,28 @@ TEST_F(AppUpdateTest, CandidatesFollowThePlatformBase) {
   };
   const std::string configured = "https://updates.example/v1/updates/stable";
   const Case cases[] = {
-      {"  https://p.example/base///  ", {configured},
-       {{"https://p.example/base/v1/updates/stable"}, {configured}}, ""},
+      {"  https://p.example/base///  ",
+       {configured},
+       {{"https://p.example/base/v1/updates/stable"}, {configured}},
+       ""},
       {"HTTPS://p.example", {configured}, {{configured}}, ""},
       {"", {configured}, {{configured}}, ""},
       {std::nullopt, {configured}, {{configured}}, ""},
       // Plain http parses but is refused, and with a working configured feed leaves no trace.
       {"http://p.example", {configured}, {{configured}}, ""},
-      {"https://p.example:99999", {configured}, {{configured}},
+      {"https://p.example:99999",
+       {configured},
+       {{configured}},
        "[updater] ignoring malformed platform endpoint https://p.example:99999/v1/updates/stable: "
        "Port number was not a decimal number between 0 and 65535\n"},
-      {std::nullopt, {}, {},
+      {std::nullopt,
+       {},
+       {},
        "[updater] no updater candidate could be built: failed to access updater runtime: no "
        "update endpoint is configured\n"},
-      {"http://p.example", {"http://updates.example/feed"}, {},
+      {"http://p.example",
+       {"http://updates.example/feed"},
+       {},
        "[updater] no updater candidate could be built: failed to access updater runtime: update "
        "endpoint http://updates.example/feed does not use https and insecure transport is not "
        "allowed\n"},
@@ -141,12 +149,13 @@ TEST_F(AppUpdateTest, CheckFindsANewerVersionOnThePlatformFeed) {
   const auto check = qv::app::check_for_app_update(environment());
   ASSERT_TRUE(check) << check.error();
   EXPECT_GT(check->checked_at_epoch_ms, 1700000000000u);
-  EXPECT_EQ(check_json_without_time(*check),
-            fmt::format("{{\"checkedAtEpochMs\":0,\"updateAvailable\":true,\"currentVersion\":"
-                        "\"1.8.12\",\"latestVersion\":\"1.9.0\",\"target\":\"linux-x86_64\","
-                        "\"downloadUrl\":\"{}\",\"notes\":\"Faster start\",\"pubDate\":\"2025-01-15 "
-                        "8:30:00.0 +00:00:00\",\"force\":true,\"minSupportedVersion\":\"1.7.0\"}}",
-                        service.url("/packages/q.exe")));
+  EXPECT_EQ(
+      check_json_without_time(*check),
+      fmt::format("{{\"checkedAtEpochMs\":0,\"updateAvailable\":true,\"currentVersion\":"
+                  "\"1.8.12\",\"latestVersion\":\"1.9.0\",\"target\":\"linux-x86_64\","
+                  "\"downloadUrl\":\"{}\",\"notes\":\"Faster start\",\"pubDate\":\"2025-01-15 "
+                  "8:30:00.0 +00:00:00\",\"force\":true,\"minSupportedVersion\":\"1.7.0\"}}",
+                  service.url("/packages/q.exe")));
   const auto requests = service.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].path, kPlatformFeed);
@@ -222,8 +231,9 @@ std::vector<Progress> progress_events(const qv::testing::RecordingShell& shell) 
     EXPECT_EQ(keys, (std::vector<std::string>{"event", "contentLength", "downloaded", "version"}));
     events.push_back(Progress{
         payload["event"].get<std::string>(),
-        payload["contentLength"].is_null() ? std::nullopt
-                                           : std::optional(payload["contentLength"].get<std::uint64_t>()),
+        payload["contentLength"].is_null()
+            ? std::nullopt
+            : std::optional(payload["contentLength"].get<std::uint64_t>()),
         payload["downloaded"].get<std::uint64_t>(),
         payload["version"].is_null() ? std::nullopt
                                      : std::optional(payload["version"].get<std::string>()),
@@ -258,7 +268,8 @@ void expect_install_sequence(const std::vector<Progress>& events, std::uint64_t 
     EXPECT_EQ(events[i].version, "1.9.0");
   }
   const std::vector<std::string> expected_last =
-      finished ? std::vector<std::string>{"Installing", "Finished"} : std::vector<std::string>{"Installing"};
+      finished ? std::vector<std::string>{"Installing", "Finished"}
+               : std::vector<std::string>{"Installing"};
   EXPECT_EQ(last, expected_last);
 }
 
@@ -272,9 +283,9 @@ TEST_F(AppUpdateTest, InstallStreamsVerifiesStartsTheInstallerAndEnds) {
     const auto installed = qv::app::install_app_update(environment(), shell, launcher);
     ASSERT_TRUE(installed) << installed.error();
     EXPECT_EQ(*installed, "1.9.0");
-    expect_install_sequence(progress_events(shell), package.size(),
-                            announce_length ? std::optional<std::uint64_t>(package.size()) : std::nullopt,
-                            true);
+    expect_install_sequence(
+        progress_events(shell), package.size(),
+        announce_length ? std::optional<std::uint64_t>(package.size()) : std::nullopt, true);
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_TRUE(launcher.started[0].package == package);
     EXPECT_EQ(launcher.started[0].mode, qv::platform::InstallMode::passive);
@@ -304,9 +315,11 @@ TEST_F(AppUpdateTest, APackageWhoseSignatureDoesNotMatchIsNeverStarted) {
   for (const Case& c : cases) {
     qv::testing::RecordingShell shell;
     RecordingLauncher launcher;
-    service.answer(std::string(kPlatformFeed), {.body = manifest("1.9.0", "/packages/q.exe", c.signature_file)});
+    service.answer(std::string(kPlatformFeed),
+                   {.body = manifest("1.9.0", "/packages/q.exe", c.signature_file)});
     service.answer("/packages/q.exe", {.body = package});
-    const std::string message = error_of(qv::app::install_app_update(environment(), shell, launcher));
+    const std::string message =
+        error_of(qv::app::install_app_update(environment(), shell, launcher));
     EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.name << ": " << message;
     expect_install_sequence(progress_events(shell), package.size(), package.size(), false);
     EXPECT_TRUE(launcher.started.empty()) << c.name;
@@ -328,13 +341,15 @@ TEST_F(AppUpdateTest, InstallFailuresBeforeTheInstallerKeepTheProgramRunning) {
   EXPECT_EQ(error_of(qv::app::install_app_update(environment(), shell, launcher)),
             "failed to install update: Download request failed with status: 404");
   ASSERT_EQ(shell.events().size(), 1u);
-  EXPECT_EQ(shell.events()[0].second,
-            "{\"event\":\"Started\",\"contentLength\":null,\"downloaded\":0,\"version\":\"1.9.0\"}");
+  EXPECT_EQ(
+      shell.events()[0].second,
+      "{\"event\":\"Started\",\"contentLength\":null,\"downloaded\":0,\"version\":\"1.9.0\"}");
 
   service.answer("/packages/q.exe", {.body = package});
   launcher.refusal = "failed to start the installer msiexec: No such file or directory";
-  EXPECT_EQ(error_of(qv::app::install_app_update(environment(), shell, launcher)),
-            "failed to install update: failed to start the installer msiexec: No such file or directory");
+  EXPECT_EQ(
+      error_of(qv::app::install_app_update(environment(), shell, launcher)),
+      "failed to install update: failed to start the installer msiexec: No such file or directory");
   EXPECT_EQ(shell.events().back().second.find("\"Finished\""), std::string::npos);
   EXPECT_EQ(shell.exit_status(), std::nullopt);
 }

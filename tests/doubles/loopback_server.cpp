@@ -1,10 +1,10 @@
 #include "doubles/loopback_server.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
-
-#include <unistd.h>
 
 namespace qv::testing {
 namespace {
@@ -35,9 +35,11 @@ const TestAuthority& test_authority() {
     std::filesystem::create_directories(folder);
     const std::string dir = folder.string();
     run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
-        " -subj '/CN=Quorvane test authority' -keyout " + dir + "/ca.key -out " + dir + "/ca.pem");
+        " -subj '/CN=Quorvane test authority' -keyout " +
+        dir + "/ca.key -out " + dir + "/ca.pem");
     run("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
-        " -subj '/CN=127.0.0.1' -keyout " + dir + "/server.key -out " + dir + "/server.csr");
+        " -subj '/CN=127.0.0.1' -keyout " +
+        dir + "/server.key -out " + dir + "/server.csr");
     run("printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\\nbasicConstraints=CA:FALSE\\n' > " +
         dir + "/server.ext");
     run("openssl x509 -req -in " + dir + "/server.csr -CA " + dir + "/ca.pem -CAkey " + dir +
@@ -74,8 +76,8 @@ void LoopbackServer::start() {
 }
 
 std::string LoopbackServer::base_url() const {
-  return std::string(transport_ == Transport::https ? "https" : "http") + "://127.0.0.1:" +
-         std::to_string(port_);
+  return std::string(transport_ == Transport::https ? "https" : "http") +
+         "://127.0.0.1:" + std::to_string(port_);
 }
 
 const std::string& LoopbackServer::ca_file() { return test_authority().ca_file; }

@@ -43,7 +43,8 @@ std::string MinisignSigner::signature_file(std::string_view data, minisign::Sign
   if (form == minisign::SignatureForm::prehashed_ed25519) {
     message.assign(crypto_generichash_BYTES_MAX, 0);
     crypto_generichash(message.data(), message.size(),
-                       reinterpret_cast<const unsigned char*>(data.data()), data.size(), nullptr, 0);
+                       reinterpret_cast<const unsigned char*>(data.data()), data.size(), nullptr,
+                       0);
     algorithm = "ED";
   }
   std::array<unsigned char, 64> signature{};

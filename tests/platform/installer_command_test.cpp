@@ -26,19 +26,31 @@ TEST(InstallerCommand, ArgumentsFollowTheInstallerKindAndMode) {
   const std::vector<std::string> launch = {"--minimized", "two words"};
   const std::string path = "/tmp/quorvane-update-x/setup.exe";
   const Case cases[] = {
-      {InstallerKind::executable, InstallMode::passive, path,
+      {InstallerKind::executable,
+       InstallMode::passive,
+       path,
        {"/P", "/R", "/UPDATE", "/ARGS", "--minimized", "two words"}},
-      {InstallerKind::executable, InstallMode::quiet, path,
+      {InstallerKind::executable,
+       InstallMode::quiet,
+       path,
        {"/S", "/R", "/UPDATE", "/ARGS", "--minimized", "two words"}},
-      {InstallerKind::executable, InstallMode::basic_ui, path,
+      {InstallerKind::executable,
+       InstallMode::basic_ui,
+       path,
        {"/UPDATE", "/ARGS", "--minimized", "two words"}},
-      {InstallerKind::windows_installer, InstallMode::passive, "msiexec",
+      {InstallerKind::windows_installer,
+       InstallMode::passive,
+       "msiexec",
        {"/i", path, "/passive", "/promptrestart", "AUTOLAUNCHAPP=True",
         "LAUNCHAPPARGS=\"--minimized two words\""}},
-      {InstallerKind::windows_installer, InstallMode::quiet, "msiexec",
+      {InstallerKind::windows_installer,
+       InstallMode::quiet,
+       "msiexec",
        {"/i", path, "/quiet", "/promptrestart", "AUTOLAUNCHAPP=True",
         "LAUNCHAPPARGS=\"--minimized two words\""}},
-      {InstallerKind::windows_installer, InstallMode::basic_ui, "msiexec",
+      {InstallerKind::windows_installer,
+       InstallMode::basic_ui,
+       "msiexec",
        {"/i", path, "/qb+", "/promptrestart", "AUTOLAUNCHAPP=True",
         "LAUNCHAPPARGS=\"--minimized two words\""}},
   };
@@ -57,7 +69,8 @@ TEST(InstallerCommand, InstallModesAreReadByTheirConfigurationNames) {
   EXPECT_EQ(qv::platform::parse_install_mode("passive").value(), InstallMode::passive);
   EXPECT_EQ(qv::platform::parse_install_mode("quiet").value(), InstallMode::quiet);
   EXPECT_EQ(qv::platform::parse_install_mode("basicUi").value(), InstallMode::basic_ui);
-  EXPECT_EQ(error_of(qv::platform::parse_install_mode("Passive")), "unknown install mode 'Passive'");
+  EXPECT_EQ(error_of(qv::platform::parse_install_mode("Passive")),
+            "unknown install mode 'Passive'");
 }
 
 // A ZIP archive in memory with the given entries, written by libzip.
@@ -95,7 +108,8 @@ TEST(InstallerCommand, ThePackageGivesTheInstallerItHolds) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"bare executable", executable, InstallerKind::executable, "update-installer.exe", executable},
+      {"bare executable", executable, InstallerKind::executable, "update-installer.exe",
+       executable},
       {"bare package", msi, InstallerKind::windows_installer, "update-installer.msi", msi},
       {"archive with an executable",
        zip_of({{"README.txt", "read me"}, {"bin/Quorvane_1.9.0_x64-setup.exe", executable}}),
@@ -115,8 +129,8 @@ TEST(InstallerCommand, ThePackageGivesTheInstallerItHolds) {
             "the update archive holds no .exe or .msi installer");
   EXPECT_EQ(error_of(qv::platform::read_installer_from_package("#!/bin/sh\n")),
             "the update package is neither an installer nor a ZIP archive");
-  EXPECT_EQ(error_of(qv::platform::read_installer_from_package("PK\x03\x04 truncated")).rfind(
-                "the update archive cannot be read: ", 0),
+  EXPECT_EQ(error_of(qv::platform::read_installer_from_package("PK\x03\x04 truncated"))
+                .rfind("the update archive cannot be read: ", 0),
             0u);
 }
 

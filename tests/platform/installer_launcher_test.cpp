@@ -23,13 +23,21 @@ std::string read_file(const std::filesystem::path& path) {
 // a line, and a copy of the package it was given.
 class FakeMsiexec {
  public:
-  FakeMsiexec() : folder_(std::filesystem::temp_directory_path() / ("qv-fake-msiexec-" + std::to_string(::getpid()))) {
+  FakeMsiexec()
+      : folder_(std::filesystem::temp_directory_path() /
+                ("qv-fake-msiexec-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(folder_);
     const std::filesystem::path script = folder_ / "msiexec";
     std::ofstream(script) << "#!/bin/sh\n"
-                             "cp \"$2\" '" << (folder_ / "package.copy").string() << "'\n"
-                             "printf '%s\\n' \"$@\" > '" << (folder_ / "arguments.tmp").string() << "'\n"
-                             "mv '" << (folder_ / "arguments.tmp").string() << "' '" << arguments_file().string() << "'\n";
+                             "cp \"$2\" '"
+                          << (folder_ / "package.copy").string()
+                          << "'\n"
+                             "printf '%s\\n' \"$@\" > '"
+                          << (folder_ / "arguments.tmp").string()
+                          << "'\n"
+                             "mv '"
+                          << (folder_ / "arguments.tmp").string() << "' '"
+                          << arguments_file().string() << "'\n";
     ::chmod(script.c_str(), 0700);
     const char* path = std::getenv("PATH");
     saved_path_ = path != nullptr ? path : "";
@@ -55,7 +63,8 @@ TEST(InstallerLauncher, StartsTheInstallerFromAPrivateCopyWithoutWaiting) {
   ASSERT_TRUE(started) << started.error();
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!std::filesystem::exists(msiexec.arguments_file()) && std::chrono::steady_clock::now() < deadline) {
+  while (!std::filesystem::exists(msiexec.arguments_file()) &&
+         std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   std::istringstream lines(read_file(msiexec.arguments_file()));
@@ -66,7 +75,8 @@ TEST(InstallerLauncher, StartsTheInstallerFromAPrivateCopyWithoutWaiting) {
   const std::filesystem::path installer = arguments[1];
   EXPECT_EQ(installer.filename(), "update-installer.msi");
   EXPECT_EQ(installer.parent_path().filename().string().rfind("quorvane-update-", 0), 0u);
-  EXPECT_EQ(std::filesystem::status(installer.parent_path()).permissions(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(std::filesystem::status(installer.parent_path()).permissions(),
+            std::filesystem::perms::owner_all);
   EXPECT_EQ(read_file(msiexec.package_copy()), package);
   EXPECT_EQ(std::vector<std::string>(arguments.begin() + 2, arguments.begin() + 5),
             (std::vector<std::string>{"/quiet", "/promptrestart", "AUTOLAUNCHAPP=True"}));

@@ -1,8 +1,7 @@
 #include "support/http_client.h"
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -60,7 +59,8 @@ class RawEchoServer {
     ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
     port_ = ntohs(address.sin_port);
     thread_ = std::thread([this, connections] {
-      for (int served = 0; served < connections; ++served) serve(::accept(listener_, nullptr, nullptr));
+      for (int served = 0; served < connections; ++served)
+        serve(::accept(listener_, nullptr, nullptr));
     });
   }
   ~RawEchoServer() {
@@ -85,7 +85,8 @@ class RawEchoServer {
       const ssize_t got = ::recv(connection, buffer, sizeof(buffer), 0);
       if (got <= 0) break;
       received.append(buffer, static_cast<std::size_t>(got));
-      if (head_end == std::string::npos && (head_end = received.find("\r\n\r\n")) != std::string::npos) {
+      if (head_end == std::string::npos &&
+          (head_end = received.find("\r\n\r\n")) != std::string::npos) {
         const std::string length = header_value(received.substr(0, head_end), "Content-Length");
         wanted = head_end + 4 + (length.empty() ? 0 : std::stoul(length));
       }
@@ -96,8 +97,9 @@ class RawEchoServer {
                              header_value(head, "Authorization") + " | depth " +
                              header_value(head, "Depth") + " | body " +
                              std::to_string(received.size() - head_end - 4);
-    const std::string answer = "HTTP/1.1 207 Multi-Status\r\nContent-Length: " +
-                               std::to_string(echo.size()) + "\r\nConnection: close\r\n\r\n" + echo;
+    const std::string answer =
+        "HTTP/1.1 207 Multi-Status\r\nContent-Length: " + std::to_string(echo.size()) +
+        "\r\nConnection: close\r\n\r\n" + echo;
     ::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
     ::close(connection);
   }
@@ -122,11 +124,12 @@ TEST(HttpClient, SendsAnyMethodWithItsBodyAndBasicAuth) {
   };
   RawEchoServer server(std::size(cases));
   for (const Case& c : cases) {
-    const auto response = qv::http::send(Request{.method = c.method,
-                                                 .url = server.url(),
-                                                 .headers = {{"Depth", "1"}},
-                                                 .body = c.body,
-                                                 .basic_auth = qv::http::BasicAuth{"user", "secret"}});
+    const auto response =
+        qv::http::send(Request{.method = c.method,
+                               .url = server.url(),
+                               .headers = {{"Depth", "1"}},
+                               .body = c.body,
+                               .basic_auth = qv::http::BasicAuth{"user", "secret"}});
     ASSERT_TRUE(response) << c.method << ": " << response.error();
     EXPECT_EQ(response->status, 207) << c.method;
     EXPECT_EQ(response->body, c.echoed) << c.method;
@@ -141,7 +144,8 @@ TEST(HttpClient, UsesTheProxyNamedByTheEnvironment) {
   ::unsetenv("http_proxy");
   ASSERT_TRUE(response) << response.error();
   // A proxy gets the whole address in the request line.
-  EXPECT_EQ(response->body.rfind("GET http://127.0.0.2:9/feed HTTP/1.1 | ", 0), 0u) << response->body;
+  EXPECT_EQ(response->body.rfind("GET http://127.0.0.2:9/feed HTTP/1.1 | ", 0), 0u)
+      << response->body;
 }
 
 TEST(HttpClient, StreamsTheBodyAfterTheFinalHeadAndStopsWhenACallbackRefuses) {
@@ -152,14 +156,14 @@ TEST(HttpClient, StreamsTheBodyAfterTheFinalHeadAndStopsWhenACallbackRefuses) {
   });
   server.routes().Get("/package", [](const httplib::Request&, httplib::Response& response) {
     response.set_header("X-Hop", "last");
-    response.set_chunked_content_provider("application/octet-stream",
-                                          [](std::size_t, httplib::DataSink& sink) {
-                                            for (int piece = 0; piece < 3; ++piece) {
-                                              sink.write(std::string(70000, 'a' + piece).data(), 70000);
-                                            }
-                                            sink.done();
-                                            return true;
-                                          });
+    response.set_chunked_content_provider(
+        "application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
+          for (int piece = 0; piece < 3; ++piece) {
+            sink.write(std::string(70000, 'a' + piece).data(), 70000);
+          }
+          sink.done();
+          return true;
+        });
   });
   server.start();
 
@@ -167,7 +171,8 @@ TEST(HttpClient, StreamsTheBodyAfterTheFinalHeadAndStopsWhenACallbackRefuses) {
   std::string streamed;
   Request request{.url = server.base_url() + "/old"};
   request.on_response_head = [&](const qv::http::ResponseHead& head) -> qv::Status {
-    seen.push_back("head " + std::to_string(head.status) + " " + head.header("x-hop").value_or("-"));
+    seen.push_back("head " + std::to_string(head.status) + " " +
+                   head.header("x-hop").value_or("-"));
     return {};
   };
   request.on_body_chunk = [&](std::string_view chunk) -> qv::Status {
@@ -209,8 +214,8 @@ TEST(HttpClient, ReportsTimeOutsAndRefusedConnections) {
   server.start();
 
   const auto started = std::chrono::steady_clock::now();
-  const std::string slow = error_of(qv::http::send(
-      Request{.url = server.base_url() + "/slow", .total_timeout = std::chrono::milliseconds(150)}));
+  const std::string slow = error_of(qv::http::send(Request{
+      .url = server.base_url() + "/slow", .total_timeout = std::chrono::milliseconds(150)}));
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(600));
   EXPECT_NE(slow.find("timed out"), std::string::npos) << slow;
 

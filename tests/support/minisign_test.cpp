@@ -16,12 +16,14 @@ constexpr std::string_view kToolPublicKey =
 constexpr std::string_view kToolData = "Quorvane update package 1.9.0\n";
 constexpr std::string_view kToolPrehashedSignature =
     "untrusted comment: signature from minisign secret key\n"
-    "RUTgxDXUlAZuj8fONkjzuXrYNtdUTSg33KOocTMa6ssi1/ntPEBuO5ZTy9WqEoym74rmmNOz/4U6QwMz0ovn1c8bzwLENBcI7Q4=\n"
+    "RUTgxDXUlAZuj8fONkjzuXrYNtdUTSg33KOocTMa6ssi1/ntPEBuO5ZTy9WqEoym74rmmNOz/"
+    "4U6QwMz0ovn1c8bzwLENBcI7Q4=\n"
     "trusted comment: timestamp:1736929800\tfile:package.bin\n"
     "yiVaVvIx9bmRyvSgQzGJa0XvUCCxBbu5n50zoMsxPwhC1K30QOGrOJX52F2NWFjPpkrQAND8Hx7qwhoLB4j3AQ==\n";
 constexpr std::string_view kToolLegacySignature =
     "untrusted comment: signature from minisign secret key\r\n"
-    "RWTgxDXUlAZuj495sPto/P1AVKe23p/QK+C/jFmCs6kRbysaAuO29GiZ5pJqFqXVt1w8AyRAFjf9dMnKk/ysmpMBN9ytZGwtQQw=\r\n"
+    "RWTgxDXUlAZuj495sPto/P1AVKe23p/QK+C/jFmCs6kRbysaAuO29GiZ5pJqFqXVt1w8AyRAFjf9dMnKk/"
+    "ysmpMBN9ytZGwtQQw=\r\n"
     "trusted comment: legacy form\r\n"
     "dRmMiTgVqmGMYOW9T+yCjjqsIxd5bKepE3QjZ1Dnv7ZwrVMkgR1UU1FUzoURLt7q0sNtrFRzc3rlNqZFcvCNCQ==\r\n";
 
@@ -81,9 +83,12 @@ TEST(Minisign, RejectsMalformedFiles) {
   };
   const Case cases[] = {
       {"", "the signature is not a minisign signature file"},
-      {"untrusted comment: x\nRUTg\ntrusted comment: y\n", "the signature is not a minisign signature file"},
-      {"untrusted comment: x\n!!!!\ntrusted comment: y\nAAAA\n", "the signature is not valid base64"},
-      {"untrusted comment: x\nRUTgxDXU\ntrusted comment: y\nAAAA\n", "the signature has the wrong length"},
+      {"untrusted comment: x\nRUTg\ntrusted comment: y\n",
+       "the signature is not a minisign signature file"},
+      {"untrusted comment: x\n!!!!\ntrusted comment: y\nAAAA\n",
+       "the signature is not valid base64"},
+      {"untrusted comment: x\nRUTgxDXU\ntrusted comment: y\nAAAA\n",
+       "the signature has the wrong length"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(error_of(qv::minisign::read_signature(c.signature)), c.message) << c.signature;
