@@ -4,6 +4,7 @@
 // alive for as long as the handle, and destroys the runtime first so no task outlives them.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "ai/stream_cancel_registry.h"
@@ -22,6 +23,9 @@ struct AppHandle {
   platform::Shell& shell;
   support::AsyncRuntime& runtime;
   SharedState state;
+  // Makes the tray follow the stored minimize-to-tray setting; filled by whoever creates the
+  // tray. Empty while there is no tray, and then nothing needs refreshing.
+  std::function<void(AppHandle&)> refresh_tray_visibility;
 };
 
 // Installs the empty cancel registry (once; a second call keeps the first).

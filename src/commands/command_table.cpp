@@ -11,6 +11,11 @@
 #include "commands/inputs/settings_inputs.h"
 #include "commands/inputs/skill_inputs.h"
 #include "commands/shell_commands.h"
+#include "storage/storage_snapshot.h"
+#include "workspace/domain_contract_summary.h"
+#include "workspace/settings_commands.h"
+#include "workspace/settings_document_json.h"
+#include "workspace/workspace_bootstrap.h"
 
 namespace qv::commands {
 namespace {
@@ -28,10 +33,11 @@ constexpr bool kNoUi = false;
 constexpr std::array kCommands{
     CommandRow{"restart_app", kSync, kPage, kUi, run_restart_app},
     CommandRow{"get_bootstrap_context", kSync, kPage, kUi, handler<&get_bootstrap_context_body>},
-    CommandRow{"get_workspace_snapshot", kSync, kPage, kNoUi, handler<kNotBuilt>},
-    CommandRow{"get_domain_contract_summary", kSync, kPage, kNoUi, handler<kNotBuilt>},
+    CommandRow{"get_workspace_snapshot", kSync, kPage, kNoUi, handler<&workspace::bootstrap_workspace>},
+    CommandRow{"get_domain_contract_summary", kSync, kPage, kNoUi,
+               handler<&workspace::get_domain_contract_summary>},
     CommandRow{"get_legacy_import_contract", kSync, kPage, kNoUi, handler<kNotBuilt>},
-    CommandRow{"get_storage_snapshot", kSync, kPage, kNoUi, handler<kNotBuilt>},
+    CommandRow{"get_storage_snapshot", kSync, kPage, kNoUi, handler<&storage::get_storage_snapshot>},
     CommandRow{"list_documents", kSync, kPage, kUi,
                handler<kNotBuilt, OptionalStringArg<"origin">>},
     CommandRow{"get_document", kSync, kPage, kUi, handler<kNotBuilt, StringArg<"documentId">>},
@@ -48,7 +54,8 @@ constexpr std::array kCommands{
                handler<kNotBuilt, RecordArg<"input", ImportDocumentInput>>},
     CommandRow{"rename_document", kSync, kPage, kUi,
                handler<kNotBuilt, StringArg<"documentId">, StringArg<"newTitle">>},
-    CommandRow{"get_workspace_settings_snapshot", kSync, kPage, kUi, handler<kNotBuilt>},
+    CommandRow{"get_workspace_settings_snapshot", kSync, kPage, kUi,
+               handler<&workspace::get_workspace_settings_snapshot>},
     CommandRow{"get_secret_vault_status", kSync, kPage, kNoUi, handler<kNotBuilt>},
     CommandRow{"get_secret_inventory_snapshot", kSync, kPage, kNoUi, handler<kNotBuilt>},
     CommandRow{"get_release_readiness_snapshot", kSync, kPage, kNoUi, handler<kNotBuilt>},
@@ -58,9 +65,10 @@ constexpr std::array kCommands{
     CommandRow{"update_ai_provider_settings", kSync, kPage, kNoUi,
                handler<kNotBuilt, RecordArg<"input", ProviderConfigUpdateInput>>},
     CommandRow{"update_workspace_appearance_settings", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", WorkspaceAppearanceSettingsUpdateInput>>},
+               handler<&workspace::update_workspace_appearance_settings,
+                       RecordArg<"input", WorkspaceAppearanceSettingsUpdateInput>>},
     CommandRow{"update_privacy_settings", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", PrivacySettingsUpdateInput>>},
+               handler<&workspace::update_privacy_settings, RecordArg<"input", PrivacySettingsUpdateInput>>},
     CommandRow{"write_secret_value", kSync, kHostOnly, kNoUi,
                handler<kNotBuilt, RecordArg<"input", SecretValueWriteInput>>},
     CommandRow{"read_secret_value", kSync, kHostOnly, kNoUi, handler<kNotBuilt, StringArg<"key">>},

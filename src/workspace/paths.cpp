@@ -28,4 +28,10 @@ Result<std::filesystem::path> resolve_workspace_root() {
   return app_data / "workspace";
 }
 
+Result<WorkspaceDatabasePaths> resolve_workspace_database_paths() {
+  auto root = QV_TRY(resolve_workspace_root());
+  auto database = root / kWorkspaceDatabaseFileName;
+  return WorkspaceDatabasePaths{std::move(root), std::move(database)};
+}
+
 }  // namespace qv::workspace

@@ -14,4 +14,14 @@ Result<std::filesystem::path> resolve_app_data_dir();
 // The app data dir joined with "workspace"; creates nothing.
 Result<std::filesystem::path> resolve_workspace_root();
 
+struct WorkspaceDatabasePaths {
+  std::filesystem::path root;
+  std::filesystem::path database;  // the root joined with "tessmire.db"
+};
+
+// Fails like resolve_workspace_root; creates nothing.
+Result<WorkspaceDatabasePaths> resolve_workspace_database_paths();
+
+inline constexpr const char* kWorkspaceDatabaseFileName = "tessmire.db";
+
 }  // namespace qv::workspace

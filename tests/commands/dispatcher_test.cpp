@@ -212,7 +212,7 @@ TEST_F(DispatcherTest, CallsThatPassDecodingReachTheBodyOrItsNotBuiltAnswer) {
       {"platform_register", R"({"source":"legacy"})"},
       {"platform_register", R"({"source":{"current":null}})"},
       {"platform_register", R"({"source":null})"},
-      {"get_domain_contract_summary", R"([1,2,3])"},
+      {"get_legacy_import_contract", R"([1,2,3])"},
       {"jobs_list_library", R"({"input":{}})"},
       {"save_career_profile", R"({"profile":{}})"},
       {"create_document", R"({"input":[null,null,null,null,null,null]})"},

@@ -1,0 +1,116 @@
+#include "storage/section_migrations.h"
+
+#include <utility>
+#include <vector>
+
+#include "storage/sqlite.h"
+
+namespace qv::storage {
+namespace {
+
+struct SectionRow {
+  std::string id;
+  std::string content_json;
+};
+
+struct MigrationTexts {
+  const char* query;
+  const char* prepare_failure;
+  const char* query_failure;
+  const char* map_failure;
+  const char* update_failure;
+};
+
+// All matching rows are read before any is updated, so the query is closed while writing.
+Result<std::vector<SectionRow>> read_section_rows(sqlite3* connection,
+                                                  const MigrationTexts& texts) {
+  auto statement = prepare(connection, texts.query);
+  if (!statement) return failure(texts.prepare_failure + statement.error());
+  std::vector<SectionRow> rows;
+  while (true) {
+    auto row = step(statement->get());
+    if (!row) return failure(texts.query_failure + row.error());
+    if (!*row) break;
+    auto id = column_text(statement->get(), 0);
+    if (!id) return failure(texts.map_failure + id.error());
+    auto content = column_text(statement->get(), 1);
+    if (!content) return failure(texts.map_failure + content.error());
+    rows.push_back({std::move(*id), std::move(*content)});
+  }
+  return rows;
+}
+
+Status update_section_content(sqlite3* connection, const SectionRow& row,
+                              const std::string& content, const char* failure_prefix) {
+  auto result = [&]() -> Status {
+    auto statement =
+        QV_TRY(prepare(connection, "UPDATE document_sections SET content_json = ?1 WHERE id = ?2"));
+    QV_TRY_STATUS(bind_text(statement.get(), 1, content));
+    QV_TRY_STATUS(bind_text(statement.get(), 2, row.id));
+    return run_to_completion(statement.get());
+  }();
+  if (!result) return failure(failure_prefix + result.error());
+  return {};
+}
+
+using ContentRewrite = std::optional<std::string> (*)(std::string_view);
+
+Status migrate_sections(sqlite3* connection, const MigrationTexts& texts, ContentRewrite rewrite) {
+  const auto rows = QV_TRY(read_section_rows(connection, texts));
+  for (const SectionRow& row : rows) {
+    const auto rewritten = rewrite(row.content_json);
+    if (!rewritten) continue;
+    QV_TRY_STATUS(update_section_content(connection, row, *rewritten, texts.update_failure));
+  }
+  return {};
+}
+
+}  // namespace
+
+Status migrate_github_sections(sqlite3* connection) {
+  // LIKE ignores ASCII case, so every spelling of the key is found; rows whose text only
+  // mentions the word elsewhere are read and left alone.
+  static constexpr MigrationTexts kTexts{
+      "SELECT id, content_json FROM document_sections WHERE section_type = 'github' "
+      "AND content_json LIKE '%\"language\"%'",
+      "failed to prepare github metadata migration: ",
+      "failed to query github sections for migration: ",
+      "failed to map github section rows: ",
+      "failed to update migrated github section: ",
+  };
+  return migrate_sections(connection, kTexts, strip_github_item_languages);
+}
+
+Status rename_legacy_section_types(sqlite3* connection) {
+  static constexpr std::pair<const char*, const char*> kRenames[] = {
+      {"personal_info", "personalInfo"},
+      {"work_experience", "workExperience"},
+  };
+  for (const auto& [new_type, old_type] : kRenames) {
+    auto renamed = [&]() -> Status {
+      auto statement = QV_TRY(prepare(
+          connection, "UPDATE document_sections SET section_type = ?1 WHERE section_type = ?2"));
+      QV_TRY_STATUS(bind_text(statement.get(), 1, new_type));
+      QV_TRY_STATUS(bind_text(statement.get(), 2, old_type));
+      return run_to_completion(statement.get());
+    }();
+    if (!renamed) {
+      return failure(std::string("failed to repair section type ") + old_type + ": " +
+                     renamed.error());
+    }
+  }
+  return {};
+}
+
+Status migrate_skills_sections(sqlite3* connection) {
+  static constexpr MigrationTexts kTexts{
+      "SELECT id, content_json FROM document_sections WHERE section_type = 'skills'",
+      "failed to prepare skills items migration: ",
+      "failed to query skills sections for migration: ",
+      "failed to map skills section rows: ",
+      "failed to update migrated skills section: ",
+  };
+  return migrate_sections(connection, kTexts, rewrite_skills_categories);
+}
+
+}  // namespace qv::storage

@@ -1,0 +1,19 @@
+// The side files SQLite keeps next to a database: the database's own file name with "-wal",
+// "-shm" or "-journal" appended (tessmire.db-wal, never tessmire-wal.db).
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+namespace qv::storage {
+
+inline constexpr std::string_view kSidecarSuffixes[] = {"-wal", "-shm", "-journal"};
+
+std::filesystem::path sidecar_path(const std::filesystem::path& database, std::string_view suffix);
+
+// True when any of the side files can be looked at; an unreadable one counts as absent.
+bool any_sidecar_exists(const std::filesystem::path& database,
+                        std::span<const std::string_view> suffixes);
+
+}  // namespace qv::storage

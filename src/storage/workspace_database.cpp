@@ -1,0 +1,130 @@
+#include "storage/workspace_database.h"
+
+#include "app/package_info.h"
+#include "storage/workspace_schema.h"
+#include "support/clock.h"
+#include "support/directories.h"
+#include "support/ids.h"
+#include "support/provider_defaults.h"
+#include "workspace/paths.h"
+
+namespace qv::storage {
+namespace {
+
+constexpr int kOpenFlags =
+    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+
+// WAL lets readers go on beside one writer; foreign keys are per connection and the cascades
+// depend on them; NORMAL is durable enough in WAL mode.
+constexpr std::string_view kConnectionPragmas = R"(
+    PRAGMA journal_mode = WAL;
+    PRAGMA foreign_keys = ON;
+    PRAGMA synchronous = NORMAL;
+)";
+
+// Runs a parameterised statement to its end, wording any failure with `prefix`.
+template <typename Bind>
+Status run_statement(sqlite3* connection, std::string_view sql, const char* prefix, Bind bind) {
+  auto prepared = prepare(connection, sql);
+  if (!prepared) return failure(prefix + prepared.error());
+  sqlite3_stmt* statement = prepared->get();
+  if (auto bound = bind(statement); !bound) return failure(prefix + bound.error());
+  if (auto done = run_to_completion(statement); !done) return failure(prefix + done.error());
+  return {};
+}
+
+Result<std::optional<std::string>> load_workspace_id(sqlite3* connection) {
+  auto id =
+      query_optional_text(connection, "SELECT workspace_id FROM workspace_metadata WHERE id = 1");
+  if (!id) return failure("failed to load workspace metadata: " + id.error());
+  return *id;
+}
+
+Result<bool> query_boolean(sqlite3_stmt* statement) {
+  if (!QV_TRY(step(statement))) return failure(std::string("Query returned no rows"));
+  return QV_TRY(column_int64(statement, 0)) != 0;
+}
+
+}  // namespace
+
+Result<SqliteConnection> open_workspace_database(app::AppHandle&) {
+  const auto paths = QV_TRY(workspace::resolve_workspace_database_paths());
+  QV_TRY_STATUS(create_storage_directory(paths.root));
+  auto opened = QV_TRY(open_workspace_database_at(paths.database));
+  return std::move(opened.connection);
+}
+
+Result<OpenedWorkspaceDatabase> open_workspace_database_at(const std::filesystem::path& database) {
+  const std::string app_version = app::version_text(app::package_info().version);
+  auto connection = open_sqlite(database.native(), kOpenFlags);
+  if (!connection) {
+    return failure("failed to open sqlite database " + database.native() + ": " +
+                   connection.error());
+  }
+  sqlite3_busy_timeout(connection->get(), kBusyTimeoutMs);
+  if (auto configured = execute_batch(connection->get(), kConnectionPragmas); !configured) {
+    return failure("failed to configure sqlite connection: " + configured.error());
+  }
+  QV_TRY_STATUS(ensure_workspace_schema(connection->get()));
+  auto workspace_id = QV_TRY(ensure_workspace_metadata(connection->get(), app_version));
+  return OpenedWorkspaceDatabase{std::move(*connection), std::move(workspace_id)};
+}
+
+Result<std::string> ensure_workspace_metadata(sqlite3* connection, std::string_view app_version) {
+  const std::int64_t now = QV_TRY(now_epoch_ms());
+  std::optional<std::string> stored_id = QV_TRY(load_workspace_id(connection));
+  std::string workspace_id = stored_id ? std::move(*stored_id) : new_uuid_v4();
+
+  QV_TRY_STATUS(run_statement(
+      connection,
+      "INSERT OR IGNORE INTO workspace_metadata (id, workspace_id, schema_version, "
+      "created_at_epoch_ms, updated_at_epoch_ms, app_version) VALUES (1, ?, ?, ?, ?, ?)",
+      "failed to seed workspace metadata: ", [&](sqlite3_stmt* statement) -> Status {
+        QV_TRY_STATUS(bind_text(statement, 1, workspace_id));
+        QV_TRY_STATUS(bind_int64(statement, 2, kWorkspaceSchemaVersion));
+        QV_TRY_STATUS(bind_int64(statement, 3, now));
+        QV_TRY_STATUS(bind_int64(statement, 4, now));
+        return bind_text(statement, 5, app_version);
+      }));
+  QV_TRY_STATUS(run_statement(
+      connection,
+      "UPDATE workspace_metadata SET schema_version = ?, updated_at_epoch_ms = ?, "
+      "app_version = ? WHERE id = 1",
+      "failed to update workspace metadata: ", [&](sqlite3_stmt* statement) -> Status {
+        QV_TRY_STATUS(bind_int64(statement, 1, kWorkspaceSchemaVersion));
+        QV_TRY_STATUS(bind_int64(statement, 2, now));
+        return bind_text(statement, 3, app_version);
+      }));
+  const std::string seed_settings =
+      "INSERT OR IGNORE INTO workspace_settings (id, language, theme, ai_provider, ai_base_url, "
+      "ai_model, auto_save, auto_save_interval_ms, window_state_json, updated_at_epoch_ms) "
+      "VALUES (1, 'zh', 'system', 'openai', '" +
+      std::string(kOpenAiDefaultBaseUrl) + "', 'gpt-4o', 1, 500, '{}', ?)";
+  QV_TRY_STATUS(run_statement(connection, seed_settings,
+                              "failed to seed workspace settings: ", [&](sqlite3_stmt* statement) {
+                                return bind_int64(statement, 1, now);
+                              }));
+  return workspace_id;
+}
+
+Result<std::string> set_journal_mode_delete(sqlite3* connection) {
+  auto mode = QV_TRY(query_optional_text(connection, "PRAGMA journal_mode=DELETE"));
+  if (!mode) return failure(std::string("Query returned no rows"));
+  return *mode;
+}
+
+Result<bool> query_flag(sqlite3* connection) {
+  auto statement = QV_TRY(prepare(
+      connection, "SELECT EXISTS(SELECT 1 FROM workspace_metadata WHERE schema_version > 7)"));
+  return query_boolean(statement.get());
+}
+
+Result<bool> column_exists(sqlite3* connection, std::string_view table, std::string_view column) {
+  auto statement = QV_TRY(
+      prepare(connection, "SELECT EXISTS(SELECT 1 FROM pragma_table_info(?1) WHERE name=?2)"));
+  QV_TRY_STATUS(bind_text(statement.get(), 1, table));
+  QV_TRY_STATUS(bind_text(statement.get(), 2, column));
+  return query_boolean(statement.get());
+}
+
+}  // namespace qv::storage

@@ -1,0 +1,108 @@
+#include "support/atomic_write.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include "support/directories.h"
+#include "support/ids.h"
+
+namespace qv {
+namespace {
+
+constexpr std::string_view kFailurePrefix = "保存本地恢复文件失败：";
+
+std::string os_error_text(int code) { return std::generic_category().message(code); }
+
+// Owns a file descriptor for the span of one write.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now so that a failure to close (a deferred write error) is seen.
+  int close_now() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+struct TemporaryOutcome {
+  int error = 0;
+  bool created = false;
+};
+
+// Creates the temporary file, writes every byte and flushes it.
+TemporaryOutcome write_temporary(const std::filesystem::path& temporary, std::string_view bytes) {
+  FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (file.get() < 0) return {errno, false};
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t count = ::write(file.get(), bytes.data() + written, bytes.size() - written);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return {errno, true};
+    }
+    written += static_cast<std::size_t>(count);
+  }
+  if (::fsync(file.get()) != 0) return {errno, true};
+  if (file.close_now() != 0) return {errno, true};
+  return {0, true};
+}
+
+// Makes the rename itself durable. File systems that cannot flush a folder say EINVAL; the
+// rename is then as durable as they allow.
+int flush_folder(const std::filesystem::path& folder) {
+  FileDescriptor directory(
+      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.get() < 0) return errno;
+  if (::fsync(directory.get()) != 0 && errno != EINVAL) return errno;
+  return 0;
+}
+
+}  // namespace
+
+std::filesystem::path atomic_write_temporary_path(const std::filesystem::path& target) {
+  std::filesystem::path temporary = target;
+  temporary.replace_extension(new_uuid_v4() + ".tmp");
+  return temporary;
+}
+
+Status write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
+  QV_TRY_STATUS(ensure_parent_directory(target));
+  if (auto replaced = replace_file_atomically(target, bytes); !replaced) {
+    return failure(std::string(kFailurePrefix) + replaced.error());
+  }
+  return {};
+}
+
+Status replace_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
+  const std::filesystem::path temporary = atomic_write_temporary_path(target);
+
+  const TemporaryOutcome outcome = write_temporary(temporary, bytes);
+  int error = outcome.error;
+  if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    // The temporary file must not linger after any failed step (but a name someone else
+    // created is not ours to remove); a failed unlink changes nothing for the caller.
+    if (outcome.created) ::unlink(temporary.c_str());
+    return failure(os_error_text(error));
+  }
+  if (const int flush_error = flush_folder(target.parent_path()); flush_error != 0) {
+    return failure(os_error_text(flush_error));
+  }
+  return {};
+}
+
+}  // namespace qv

@@ -1,0 +1,27 @@
+// Replaces a file so that a reader, or the file after a crash, holds either the old or the new
+// bytes, never a mix. The bytes go to an exclusively created temporary file beside the target,
+// are flushed to disk, and the temporary file is renamed over the target; the folder entry is
+// flushed too. Safe to call from several threads; the last rename wins.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "support/result.h"
+
+namespace qv {
+
+// Fails with the message of ensure_parent_directory unchanged, or with
+// "保存本地恢复文件失败：" and the cause of the failing step; then the target is untouched
+// and the temporary file is gone.
+Status write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
+
+// The same replacement without creating the folder, failing with the bare cause, for writers
+// that word their failures themselves.
+Status replace_file_atomically(const std::filesystem::path& target, std::string_view bytes);
+
+// The temporary file's name for `target`: its last extension replaced by a fresh UUID and
+// ".tmp" (state.json -> state.UUID.tmp, a.b.json -> a.b.UUID.tmp, name -> name.UUID.tmp).
+std::filesystem::path atomic_write_temporary_path(const std::filesystem::path& target);
+
+}  // namespace qv

@@ -1,0 +1,14 @@
+// The wall clock in whole milliseconds since the Unix epoch, the unit of every stored time.
+#pragma once
+
+#include <cstdint>
+
+#include "support/result.h"
+
+namespace qv {
+
+// Truncates to the millisecond. Fails with "clock drift detected: …" when the system clock
+// reads a time before 1970.
+Result<std::int64_t> now_epoch_ms();
+
+}  // namespace qv

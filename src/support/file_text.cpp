@@ -1,0 +1,43 @@
+#include "support/file_text.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "support/display_path.h"
+
+namespace qv {
+namespace {
+
+std::string os_error_text(int code) { return std::generic_category().message(code); }
+
+struct DescriptorCloser {
+  int fd;
+  ~DescriptorCloser() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+Result<std::string> read_utf8_file(const std::filesystem::path& file) {
+  DescriptorCloser input{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (input.fd < 0) return failure(os_error_text(errno));
+  std::string bytes;
+  char buffer[8192];
+  while (true) {
+    const ssize_t count = ::read(input.fd, buffer, sizeof(buffer));
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return failure(os_error_text(errno));
+    }
+    if (count == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+  if (utf8_lossy(bytes) != bytes) return failure(std::string("stream did not contain valid UTF-8"));
+  return bytes;
+}
+
+}  // namespace qv

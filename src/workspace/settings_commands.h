@@ -1,0 +1,31 @@
+// The settings commands: the interface reads the settings document and changes language,
+// theme, editor, window and privacy settings. Each body answers the document as stored.
+#pragma once
+
+#include <filesystem>
+
+#include "app/app_handle.h"
+#include "commands/inputs/settings_inputs.h"
+#include "support/result.h"
+#include "workspace/settings_document.h"
+
+namespace qv::workspace {
+
+using commands::PrivacySettingsUpdateInput;
+using commands::WorkspaceAppearanceSettingsUpdateInput;
+
+Result<WorkspaceSettingsDocument> get_workspace_settings_snapshot(app::AppHandle& app);
+
+// Refreshes the tray once, and only after the change was saved.
+Result<WorkspaceSettingsDocument> update_workspace_appearance_settings(
+    const WorkspaceAppearanceSettingsUpdateInput& input, app::AppHandle& app);
+
+Result<WorkspaceSettingsDocument> update_privacy_settings(const PrivacySettingsUpdateInput& input,
+                                                          app::AppHandle& app);
+
+// Checks ("unsupported locale '…'", "unsupported theme '…'"), change, save and reload.
+Result<WorkspaceSettingsDocument> apply_appearance_settings(
+    const std::filesystem::path& workspace_root,
+    const WorkspaceAppearanceSettingsUpdateInput& input);
+
+}  // namespace qv::workspace
