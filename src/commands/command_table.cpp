@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/app_update_commands.h"
 #include "commands/command_handler.h"
 #include "commands/inputs/ai_inputs.h"
 #include "commands/inputs/document_inputs.h"
@@ -65,8 +66,9 @@ constexpr std::array kCommands{
     CommandRow{"get_secret_inventory_snapshot", kSync, kPage, kNoUi, handler<kNotBuilt>},
     CommandRow{"get_release_readiness_snapshot", kSync, kPage, kNoUi,
                handler<&release::get_release_readiness_snapshot>},
-    CommandRow{"check_for_app_update", kAsync, kPage, kUi, handler<kNotBuilt>},
-    CommandRow{"install_app_update", kAsync, kPage, kUi, handler<kNotBuilt>},
+    CommandRow{"check_for_app_update", kAsync, kPage, kUi,
+               handler<&app::check_for_app_update_body>},
+    CommandRow{"install_app_update", kAsync, kPage, kUi, handler<&app::install_app_update_body>},
     CommandRow{"update_ai_provider_settings", kSync, kPage, kNoUi,
                handler<kNotBuilt, RecordArg<"input", ProviderConfigUpdateInput>>},
     CommandRow{"update_workspace_appearance_settings", kSync, kPage, kUi,

@@ -1,8 +1,10 @@
 // A Shell that records what the core asks of the window system, for tests: events, opened
-// URLs, restarts and exits. Thread-safe, like every Shell.
+// URLs, restarts and exits. Its exit returns, so what follows an exit can be observed.
+// Thread-safe, like every Shell.
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,12 +27,14 @@ class RecordingShell final : public platform::Shell {
   std::vector<std::pair<std::string, std::string>> events() const;
   std::vector<std::string> opened_urls() const;
   int restarts() const;
+  std::optional<int> exit_status() const;
 
  private:
   mutable std::mutex mutex_;
   std::vector<std::pair<std::string, std::string>> events_;
   std::vector<std::string> opened_urls_;
   int restarts_ = 0;
+  std::optional<int> exit_status_;
 };
 
 }  // namespace qv::testing

@@ -1,0 +1,88 @@
+#include "platform/installer_launcher.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+extern char** environ;
+
+namespace qv::platform {
+namespace {
+
+// The arguments this process was started with, without the program name.
+std::vector<std::string> own_launch_arguments() {
+  std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
+  std::vector<std::string> arguments;
+  std::string argument;
+  while (std::getline(cmdline, argument, '\0')) arguments.push_back(argument);
+  if (!arguments.empty()) arguments.erase(arguments.begin());
+  return arguments;
+}
+
+Result<std::filesystem::path> write_private_file(const InstallerFile& installer) {
+  std::string folder_template =
+      (std::filesystem::temp_directory_path() / "quorvane-update-XXXXXX").string();
+  if (::mkdtemp(folder_template.data()) == nullptr) {
+    return failure("failed to create a folder for the installer: " +
+                   std::string(std::strerror(errno)));
+  }
+  const std::filesystem::path path = std::filesystem::path(folder_template) / installer.file_name;
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(installer.bytes.data(), static_cast<std::streamsize>(installer.bytes.size()));
+    if (!out.flush()) return failure("failed to write the installer to " + path.string());
+  }
+  if (::chmod(path.c_str(), S_IRWXU) != 0) {
+    return failure("failed to make " + path.string() + " executable: " + std::strerror(errno));
+  }
+  return path;
+}
+
+}  // namespace
+
+// The feed publishes Windows installers (an executable, a Windows Installer package, or a ZIP
+// holding one). Here the platform layer replaces the program the same way the Windows shell's
+// "open" would: it starts that installer itself (a Windows Installer package through msiexec)
+// in a session of its own, so it outlives this process; that needs a Windows program loader
+// on the machine, and without one the start fails here and the running program stays.
+Status SystemInstallerLauncher::start_installer(std::string package, InstallMode mode) {
+  const InstallerFile installer = QV_TRY(read_installer_from_package(std::move(package)));
+  const std::filesystem::path path = QV_TRY(write_private_file(installer));
+  const InstallerCommand command =
+      build_installer_command(installer.kind, mode, path.string(), own_launch_arguments());
+
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(command.program.c_str()));
+  for (const std::string& argument : command.arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  pid_t child = 0;
+  // An executable installer is started by its path; only msiexec is looked up on PATH. Neither
+  // falls back to a shell when the file is not a program the system can load.
+  const int spawned = installer.kind == InstallerKind::executable
+                          ? ::posix_spawn(&child, command.program.c_str(), nullptr, &attributes,
+                                          argv.data(), environ)
+                          : ::posix_spawnp(&child, command.program.c_str(), nullptr, &attributes,
+                                           argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path.parent_path(), ignored);
+    return failure("failed to start the installer " + command.program + ": " +
+                   std::strerror(spawned));
+  }
+  return {};
+}
+
+}  // namespace qv::platform

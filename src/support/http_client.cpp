@@ -1,0 +1,221 @@
+#include "support/http_client.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <memory>
+#include <mutex>
+
+namespace qv::http {
+namespace {
+
+bool same_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::optional<std::string> find_header(const std::vector<Header>& headers, std::string_view name) {
+  for (const Header& header : headers) {
+    if (same_name(header.name, name)) return header.value;
+  }
+  return std::nullopt;
+}
+
+std::string_view trim(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+void initialise_curl_once() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct CurlHandleDeleter {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+using CurlHandle = std::unique_ptr<CURL, CurlHandleDeleter>;
+
+class HeaderList {
+ public:
+  HeaderList() = default;
+  HeaderList(const HeaderList&) = delete;
+  HeaderList& operator=(const HeaderList&) = delete;
+  ~HeaderList() { curl_slist_free_all(list_); }
+
+  Status append(const std::string& line) {
+    curl_slist* extended = curl_slist_append(list_, line.c_str());
+    if (extended == nullptr) return failure("failed to build the HTTP request headers");
+    list_ = extended;
+    return {};
+  }
+  curl_slist* get() const { return list_; }
+
+ private:
+  curl_slist* list_ = nullptr;
+};
+
+// Shared between the transfer's callbacks and `send`. A callback that fails records why and
+// makes libcurl abort; `send` then reports that reason instead of libcurl's generic one.
+struct Transfer {
+  CURL* handle = nullptr;
+  const Request* request = nullptr;
+  Response response;
+  bool head_delivered = false;
+  std::optional<std::string> callback_failure;
+
+  Status deliver_head() {
+    head_delivered = true;
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    response.status = static_cast<int>(status);
+    if (!request->on_response_head) return {};
+    return request->on_response_head(ResponseHead{response.status, response.headers});
+  }
+};
+
+std::size_t on_header_line(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const std::string_view line(data, size * count);
+  // Each status line starts a new answer (a redirect, a 100 Continue): keep only the last's.
+  if (line.starts_with("HTTP/")) {
+    transfer->response.headers.clear();
+    return line.size();
+  }
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return line.size();
+  transfer->response.headers.push_back(
+      Header{std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1)))});
+  return line.size();
+}
+
+std::size_t on_body_data(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const std::string_view chunk(data, size * count);
+  constexpr std::size_t kAbort = 0;
+  try {
+    if (!transfer->head_delivered) {
+      if (Status head = transfer->deliver_head(); !head) {
+        transfer->callback_failure = head.error();
+        return kAbort;
+      }
+    }
+    if (transfer->request->on_body_chunk) {
+      if (Status accepted = transfer->request->on_body_chunk(chunk); !accepted) {
+        transfer->callback_failure = accepted.error();
+        return kAbort;
+      }
+    } else {
+      transfer->response.body.append(chunk);
+    }
+  } catch (const std::exception& error) {
+    transfer->callback_failure = error.what();
+    return kAbort;
+  }
+  return chunk.size();
+}
+
+Status configure_method(CURL* handle, const Request& request) {
+  if (request.method.empty()) return failure("HTTP request has no method");
+  const bool has_body = !request.body.empty();
+  if (request.method == "GET" && !has_body) {
+    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    return {};
+  }
+  if (request.method == "HEAD" && !has_body) {
+    curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+    return {};
+  }
+  // Every other request carries its body, even an empty one (as "Content-Length: 0").
+  curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                   static_cast<curl_off_t>(request.body.size()));
+  curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
+  if (request.method != "POST") {
+    curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<std::string> ResponseHead::header(std::string_view name) const {
+  return find_header(headers, name);
+}
+
+std::optional<std::string> Response::header(std::string_view name) const {
+  return find_header(headers, name);
+}
+
+Result<Response> send(const Request& request) {
+  initialise_curl_once();
+  CurlHandle handle(curl_easy_init());
+  if (!handle) return failure("failed to create an HTTP handle");
+  CURL* curl = handle.get();
+
+  Transfer transfer;
+  transfer.handle = curl;
+  transfer.request = &request;
+  char error_detail[CURL_ERROR_SIZE] = {};
+
+  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_detail);
+  // Worker threads must not get SIGALRM from name resolution time-outs.
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header_line);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body_data);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  QV_TRY_STATUS(configure_method(curl, request));
+
+  HeaderList headers;
+  for (const Header& header : request.headers) {
+    // "Name;" is libcurl's way of sending a header with an empty value.
+    QV_TRY_STATUS(headers.append(header.value.empty() ? header.name + ";"
+                                                      : header.name + ": " + header.value));
+  }
+  // A large body would otherwise wait a second for a "100 Continue" that many servers never send.
+  if (!request.body.empty()) QV_TRY_STATUS(headers.append("Expect:"));
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+
+  if (request.connect_timeout) {
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(request.connect_timeout->count()));
+  }
+  if (request.total_timeout) {
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout->count()));
+  }
+  if (request.redirects == RedirectPolicy::follow) {
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(request.max_redirects));
+  }
+  if (request.basic_auth) {
+    curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    curl_easy_setopt(curl, CURLOPT_USERNAME, request.basic_auth->user.c_str());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, request.basic_auth->password.c_str());
+  }
+  if (!request.ca_file.empty()) {
+    curl_easy_setopt(curl, CURLOPT_CAINFO, request.ca_file.c_str());
+  }
+
+  const CURLcode code = curl_easy_perform(curl);
+  if (transfer.callback_failure) return failure(std::move(*transfer.callback_failure));
+  if (code != CURLE_OK) {
+    const std::string detail = error_detail[0] != '\0' ? error_detail : curl_easy_strerror(code);
+    return failure(fmt::format("{} {} failed: {}", request.method, request.url, detail));
+  }
+  // An answer without a body never reached the body callback.
+  if (!transfer.head_delivered) QV_TRY_STATUS(transfer.deliver_head());
+  return std::move(transfer.response);
+}
+
+}  // namespace qv::http

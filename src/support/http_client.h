@@ -1,0 +1,83 @@
+// The host's HTTP(S) client: one blocking request at a time over libcurl, with TLS, HTTP/2 when
+// the server offers it, the proxies named by the environment (http_proxy, https_proxy,
+// no_proxy), time limits, redirects, basic auth and any method (PROPFIND, MKCOL, …). A body can
+// be collected or streamed chunk by chunk. Every failure comes back as a Result message; nothing
+// throws. Each call owns its own curl handle, so calls on different threads never share state.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/result.h"
+
+namespace qv::http {
+
+struct Header {
+  std::string name;
+  std::string value;
+};
+
+// The status line and headers of the final answer (after any redirects).
+struct ResponseHead {
+  int status = 0;
+  std::vector<Header> headers;
+
+  // The first header of that name, compared without regard to case.
+  std::optional<std::string> header(std::string_view name) const;
+};
+
+struct Response {
+  int status = 0;
+  std::vector<Header> headers;
+  // Empty when the request streamed its body to `on_body_chunk`.
+  std::string body;
+
+  std::optional<std::string> header(std::string_view name) const;
+};
+
+enum class RedirectPolicy { follow, refuse };
+
+struct BasicAuth {
+  std::string user;
+  std::string password;
+};
+
+struct Request {
+  std::string method = "GET";
+  std::string url;
+  std::vector<Header> headers;
+  // Sent as is; GET and HEAD send none while it is empty, every other method sends it even
+  // when empty.
+  std::string body;
+
+  // Unset means no limit of our own (libcurl's connect default still applies).
+  std::optional<std::chrono::milliseconds> connect_timeout;
+  std::optional<std::chrono::milliseconds> total_timeout;
+
+  RedirectPolicy redirects = RedirectPolicy::follow;
+  int max_redirects = 10;
+  std::optional<BasicAuth> basic_auth;
+
+  // A PEM file of the certificate authorities to trust instead of the system's; empty keeps the
+  // system's store. Only tests with their own authority set it.
+  std::string ca_file;
+
+  // Called once with the final answer's head, before any body chunk; a failure aborts the
+  // transfer and becomes the call's failure.
+  std::function<Status(const ResponseHead&)> on_response_head;
+  // When set, each piece of the body goes here as it arrives instead of into Response::body;
+  // a failure aborts the transfer and becomes the call's failure.
+  std::function<Status(std::string_view chunk)> on_body_chunk;
+};
+
+// Performs the request. Any answer from the server, whatever its status, is a success; failures
+// are transport problems ("could not connect to …", "timed out …", TLS errors) or a callback's
+// own failure, each as one readable message.
+Result<Response> send(const Request& request);
+
+}  // namespace qv::http

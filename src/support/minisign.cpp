@@ -1,0 +1,133 @@
+#include "support/minisign.h"
+
+#include <fmt/format.h>
+#include <sodium.h>
+
+#include <cstring>
+#include <vector>
+
+namespace qv::minisign {
+namespace {
+
+constexpr std::string_view kUntrustedPrefix = "untrusted comment:";
+constexpr std::string_view kTrustedPrefix = "trusted comment: ";
+constexpr std::size_t kKeyLineBytes = 2 + 8 + 32;
+constexpr std::size_t kSignatureLineBytes = 2 + 8 + 64;
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+Result<std::vector<std::uint8_t>> decode_line(std::string_view line, std::string_view what) {
+  std::vector<std::uint8_t> bytes(line.size());
+  std::size_t length = 0;
+  if (sodium_base642bin(bytes.data(), bytes.size(), line.data(), line.size(), " \t", &length,
+                        nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
+    return failure(fmt::format("the {} is not valid base64", what));
+  }
+  bytes.resize(length);
+  return bytes;
+}
+
+Status ensure_sodium() {
+  if (sodium_init() < 0) return failure("failed to initialise libsodium");
+  return {};
+}
+
+}  // namespace
+
+Result<PublicKey> read_public_key(std::string_view file_text) {
+  std::string_view key_line;
+  for (std::string_view line : split_lines(file_text)) {
+    if (line.empty() || line.starts_with(kUntrustedPrefix)) continue;
+    key_line = line;
+    break;
+  }
+  if (key_line.empty()) return failure("the public key has no key line");
+  const std::vector<std::uint8_t> bytes = QV_TRY(decode_line(key_line, "public key"));
+  if (bytes.size() != kKeyLineBytes) return failure("the public key has the wrong length");
+  if (bytes[0] != 'E' || bytes[1] != 'd') return failure("the public key is not an Ed25519 key");
+  PublicKey key;
+  std::memcpy(key.key_id.data(), bytes.data() + 2, key.key_id.size());
+  std::memcpy(key.key.data(), bytes.data() + 10, key.key.size());
+  return key;
+}
+
+Result<Signature> read_signature(std::string_view file_text) {
+  const std::vector<std::string_view> lines = split_lines(file_text);
+  if (lines.size() < 4 || !lines[0].starts_with(kUntrustedPrefix) ||
+      !lines[2].starts_with(kTrustedPrefix)) {
+    return failure("the signature is not a minisign signature file");
+  }
+  const std::vector<std::uint8_t> signature_line = QV_TRY(decode_line(lines[1], "signature"));
+  if (signature_line.size() != kSignatureLineBytes) {
+    return failure("the signature has the wrong length");
+  }
+  Signature signature;
+  if (signature_line[0] == 'E' && signature_line[1] == 'd') {
+    signature.form = SignatureForm::ed25519;
+  } else if (signature_line[0] == 'E' && signature_line[1] == 'D') {
+    signature.form = SignatureForm::prehashed_ed25519;
+  } else {
+    return failure("the signature algorithm is not supported");
+  }
+  std::memcpy(signature.key_id.data(), signature_line.data() + 2, signature.key_id.size());
+  std::memcpy(signature.signature.data(), signature_line.data() + 10, signature.signature.size());
+  signature.trusted_comment = std::string(lines[2].substr(kTrustedPrefix.size()));
+
+  const std::vector<std::uint8_t> global = QV_TRY(decode_line(lines[3], "global signature"));
+  if (global.size() != signature.global_signature.size()) {
+    return failure("the global signature has the wrong length");
+  }
+  std::memcpy(signature.global_signature.data(), global.data(), global.size());
+  return signature;
+}
+
+Status verify(std::string_view data, const Signature& signature, const PublicKey& key) {
+  QV_TRY_STATUS(ensure_sodium());
+  if (signature.key_id != key.key_id) {
+    return failure(fmt::format("the signature was made with key {}, not with the trusted key {}",
+                               key_id_text(signature.key_id), key_id_text(key.key_id)));
+  }
+
+  const auto* data_bytes = reinterpret_cast<const unsigned char*>(data.data());
+  int data_check = -1;
+  if (signature.form == SignatureForm::prehashed_ed25519) {
+    std::array<unsigned char, crypto_generichash_BYTES_MAX> digest{};
+    crypto_generichash(digest.data(), digest.size(), data_bytes, data.size(), nullptr, 0);
+    data_check = crypto_sign_verify_detached(signature.signature.data(), digest.data(),
+                                             digest.size(), key.key.data());
+  } else {
+    data_check = crypto_sign_verify_detached(signature.signature.data(), data_bytes, data.size(),
+                                             key.key.data());
+  }
+  if (data_check != 0) return failure("the signature does not match the data");
+
+  std::vector<unsigned char> global_message(signature.signature.begin(), signature.signature.end());
+  global_message.insert(global_message.end(), signature.trusted_comment.begin(),
+                        signature.trusted_comment.end());
+  if (crypto_sign_verify_detached(signature.global_signature.data(), global_message.data(),
+                                  global_message.size(), key.key.data()) != 0) {
+    return failure("the trusted comment's signature does not match");
+  }
+  return {};
+}
+
+std::string key_id_text(const KeyId& key_id) {
+  std::string text;
+  for (auto byte = key_id.rbegin(); byte != key_id.rend(); ++byte) {
+    text += fmt::format("{:02X}", *byte);
+  }
+  return text;
+}
+
+}  // namespace qv::minisign

@@ -1,0 +1,43 @@
+// A loopback HTTPS update service: feeds answer manifests (or a status), packages answer bytes
+// with or without a Content-Length. Every request is recorded with the headers the updater must
+// send. Set the answers before the code under test asks.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "doubles/loopback_server.h"
+
+namespace qv::testing {
+
+class UpdateServiceDouble {
+ public:
+  struct Answer {
+    int status = 200;
+    std::string body;
+    // Packages only: false sends the body in chunks without a Content-Length.
+    bool announce_length = true;
+  };
+  struct SeenRequest {
+    std::string path;
+    std::string accept;
+    std::string user_agent;
+  };
+
+  UpdateServiceDouble();
+
+  void answer(const std::string& path, Answer answer);
+  std::string url(const std::string& path) const { return server_.base_url() + path; }
+  std::string base_url() const { return server_.base_url(); }
+  std::vector<SeenRequest> requests() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<std::string, Answer> answers_;
+  std::vector<SeenRequest> requests_;
+  LoopbackServer server_{Transport::https};
+};
+
+}  // namespace qv::testing
