@@ -84,6 +84,8 @@ class JsonTextReader {
   JsonPosition position_of(std::size_t offset) const;
 
  private:
+  friend class JsonTextScanner;
+
   std::string_view text_;
   std::size_t index_ = 0;
   int remaining_depth_ = kJsonNestingLimit + 1;
