@@ -18,7 +18,6 @@ struct MigrationTexts {
   const char* prepare_failure;
   const char* query_failure;
   const char* map_failure;
-  const char* serialize_failure;
   const char* update_failure;
 };
 
@@ -53,15 +52,14 @@ Status update_section_content(sqlite3* connection, const SectionRow& row,
   return {};
 }
 
-using ContentRewrite = Result<std::optional<std::string>> (*)(std::string_view);
+using ContentRewrite = std::optional<std::string> (*)(std::string_view);
 
 Status migrate_sections(sqlite3* connection, const MigrationTexts& texts, ContentRewrite rewrite) {
   const auto rows = QV_TRY(read_section_rows(connection, texts));
   for (const SectionRow& row : rows) {
-    auto rewritten = rewrite(row.content_json);
-    if (!rewritten) return failure(texts.serialize_failure + rewritten.error());
-    if (!*rewritten) continue;
-    QV_TRY_STATUS(update_section_content(connection, row, **rewritten, texts.update_failure));
+    const auto rewritten = rewrite(row.content_json);
+    if (!rewritten) continue;
+    QV_TRY_STATUS(update_section_content(connection, row, *rewritten, texts.update_failure));
   }
   return {};
 }
@@ -77,7 +75,6 @@ Status migrate_github_sections(sqlite3* connection) {
       "failed to prepare github metadata migration: ",
       "failed to query github sections for migration: ",
       "failed to map github section rows: ",
-      "failed to serialize migrated github section: ",
       "failed to update migrated github section: ",
   };
   return migrate_sections(connection, kTexts, strip_github_item_languages);
@@ -110,7 +107,6 @@ Status migrate_skills_sections(sqlite3* connection) {
       "failed to prepare skills items migration: ",
       "failed to query skills sections for migration: ",
       "failed to map skills section rows: ",
-      "failed to serialize migrated skills section: ",
       "failed to update migrated skills section: ",
   };
   return migrate_sections(connection, kTexts, rewrite_skills_categories);

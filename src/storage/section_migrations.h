@@ -25,8 +25,8 @@ Status rename_legacy_section_types(sqlite3* connection);
 Status migrate_skills_sections(sqlite3* connection);
 
 // The rewrites of one section's content: the new compact JSON text (keys in ascending byte
-// order), or nothing when the content stays as it is. A failure is the JSON writer's.
-Result<std::optional<std::string>> strip_github_item_languages(std::string_view content_json);
-Result<std::optional<std::string>> rewrite_skills_categories(std::string_view content_json);
+// order), or nothing when the content stays as it is (also when it is not valid JSON).
+std::optional<std::string> strip_github_item_languages(std::string_view content_json);
+std::optional<std::string> rewrite_skills_categories(std::string_view content_json);
 
 }  // namespace qv::storage

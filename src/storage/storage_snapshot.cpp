@@ -6,6 +6,7 @@
 #include "storage/workspace_schema.h"
 #include "support/directories.h"
 #include "support/display_path.h"
+#include "support/json_writer.h"
 #include "workspace/paths.h"
 
 namespace qv::storage {
@@ -61,6 +62,24 @@ Result<std::string> query_sqlite_version(sqlite3* connection) {
   if (version && !*version) version = failure(std::string("Query returned no rows"));
   if (!version) return failure("failed to query sqlite version: " + version.error());
   return **version;
+}
+
+void write_json(JsonWriter& out, const StorageTableCount& count) {
+  JsonObjectWriter object(out);
+  object.member("table", count.table);
+  object.member("rowCount", count.row_count);
+}
+
+void write_json(JsonWriter& out, const StorageSnapshot& snapshot) {
+  JsonObjectWriter object(out);
+  object.member("schemaVersion", snapshot.schema_version);
+  object.member("bootstrapStatus", snapshot.bootstrap_status);
+  object.member("workspaceRoot", snapshot.workspace_root);
+  object.member("databasePath", snapshot.database_path);
+  object.member("workspaceId", snapshot.workspace_id);
+  object.member("initialized", snapshot.initialized);
+  object.member("sqliteVersion", snapshot.sqlite_version);
+  object.member("tableCounts", snapshot.table_counts);
 }
 
 }  // namespace qv::storage

@@ -10,6 +10,7 @@
 
 #include "app/app_handle.h"
 #include "storage/sqlite.h"
+#include "support/json_writer.h"
 #include "support/result.h"
 
 namespace qv::storage {
@@ -37,7 +38,8 @@ Result<std::vector<StorageTableCount>> count_storage_tables(sqlite3* connection)
 Result<StorageTableCount> count_table_rows(sqlite3* connection, std::string_view table);
 Result<std::string> query_sqlite_version(sqlite3* connection);
 
-// Compact JSON of the snapshot, members in declared order.
-std::string write_storage_snapshot(const StorageSnapshot& snapshot);
+// Members in declared order (write_compact_json gives the command's answer).
+void write_json(JsonWriter& out, const StorageTableCount& count);
+void write_json(JsonWriter& out, const StorageSnapshot& snapshot);
 
 }  // namespace qv::storage

@@ -6,6 +6,16 @@
 
 namespace qv::workspace {
 
+Result<WorkspaceAppearanceSettingsUpdateInput> decode_appearance_settings_update_input(
+    const commands::ArgumentContext& context) {
+  return commands::decode_record_arg<WorkspaceAppearanceSettingsUpdateInput>(context);
+}
+
+Result<PrivacySettingsUpdateInput> decode_privacy_settings_update_input(
+    const commands::ArgumentContext& context) {
+  return commands::decode_record_arg<PrivacySettingsUpdateInput>(context);
+}
+
 Result<WorkspaceSettingsDocument> get_workspace_settings_snapshot(app::AppHandle&) {
   const auto root = QV_TRY(resolve_workspace_root());
   return load_workspace_settings(root);

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "app/app_handle.h"
+#include "commands/argument_decoding.h"
 #include "support/result.h"
 #include "workspace/settings_document.h"
 
@@ -24,6 +26,28 @@ struct WorkspaceAppearanceSettingsUpdateInput {
 struct PrivacySettingsUpdateInput {
   bool mask_enabled = true;
 };
+
+constexpr auto describe_record(std::type_identity<WorkspaceAppearanceSettingsUpdateInput>) {
+  using R = WorkspaceAppearanceSettingsUpdateInput;
+  return record_description<R>(
+      "WorkspaceAppearanceSettingsUpdateInput", member("locale", &R::locale),
+      member("theme", &R::theme), member("autoSave", &R::auto_save),
+      member("autoSaveIntervalMs", &R::auto_save_interval_ms),
+      member("rememberWindowState", &R::remember_window_state),
+      member("minimizeToTray", &R::minimize_to_tray));
+}
+
+constexpr auto describe_record(std::type_identity<PrivacySettingsUpdateInput>) {
+  using R = PrivacySettingsUpdateInput;
+  return record_description<R>("PrivacySettingsUpdateInput",
+                               member("maskEnabled", &R::mask_enabled));
+}
+
+// The `input` argument of the two update commands, in object or array form.
+Result<WorkspaceAppearanceSettingsUpdateInput> decode_appearance_settings_update_input(
+    const commands::ArgumentContext& context);
+Result<PrivacySettingsUpdateInput> decode_privacy_settings_update_input(
+    const commands::ArgumentContext& context);
 
 Result<WorkspaceSettingsDocument> get_workspace_settings_snapshot(app::AppHandle& app);
 

@@ -38,10 +38,10 @@ Result<WorkspaceSettingsDocument> modify_workspace_settings(
 Result<WorkspaceSettingsDocument> parse_workspace_settings_document(std::string_view text);
 
 // Two-space indented form, the file's content and a snapshot's workspaceSettings.
-Result<std::string> serialize_settings_document_indented(const WorkspaceSettingsDocument& document);
+std::string serialize_settings_document_indented(const WorkspaceSettingsDocument& document);
 
 // Compact form: the successful answer of the commands that return the document.
-Result<std::string> settings_document_reply(const WorkspaceSettingsDocument& document);
+std::string settings_document_reply(const WorkspaceSettingsDocument& document);
 
 // The trimmed platform model override, or none (also when the settings cannot be loaded).
 std::optional<std::string> platform_model_setting(const std::filesystem::path& workspace_root);

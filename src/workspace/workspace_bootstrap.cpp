@@ -153,4 +153,33 @@ std::optional<fs::path> legacy_bundle_workspace_dir(const fs::path& app_data) {
   return former / "workspace";
 }
 
+void write_json(JsonWriter& out, const LegacySourceEntry& entry) {
+  JsonObjectWriter object(out);
+  object.member("id", entry.id);
+  object.member("label", entry.label);
+  object.member("kind", entry.kind);
+  object.member("path", entry.path);
+  object.member("exists", entry.exists);
+}
+
+void write_json(JsonWriter& out, const WorkspaceSnapshot& snapshot) {
+  JsonObjectWriter object(out);
+  object.member("schemaVersion", snapshot.schema_version);
+  object.member("workspaceId", snapshot.workspace_id);
+  object.member("bootstrapStatus", snapshot.bootstrap_status);
+  object.member("migrationStatus", snapshot.migration_status);
+  object.member("createdAtEpochMs", snapshot.created_at_epoch_ms);
+  object.member("lastOpenedAtEpochMs", snapshot.last_opened_at_epoch_ms);
+  object.member("rootDir", snapshot.root_dir);
+  object.member("manifestPath", snapshot.manifest_path);
+  object.member("databasePath", snapshot.database_path);
+  object.member("secureSettingsPath", snapshot.secure_settings_path);
+  object.member("documentsDir", snapshot.documents_dir);
+  object.member("exportsDir", snapshot.exports_dir);
+  object.member("importsDir", snapshot.imports_dir);
+  object.member("cacheDir", snapshot.cache_dir);
+  object.member("manifestsDir", snapshot.manifests_dir);
+  object.member("legacySources", snapshot.legacy_sources);
+}
+
 }  // namespace qv::workspace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_handle.h"
+#include "support/json_writer.h"
 #include "support/result.h"
 
 namespace qv::workspace {
@@ -52,7 +53,8 @@ std::vector<LegacySourceEntry> discover_legacy_sources(const std::filesystem::pa
 std::optional<std::filesystem::path> legacy_bundle_workspace_dir(
     const std::filesystem::path& app_data);
 
-// Compact JSON of the snapshot, members in declared order.
-std::string write_workspace_snapshot(const WorkspaceSnapshot& snapshot);
+// Members in declared order (write_compact_json gives the command's answer).
+void write_json(JsonWriter& out, const LegacySourceEntry& entry);
+void write_json(JsonWriter& out, const WorkspaceSnapshot& snapshot);
 
 }  // namespace qv::workspace

@@ -28,8 +28,8 @@ struct WorkspaceManifest {
 // All eleven members are required; object or array form; only white space may follow.
 Result<WorkspaceManifest> parse_workspace_manifest(std::string_view text);
 
-// Writes the indented form ("failed to serialize workspace manifest: …",
-// "failed to write workspace manifest at PATH: …").
+// Writes the indented form, replacing the file atomically
+// ("failed to write workspace manifest at PATH: …").
 Status serialize_workspace_manifest(const std::filesystem::path& path,
                                     const WorkspaceManifest& manifest);
 
