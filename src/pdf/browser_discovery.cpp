@@ -9,8 +9,8 @@
 namespace qv::pdf {
 
 std::span<const std::filesystem::path> default_browser_paths() {
-  static const std::filesystem::path kPaths[] = {
-      "/usr/bin/chromium", "/usr/bin/google-chrome", "/usr/bin/microsoft-edge"};
+  static const std::filesystem::path kPaths[] = {"/usr/bin/chromium", "/usr/bin/google-chrome",
+                                                 "/usr/bin/microsoft-edge"};
   return kPaths;
 }
 

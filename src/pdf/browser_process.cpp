@@ -20,9 +20,7 @@ namespace {
 
 constexpr std::chrono::milliseconds kPipeGracePeriod{2000};
 
-std::string os_error_text(int error_number) {
-  return std::system_category().message(error_number);
-}
+std::string os_error_text(int error_number) { return std::system_category().message(error_number); }
 
 void close_fd(int& fd) {
   if (fd >= 0) {
@@ -120,9 +118,8 @@ Result<BrowserProcess> BrowserProcess::start(const BrowserCommand& command) {
   argv.push_back(nullptr);
 
   pid_t pid = -1;
-  const int spawn_error =
-      ::posix_spawn(&pid, program.c_str(), &settings.actions, &settings.attributes, argv.data(),
-                    environ);
+  const int spawn_error = ::posix_spawn(&pid, program.c_str(), &settings.actions,
+                                        &settings.attributes, argv.data(), environ);
   if (spawn_error != 0) {
     return failure(os_error_text(spawn_error));
   }

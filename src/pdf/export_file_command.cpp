@@ -15,15 +15,18 @@ void write_json(JsonWriter& out, const ExportFileResult& result) {
   object.member("bytesWritten", result.bytes_written);
 }
 
-Result<ExportFileResult> write_export_file(const WriteExportFileInput& input, app::AppHandle&) {
+Result<ExportFileResult> write_export_file(const std::string& output_path,
+                                           const std::string& expected_extension,
+                                           const std::vector<std::uint8_t>& bytes,
+                                           app::AppHandle&) {
   const std::filesystem::path path =
-      QV_TRY(resolve_export_output_path(input.output_path, input.expected_extension));
+      QV_TRY(resolve_export_output_path(output_path, expected_extension));
   QV_TRY_STATUS(ensure_export_parent_dir(path));
-  if (auto written = write_file_in_place(path, input.bytes); !written) {
+  if (auto written = write_file_in_place(path, bytes); !written) {
     return failure(fmt::format("failed to write export {}: {}", path.native(), written.error()));
   }
   std::string file_name = QV_TRY(export_file_name(path));
-  return ExportFileResult{std::move(file_name), display_path(path), input.bytes.size()};
+  return ExportFileResult{std::move(file_name), display_path(path), bytes.size()};
 }
 
 }  // namespace qv::pdf

@@ -15,21 +15,19 @@
 namespace qv::pdf {
 
 struct ExportFileResult {
-  std::string file_name;    // "fileName": the final path's last component
-  std::string output_path;  // "outputPath": the final path in display form
+  std::string file_name;            // "fileName": the final path's last component
+  std::string output_path;          // "outputPath": the final path in display form
   std::uint64_t bytes_written = 0;  // "bytesWritten"
-};
-
-struct WriteExportFileInput {
-  std::string output_path;         // "outputPath"
-  std::string expected_extension;  // "expectedExtension": with or without dots, any case
-  std::vector<std::uint8_t> bytes;  // "bytes"
 };
 
 // {"fileName", "outputPath", "bytesWritten"}, in that order.
 void write_json(JsonWriter& out, const ExportFileResult& result);
 
+// Arguments: "outputPath", "expectedExtension" (with or without dots, any case), "bytes".
 // Fails with the messages of the export path rules, or "failed to write export PATH: CAUSE".
-Result<ExportFileResult> write_export_file(const WriteExportFileInput& input, app::AppHandle& app);
+Result<ExportFileResult> write_export_file(const std::string& output_path,
+                                           const std::string& expected_extension,
+                                           const std::vector<std::uint8_t>& bytes,
+                                           app::AppHandle& app);
 
 }  // namespace qv::pdf

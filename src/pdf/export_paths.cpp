@@ -1,8 +1,8 @@
 #include "pdf/export_paths.h"
 
-#include "support/text_trim.h"
 #include "support/directories.h"
 #include "support/display_path.h"
+#include "support/text_trim.h"
 
 namespace qv::pdf {
 namespace {
@@ -33,9 +33,9 @@ Result<std::string> normalize_export_extension(std::string_view raw_extension) {
     extension.remove_prefix(1);
   }
   const std::string normalized = ascii_lowercase(extension);
-  const bool plain = !normalized.empty() && normalized.find_first_not_of(
-                                                "abcdefghijklmnopqrstuvwxyz0123456789") ==
-                                                std::string::npos;
+  const bool plain =
+      !normalized.empty() &&
+      normalized.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") == std::string::npos;
   if (!plain) {
     return failure("invalid export extension: " + std::string(raw_extension));
   }

@@ -47,7 +47,8 @@ bool text_mentions_missing_file(const std::vector<std::uint8_t>& bytes) {
   // The checker only reads the text; poppler's own warnings about odd files are not ours to
   // print.
   static std::once_flag quiet_poppler;
-  std::call_once(quiet_poppler, [] { poppler::set_debug_error_function(ignore_poppler_message, nullptr); });
+  std::call_once(quiet_poppler,
+                 [] { poppler::set_debug_error_function(ignore_poppler_message, nullptr); });
   try {
     std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(
         reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
@@ -92,8 +93,7 @@ Result<std::vector<std::uint8_t>> check_generated_pdf(const std::filesystem::pat
                                                       std::string_view label) {
   auto bytes = read_whole_file(pdf);
   if (!bytes) {
-    return failure(
-        fmt::format("failed to read generated pdf {}: {}", pdf.native(), bytes.error()));
+    return failure(fmt::format("failed to read generated pdf {}: {}", pdf.native(), bytes.error()));
   }
   constexpr std::string_view kMagic = "%PDF-";
   if (bytes->size() < kMagic.size() ||
@@ -101,8 +101,8 @@ Result<std::vector<std::uint8_t>> check_generated_pdf(const std::filesystem::pat
     return failure(fmt::format("{} produced a non-PDF file at {}", label, pdf.native()));
   }
   if (text_mentions_missing_file(*bytes)) {
-    return failure(fmt::format("{} rendered Chrome's file-not-found error page for {}", label,
-                               pdf.native()));
+    return failure(
+        fmt::format("{} rendered Chrome's file-not-found error page for {}", label, pdf.native()));
   }
   return bytes;
 }

@@ -1,7 +1,6 @@
 #include "pdf/pdf_print_commands.h"
 
 #include <fmt/format.h>
-
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,11 +53,11 @@ Status remove_existing_export(const std::filesystem::path& path) {
                              std::system_category().message(errno)));
 }
 
-Result<PdfPreviewResult> print_preview(const GeneratePdfPreviewInput& input,
-                                       const PreviewFilePaths& paths, const PdfRunLimits& limits) {
-  if (auto written = write_file_in_place(paths.html, utf8_bytes(input.html)); !written) {
-    return failure(fmt::format("failed to write temporary preview html {}: {}",
-                               paths.html.native(), written.error()));
+Result<PdfPreviewResult> print_preview(const std::string& html, const PreviewFilePaths& paths,
+                                       const PdfRunLimits& limits) {
+  if (auto written = write_file_in_place(paths.html, utf8_bytes(html)); !written) {
+    return failure(fmt::format("failed to write temporary preview html {}: {}", paths.html.native(),
+                               written.error()));
   }
   QV_TRY_STATUS(create_storage_directory(paths.profile_dir));
   const auto browser = QV_TRY(find_pdf_browser());
@@ -80,34 +79,35 @@ void write_json(JsonWriter& out, const PdfPreviewResult& result) {
   object.member("bytes", result.bytes);
 }
 
-Result<PdfPreviewResult> generate_pdf_preview(const GeneratePdfPreviewInput& input,
-                                              app::AppHandle&) {
-  return generate_pdf_preview_within(input, PdfRunLimits{});
+Result<PdfPreviewResult> generate_pdf_preview(const std::string& html, app::AppHandle&) {
+  return generate_pdf_preview_within(html, PdfRunLimits{});
 }
 
-Result<PdfPreviewResult> generate_pdf_preview_within(const GeneratePdfPreviewInput& input,
+Result<PdfPreviewResult> generate_pdf_preview_within(const std::string& html,
                                                      const PdfRunLimits& limits) {
   const auto preview_dir = QV_TRY(resolve_preview_dir());
   const std::int64_t ms = QV_TRY(now_epoch_ms());
   const std::string id = fmt::format("{}-{}", ms, new_uuid_v4());
   const PreviewCleanup cleanup{preview_file_paths(preview_dir, id)};
-  return print_preview(input, cleanup.paths, limits);
+  return print_preview(html, cleanup.paths, limits);
 }
 
-Result<ExportFileResult> write_pdf_export(const WritePdfExportInput& input, app::AppHandle&) {
-  return write_pdf_export_within(input, PdfRunLimits{});
+Result<ExportFileResult> write_pdf_export(const std::string& output_path, const std::string& html,
+                                          app::AppHandle&) {
+  return write_pdf_export_within(output_path, html, PdfRunLimits{});
 }
 
-Result<ExportFileResult> write_pdf_export_within(const WritePdfExportInput& input,
+Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,
+                                                 const std::string& html,
                                                  const PdfRunLimits& limits) {
-  const std::filesystem::path output = QV_TRY(resolve_export_output_path(input.output_path, "pdf"));
+  const std::filesystem::path output = QV_TRY(resolve_export_output_path(output_path, "pdf"));
   QV_TRY_STATUS(ensure_export_parent_dir(output));
   QV_TRY_STATUS(remove_existing_export(output));
   const auto exports_dir = QV_TRY(resolve_exports_dir());
   const std::int64_t ms = QV_TRY(now_epoch_ms());
   const ExportWorkFiles work{exports_dir / fmt::format("pdf-export-{}.html", ms),
                              exports_dir / fmt::format("pdf-render-profile-{}", ms)};
-  if (auto written = write_file_in_place(work.html, utf8_bytes(input.html)); !written) {
+  if (auto written = write_file_in_place(work.html, utf8_bytes(html)); !written) {
     return failure(fmt::format("failed to write temporary pdf html {}: {}", work.html.native(),
                                written.error()));
   }

@@ -15,10 +15,6 @@
 
 namespace qv::pdf {
 
-struct GeneratePdfPreviewInput {
-  std::string html;  // "html"
-};
-
 struct PdfPreviewResult {
   std::uint64_t bytes_written = 0;  // "bytesWritten": equals bytes.size()
   std::vector<std::uint8_t> bytes;  // "bytes": the whole PDF
@@ -27,19 +23,17 @@ struct PdfPreviewResult {
 // {"bytesWritten", "bytes"}: the PDF inline as an array of numbers, e.g. [37,80,68,70,45].
 void write_json(JsonWriter& out, const PdfPreviewResult& result);
 
-struct WritePdfExportInput {
-  std::string output_path;  // "outputPath"
-  std::string html;         // "html"
-};
-
-Result<PdfPreviewResult> generate_pdf_preview(const GeneratePdfPreviewInput& input,
-                                              app::AppHandle& app);
-Result<ExportFileResult> write_pdf_export(const WritePdfExportInput& input, app::AppHandle& app);
+// Arguments: "html".
+Result<PdfPreviewResult> generate_pdf_preview(const std::string& html, app::AppHandle& app);
+// Arguments: "outputPath", "html". The PDF extension is added or set on the path.
+Result<ExportFileResult> write_pdf_export(const std::string& output_path, const std::string& html,
+                                          app::AppHandle& app);
 
 // The same commands with other time limits than the defaults above use.
-Result<PdfPreviewResult> generate_pdf_preview_within(const GeneratePdfPreviewInput& input,
+Result<PdfPreviewResult> generate_pdf_preview_within(const std::string& html,
                                                      const PdfRunLimits& limits);
-Result<ExportFileResult> write_pdf_export_within(const WritePdfExportInput& input,
+Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,
+                                                 const std::string& html,
                                                  const PdfRunLimits& limits);
 
 }  // namespace qv::pdf

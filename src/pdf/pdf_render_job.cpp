@@ -9,8 +9,8 @@
 #include "pdf/browser_command.h"
 #include "pdf/browser_run.h"
 #include "pdf/file_presence.h"
-#include "support/text_trim.h"
 #include "support/display_path.h"
+#include "support/text_trim.h"
 
 namespace qv::pdf {
 namespace {
@@ -39,9 +39,9 @@ struct OutcomeToStatus {
     }
     const std::string status =
         exited.status ? std::to_string(*exited.status) : std::string("terminated");
-    return failure(fmt::format("pdf export browser command failed (status: {}). stdout: {} stderr: {}",
-                               status, captured_text(exited.stdout_bytes),
-                               captured_text(exited.stderr_bytes)));
+    return failure(
+        fmt::format("pdf export browser command failed (status: {}). stdout: {} stderr: {}", status,
+                    captured_text(exited.stdout_bytes), captured_text(exited.stderr_bytes)));
   }
 };
 
@@ -55,15 +55,13 @@ Status run_pdf_browser_job(const PdfRenderJob& job, const PdfRunLimits& limits) 
   return std::visit(OutcomeToStatus{job}, outcome);
 }
 
-Status run_pdf_job_blocking(const std::filesystem::path& browser,
-                            const std::filesystem::path& html, const std::filesystem::path& pdf,
-                            const std::filesystem::path& profile_dir,
-                            const PdfRunLimits& limits) {
+Status run_pdf_job_blocking(const std::filesystem::path& browser, const std::filesystem::path& html,
+                            const std::filesystem::path& pdf,
+                            const std::filesystem::path& profile_dir, const PdfRunLimits& limits) {
   try {
-    auto worker = std::async(std::launch::async,
-                             [job = PdfRenderJob{browser, html, pdf, profile_dir}, limits] {
-                               return run_pdf_browser_job(job, limits);
-                             });
+    auto worker =
+        std::async(std::launch::async, [job = PdfRenderJob{browser, html, pdf, profile_dir},
+                                        limits] { return run_pdf_browser_job(job, limits); });
     return worker.get();
   } catch (const std::exception& error) {
     return failure(std::string("pdf export task panicked: ") + error.what());

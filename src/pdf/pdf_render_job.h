@@ -25,8 +25,8 @@ Status run_pdf_browser_job(const PdfRenderJob& job, const PdfRunLimits& limits =
 
 // run_pdf_browser_job on a worker thread of its own, awaited by the caller; a worker that
 // throws gives "pdf export task panicked: " and the exception's text.
-Status run_pdf_job_blocking(const std::filesystem::path& browser,
-                            const std::filesystem::path& html, const std::filesystem::path& pdf,
+Status run_pdf_job_blocking(const std::filesystem::path& browser, const std::filesystem::path& html,
+                            const std::filesystem::path& pdf,
                             const std::filesystem::path& profile_dir,
                             const PdfRunLimits& limits = {});
 

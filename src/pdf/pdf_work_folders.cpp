@@ -44,7 +44,8 @@ Result<std::filesystem::path> resolve_exports_dir() {
 
 PreviewFilePaths preview_file_paths(const std::filesystem::path& preview_dir, std::string_view id) {
   const std::string suffix(id);
-  return {preview_dir / ("preview-" + suffix + ".html"), preview_dir / ("preview-" + suffix + ".pdf"),
+  return {preview_dir / ("preview-" + suffix + ".html"),
+          preview_dir / ("preview-" + suffix + ".pdf"),
           preview_dir / ("preview-render-profile-" + suffix)};
 }
 

@@ -7,10 +7,10 @@
 #include "pdf/export_paths.h"
 #include "pdf/file_presence.h"
 #include "pdf/in_place_write.h"
-#include "support/text_trim.h"
 #include "support/clock.h"
 #include "support/directories.h"
 #include "support/display_path.h"
+#include "support/text_trim.h"
 #include "workspace/paths.h"
 
 namespace qv::pdf {
@@ -82,25 +82,26 @@ std::string template_export_file_name(std::string_view requested) {
 }
 
 Result<ExportFileResult> write_template_validation_export(
-    const WriteTemplateValidationExportInput& input, app::AppHandle&) {
+    const std::optional<std::string>& file_name, const std::optional<std::string>& output_path,
+    const std::string& html, app::AppHandle&) {
   const std::string_view requested_path =
-      input.output_path ? trim_unicode_whitespace(*input.output_path) : std::string_view();
-  const ExportTarget target = QV_TRY(
-      requested_path.empty() ? exports_folder_target(input.file_name.value_or(""))
-                             : named_target(requested_path));
+      output_path ? trim_unicode_whitespace(*output_path) : std::string_view();
+  const ExportTarget target =
+      QV_TRY(requested_path.empty() ? exports_folder_target(file_name.value_or(""))
+                                    : named_target(requested_path));
   // Both targets have a file name, hence a parent, though a bare name's parent is empty: it
   // is written in the current folder and no folder is created.
   const std::filesystem::path parent = target.path.parent_path();
   if (!parent.empty()) {
     QV_TRY_STATUS(create_storage_directory(parent));
   }
-  const std::span<const std::uint8_t> bytes{
-      reinterpret_cast<const std::uint8_t*>(input.html.data()), input.html.size()};
+  const std::span<const std::uint8_t> bytes{reinterpret_cast<const std::uint8_t*>(html.data()),
+                                            html.size()};
   if (auto written = write_file_in_place(target.path, bytes); !written) {
     return failure(fmt::format("failed to write template validation export {}: {}",
                                target.path.native(), written.error()));
   }
-  return ExportFileResult{target.file_name, display_path(target.path), input.html.size()};
+  return ExportFileResult{target.file_name, display_path(target.path), html.size()};
 }
 
 }  // namespace qv::pdf

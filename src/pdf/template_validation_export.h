@@ -12,17 +12,13 @@
 
 namespace qv::pdf {
 
-struct WriteTemplateValidationExportInput {
-  std::optional<std::string> file_name;    // "fileName"
-  std::optional<std::string> output_path;  // "outputPath"; blank counts as absent
-  std::string html;                        // "html"
-};
-
 // The file name used in the exports folder: only ASCII letters, digits, "-", "_" and "."
 // kept, ".html" added unless present, and "export" put before a leading dot.
 std::string template_export_file_name(std::string_view requested);
 
+// Arguments: "fileName", "outputPath" (a blank one counts as absent), "html".
 Result<ExportFileResult> write_template_validation_export(
-    const WriteTemplateValidationExportInput& input, app::AppHandle& app);
+    const std::optional<std::string>& file_name, const std::optional<std::string>& output_path,
+    const std::string& html, app::AppHandle& app);
 
 }  // namespace qv::pdf

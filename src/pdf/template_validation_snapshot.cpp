@@ -91,10 +91,16 @@ Result<std::vector<TemplateValidationSection>> query_document_sections(
 
 TemplateValidationSection sample_section(const std::string& document_id, std::int64_t now,
                                          std::int32_t sort_order, std::string_view id_suffix,
-                                         std::string type, std::string title,
-                                         JsonValue content) {
-  return {document_id + std::string(id_suffix), document_id, std::move(type), std::move(title),
-          sort_order, true, std::move(content), now, now};
+                                         std::string type, std::string title, JsonValue content) {
+  return {document_id + std::string(id_suffix),
+          document_id,
+          std::move(type),
+          std::move(title),
+          sort_order,
+          true,
+          std::move(content),
+          now,
+          now};
 }
 
 }  // namespace
@@ -126,18 +132,18 @@ TemplateValidationDocument build_native_sample_document(std::string_view templat
       {"sectionSpacing", 16},
       {"avatarStyle", "oneInch"},
   };
-  document.sections.push_back(sample_section(
-      id, now, 0, "-personal-info", "personal_info", "Personal Info",
-      {{"fullName", modern ? "Modern Candidate" : "Classic Candidate"},
-       {"jobTitle", "Desktop Migration Engineer"},
-       {"email", "candidate@example.com"},
-       {"phone", "+1-555-0100"},
-       {"location", "Desktop Runtime"}}));
-  document.sections.push_back(sample_section(
-      id, now, 1, "-summary", "summary", "Summary",
-      {{"text",
-        "Native desktop sample used to validate unified template preview/export for "
-        "representative templates."}}));
+  document.sections.push_back(
+      sample_section(id, now, 0, "-personal-info", "personal_info", "Personal Info",
+                     {{"fullName", modern ? "Modern Candidate" : "Classic Candidate"},
+                      {"jobTitle", "Desktop Migration Engineer"},
+                      {"email", "candidate@example.com"},
+                      {"phone", "+1-555-0100"},
+                      {"location", "Desktop Runtime"}}));
+  document.sections.push_back(
+      sample_section(id, now, 1, "-summary", "summary", "Summary",
+                     {{"text",
+                       "Native desktop sample used to validate unified template preview/export for "
+                       "representative templates."}}));
   JsonValue work_item = {
       {"id", id + "-work-item-1"},
       {"company", "Tessmire"},

@@ -1,7 +1,8 @@
+#include "pdf/browser_command.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "pdf/browser_command.h"
 #include "pdf/browser_discovery.h"
 #include "pdf/file_url.h"
 #include "pdf_test_env.h"
@@ -38,8 +39,8 @@ TEST(FileUrl, RefusesRelativeAndNonUtf8Paths) {
 }
 
 TEST(BrowserCommand, PassesTheFixedSwitchesThenProfilePdfAndUrl) {
-  const auto command = qv::pdf::build_pdf_browser_command(
-      "/usr/bin/chromium", "/c/A B/p.html", "/c/out/p.pdf", "/c/profile dir");
+  const auto command = qv::pdf::build_pdf_browser_command("/usr/bin/chromium", "/c/A B/p.html",
+                                                          "/c/out/p.pdf", "/c/profile dir");
   ASSERT_TRUE(command) << command.error();
   EXPECT_EQ(command->program, "/usr/bin/chromium");
   std::vector<std::string> expected = {

@@ -59,7 +59,7 @@ class ChromiumPrint : public ::testing::Test {
 };
 
 TEST_F(ChromiumPrint, PrintsAChinesePageOnOneA4PageAndLeavesNothingRunning) {
-  const auto preview = qv::pdf::generate_pdf_preview_within({kChineseResume}, kRealBrowserLimits);
+  const auto preview = qv::pdf::generate_pdf_preview_within(kChineseResume, kRealBrowserLimits);
   ASSERT_TRUE(preview) << preview.error();
   EXPECT_EQ(preview->bytes_written, preview->bytes.size());
   EXPECT_TRUE(processes_mentioning(scratch.path().string()).empty());
@@ -72,7 +72,8 @@ TEST_F(ChromiumPrint, PrintsAChinesePageOnOneA4PageAndLeavesNothingRunning) {
              static_cast<std::streamsize>(preview->bytes.size()));
   const std::string info = command_output("pdfinfo '" + pdf.string() + "'");
   std::smatch page_size;
-  ASSERT_TRUE(std::regex_search(info, page_size, std::regex(R"(Page size:\s+([0-9.]+) x ([0-9.]+) pts)")))
+  ASSERT_TRUE(
+      std::regex_search(info, page_size, std::regex(R"(Page size:\s+([0-9.]+) x ([0-9.]+) pts)")))
       << info;
   // Chromium rounds the page to whole device pixels: A4 comes out as 594.96 x 841.92 pts.
   EXPECT_NEAR(std::stod(page_size[1]), 595.28, 3.0);
@@ -85,7 +86,7 @@ TEST_F(ChromiumPrint, PrintsAChinesePageOnOneA4PageAndLeavesNothingRunning) {
 TEST_F(ChromiumPrint, ExportWritesThePdfAtTheChosenPath) {
   const auto target = scratch.path() / "out" / "简历";
   const auto exported =
-      qv::pdf::write_pdf_export_within({target.string(), kChineseResume}, kRealBrowserLimits);
+      qv::pdf::write_pdf_export_within(target.string(), kChineseResume, kRealBrowserLimits);
   ASSERT_TRUE(exported) << exported.error();
   EXPECT_EQ(exported->file_name, "简历.pdf");
   EXPECT_EQ(read_text_file(target.string() + ".pdf").substr(0, 5), "%PDF-");

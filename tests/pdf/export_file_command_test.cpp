@@ -1,6 +1,7 @@
+#include "pdf/export_file_command.h"
+
 #include <gtest/gtest.h>
 
-#include "pdf/export_file_command.h"
 #include "pdf/export_paths.h"
 #include "pdf_test_env.h"
 #include "test_support/recording_shell.h"
@@ -47,19 +48,19 @@ class WriteExportFile : public ::testing::Test {
 
 TEST_F(WriteExportFile, WritesTheBytesAndCreatesMissingFolders) {
   const auto folder = scratch.path() / "New" / "Folder";
-  const auto written = qv::pdf::write_export_file(
-      {" " + (folder / "cv").string() + " ", ".Md", {'#', ' ', 'C', 'V'}}, app);
+  const auto written = qv::pdf::write_export_file(" " + (folder / "cv").string() + " ", ".Md",
+                                                  {'#', ' ', 'C', 'V'}, app);
   ASSERT_TRUE(written) << written.error();
   EXPECT_EQ(written->file_name, "cv.md");
   EXPECT_EQ(written->output_path, (folder / "cv.md").string());
   EXPECT_EQ(written->bytes_written, 4u);
   EXPECT_EQ(read_text_file(folder / "cv.md"), "# CV");
-  EXPECT_EQ(qv::write_compact_json(*written),
-            "{\"fileName\":\"cv.md\",\"outputPath\":\"" + (folder / "cv.md").string() +
-                "\",\"bytesWritten\":4}");
+  EXPECT_EQ(qv::write_compact_json(*written), "{\"fileName\":\"cv.md\",\"outputPath\":\"" +
+                                                  (folder / "cv.md").string() +
+                                                  "\",\"bytesWritten\":4}");
 
   // Overwritten in place, and an empty export is an empty file.
-  const auto emptied = qv::pdf::write_export_file({(folder / "cv.md").string(), "md", {}}, app);
+  const auto emptied = qv::pdf::write_export_file((folder / "cv.md").string(), "md", {}, app);
   ASSERT_TRUE(emptied) << emptied.error();
   EXPECT_EQ(emptied->bytes_written, 0u);
   EXPECT_EQ(read_text_file(folder / "cv.md"), "");
@@ -76,12 +77,12 @@ TEST_F(WriteExportFile, ReportsTheFirstFailingRule) {
       {"cv.txt", "requested export output path must include a parent directory"},
       {(scratch.path() / "taken").string(),
        "failed to write export " + (scratch.path() / "taken.txt").string() + ": Is a directory"},
-      {(scratch.path() / "file" / "cv").string(),
-       "failed to create storage directory " + (scratch.path() / "file").string() +
-           ": Not a directory"},
+      {(scratch.path() / "file" / "cv").string(), "failed to create storage directory " +
+                                                      (scratch.path() / "file").string() +
+                                                      ": Not a directory"},
   };
   for (const Case& c : cases) {
-    const auto written = qv::pdf::write_export_file({c.path, "txt", {'x'}}, app);
+    const auto written = qv::pdf::write_export_file(c.path, "txt", {'x'}, app);
     ASSERT_FALSE(written) << c.path;
     EXPECT_EQ(written.error(), c.expected);
   }

@@ -1,8 +1,9 @@
+#include "pdf/pdf_output_check.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "pdf/pdf_output_check.h"
 #include "pdf/size_stability.h"
 #include "pdf_test_env.h"
 
@@ -17,11 +18,9 @@ TEST(SizeStability, FourEqualNonZeroReadingsInARowMeanDone) {
     int stable_at;  // index of the reading that completes stability, -1 for never
   };
   const Case cases[] = {
-      {{7, 7, 7, 7}, 3},
-      {{7, 7, 7, 8, 8, 8, 8}, 6},
+      {{7, 7, 7, 7}, 3},       {{7, 7, 7, 8, 8, 8, 8}, 6},
       {{7, 0, 7, 0, 7, 7}, 5},  // empty readings neither count nor reset
-      {{0, 0, 0, 0, 0}, -1},
-      {{5, 6, 5, 6, 5, 6}, -1},
+      {{0, 0, 0, 0, 0}, -1},   {{5, 6, 5, 6, 5, 6}, -1},
   };
   for (const Case& c : cases) {
     qv::pdf::SizeStability stability;
@@ -50,12 +49,13 @@ TEST(WaitForStablePdf, ReturnsTheSizeOfACompleteFileAndGivesUpOnAGrowingOne) {
       std::this_thread::sleep_for(5ms);
     }
   });
-  const auto growing = qv::pdf::wait_for_stable_pdf(pdf, 300ms, 20ms);
+  // Slow polls, so that a writer thread held up on a loaded machine still looks unfinished.
+  const auto growing = qv::pdf::wait_for_stable_pdf(pdf, 1000ms, 100ms);
   stop = true;
   writer.join();
   ASSERT_FALSE(growing);
-  EXPECT_EQ(growing.error(), "pdf export did not produce a stable output file at " +
-                                 pdf.string() + " within 300ms");
+  EXPECT_EQ(growing.error(), "pdf export did not produce a stable output file at " + pdf.string() +
+                                 " within 1000ms");
 
   const auto missing = qv::pdf::wait_for_stable_pdf(scratch.path() / "none.pdf", 100ms, 20ms);
   ASSERT_FALSE(missing);

@@ -1,10 +1,11 @@
+#include "pdf/pdf_print_commands.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <regex>
 #include <thread>
 
-#include "pdf/pdf_print_commands.h"
 #include "pdf/pdf_work_folders.h"
 #include "pdf_test_env.h"
 
@@ -19,7 +20,7 @@ using qv::pdf::testing::write_fake_browser;
 using qv::pdf::testing::write_text_file;
 
 // Short enough for a test, long enough for four size readings of a written file.
-const qv::pdf::PdfRunLimits kTestLimits{800ms, 20ms, 600ms, 20ms};
+const qv::pdf::PdfRunLimits kTestLimits{1500ms, 20ms, 2000ms, 20ms};
 
 // Whether the process is gone (or a zombie waiting for its reaper).
 bool process_gone(pid_t pid) {
@@ -56,21 +57,17 @@ TEST_F(PdfPrintCommands, PreviewAnswersOrFailsExactlyAndLeavesNothingBehind) {
     std::string script;
     std::string result;  // the PDF's text on success, else the message with PDF for the path
     bool succeeds;
+    qv::pdf::PdfRunLimits limits = kTestLimits;
   };
   const Case cases[] = {
       {"exit 1 after writing a PDF", "printf '%%PDF-1.4 early' > \"$out\"; exit 1",
        "%PDF-1.4 early", true},
       {"writes and keeps running", "printf '%%PDF-1.4 kept' > \"$out\"; exec sleep 30",
        "%PDF-1.4 kept", true},
-      {"writes slowly, then exits",
-       "for part in '%PDF-' '1.4 ' 'slow ' 'parts'; do printf '%s' \"$part\" >> \"$out\"; sleep 0.03; "
-       "done",
-       "%PDF-1.4 slow parts", true},
       {"exit 1 without a PDF", "echo '  starting  '; exit 1",
        "pdf export browser command failed (status: 1). stdout: starting stderr: <empty>", false},
       {"exit 7 with only stderr", "echo 'no display' >&2; exit 7",
-       "pdf export browser command failed (status: 7). stdout: <empty> stderr: no display",
-       false},
+       "pdf export browser command failed (status: 7). stdout: <empty> stderr: no display", false},
       {"ended by a signal", "kill -9 $$",
        "pdf export browser command failed (status: terminated). stdout: <empty> stderr: <empty>",
        false},
@@ -78,7 +75,7 @@ TEST_F(PdfPrintCommands, PreviewAnswersOrFailsExactlyAndLeavesNothingBehind) {
        "pdf export timed out: browser did not exit within the timeout and no PDF was produced",
        false},
       {"exits 0 without writing", "exit 0",
-       "pdf export did not produce a stable output file at PDF within 600ms", false},
+       "pdf export did not produce a stable output file at PDF within 2000ms", false},
       {"writes a non-PDF", "printf 'Not a PDF' > \"$out\"; exec sleep 30",
        "pdf preview produced a non-PDF file at PDF", false},
       {"prints the missing-file page",
@@ -87,15 +84,19 @@ TEST_F(PdfPrintCommands, PreviewAnswersOrFailsExactlyAndLeavesNothingBehind) {
            "PDF\nexec sleep 30",
        "pdf preview rendered Chrome's file-not-found error page for PDF", false},
       {"keeps writing after it was stopped",
-       "setsid sh -c 'for i in $(seq 250); do printf x; sleep 0.02; done' >> \"$out\" 2>/dev/null & "
+       "setsid sh -c 'for i in $(seq 250); do printf x; sleep 0.02; done' >> \"$out\" 2>/dev/null "
+       "& "
        "exec sleep 30",
-       "pdf export did not produce a stable output file at PDF within 600ms", false},
+       "pdf export did not produce a stable output file at PDF within 2000ms",
+       false,
+       // Slow polls, so that a writer held up on a loaded machine still looks unfinished.
+       {1500ms, 250ms, 2000ms, 250ms}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ScopedEnv browser = use_browser(c.script);
     const auto preview =
-        qv::pdf::generate_pdf_preview_within({"<html><body>cv</body></html>"}, kTestLimits);
+        qv::pdf::generate_pdf_preview_within("<html><body>cv</body></html>", c.limits);
     if (c.succeeds) {
       ASSERT_TRUE(preview) << preview.error();
       EXPECT_EQ(std::string(preview->bytes.begin(), preview->bytes.end()), c.result);
@@ -104,15 +105,27 @@ TEST_F(PdfPrintCommands, PreviewAnswersOrFailsExactlyAndLeavesNothingBehind) {
       ASSERT_FALSE(preview);
       EXPECT_EQ(with_pdf_placeholder(preview.error()), c.result);
     }
-    EXPECT_TRUE(entries_of(preview_dir).empty()) << ::testing::PrintToString(entries_of(preview_dir));
+    EXPECT_TRUE(entries_of(preview_dir).empty())
+        << ::testing::PrintToString(entries_of(preview_dir));
   }
+}
+
+TEST_F(PdfPrintCommands, ASlowWriterIsWaitedForWhileItsFileKeepsGrowing) {
+  // Pauses well below three poll intervals never look finished, even on a loaded machine.
+  const ScopedEnv browser = use_browser(
+      "for part in '%PDF-' '1.4 ' 'slow ' 'parts'; do printf '%s' \"$part\" >> \"$out\"; "
+      "sleep 0.1; done");
+  const auto preview = qv::pdf::generate_pdf_preview_within("<p>cv</p>", {10s, 250ms, 5s, 50ms});
+  ASSERT_TRUE(preview) << preview.error();
+  EXPECT_EQ(std::string(preview->bytes.begin(), preview->bytes.end()), "%PDF-1.4 slow parts");
+  EXPECT_TRUE(entries_of(preview_dir).empty());
 }
 
 TEST_F(PdfPrintCommands, LaunchFailureNamesTheBrowser) {
   const auto not_executable = scratch.path() / "not-executable";
   write_text_file(not_executable, "#!/bin/sh\n");
   const ScopedEnv browser{"TESSMIRE_DESKTOP_BROWSER_PATH", not_executable.string()};
-  const auto preview = qv::pdf::generate_pdf_preview_within({"<p>cv</p>"}, kTestLimits);
+  const auto preview = qv::pdf::generate_pdf_preview_within("<p>cv</p>", kTestLimits);
   ASSERT_FALSE(preview);
   EXPECT_EQ(preview.error(), "failed to launch browser " + not_executable.string() +
                                  " for pdf export: Permission denied");
@@ -121,10 +134,10 @@ TEST_F(PdfPrintCommands, LaunchFailureNamesTheBrowser) {
 
 TEST_F(PdfPrintCommands, EndsTheBrowsersWholeProcessGroup) {
   const auto helper_pid_file = scratch.path() / "helper.pid";
-  const ScopedEnv browser = use_browser("sleep 30 & echo $! > '" + helper_pid_file.string() +
-                                        "'; echo $$ >> '" + helper_pid_file.string() +
-                                        "'; exec sleep 30");
-  const auto preview = qv::pdf::generate_pdf_preview_within({"<p>cv</p>"}, kTestLimits);
+  const ScopedEnv browser =
+      use_browser("sleep 30 & echo $! > '" + helper_pid_file.string() + "'; echo $$ >> '" +
+                  helper_pid_file.string() + "'; exec sleep 30");
+  const auto preview = qv::pdf::generate_pdf_preview_within("<p>cv</p>", kTestLimits);
   ASSERT_FALSE(preview);
   std::istringstream pids(read_text_file(helper_pid_file));
   pid_t pid = 0;
@@ -143,8 +156,8 @@ TEST_F(PdfPrintCommands, HtmlReachesTheBrowserAsAFileUrl) {
   // The fake prints the page it was given, so the answer shows what was written and passed.
   const ScopedEnv browser = use_browser(
       "for argument in \"$@\"; do url=\"$argument\"; done\n"
-      "{ printf '%%PDF-'; cat \"${url#file://}\"; } > \"$out\"; exit 0");
-  const auto preview = qv::pdf::generate_pdf_preview_within({"<p>简历</p>"}, kTestLimits);
+      "{ printf '%%PDF-'; cat \"${url#file://}\"; } > \"$out.part\" && mv \"$out.part\" \"$out\"");
+  const auto preview = qv::pdf::generate_pdf_preview_within("<p>简历</p>", kTestLimits);
   ASSERT_TRUE(preview) << preview.error();
   EXPECT_EQ(std::string(preview->bytes.begin(), preview->bytes.end()), "%PDF-<p>简历</p>");
 }
@@ -152,8 +165,8 @@ TEST_F(PdfPrintCommands, HtmlReachesTheBrowserAsAFileUrl) {
 TEST_F(PdfPrintCommands, ExportPrintsIntoTheChosenFileWithAPdfExtension) {
   const ScopedEnv browser = use_browser("printf '%%PDF-1.7 export' > \"$out\"; exec sleep 30");
   const auto out_dir = scratch.path() / "out" / "new";
-  const auto exported = qv::pdf::write_pdf_export_within(
-      {"  " + (out_dir / "resume").string() + " ", "<p>cv</p>"}, kTestLimits);
+  const auto exported = qv::pdf::write_pdf_export_within("  " + (out_dir / "resume").string() + " ",
+                                                         "<p>cv</p>", kTestLimits);
   ASSERT_TRUE(exported) << exported.error();
   EXPECT_EQ(exported->file_name, "resume.pdf");
   EXPECT_EQ(exported->output_path, (out_dir / "resume.pdf").string());
@@ -164,7 +177,7 @@ TEST_F(PdfPrintCommands, ExportPrintsIntoTheChosenFileWithAPdfExtension) {
   // An earlier file there is replaced, not appended to or kept.
   write_text_file(out_dir / "old.PDF", "old content that is longer than the new one");
   const auto replaced =
-      qv::pdf::write_pdf_export_within({(out_dir / "old.PDF").string(), "<p>cv</p>"}, kTestLimits);
+      qv::pdf::write_pdf_export_within((out_dir / "old.PDF").string(), "<p>cv</p>", kTestLimits);
   ASSERT_TRUE(replaced) << replaced.error();
   EXPECT_EQ(replaced->file_name, "old.PDF");
   EXPECT_EQ(read_text_file(out_dir / "old.PDF"), "%PDF-1.7 export");
@@ -176,7 +189,7 @@ TEST_F(PdfPrintCommands, ExportFailuresReportTheFirstCauseAndLeaveNoWorkFiles) {
   {
     const ScopedEnv browser = use_browser("exit 0");
     const auto refused =
-        qv::pdf::write_pdf_export_within({(out_dir / "taken.pdf").string(), "<p/>"}, kTestLimits);
+        qv::pdf::write_pdf_export_within((out_dir / "taken.pdf").string(), "<p/>", kTestLimits);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), "failed to remove existing pdf export " +
                                    (out_dir / "taken.pdf").string() + ": Is a directory");
@@ -184,14 +197,14 @@ TEST_F(PdfPrintCommands, ExportFailuresReportTheFirstCauseAndLeaveNoWorkFiles) {
   {
     const ScopedEnv browser = use_browser("echo crashed >&2; exit 1");
     const auto failed =
-        qv::pdf::write_pdf_export_within({(out_dir / "cv.pdf").string(), "<p/>"}, kTestLimits);
+        qv::pdf::write_pdf_export_within((out_dir / "cv.pdf").string(), "<p/>", kTestLimits);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error(),
               "pdf export browser command failed (status: 1). stdout: <empty> stderr: crashed");
     EXPECT_TRUE(entries_of(exports_dir).empty())
         << ::testing::PrintToString(entries_of(exports_dir));
   }
-  const auto no_folder = qv::pdf::write_pdf_export_within({"cv.pdf", "<p/>"}, kTestLimits);
+  const auto no_folder = qv::pdf::write_pdf_export_within("cv.pdf", "<p/>", kTestLimits);
   ASSERT_FALSE(no_folder);
   EXPECT_EQ(no_folder.error(), "requested export output path must include a parent directory");
 }

@@ -131,21 +131,22 @@ TEST(TemplateExportFileName, KeepsOnlySafeCharactersAndEndsInHtml) {
 TEST_F(TemplateValidation, ExportGoesToTheExportsFolderWithoutOverwriting) {
   const auto exports = home.workspace_root() / "exports";
   const auto first = qv::pdf::write_template_validation_export(
-      {"My Resume (2024)", std::string("  \t "), "<p>一</p>"}, app);
+      "My Resume (2024)", std::string("  \t "), "<p>一</p>", app);
   ASSERT_TRUE(first) << first.error();
   EXPECT_EQ(first->file_name, "MyResume2024.html");
   EXPECT_EQ(first->output_path, (exports / "MyResume2024.html").string());
   EXPECT_EQ(first->bytes_written, std::string("<p>一</p>").size());
 
   const auto second =
-      qv::pdf::write_template_validation_export({"My Resume (2024)", std::nullopt, "<p>二</p>"}, app);
+      qv::pdf::write_template_validation_export("My Resume (2024)", std::nullopt, "<p>二</p>", app);
   ASSERT_TRUE(second) << second.error();
   EXPECT_TRUE(std::regex_match(second->file_name, std::regex(R"(MyResume2024-[0-9]{13}\.html)")))
       << second->file_name;
   EXPECT_EQ(read_text_file(exports / "MyResume2024.html"), "<p>一</p>");
   EXPECT_EQ(read_text_file(exports / second->file_name), "<p>二</p>");
 
-  const auto unnamed = qv::pdf::write_template_validation_export({std::nullopt, std::nullopt, "x"}, app);
+  const auto unnamed =
+      qv::pdf::write_template_validation_export(std::nullopt, std::nullopt, "x", app);
   ASSERT_TRUE(unnamed) << unnamed.error();
   EXPECT_EQ(unnamed->file_name, "export.html");
 }
@@ -153,7 +154,7 @@ TEST_F(TemplateValidation, ExportGoesToTheExportsFolderWithoutOverwriting) {
 TEST_F(TemplateValidation, ExportToANamedPathGetsAnHtmlExtension) {
   const auto out = home.folder() / "Out";
   const auto named = qv::pdf::write_template_validation_export(
-      {"ignored", " " + (out / "page.htm").string(), "<p/>"}, app);
+      "ignored", " " + (out / "page.htm").string(), "<p/>", app);
   ASSERT_TRUE(named) << named.error();
   EXPECT_EQ(named->file_name, "page.html");
   EXPECT_EQ(read_text_file(out / "page.html"), "<p/>");
@@ -161,13 +162,14 @@ TEST_F(TemplateValidation, ExportToANamedPathGetsAnHtmlExtension) {
   // A bare name lands in the current folder.
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(home.folder());
-  const auto bare = qv::pdf::write_template_validation_export({std::nullopt, "page.txt", "<b/>"}, app);
+  const auto bare =
+      qv::pdf::write_template_validation_export(std::nullopt, "page.txt", "<b/>", app);
   std::filesystem::current_path(previous);
   ASSERT_TRUE(bare) << bare.error();
   EXPECT_EQ(bare->output_path, "page.html");
   EXPECT_EQ(read_text_file(home.folder() / "page.html"), "<b/>");
 
-  const auto root = qv::pdf::write_template_validation_export({std::nullopt, "/", "<b/>"}, app);
+  const auto root = qv::pdf::write_template_validation_export(std::nullopt, "/", "<b/>", app);
   ASSERT_FALSE(root);
   EXPECT_EQ(root.error(), "requested export output path must include a file name");
 }
