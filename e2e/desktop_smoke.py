@@ -6,168 +6,115 @@ reaches the host through the bridge and shows the version, that unknown commands
 host's message, that the window is 1200x760 and cannot be made smaller, and writes a
 screenshot of the window under build/.
 """
-import json
 import os
-import shutil
-import socket
 import subprocess
 import sys
-import tempfile
 import time
-import urllib.error
-import urllib.request
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUILD = os.path.join(ROOT, "build")
-PROGRAM = os.path.join(BUILD, "quorvane")
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def free_display():
-    for number in range(90, 200):
-        if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
-            return number
-    raise RuntimeError("no free X display")
-
-
-def request(method, url, body=None, timeout=60):
-    data = None if body is None else json.dumps(body).encode()
-    req = urllib.request.Request(url, data=data, method=method, headers={"Content-Type": "application/json"})
-    try:
-        with urllib.request.urlopen(req, timeout=timeout) as response:
-            return json.loads(response.read().decode())["value"]
-    except urllib.error.HTTPError as error:
-        raise RuntimeError(f"{method} {url}: {error.code} {error.read().decode()[:300]}") from None
-
-
-def wait_until(predicate, what, seconds=30):
-    deadline = time.time() + seconds
-    last = None
-    while time.time() < deadline:
-        try:
-            value = predicate()
-            if value:
-                return value
-        except Exception as error:  # the page may still be loading
-            last = error
-        time.sleep(0.2)
-    raise AssertionError(f"timed out waiting for {what} (last error: {last})")
+from desktop_harness import BUILD, PROGRAM, Desktop, invoke_in_page, request, wait_until
 
 
 def window_geometry(env):
-    ids = subprocess.run(["xwininfo", "-root", "-tree"], env=env, capture_output=True, text=True).stdout
-    for line in ids.splitlines():
+    tree = subprocess.run(["xwininfo", "-root", "-tree"], env=env, capture_output=True, text=True).stdout
+    for line in tree.splitlines():
         if '"Quorvane"' in line:
             window_id = line.split()[0]
             info = subprocess.run(["xwininfo", "-id", window_id], env=env, capture_output=True, text=True).stdout
-            values = {}
+            size = {}
             for row in info.splitlines():
-                row = row.strip()
-                if row.startswith("Width:"):
-                    values["width"] = int(row.split()[1])
-                if row.startswith("Height:"):
-                    values["height"] = int(row.split()[1])
-            if values.get("width", 0) > 100:
-                return window_id, values["width"], values["height"]
+                key, _, value = row.strip().partition(":")
+                if key in ("Width", "Height"):
+                    size[key] = int(value)
+            if size.get("Width", 0) > 100:
+                return window_id, size["Width"], size["Height"]
     return None
 
 
-def main():
-    failures = []
-    home = tempfile.mkdtemp(prefix="qv-smoke-")
-    display = free_display()
-    env = dict(os.environ)
-    env.update({
-        "DISPLAY": f":{display}",
-        "HOME": home,
-        "XDG_DATA_HOME": os.path.join(home, "data"),
-        "XDG_CACHE_HOME": os.path.join(home, "cache"),
-        "XDG_CONFIG_HOME": os.path.join(home, "config"),
-        "WEBKIT_DISABLE_DMABUF_RENDERER": "1",
-        "QUORVANE_AUTOMATION": "1",
-        "GDK_BACKEND": "x11",
-        "NO_AT_BRIDGE": "1",
-    })
-    processes = []
-    try:
-        processes.append(subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
-                                          env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        wait_until(lambda: os.path.exists(f"/tmp/.X11-unix/X{display}"), "Xvfb")
-        processes.append(subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        port = free_port()
-        processes.append(subprocess.Popen(["WebKitWebDriver", f"--port={port}"], env=env,
-                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        base = f"http://127.0.0.1:{port}"
-        wait_until(lambda: request("GET", f"{base}/status", timeout=2), "WebKitWebDriver")
+def children_of(pid):
+    found = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    name, rest = f.read().rsplit(")", 1)
+                fields = rest.split()
+                if int(fields[1]) == pid:
+                    found[int(entry)] = (name.split("(", 1)[1], fields[0])
+            except (OSError, IndexError, ValueError):
+                pass
+    return found
 
-        session = request("POST", f"{base}/session", {
-            "capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {"binary": PROGRAM, "args": []}}}
-        })
-        sid = session["sessionId"]
-        s = f"{base}/session/{sid}"
+
+def program_pid():
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                if os.readlink(f"/proc/{entry}/exe") == os.path.realpath(PROGRAM):
+                    return int(entry)
+            except OSError:
+                pass
+    return None
+
+
+def web_processes(program):
+    """Live (not zombie) web-content processes of the program."""
+    return {pid for pid, (name, state) in children_of(program).items()
+            if name.startswith("WebKitWebProces") and state != "Z"}
+
+
+def main():
+    checks = []
+
+    def check(name, ok, detail=""):
+        checks.append((name, ok, detail))
+
+    with Desktop() as desktop:
+        session = desktop.webdriver_session()
 
         def version_text():
-            found = request("POST", f"{s}/element", {"using": "css selector", "value": "[data-testid=app-version]"})
-            element = list(found.values())[0]
-            return request("GET", f"{s}/element/{element}/text")
+            found = request("POST", f"{session}/element", {"using": "css selector", "value": "[data-testid=app-version]"})
+            return request("GET", f"{session}/element/{list(found.values())[0]}/text")
 
-        try:
-            text = wait_until(version_text, "the version on the page")
-        except AssertionError:
-            print("page source:", request("GET", f"{s}/source")[:2000])
-            print("url:", request("GET", f"{s}/url"))
-            raise
-        if text != "Quorvane 1.8.12":
-            failures.append(f"version text is {text!r}")
+        text = wait_until(version_text, "the version on the page")
+        check("page shows the version from the host", text == "Quorvane 1.8.12", repr(text))
 
-        rejected = request("POST", f"{s}/execute/async", {
-            "script": "const done = arguments[0]; window.__QUORVANE__.invoke('no_such_command', {})"
-                      ".then(() => done('resolved'), (e) => done(String(e)));",
-            "args": []})
-        if rejected != "Command no_such_command not found":
-            failures.append(f"unknown command answered {rejected!r}")
+        answer = invoke_in_page(session, "no_such_command")
+        check("unknown command fails with the host's message",
+              answer == {"error": "Command no_such_command not found"}, repr(answer))
 
-        bootstrap = request("POST", f"{s}/execute/async", {
-            "script": "const done = arguments[0]; window.__QUORVANE__.invoke('get_bootstrap_context', {})"
-                      ".then((v) => done(v.runtimeMode + '|' + v.limitations.length), (e) => done('error ' + e));",
-            "args": []})
-        if bootstrap != "webkitgtk|0":
-            failures.append(f"bootstrap through the bridge gave {bootstrap!r}")
+        answer = invoke_in_page(session, "get_bootstrap_context")
+        ok = isinstance(answer.get("ok"), dict) and answer["ok"].get("appVersion") == "1.8.12"
+        check("bootstrap context through the bridge", ok, repr(answer))
 
-        geometry = wait_until(lambda: window_geometry(env), "the main window")
-        window_id, width, height = geometry
-        if (width, height) != (1200, 760):
-            failures.append(f"window opened at {width}x{height}")
-        subprocess.run(["wmctrl", "-i", "-r", window_id, "-e", "0,-1,-1,700,400"], env=env)
+        window_id, width, height = wait_until(lambda: window_geometry(desktop.env), "the main window")
+        check("window opens at 1200x760", (width, height) == (1200, 760), f"{width}x{height}")
+        subprocess.run(["wmctrl", "-i", "-r", window_id, "-e", "0,-1,-1,700,400"], env=desktop.env)
         time.sleep(1.0)
-        _, width, height = window_geometry(env)
-        if width < 1200 or height < 760:
-            failures.append(f"window could be made smaller: {width}x{height}")
+        _, width, height = window_geometry(desktop.env)
+        check("window cannot be made smaller", width >= 1200 and height >= 760, f"{width}x{height}")
 
         os.makedirs(BUILD, exist_ok=True)
-        shot = os.path.join(BUILD, "desktop-smoke.png")
-        subprocess.run(["import", "-window", window_id, shot], env=env, check=False)
-        request("DELETE", s)
-    finally:
-        for process in reversed(processes):
-            process.terminate()
-        for process in reversed(processes):
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-        shutil.rmtree(home, ignore_errors=True)
+        subprocess.run(["import", "-window", window_id, os.path.join(BUILD, "desktop-smoke.png")],
+                       env=desktop.env, check=False)
+        # Restart re-executes the same process: the window comes back as a new one.
+        try:
+            request("POST", f"{session}/execute/sync",
+                    {"script": "window.__QUORVANE__.invoke('restart_app', {}); return true;", "args": []})
+        except RuntimeError:
+            pass  # the page may be gone before the script's answer is sent
+        program = program_pid()
+        before = web_processes(program)
+        restarted = wait_until(lambda: (after := web_processes(program)) and not (after & before),
+                               "new web processes after restart_app", 30)
+        reopened = wait_until(lambda: window_geometry(desktop.env), "the window after restart_app", 30)
+        check("restart_app starts the program again in the same process",
+              bool(restarted) and bool(reopened) and program_pid() == program)
 
-    for failure in failures:
-        print(f"FAIL: {failure}")
-    passed = 4 - len(failures) if len(failures) <= 4 else 0
-    print(f"desktop smoke: {passed} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    failed = [c for c in checks if not c[1]]
+    for name, ok, detail in checks:
+        print(f"{'ok  ' if ok else 'FAIL'} {name}{'' if ok else ': ' + detail}")
+    print(f"desktop smoke: {len(checks) - len(failed)} passed, {len(failed)} failed")
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

@@ -3,11 +3,13 @@
 // qv-invoke --startup runs only the set-up's workspace steps.
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <string>
 
 #include "commands/dispatcher.h"
 #include "platform/headless_shell.h"
+#include "support/async_runtime.h"
 
 namespace {
 
@@ -22,7 +24,11 @@ int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) return print_usage();
   const char* events_path = std::getenv("QV_EVENTS");
   qv::platform::HeadlessShell shell(events_path != nullptr ? events_path : "");
-  qv::app::AppHandle app{shell};
+  // Declared after the shell, so it is destroyed first and no task outlives what it uses.
+  qv::support::AsyncRuntime runtime;
+  qv::app::AppHandle app{.shell = shell, .runtime = runtime};
+  // Shared state is not a workspace step: the commands that take it need it here too.
+  qv::app::install_shared_state(app);
 
   const std::string name = argv[1];
   if (name == "--startup") {
@@ -31,13 +37,21 @@ int main(int argc, char** argv) {
   }
   const std::string args = argc == 3 ? argv[2] : "{}";
 
+  std::mutex answer_mutex;
   std::optional<qv::Result<std::string>> answer;
   const bool handled = qv::commands::invoke_handler(
-      app, name, args, [&answer](qv::Result<std::string> result) { answer = std::move(result); });
+      app, name, args, [&](qv::Result<std::string> result) {
+        std::lock_guard lock(answer_mutex);
+        answer = std::move(result);
+      });
   if (!handled) {
     std::fprintf(stderr, "%s\n", qv::commands::command_not_found_message(name).c_str());
     return 1;
   }
+  // Asynchronous commands answer from their task, and streams go on after the answer: the
+  // effects are complete only once every task has ended.
+  runtime.wait_until_idle();
+  std::lock_guard lock(answer_mutex);
   if (!answer) {
     std::fprintf(stderr, "qv-invoke: %s gave no answer\n", name.c_str());
     return 1;

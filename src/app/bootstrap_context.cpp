@@ -1,7 +1,5 @@
 #include "app/bootstrap_context.h"
 
-#include <nlohmann/json.hpp>
-
 namespace qv::app {
 
 BootstrapContext get_bootstrap_context(const PackageInfo& package) {
@@ -21,19 +19,22 @@ BootstrapContext get_bootstrap_context(const PackageInfo& package) {
   };
 }
 
+void write_json(JsonWriter& out, const BootstrapContext& context) {
+  JsonObjectWriter object(out);
+  object.member("appName", context.app_name);
+  object.member("appVersion", context.app_version);
+  object.member("frontendShell", context.frontend_shell);
+  object.member("runtime", context.runtime);
+  object.member("platform", context.platform);
+  object.member("buildChannel", context.build_channel);
+  object.member("branch", context.branch);
+  object.member("runtimeMode", context.runtime_mode);
+  object.member("supportsNativeCommands", context.supports_native_commands);
+  object.member("limitations", context.limitations);
+}
+
 std::string encode_bootstrap_context(const BootstrapContext& context) {
-  nlohmann::ordered_json json;
-  json["appName"] = context.app_name;
-  json["appVersion"] = context.app_version;
-  json["frontendShell"] = context.frontend_shell;
-  json["runtime"] = context.runtime;
-  json["platform"] = context.platform;
-  json["buildChannel"] = context.build_channel;
-  json["branch"] = context.branch;
-  json["runtimeMode"] = context.runtime_mode;
-  json["supportsNativeCommands"] = context.supports_native_commands;
-  json["limitations"] = context.limitations;
-  return json.dump();
+  return write_compact_json(context);
 }
 
 }  // namespace qv::app

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/package_info.h"
+#include "support/json_writer.h"
 
 namespace qv::app {
 
@@ -23,7 +24,9 @@ struct BootstrapContext {
 
 BootstrapContext get_bootstrap_context(const PackageInfo& package);
 
-// Compact JSON with the members in their fixed order.
+// The members in their fixed order.
+void write_json(JsonWriter& out, const BootstrapContext& context);
+// Compact JSON of the record.
 std::string encode_bootstrap_context(const BootstrapContext& context);
 
 }  // namespace qv::app

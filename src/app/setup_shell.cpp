@@ -27,7 +27,9 @@ void set_platform_workspace_root_once(const std::filesystem::path& root) {
   if (!workspace_root_cell) workspace_root_cell = root;
 }
 
-void setup_shell(AppHandle&, const SetupHooks& hooks) {
+void setup_shell(AppHandle& app, const SetupHooks& hooks) {
+  install_shared_state(app);
+
   // The workspace root is remembered for the platform client; a root that cannot be resolved
   // leaves the cell empty, silently.
   if (auto root = workspace::resolve_workspace_root()) set_platform_workspace_root_once(*root);

@@ -35,7 +35,7 @@ ShellConfiguration build_shell_configuration() {
       .active = true,
       .icons = {"icons/icon.ico", "icons/icon.icns", "icons/32x32.png", "icons/128x128.png",
                 "icons/128x128@2x.png", "icons/icon.png"},
-      .create_updater_artifacts = false,
+      .create_updater_artifacts = UpdaterArtifacts::kDisabled,
   };
   nlohmann::ordered_json updater;
   updater["endpoints"] = nlohmann::ordered_json::array(

@@ -29,10 +29,13 @@ struct WindowConfiguration {
   bool drag_drop_enabled = false;
 };
 
+// bundle.createUpdaterArtifacts: off, on, or on in the first generation's compatible form.
+enum class UpdaterArtifacts { kDisabled, kCurrent, kV1Compatible };
+
 struct BundleConfiguration {
   bool active = false;
   std::vector<std::string> icons;
-  bool create_updater_artifacts = false;
+  UpdaterArtifacts create_updater_artifacts = UpdaterArtifacts::kDisabled;
 };
 
 struct ShellConfiguration {

@@ -1,43 +1,38 @@
 #include "commands/dispatcher.h"
 
-#include <array>
+#include <memory>
 
-#include "app/bootstrap_context.h"
+#include "commands/command_table.h"
+#include "support/json_reader.h"
 
 namespace qv::commands {
-namespace {
-
-using Handler = void (*)(app::AppHandle&, const std::string& args_json, Reply& reply);
-
-struct CommandRow {
-  std::string_view name;
-  Handler run;
-};
-
-void run_get_bootstrap_context(app::AppHandle&, const std::string&, Reply& reply) {
-  reply(app::encode_bootstrap_context(app::get_bootstrap_context(app::package_info())));
-}
-
-void run_restart_app(app::AppHandle& handle, const std::string&, Reply&) {
-  handle.shell.restart();
-}
-
-constexpr std::array<CommandRow, 2> kCommands{{
-    {"restart_app", run_restart_app},
-    {"get_bootstrap_context", run_get_bootstrap_context},
-}};
-
-}  // namespace
 
 bool invoke_handler(app::AppHandle& app, std::string_view name, const std::string& args_json,
                     Reply reply) {
-  for (const CommandRow& row : kCommands) {
-    if (row.name == name) {
-      row.run(app, args_json, reply);
-      return true;
-    }
+  const CommandRow* row = find_command(name);
+  if (row == nullptr) return false;
+  auto parsed = parse_json_text(args_json);
+  if (!parsed) {
+    reply(failure("invalid args for command `" + std::string(row->name) +
+                  "`: " + std::move(parsed).error()));
+    return true;
   }
-  return false;
+  return dispatch_command(app, row->name, CommandPayload(std::move(*parsed)), std::move(reply));
+}
+
+bool dispatch_command(app::AppHandle& app, std::string_view name, CommandPayload arguments,
+                      Reply reply) {
+  const CommandRow* row = find_command(name);
+  if (row == nullptr) return false;
+  CommandCall call{row->name, std::move(arguments), std::move(reply)};
+  if (row->way == CommandWay::kSync) {
+    row->run(app, call);
+    return true;
+  }
+  // The task takes over the whole call; nothing is read before it runs.
+  auto task_call = std::make_shared<CommandCall>(std::move(call));
+  app.runtime.spawn([&app, row, task_call] { row->run(app, *task_call); });
+  return true;
 }
 
 std::string command_not_found_message(std::string_view name) {

@@ -25,6 +25,13 @@ const char* const kBridgeScript = R"JS((() => {
     },
   };
   Object.defineProperty(window, '__QUORVANE__', { value: Object.freeze(bridge) });
+  // alert shows a native message box without waiting for it; confirm asks for a dialog the
+  // page is not granted, so it rejects, and the interface uses its own confirmation dialog.
+  window.alert = (message) => {
+    bridge.invoke('plugin:dialog|message', { message: String(message === undefined ? '' : message) })
+      .catch((error) => console.error(error));
+  };
+  window.confirm = (message) => bridge.invoke('plugin:dialog|confirm', { message: String(message) });
   Object.defineProperty(window, '__QUORVANE_DELIVER__', {
     value: (name, payloadText) => {
       const forEvent = listeners.get(name);

@@ -5,9 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "app/facility_commands.h"
 #include "app/link_policy.h"
+#include "app/permission_set.h"
 #include "commands/dispatcher.h"
+#include "support/json_reader.h"
+#include "support/json_writer.h"
 #include "platform/gtk/bridge_script.h"
+#include "platform/gtk/dialogs.h"
 #include "platform/gtk/gtk_shell.h"
 
 namespace qv::platform::gtk {
@@ -60,35 +65,66 @@ std::string read_string_property(JSCValue* object, const char* name) {
   return text;
 }
 
+// The native dialogs live with the window; their answers are JSON values like any other.
+bool run_dialog(GtkShell& shell, const std::string& command, const std::string& arguments,
+                const commands::Reply& answer) {
+  auto parsed = parse_json_text(arguments);
+  if (!parsed) {
+    answer(failure(std::move(parsed).error()));
+    return true;
+  }
+  return run_dialog_command(shell, command, *parsed,
+                            [answer](Result<nlohmann::ordered_json> outcome) {
+                              if (!outcome) {
+                                answer(failure(std::move(outcome).error()));
+                              } else {
+                                answer(write_compact_json(*outcome));
+                              }
+                            });
+}
+
 gboolean on_command_message(WebKitUserContentManager*, JSCValue* message,
                             WebKitScriptMessageReply* reply, gpointer user_data) {
   auto* shell = static_cast<GtkShell*>(user_data);
-  const char* page_uri = webkit_web_view_get_uri(shell->view());
-  if (page_uri == nullptr || !app::is_app_url(page_uri) || !jsc_value_is_object(message)) {
-    webkit_script_message_reply_return_error_message(reply, "command bridge refused the page");
+  if (!jsc_value_is_object(message)) {
+    webkit_script_message_reply_return_error_message(reply, "malformed command call");
     return TRUE;
   }
-  const std::string name = read_string_property(message, "cmd");
+  const std::string key = read_string_property(message, "cmd");
   const std::string args = read_string_property(message, "args");
-
   auto* call = new PendingCall{webkit_script_message_reply_ref(reply),
                                JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))),
                                failure("")};
-  if (name.starts_with("plugin:")) {
-    call->outcome = failure("Command " + name + " not allowed by ACL");
+  const auto answer = [call](Result<std::string> outcome) {
+    call->outcome = std::move(outcome);
     answer_on_main_thread(call);
+  };
+
+  // The one window holds the one view, so the window's label stands for both labels.
+  const char* page_uri = webkit_web_view_get_uri(shell->view());
+  const std::string page = page_uri != nullptr ? page_uri : "";
+  const std::string& label = shell->context().configuration.window.label;
+  const app::CallOrigin origin{.window_label = label,
+                               .webview_label = label,
+                               .page_url = page,
+                               .local_page = app::is_app_url(page)};
+  auto route = app::check_command(app::app_permission_set(), key, origin);
+  if (!route) {
+    answer(failure(route.error()));
     return TRUE;
   }
-  const bool handled = commands::invoke_handler(
-      shell->app_handle(), name, args.empty() ? "{}" : args,
-      [call](Result<std::string> outcome) {
-        call->outcome = std::move(outcome);
-        answer_on_main_thread(call);
-      });
-  if (!handled) {
-    call->outcome = failure(commands::command_not_found_message(name));
-    answer_on_main_thread(call);
+  const std::string arguments = args.empty() ? "{}" : args;
+  bool handled = false;
+  if (!route->facility) {
+    handled = commands::invoke_handler(shell->app_handle(), route->command, arguments, answer);
+  } else if (route->facility_name == "dialog") {
+    handled = run_dialog(*shell, route->command, arguments, answer);
+  } else {
+    handled = app::invoke_facility_command(shell->app_handle(), app::app_permission_set(),
+                                           route->facility_name, route->command, arguments,
+                                           answer);
   }
+  if (!handled) answer(failure(commands::command_not_found_message(route->command)));
   return TRUE;
 }
 

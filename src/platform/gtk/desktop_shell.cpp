@@ -1,16 +1,15 @@
 #include "platform/gtk/desktop_shell.h"
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "app/configuration_thread.h"
 #include "app/setup_shell.h"
+#include "app/tray_rules.h"
 #include "platform/gtk/gtk_shell.h"
+#include "platform/gtk/tray.h"
+#include "platform/process_restart.h"
 
 namespace qv::platform::gtk {
 namespace {
@@ -20,16 +19,11 @@ namespace {
   std::exit(app::kStartupFailureStatus);
 }
 
-[[noreturn]] void start_again() {
-  // The same executable, started fresh: set-up and all.
-  char* const argv[] = {const_cast<char*>("quorvane"), nullptr};
-  execv("/proc/self/exe", argv);
-  fail_to_run(std::string("cannot restart: ") + std::strerror(errno));
-}
 
 }  // namespace
 
 int run_desktop_shell() {
+  platform::reap_children_of_previous_image();
   const app::ShellContext context = app::build_context_on_configuration_thread(
       []() -> Result<app::ShellContext> {
         return app::build_shell_context(app::embedded_interface_files());
@@ -39,9 +33,22 @@ int run_desktop_shell() {
   std::string error;
   if (!shell.build(error)) fail_to_run(error);
 
-  app::setup_shell(shell.app_handle(), app::SetupHooks{});
+  app::SetupHooks hooks;
+  hooks.create_tray = [&shell]() -> Status {
+    QV_TRY_STATUS(create_tray(shell, TraySettings{app::read_tray_locale(),
+                                                  app::read_minimize_to_tray()}));
+    shell.app_handle().refresh_tray_visibility = [&shell](app::AppHandle&) {
+      refresh_tray_visibility(shell, app::read_minimize_to_tray());
+    };
+    return {};
+  };
+  install_close_to_tray(shell, app::read_minimize_to_tray);
+  app::setup_shell(shell.app_handle(), hooks);
   shell.load_interface();
-  if (shell.run()) start_again();
+  if (shell.run()) {
+    // The same executable, started fresh: set-up and all.
+    fail_to_run(platform::reexecute_self().error());
+  }
   return 0;
 }
 

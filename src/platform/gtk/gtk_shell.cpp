@@ -58,7 +58,8 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session,
 
 }  // namespace
 
-GtkShell::GtkShell(const app::ShellContext& context) : context_(context), app_{*this} {}
+GtkShell::GtkShell(const app::ShellContext& context)
+    : context_(context), app_{.shell = *this, .runtime = runtime_} {}
 
 bool GtkShell::build(std::string& error) {
   if (!gtk_init_check(nullptr, nullptr)) {

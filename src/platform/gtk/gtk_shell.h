@@ -10,6 +10,7 @@
 #include "app/app_handle.h"
 #include "app/shell_context.h"
 #include "platform/shell.h"
+#include "support/async_runtime.h"
 
 namespace qv::platform::gtk {
 
@@ -43,6 +44,9 @@ class GtkShell final : public Shell {
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   std::atomic<bool> restart_requested_{false};
+  // Last, so it is destroyed first: its destructor waits for the running tasks, which use the
+  // handle and the shell.
+  support::AsyncRuntime runtime_;
 };
 
 // Serves the embedded interface files under the app scheme.

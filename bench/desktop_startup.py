@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Start-up time, idle memory and bridge round trip of the program, side by side with a bare
+WebKitGTK page started with the same environment.
+
+Start-up: from exec to the first reply the host gives to a page's bridge call (both programs
+are measured by the same preloaded probe). Memory: proportional set size of the program and
+every process it started, after it has been idle for a while. Run inside dbus-run-session."""
+import os
+import statistics
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from desktop_harness import BUILD, PROGRAM, Desktop, run_script, wait_until  # noqa: E402
+
+RUNS = int(os.environ.get("QV_BENCH_RUNS", "5"))
+IDLE_SECONDS = 3.0
+PROBE = os.path.join(BUILD, "bench", "libqv-first-reply-probe.so")
+BARE = os.path.join(BUILD, "bench", "qv-bare-webview")
+
+
+def descendants(pid):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
+                children.setdefault(parent, []).append(int(entry))
+            except (OSError, IndexError, ValueError):
+                pass
+    found, pending = [pid], [pid]
+    while pending:
+        for child in children.get(pending.pop(), []):
+            found.append(child)
+            pending.append(child)
+    return found
+
+
+def pss_kib(pids):
+    total = 0
+    for pid in pids:
+        try:
+            with open(f"/proc/{pid}/smaps_rollup") as f:
+                for line in f:
+                    if line.startswith("Pss:"):
+                        total += int(line.split()[1])
+        except OSError:
+            pass
+    return total
+
+
+def measure(desktop, argv):
+    marker = tempfile.mktemp(prefix="qv-first-reply-")
+    desktop.env["LD_PRELOAD"] = PROBE
+    desktop.env["QV_FIRST_REPLY_FILE"] = marker
+    started = time.time() * 1000
+    process = desktop.start(argv)
+    del desktop.env["LD_PRELOAD"]
+    try:
+        wait_until(lambda: os.path.exists(marker) and os.path.getsize(marker) > 0, "the first bridge reply", 60)
+        with open(marker) as f:
+            first_reply = int(f.read().strip()) - started
+        time.sleep(IDLE_SECONDS)
+        memory = pss_kib(descendants(process.pid))
+    finally:
+        process.terminate()
+        process.wait(timeout=10)
+        if os.path.exists(marker):
+            os.unlink(marker)
+    return first_reply, memory
+
+
+def bridge_round_trip(desktop, calls=500):
+    session = desktop.webdriver_session()
+    wait_until(lambda: run_script(session, "arguments[0](!!window.__QUORVANE__)"), "the bridge")
+    per_call = run_script(session, f"""
+        const done = arguments[0];
+        (async () => {{
+          for (let i = 0; i < 20; i++) await window.__QUORVANE__.invoke('get_bootstrap_context', {{}});
+          const start = performance.now();
+          for (let i = 0; i < {calls}; i++) await window.__QUORVANE__.invoke('get_bootstrap_context', {{}});
+          done((performance.now() - start) / {calls});
+        }})();""")
+    return per_call
+
+
+def main():
+    results = {}
+    with Desktop(automation=False) as desktop:
+        for name, argv in (("bare WebKitGTK page", [BARE]), ("quorvane", [PROGRAM])):
+            samples = [measure(desktop, argv) for _ in range(RUNS)]
+            results[name] = (statistics.median(s[0] for s in samples), statistics.median(s[1] for s in samples))
+    with Desktop(automation=True) as desktop:
+        round_trip = bridge_round_trip(desktop)
+
+    bare_start, bare_memory = results["bare WebKitGTK page"]
+    app_start, app_memory = results["quorvane"]
+    print(f"{'':24}{'start (ms)':>12}{'PSS (MiB)':>12}")
+    for name, (start, memory) in results.items():
+        print(f"{name:24}{start:12.0f}{memory / 1024:12.1f}")
+    print(f"{'ratio':24}{app_start / bare_start:12.2f}{app_memory / bare_memory:12.2f}   (targets 1.25, 1.25)")
+    print(f"bridge round trip: {round_trip:.3f} ms a call (target 1 ms)")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,120 @@
+"""Shared pieces for driving the real program: a private X display with a window manager,
+WebKitWebDriver, and a throw-away home so no test touches the user's workspace."""
+import json
+import os
+import shutil
+import socket
+import subprocess
+import tempfile
+import time
+import urllib.error
+import urllib.request
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.join(ROOT, "build")
+PROGRAM = os.path.join(BUILD, "quorvane")
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def free_display():
+    for number in range(90, 400):
+        if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
+            return number
+    raise RuntimeError("no free X display")
+
+
+def request(method, url, body=None, timeout=60):
+    data = None if body is None else json.dumps(body).encode()
+    req = urllib.request.Request(url, data=data, method=method, headers={"Content-Type": "application/json"})
+    try:
+        with urllib.request.urlopen(req, timeout=timeout) as response:
+            return json.loads(response.read().decode())["value"]
+    except urllib.error.HTTPError as error:
+        raise RuntimeError(f"{method} {url}: {error.code} {error.read().decode()[:300]}") from None
+
+
+def wait_until(predicate, what, seconds=30):
+    deadline = time.time() + seconds
+    last = None
+    while time.time() < deadline:
+        try:
+            value = predicate()
+            if value:
+                return value
+        except Exception as error:  # the page may still be loading
+            last = error
+        time.sleep(0.1)
+    raise AssertionError(f"timed out waiting for {what} (last error: {last})")
+
+
+class Desktop:
+    """Xvfb + openbox and an environment with a private home; use as a context manager."""
+
+    def __init__(self, automation=True):
+        self.home = tempfile.mkdtemp(prefix="qv-desktop-")
+        self.display = free_display()
+        self.env = dict(os.environ)
+        self.env.update({
+            "DISPLAY": f":{self.display}",
+            "HOME": self.home,
+            "XDG_DATA_HOME": os.path.join(self.home, "data"),
+            "XDG_CACHE_HOME": os.path.join(self.home, "cache"),
+            "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
+            "WEBKIT_DISABLE_DMABUF_RENDERER": "1",
+            "GDK_BACKEND": "x11",
+            "NO_AT_BRIDGE": "1",
+        })
+        if automation:
+            self.env["QUORVANE_AUTOMATION"] = "1"
+        self.processes = []
+
+    def start(self, argv, **kwargs):
+        process = subprocess.Popen(argv, env=self.env, stdout=kwargs.get("stdout", subprocess.DEVNULL),
+                                   stderr=kwargs.get("stderr", subprocess.DEVNULL))
+        self.processes.append(process)
+        return process
+
+    def __enter__(self):
+        self.start(["Xvfb", f":{self.display}", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"])
+        wait_until(lambda: os.path.exists(f"/tmp/.X11-unix/X{self.display}"), "Xvfb")
+        self.start(["openbox"])
+        return self
+
+    def webdriver_session(self):
+        port = free_port()
+        self.start(["WebKitWebDriver", f"--port={port}"])
+        base = f"http://127.0.0.1:{port}"
+        wait_until(lambda: request("GET", f"{base}/status", timeout=2), "WebKitWebDriver")
+        session = request("POST", f"{base}/session", {
+            "capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {"binary": PROGRAM, "args": []}}}
+        })
+        return f"{base}/session/{session['sessionId']}"
+
+    def __exit__(self, *exc):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+        for process in reversed(self.processes):
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+        shutil.rmtree(self.home, ignore_errors=True)
+        return False
+
+
+def run_script(session, script):
+    """Runs an async WebDriver script whose last argument is the completion callback."""
+    return request("POST", f"{session}/execute/async", {"script": script, "args": []})
+
+
+def invoke_in_page(session, command, args="{}"):
+    return run_script(session,
+                      "const done = arguments[0];"
+                      f"window.__QUORVANE__.invoke({json.dumps(command)}, {args})"
+                      ".then((v) => done({ok: v}), (e) => done({error: String(e)}));")

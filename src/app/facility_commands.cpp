@@ -1,0 +1,40 @@
+#include "app/facility_commands.h"
+
+#include "commands/argument_decoding.h"
+#include "support/json_reader.h"
+
+namespace qv::app {
+namespace {
+
+Status open_url(AppHandle& app, const PermissionSet& permissions,
+                const commands::CommandPayload& arguments) {
+  constexpr std::string_view kCommand = "open_url";
+  const std::string url = QV_TRY(commands::decode_string_arg({kCommand, "url", arguments}));
+  const auto program = QV_TRY(commands::decode_optional_string_arg({kCommand, "with", arguments}));
+  QV_TRY_STATUS(check_opener_url(permissions, url, program.has_value()));
+  return app.shell.open_url(url);
+}
+
+}  // namespace
+
+bool invoke_facility_command(AppHandle& app, const PermissionSet& permissions,
+                             std::string_view facility, std::string_view command,
+                             const std::string& args_json, const commands::Reply& reply) {
+  if (facility == "process" && command == "restart") {
+    app.shell.restart();
+    return true;
+  }
+  if (facility == "opener" && command == "open_url") {
+    auto parsed = parse_json_text(args_json);
+    if (!parsed) {
+      reply(failure(std::move(parsed).error()));
+      return true;
+    }
+    const Status opened = open_url(app, permissions, commands::CommandPayload(std::move(*parsed)));
+    reply(opened ? Result<std::string>("null") : failure(opened.error()));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace qv::app

@@ -1,0 +1,23 @@
+// The shell's own facility commands ("plugin:FACILITY|COMMAND") that the program provides
+// itself: the opener's open_url (inside the opener's URL scope) and the process restart. The
+// permission check has already let the call through; every other granted facility command is
+// not provided here and reports "not handled", which the bridge answers with
+// "Command NAME not found".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/app_handle.h"
+#include "app/permission_set.h"
+#include "commands/dispatcher.h"
+
+namespace qv::app {
+
+// Answers the call exactly once and returns true when the facility command is provided;
+// returns false without answering otherwise. `process|restart` is never answered.
+bool invoke_facility_command(AppHandle& app, const PermissionSet& permissions,
+                             std::string_view facility, std::string_view command,
+                             const std::string& args_json, const commands::Reply& reply);
+
+}  // namespace qv::app

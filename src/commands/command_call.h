@@ -1,0 +1,28 @@
+// CommandCall: one call of a named command as the dispatcher hands it to the command's handler:
+// the matched name, the arguments (a parsed JSON value or a raw byte payload) and the answer
+// channel. The handler owns the call; it answers through `reply` exactly once (restart_app and
+// a successful restore never answer: the program starts again first).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/app_handle.h"
+#include "commands/argument_decoding.h"
+#include "support/result.h"
+
+namespace qv::commands {
+
+// Success carries compact JSON text; failure carries the message.
+using Reply = std::function<void(Result<std::string>)>;
+
+struct CommandCall {
+  std::string_view name;  // the table's own name: it outlives every call
+  CommandPayload arguments;
+  Reply reply;
+};
+
+using CommandHandler = void (*)(app::AppHandle& app, CommandCall& call);
+
+}  // namespace qv::commands

@@ -1,0 +1,194 @@
+// How one row of the command table becomes the command's handler. A row names its arguments in
+// reading order and its body:
+//
+//   handler<&documents::get_document, StringArg<"documentId">>
+//
+// The handler reads the arguments one after another, stops at the first that fails and answers
+// with that message (so a call never reports more than one bad argument); otherwise it runs
+// the body with the values, in order, followed by the application handle when the body takes
+// it, and answers with the value as compact JSON or the body's message unchanged.
+//
+// A body is a free function `Result<Output> body(const Arg&..., app::AppHandle&)`; a body that
+// cannot fail may return its Output directly. Its output
+// is written by the JSON writer's `write_json` for that type (records add theirs beside the
+// record): std::optional gives null when empty, Result<void> answers null. A body whose failure
+// is a record (`std::expected<Output, Error>`) has it turned into the failure text by
+// `failure_text(const Error&)`, found beside the error type.
+//
+// `kNotBuilt` stands in for a body that a later change builds: the arguments are still read in
+// full, and a call that passes them fails with "command NAME is not built yet".
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "ai/stream_cancel_registry.h"
+#include "app/app_handle.h"
+#include "commands/argument_decoding.h"
+#include "commands/command_call.h"
+#include "commands/identity_source_argument.h"
+#include "support/json_writer.h"
+#include "support/result.h"
+
+namespace qv::commands {
+
+// An argument key as a template argument, so each row's handler is one plain function.
+template <std::size_t N>
+struct ArgumentKey {
+  char text[N]{};
+  constexpr ArgumentKey(const char (&literal)[N]) { std::copy_n(literal, N, text); }
+  constexpr std::string_view view() const { return {text, N - 1}; }
+};
+
+template <ArgumentKey Key>
+struct StringArg {
+  using Value = std::string;
+  static Result<Value> decode(const CommandCall& call, app::AppHandle&) {
+    return decode_string_arg({call.name, Key.view(), call.arguments});
+  }
+};
+
+template <ArgumentKey Key>
+struct OptionalStringArg {
+  using Value = std::optional<std::string>;
+  static Result<Value> decode(const CommandCall& call, app::AppHandle&) {
+    return decode_optional_string_arg({call.name, Key.view(), call.arguments});
+  }
+};
+
+template <ArgumentKey Key>
+struct OptionalIntegerArg {
+  using Value = std::optional<std::int64_t>;
+  static Result<Value> decode(const CommandCall& call, app::AppHandle&) {
+    return decode_optional_integer_arg({call.name, Key.view(), call.arguments});
+  }
+};
+
+template <ArgumentKey Key>
+struct OptionalBoolArg {
+  using Value = std::optional<bool>;
+  static Result<Value> decode(const CommandCall& call, app::AppHandle&) {
+    return decode_optional_bool_arg({call.name, Key.view(), call.arguments});
+  }
+};
+
+template <ArgumentKey Key>
+struct ByteArrayArg {
+  using Value = std::vector<std::uint8_t>;
+  static Result<Value> decode(const CommandCall& call, app::AppHandle&) {
+    return decode_byte_list_arg({call.name, Key.view(), call.arguments});
+  }
+};
+
+template <ArgumentKey Key>
+struct OptionalIdentitySourceArg {
+  using Value = std::optional<entitlement::IdentitySource>;
+  static Result<Value> decode(const CommandCall& call, app::AppHandle&) {
+    return decode_identity_source_arg({call.name, Key.view(), call.arguments});
+  }
+};
+
+template <ArgumentKey Key, typename Record>
+struct RecordArg {
+  using Value = Record;
+  static Result<Value> decode(const CommandCall& call, app::AppHandle&) {
+    return decode_record_arg<Record>({call.name, Key.view(), call.arguments});
+  }
+};
+
+// The shared cancel registry, taken from the shell's shared state rather than from JSON.
+struct StateArg {
+  using Value = std::reference_wrapper<ai::AiStreamCancelRegistry>;
+  static Result<Value> decode(const CommandCall& call, app::AppHandle& app);
+};
+
+struct NotBuilt {};
+inline constexpr NotBuilt kNotBuilt{};
+
+std::string not_built_message(std::string_view command);
+
+namespace handler_detail {
+
+template <typename T>
+inline constexpr bool is_result = false;
+template <typename T, typename E>
+inline constexpr bool is_result<std::expected<T, E>> = true;
+
+inline std::string failure_text_of(const std::string& message) { return message; }
+template <typename Error>
+std::string failure_text_of(const Error& error) {
+  return failure_text(error);
+}
+
+// Answers the call with the body's outcome: compact JSON of the value, or the failure text.
+template <typename T, typename E>
+void send_command_reply(const Reply& reply, const std::expected<T, E>& outcome) {
+  if (!outcome) {
+    reply(failure(failure_text_of(outcome.error())));
+  } else if constexpr (std::is_void_v<T>) {
+    reply(std::string("null"));
+  } else {
+    reply(write_compact_json(*outcome));
+  }
+}
+
+// Reads the arguments in order into `values`; the first failure ends the reading.
+template <std::size_t I, typename... Args>
+Status decode_from(std::tuple<std::optional<typename Args::Value>...>& values,
+                   const CommandCall& call, app::AppHandle& app) {
+  if constexpr (I == sizeof...(Args)) {
+    return {};
+  } else {
+    using Arg = std::tuple_element_t<I, std::tuple<Args...>>;
+    auto value = Arg::decode(call, app);
+    if (!value) return failure(std::move(value).error());
+    std::get<I>(values).emplace(std::move(*value));
+    return decode_from<I + 1, Args...>(values, call, app);
+  }
+}
+
+template <auto Body, typename... Values>
+auto invoke_body(app::AppHandle& app, Values&... values) {
+  if constexpr (std::is_invocable_v<decltype(Body), Values&..., app::AppHandle&>) {
+    return Body(values..., app);
+  } else {
+    return Body(values...);
+  }
+}
+
+}  // namespace handler_detail
+
+template <auto Body, typename... Args>
+void run_command(app::AppHandle& app, CommandCall& call) {
+  std::tuple<std::optional<typename Args::Value>...> values;
+  if (auto decoded = handler_detail::decode_from<0, Args...>(values, call, app); !decoded) {
+    call.reply(failure(std::move(decoded).error()));
+    return;
+  }
+  if constexpr (std::is_same_v<std::remove_cvref_t<decltype(Body)>, NotBuilt>) {
+    call.reply(failure(not_built_message(call.name)));
+  } else {
+    auto outcome = std::apply(
+        [&app](auto&... value) { return handler_detail::invoke_body<Body>(app, *value...); },
+        values);
+    if constexpr (handler_detail::is_result<decltype(outcome)>) {
+      handler_detail::send_command_reply(call.reply, outcome);
+    } else {
+      call.reply(write_compact_json(outcome));
+    }
+  }
+}
+
+template <auto Body, typename... Args>
+inline constexpr CommandHandler handler = &run_command<Body, Args...>;
+
+}  // namespace qv::commands

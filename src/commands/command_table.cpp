@@ -1,0 +1,205 @@
+#include "commands/command_table.h"
+
+#include <array>
+
+#include "commands/command_handler.h"
+#include "commands/inputs/ai_inputs.h"
+#include "commands/inputs/document_inputs.h"
+#include "commands/inputs/job_inputs.h"
+#include "commands/inputs/platform_inputs.h"
+#include "commands/inputs/settings_inputs.h"
+#include "commands/inputs/skill_inputs.h"
+#include "commands/shell_commands.h"
+#include "release/release_readiness.h"
+#include "storage/storage_snapshot.h"
+#include "workspace/domain_contract_summary.h"
+#include "workspace/settings_commands.h"
+#include "workspace/settings_document_json.h"
+#include "workspace/workspace_bootstrap.h"
+
+namespace qv::commands {
+namespace {
+
+constexpr CommandWay kSync = CommandWay::kSync;
+constexpr CommandWay kAsync = CommandWay::kAsync;
+constexpr PageAccess kPage = PageAccess::kAllowed;
+constexpr PageAccess kHostOnly = PageAccess::kHostOnly;
+constexpr bool kUi = true;  // the interface calls it
+constexpr bool kNoUi = false;
+
+// One row per command, in the order of the app's permission: name, way, page access, whether
+// the interface calls it, and the handler with the arguments in reading order. Wiring a body
+// is replacing `kNotBuilt` in its row with the body's address.
+constexpr std::array kCommands{
+    CommandRow{"restart_app", kSync, kPage, kUi, run_restart_app},
+    CommandRow{"get_bootstrap_context", kSync, kPage, kUi, handler<&get_bootstrap_context_body>},
+    CommandRow{"get_workspace_snapshot", kSync, kPage, kNoUi,
+               handler<&workspace::bootstrap_workspace>},
+    CommandRow{"get_domain_contract_summary", kSync, kPage, kNoUi,
+               handler<&workspace::get_domain_contract_summary>},
+    CommandRow{"get_legacy_import_contract", kSync, kPage, kNoUi, handler<kNotBuilt>},
+    CommandRow{"get_storage_snapshot", kSync, kPage, kNoUi,
+               handler<&storage::get_storage_snapshot>},
+    CommandRow{"list_documents", kSync, kPage, kUi,
+               handler<kNotBuilt, OptionalStringArg<"origin">>},
+    CommandRow{"get_document", kSync, kPage, kUi, handler<kNotBuilt, StringArg<"documentId">>},
+    CommandRow{"create_document", kSync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"input", CreateDocumentInput>>},
+    CommandRow{"update_document_metadata", kSync, kPage, kNoUi,
+               handler<kNotBuilt, RecordArg<"input", UpdateDocumentInput>>},
+    CommandRow{"save_document", kSync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"input", SaveDocumentInput>>},
+    CommandRow{"delete_document", kSync, kPage, kUi, handler<kNotBuilt, StringArg<"documentId">>},
+    CommandRow{"duplicate_document", kSync, kPage, kUi,
+               handler<kNotBuilt, StringArg<"documentId">>},
+    CommandRow{"import_document", kSync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"input", ImportDocumentInput>>},
+    CommandRow{"rename_document", kSync, kPage, kUi,
+               handler<kNotBuilt, StringArg<"documentId">, StringArg<"newTitle">>},
+    CommandRow{"get_workspace_settings_snapshot", kSync, kPage, kUi,
+               handler<&workspace::get_workspace_settings_snapshot>},
+    CommandRow{"get_secret_vault_status", kSync, kPage, kNoUi, handler<kNotBuilt>},
+    CommandRow{"get_secret_inventory_snapshot", kSync, kPage, kNoUi, handler<kNotBuilt>},
+    CommandRow{"get_release_readiness_snapshot", kSync, kPage, kNoUi,
+               handler<&release::get_release_readiness_snapshot>},
+    CommandRow{"check_for_app_update", kAsync, kPage, kUi, handler<kNotBuilt>},
+    CommandRow{"install_app_update", kAsync, kPage, kUi, handler<kNotBuilt>},
+    CommandRow{"update_ai_provider_settings", kSync, kPage, kNoUi,
+               handler<kNotBuilt, RecordArg<"input", ProviderConfigUpdateInput>>},
+    CommandRow{"update_workspace_appearance_settings", kSync, kPage, kUi,
+               handler<&workspace::update_workspace_appearance_settings,
+                       RecordArg<"input", workspace::WorkspaceAppearanceSettingsUpdateInput>>},
+    CommandRow{"update_privacy_settings", kSync, kPage, kUi,
+               handler<&workspace::update_privacy_settings,
+                       RecordArg<"input", workspace::PrivacySettingsUpdateInput>>},
+    CommandRow{"write_secret_value", kSync, kHostOnly, kNoUi,
+               handler<kNotBuilt, RecordArg<"input", SecretValueWriteInput>>},
+    CommandRow{"read_secret_value", kSync, kHostOnly, kNoUi, handler<kNotBuilt, StringArg<"key">>},
+    CommandRow{"start_ai_prompt_stream", kSync, kPage, kUi,
+               handler<kNotBuilt, StateArg, RecordArg<"input", StartAiPromptStreamInput>>},
+    CommandRow{"cancel_ai_stream", kSync, kPage, kUi,
+               handler<&cancel_ai_stream_body, StateArg, StringArg<"requestId">>},
+    CommandRow{"fetch_ai_models", kAsync, kPage, kNoUi,
+               handler<kNotBuilt, RecordArg<"input", FetchAiModelsInput>>},
+    CommandRow{"test_ai_connectivity", kAsync, kPage, kNoUi,
+               handler<kNotBuilt, OptionalStringArg<"provider">>},
+    CommandRow{"test_exa_connectivity", kAsync, kPage, kNoUi, handler<kNotBuilt>},
+    CommandRow{"get_importer_dry_run", kSync, kPage, kNoUi, handler<kNotBuilt>},
+    CommandRow{"execute_importer_staging", kSync, kPage, kNoUi, handler<kNotBuilt>},
+    CommandRow{"execute_importer_migration", kSync, kPage, kNoUi, handler<kNotBuilt>},
+    CommandRow{"get_template_validation_snapshot", kSync, kPage, kUi, handler<kNotBuilt>},
+    CommandRow{"write_template_validation_export", kSync, kPage, kNoUi,
+               handler<kNotBuilt, OptionalStringArg<"fileName">, OptionalStringArg<"outputPath">,
+                       StringArg<"html">>},
+    CommandRow{"write_export_file", kSync, kPage, kUi,
+               handler<kNotBuilt, StringArg<"outputPath">, StringArg<"expectedExtension">,
+                       ByteArrayArg<"bytes">>},
+    CommandRow{"write_pdf_export", kAsync, kPage, kNoUi,
+               handler<kNotBuilt, StringArg<"outputPath">, StringArg<"html">>},
+    CommandRow{"generate_pdf_preview", kAsync, kPage, kUi, handler<kNotBuilt, StringArg<"html">>},
+    CommandRow{"parse_markdown_resume", kAsync, kPage, kNoUi,
+               handler<kNotBuilt, RecordArg<"input", ParseMarkdownResumeInput>>},
+    CommandRow{"parse_markdown_resume_stream", kSync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"input", StartMarkdownResumeStreamInput>>},
+    CommandRow{"parse_pdf_resume", kAsync, kPage, kNoUi,
+               handler<kNotBuilt, RecordArg<"input", ParsePdfResumeInput>>},
+    CommandRow{"get_career_profile", kSync, kPage, kUi, handler<kNotBuilt>},
+    CommandRow{"save_career_profile", kSync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"profile", CareerProfile>>},
+    CommandRow{"save_ai_analysis_record", kSync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"input", SaveAiAnalysisRecordInput>>},
+    CommandRow{"list_ai_analysis_records", kSync, kPage, kNoUi,
+               handler<kNotBuilt, RecordArg<"input", ListAiAnalysisRecordsInput>>},
+    CommandRow{"jobs_fetch_ncss", kAsync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"input", JobsNcssFetchInput>>},
+    CommandRow{"jobs_fetch_page", kAsync, kPage, kUi, handler<kNotBuilt, StringArg<"url">>},
+    CommandRow{"jobs_web_search", kAsync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"input", JobsWebSearchInput>>},
+    CommandRow{"jobs_test_web_search", kAsync, kPage, kNoUi, handler<kNotBuilt>},
+    CommandRow{"jobs_web_fetch", kAsync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"input", JobsWebFetchInput>>},
+    CommandRow{"jobs_run_json", kAsync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"input", JobsAiJsonInput>>},
+    CommandRow{"jobs_run_json_stream", kSync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"input", StartJobsJsonStreamInput>>},
+    CommandRow{"jobs_save_postings", kSync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"input", JobsSavePostingsInput>>},
+    CommandRow{"jobs_list_library", kSync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"input", JobsLibraryInput>>},
+    CommandRow{"jobs_get_job", kSync, kPage, kUi, handler<kNotBuilt, StringArg<"jobId">>},
+    CommandRow{"jobs_save_raw_text", kSync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"input", JobsSaveRawTextInput>>},
+    CommandRow{"jobs_save_parsed", kSync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"input", JobsSaveParsedInput>>},
+    CommandRow{"jobs_delete_job", kSync, kPage, kUi, handler<kNotBuilt, StringArg<"jobId">>},
+    CommandRow{"jobs_delete_jobs", kSync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"input", JobsDeleteJobsInput>>},
+    CommandRow{"jobs_save_match", kSync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"input", JobsSaveMatchInput>>},
+    CommandRow{"jobs_save_tailored", kSync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"input", JobsSaveTailoredInput>>},
+    CommandRow{"jobs_find_match", kSync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"input", JobsFindMatchInput>>},
+    CommandRow{"jobs_list_matches", kSync, kPage, kNoUi,
+               handler<kNotBuilt, RecordArg<"input", JobsListMatchesInput>>},
+    CommandRow{"get_webdav_sync_status", kSync, kPage, kNoUi, handler<kNotBuilt>},
+    CommandRow{"update_webdav_sync_settings", kSync, kPage, kNoUi,
+               handler<kNotBuilt, RecordArg<"input", WebdavSettingsUpdateInput>>},
+    CommandRow{"test_webdav_connection", kAsync, kPage, kNoUi, handler<kNotBuilt>},
+    CommandRow{"upload_webdav_snapshot", kAsync, kPage, kNoUi, handler<kNotBuilt>},
+    CommandRow{"restore_webdav_snapshot", kAsync, kPage, kNoUi, handler<kNotBuilt>},
+    CommandRow{"list_skills", kSync, kPage, kUi, handler<kNotBuilt>},
+    CommandRow{"get_skill", kSync, kPage, kNoUi, handler<kNotBuilt, StringArg<"skillId">>},
+    CommandRow{"save_skill", kSync, kPage, kUi, handler<kNotBuilt, RecordArg<"skill", Skill>>},
+    CommandRow{"delete_skill", kSync, kPage, kUi, handler<kNotBuilt, StringArg<"skillId">>},
+    CommandRow{"get_skill_settings", kSync, kPage, kUi, handler<kNotBuilt>},
+    CommandRow{"set_default_skill_selection", kSync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"input", SetDefaultSkillSelectionInput>>},
+    CommandRow{"import_skill_package", kSync, kPage, kUi,
+               handler<kNotBuilt, StringArg<"filePath">>},
+    CommandRow{"confirm_import_skill_package", kSync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"skill", Skill>, OptionalStringArg<"useNewId">>},
+    CommandRow{"platform_register", kAsync, kPage, kUi,
+               handler<kNotBuilt, OptionalIdentitySourceArg<"source">>},
+    CommandRow{"get_device_recovery_status", kAsync, kPage, kUi, handler<kNotBuilt>},
+    CommandRow{"get_workspace_recovery_status", kAsync, kPage, kUi, handler<kNotBuilt>},
+    CommandRow{"schedule_workspace_recovery", kAsync, kPage, kUi,
+               handler<kNotBuilt, StringArg<"source">>},
+    CommandRow{"platform_account", kAsync, kPage, kUi, handler<kNotBuilt>},
+    CommandRow{"platform_heartbeat", kAsync, kPage, kNoUi,
+               handler<kNotBuilt, OptionalStringArg<"activeScope">>},
+    CommandRow{"platform_quota", kAsync, kPage, kNoUi, handler<kNotBuilt>},
+    CommandRow{"platform_redeem", kAsync, kPage, kUi, handler<kNotBuilt, StringArg<"code">>},
+    CommandRow{"platform_send_verify_code", kAsync, kPage, kUi,
+               handler<kNotBuilt, StringArg<"kind">, StringArg<"target">>},
+    CommandRow{"platform_bind_account", kAsync, kPage, kUi,
+               handler<kNotBuilt, StringArg<"kind">, StringArg<"target">, StringArg<"code">>},
+    CommandRow{"platform_remote_config", kAsync, kPage, kNoUi,
+               handler<kNotBuilt, OptionalStringArg<"channel">>},
+    CommandRow{"platform_settings_update", kAsync, kPage, kUi,
+               handler<kNotBuilt, RecordArg<"input", PlatformSettingsUpdateInput>>},
+    CommandRow{"platform_list_models", kAsync, kPage, kUi, handler<kNotBuilt>},
+    CommandRow{"platform_ledger", kAsync, kPage, kUi,
+               handler<kNotBuilt, OptionalIntegerArg<"page">, OptionalIntegerArg<"pageSize">,
+                       OptionalStringArg<"kind">, OptionalStringArg<"scope">>},
+    CommandRow{"platform_announcements", kAsync, kPage, kUi,
+               handler<kNotBuilt, OptionalStringArg<"channel">, OptionalStringArg<"version">,
+                       OptionalBoolArg<"history">>},
+};
+
+constexpr std::size_t kShortestName = 9;
+constexpr std::size_t kLongestName = 36;
+
+}  // namespace
+
+std::span<const CommandRow> command_table() { return kCommands; }
+
+const CommandRow* find_command(std::string_view name) {
+  if (name.size() < kShortestName || name.size() > kLongestName) return nullptr;
+  for (const CommandRow& row : kCommands) {
+    if (row.name.size() == name.size() && row.name == name) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace qv::commands

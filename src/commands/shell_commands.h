@@ -1,0 +1,25 @@
+// The bodies that the command surface holds itself: the two shell commands that the
+// skeleton serves (the bootstrap context and the restart) and `cancel_ai_stream`, whose whole
+// body is marking the id in the shared registry.
+#pragma once
+
+#include <string>
+
+#include "ai/stream_cancel_registry.h"
+#include "app/app_handle.h"
+#include "app/bootstrap_context.h"
+#include "commands/command_call.h"
+#include "support/result.h"
+
+namespace qv::commands {
+
+// Restarts the program; the call is never answered.
+void run_restart_app(app::AppHandle& app, CommandCall& call);
+
+Result<app::BootstrapContext> get_bootstrap_context_body(app::AppHandle& app);
+
+// Marks the id, trimmed of Unicode white space at both ends, as cancelled; an id that is
+// empty after trimming is marked all the same.
+Status cancel_ai_stream_body(ai::AiStreamCancelRegistry& registry, const std::string& request_id);
+
+}  // namespace qv::commands

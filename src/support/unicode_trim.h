@@ -1,0 +1,13 @@
+// Trimming text at both ends by the Unicode White_Space property (ASCII space and controls
+// \t-\r, NEL, NBSP, OGHAM SPACE MARK, the U+2000 spaces, the line and paragraph separators,
+// NNBSP, MMSP and IDEOGRAPHIC SPACE), reading the text as UTF-8. Bytes that are not valid
+// UTF-8 are never white space, so such text is trimmed only up to them.
+#pragma once
+
+#include <string_view>
+
+namespace qv::support {
+
+std::string_view trim_unicode_whitespace(std::string_view text);
+
+}  // namespace qv::support

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string output;
+};
+
+// Runs qv-invoke through the shell with both streams captured.
+Outcome run_qv_invoke(const std::string& arguments) {
+  const std::string command = std::string(QV_QV_INVOKE) + " " + arguments + " 2>&1";
+  Outcome outcome{-1, {}};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return outcome;
+  std::array<char, 4096> buffer;
+  while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+    outcome.output.append(buffer.data(), read);
+  }
+  const int status = pclose(pipe);
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return outcome;
+}
+
+TEST(QvInvoke, PrintsTheAnswerOrTheFailureWithItsExitStatus) {
+  const Outcome bootstrap = run_qv_invoke("get_bootstrap_context '{}'");
+  EXPECT_EQ(bootstrap.status, 0);
+  EXPECT_EQ(bootstrap.output.rfind("{\"appName\":\"Quorvane\",\"appVersion\":\"1.8.12\",", 0), 0u)
+      << bootstrap.output;
+  EXPECT_TRUE(bootstrap.output.ends_with("\"limitations\":[]}\n")) << bootstrap.output;
+
+  const Outcome unknown = run_qv_invoke("no_such_command_here '{}'");
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_EQ(unknown.output, "Command no_such_command_here not found\n");
+
+  EXPECT_EQ(run_qv_invoke("restart_app '{}'").status, 3);
+}
+
+}  // namespace
