@@ -54,14 +54,15 @@ Status remove_existing_export(const std::filesystem::path& path) {
 }
 
 Result<PdfPreviewResult> print_preview(const std::string& html, const PreviewFilePaths& paths,
-                                       const PdfRunLimits& limits) {
+                                       app::AppHandle& app, const PdfRunLimits& limits) {
   if (auto written = write_file_in_place(paths.html, utf8_bytes(html)); !written) {
     return failure(fmt::format("failed to write temporary preview html {}: {}", paths.html.native(),
                                written.error()));
   }
   QV_TRY_STATUS(create_storage_directory(paths.profile_dir));
   const auto browser = QV_TRY(find_pdf_browser());
-  QV_TRY_STATUS(run_pdf_job_blocking(browser, paths.html, paths.pdf, paths.profile_dir, limits));
+  QV_TRY_STATUS(
+      run_pdf_job_blocking(app.runtime, browser, paths.html, paths.pdf, paths.profile_dir, limits));
   const std::uint64_t size = QV_TRY(
       wait_for_stable_pdf(paths.pdf, limits.stability_time_limit, limits.stability_poll_interval));
   auto bytes = QV_TRY(check_generated_pdf(paths.pdf, "pdf preview"));
@@ -79,26 +80,26 @@ void write_json(JsonWriter& out, const PdfPreviewResult& result) {
   object.member("bytes", result.bytes);
 }
 
-Result<PdfPreviewResult> generate_pdf_preview(const std::string& html, app::AppHandle&) {
-  return generate_pdf_preview_within(html, PdfRunLimits{});
+Result<PdfPreviewResult> generate_pdf_preview(const std::string& html, app::AppHandle& app) {
+  return generate_pdf_preview_within(html, app, PdfRunLimits{});
 }
 
-Result<PdfPreviewResult> generate_pdf_preview_within(const std::string& html,
+Result<PdfPreviewResult> generate_pdf_preview_within(const std::string& html, app::AppHandle& app,
                                                      const PdfRunLimits& limits) {
   const auto preview_dir = QV_TRY(resolve_preview_dir());
   const std::int64_t ms = QV_TRY(now_epoch_ms());
   const std::string id = fmt::format("{}-{}", ms, new_uuid_v4());
   const PreviewCleanup cleanup{preview_file_paths(preview_dir, id)};
-  return print_preview(html, cleanup.paths, limits);
+  return print_preview(html, cleanup.paths, app, limits);
 }
 
 Result<ExportFileResult> write_pdf_export(const std::string& output_path, const std::string& html,
-                                          app::AppHandle&) {
-  return write_pdf_export_within(output_path, html, PdfRunLimits{});
+                                          app::AppHandle& app) {
+  return write_pdf_export_within(output_path, html, app, PdfRunLimits{});
 }
 
 Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,
-                                                 const std::string& html,
+                                                 const std::string& html, app::AppHandle& app,
                                                  const PdfRunLimits& limits) {
   const std::filesystem::path output = QV_TRY(resolve_export_output_path(output_path, "pdf"));
   QV_TRY_STATUS(ensure_export_parent_dir(output));
@@ -113,7 +114,8 @@ Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,
   }
   const auto browser = QV_TRY(find_pdf_browser());
   QV_TRY_STATUS(create_storage_directory(work.profile_dir));
-  QV_TRY_STATUS(run_pdf_job_blocking(browser, work.html, output, work.profile_dir, limits));
+  QV_TRY_STATUS(
+      run_pdf_job_blocking(app.runtime, browser, work.html, output, work.profile_dir, limits));
   const std::uint64_t size = QV_TRY(
       wait_for_stable_pdf(output, limits.stability_time_limit, limits.stability_poll_interval));
   QV_TRY_STATUS(check_exported_pdf(output));

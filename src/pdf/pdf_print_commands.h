@@ -30,10 +30,10 @@ Result<ExportFileResult> write_pdf_export(const std::string& output_path, const 
                                           app::AppHandle& app);
 
 // The same commands with other time limits than the defaults above use.
-Result<PdfPreviewResult> generate_pdf_preview_within(const std::string& html,
+Result<PdfPreviewResult> generate_pdf_preview_within(const std::string& html, app::AppHandle& app,
                                                      const PdfRunLimits& limits);
 Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,
-                                                 const std::string& html,
+                                                 const std::string& html, app::AppHandle& app,
                                                  const PdfRunLimits& limits);
 
 }  // namespace qv::pdf

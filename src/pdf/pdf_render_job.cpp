@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <future>
 #include <string_view>
 #include <system_error>
 
@@ -55,14 +54,13 @@ Status run_pdf_browser_job(const PdfRenderJob& job, const PdfRunLimits& limits) 
   return std::visit(OutcomeToStatus{job}, outcome);
 }
 
-Status run_pdf_job_blocking(const std::filesystem::path& browser, const std::filesystem::path& html,
-                            const std::filesystem::path& pdf,
+Status run_pdf_job_blocking(support::AsyncRuntime& runtime, const std::filesystem::path& browser,
+                            const std::filesystem::path& html, const std::filesystem::path& pdf,
                             const std::filesystem::path& profile_dir, const PdfRunLimits& limits) {
   try {
-    auto worker =
-        std::async(std::launch::async, [job = PdfRenderJob{browser, html, pdf, profile_dir},
-                                        limits] { return run_pdf_browser_job(job, limits); });
-    return worker.get();
+    return runtime.run_blocking([job = PdfRenderJob{browser, html, pdf, profile_dir}, limits] {
+      return run_pdf_browser_job(job, limits);
+    });
   } catch (const std::exception& error) {
     return failure(std::string("pdf export task panicked: ") + error.what());
   }

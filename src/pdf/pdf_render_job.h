@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "pdf/pdf_run_limits.h"
+#include "support/async_runtime.h"
 #include "support/result.h"
 
 namespace qv::pdf {
@@ -23,10 +24,10 @@ struct PdfRenderJob {
 // "pdf export browser command failed (status: …). stdout: … stderr: …".
 Status run_pdf_browser_job(const PdfRenderJob& job, const PdfRunLimits& limits = {});
 
-// run_pdf_browser_job on a worker thread of its own, awaited by the caller; a worker that
+// run_pdf_browser_job on the runtime's blocking pool, awaited by the caller; a worker that
 // throws gives "pdf export task panicked: " and the exception's text.
-Status run_pdf_job_blocking(const std::filesystem::path& browser, const std::filesystem::path& html,
-                            const std::filesystem::path& pdf,
+Status run_pdf_job_blocking(support::AsyncRuntime& runtime, const std::filesystem::path& browser,
+                            const std::filesystem::path& html, const std::filesystem::path& pdf,
                             const std::filesystem::path& profile_dir,
                             const PdfRunLimits& limits = {});
 

@@ -8,6 +8,7 @@
 
 #include "pdf/pdf_print_commands.h"
 #include "pdf_test_env.h"
+#include "test_support/recording_shell.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using qv::pdf::testing::ScratchDir;
 constexpr const char* kChromium = "/usr/bin/chromium";
 
 // A loaded machine starts Chromium slowly; the limit only matters when something is wrong.
-const qv::pdf::PdfRunLimits kRealBrowserLimits{60s, 100ms, 8s, 150ms};
+const qv::pdf::PdfRunLimits kRealBrowserLimits{120s, 100ms, 8s, 150ms};
 
 const char* kChineseResume = R"(<!doctype html>
 <html lang="zh"><head><meta charset="utf-8">
@@ -53,13 +54,16 @@ class ChromiumPrint : public ::testing::Test {
   void SetUp() override {
     if (!std::filesystem::exists(kChromium)) GTEST_SKIP() << "no " << kChromium;
   }
+  qv::test::RecordingShell shell;
+  qv::app::AppHandle app{shell};
   ScratchDir scratch;
   ScopedEnv cache{"XDG_CACHE_HOME", (scratch.path() / "cache").string()};
   ScopedEnv browser{"TESSMIRE_DESKTOP_BROWSER_PATH", kChromium};
 };
 
 TEST_F(ChromiumPrint, PrintsAChinesePageOnOneA4PageAndLeavesNothingRunning) {
-  const auto preview = qv::pdf::generate_pdf_preview_within(kChineseResume, kRealBrowserLimits);
+  const auto preview =
+      qv::pdf::generate_pdf_preview_within(kChineseResume, app, kRealBrowserLimits);
   ASSERT_TRUE(preview) << preview.error();
   EXPECT_EQ(preview->bytes_written, preview->bytes.size());
   EXPECT_TRUE(processes_mentioning(scratch.path().string()).empty());
@@ -86,7 +90,7 @@ TEST_F(ChromiumPrint, PrintsAChinesePageOnOneA4PageAndLeavesNothingRunning) {
 TEST_F(ChromiumPrint, ExportWritesThePdfAtTheChosenPath) {
   const auto target = scratch.path() / "out" / "简历";
   const auto exported =
-      qv::pdf::write_pdf_export_within(target.string(), kChineseResume, kRealBrowserLimits);
+      qv::pdf::write_pdf_export_within(target.string(), kChineseResume, app, kRealBrowserLimits);
   ASSERT_TRUE(exported) << exported.error();
   EXPECT_EQ(exported->file_name, "简历.pdf");
   EXPECT_EQ(read_text_file(target.string() + ".pdf").substr(0, 5), "%PDF-");

@@ -8,6 +8,7 @@
 
 #include "pdf/pdf_work_folders.h"
 #include "pdf_test_env.h"
+#include "test_support/recording_shell.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ bool process_gone(pid_t pid) {
 
 class PdfPrintCommands : public ::testing::Test {
  protected:
+  qv::test::RecordingShell shell;
+  qv::app::AppHandle app{shell};
   ScratchDir scratch;
   ScopedEnv cache{"XDG_CACHE_HOME", (scratch.path() / "cache").string()};
   ScopedEnv chrome{"CHROME_PATH", std::nullopt};
@@ -96,7 +99,7 @@ TEST_F(PdfPrintCommands, PreviewAnswersOrFailsExactlyAndLeavesNothingBehind) {
     SCOPED_TRACE(c.name);
     const ScopedEnv browser = use_browser(c.script);
     const auto preview =
-        qv::pdf::generate_pdf_preview_within("<html><body>cv</body></html>", c.limits);
+        qv::pdf::generate_pdf_preview_within("<html><body>cv</body></html>", app, c.limits);
     if (c.succeeds) {
       ASSERT_TRUE(preview) << preview.error();
       EXPECT_EQ(std::string(preview->bytes.begin(), preview->bytes.end()), c.result);
@@ -115,7 +118,8 @@ TEST_F(PdfPrintCommands, ASlowWriterIsWaitedForWhileItsFileKeepsGrowing) {
   const ScopedEnv browser = use_browser(
       "for part in '%PDF-' '1.4 ' 'slow ' 'parts'; do printf '%s' \"$part\" >> \"$out\"; "
       "sleep 0.1; done");
-  const auto preview = qv::pdf::generate_pdf_preview_within("<p>cv</p>", {10s, 250ms, 5s, 50ms});
+  const auto preview =
+      qv::pdf::generate_pdf_preview_within("<p>cv</p>", app, {10s, 250ms, 5s, 50ms});
   ASSERT_TRUE(preview) << preview.error();
   EXPECT_EQ(std::string(preview->bytes.begin(), preview->bytes.end()), "%PDF-1.4 slow parts");
   EXPECT_TRUE(entries_of(preview_dir).empty());
@@ -125,7 +129,7 @@ TEST_F(PdfPrintCommands, LaunchFailureNamesTheBrowser) {
   const auto not_executable = scratch.path() / "not-executable";
   write_text_file(not_executable, "#!/bin/sh\n");
   const ScopedEnv browser{"TESSMIRE_DESKTOP_BROWSER_PATH", not_executable.string()};
-  const auto preview = qv::pdf::generate_pdf_preview_within("<p>cv</p>", kTestLimits);
+  const auto preview = qv::pdf::generate_pdf_preview_within("<p>cv</p>", app, kTestLimits);
   ASSERT_FALSE(preview);
   EXPECT_EQ(preview.error(), "failed to launch browser " + not_executable.string() +
                                  " for pdf export: Permission denied");
@@ -137,7 +141,7 @@ TEST_F(PdfPrintCommands, EndsTheBrowsersWholeProcessGroup) {
   const ScopedEnv browser =
       use_browser("sleep 30 & echo $! > '" + helper_pid_file.string() + "'; echo $$ >> '" +
                   helper_pid_file.string() + "'; exec sleep 30");
-  const auto preview = qv::pdf::generate_pdf_preview_within("<p>cv</p>", kTestLimits);
+  const auto preview = qv::pdf::generate_pdf_preview_within("<p>cv</p>", app, kTestLimits);
   ASSERT_FALSE(preview);
   std::istringstream pids(read_text_file(helper_pid_file));
   pid_t pid = 0;
@@ -157,7 +161,7 @@ TEST_F(PdfPrintCommands, HtmlReachesTheBrowserAsAFileUrl) {
   const ScopedEnv browser = use_browser(
       "for argument in \"$@\"; do url=\"$argument\"; done\n"
       "{ printf '%%PDF-'; cat \"${url#file://}\"; } > \"$out.part\" && mv \"$out.part\" \"$out\"");
-  const auto preview = qv::pdf::generate_pdf_preview_within("<p>简历</p>", kTestLimits);
+  const auto preview = qv::pdf::generate_pdf_preview_within("<p>简历</p>", app, kTestLimits);
   ASSERT_TRUE(preview) << preview.error();
   EXPECT_EQ(std::string(preview->bytes.begin(), preview->bytes.end()), "%PDF-<p>简历</p>");
 }
@@ -166,7 +170,7 @@ TEST_F(PdfPrintCommands, ExportPrintsIntoTheChosenFileWithAPdfExtension) {
   const ScopedEnv browser = use_browser("printf '%%PDF-1.7 export' > \"$out\"; exec sleep 30");
   const auto out_dir = scratch.path() / "out" / "new";
   const auto exported = qv::pdf::write_pdf_export_within("  " + (out_dir / "resume").string() + " ",
-                                                         "<p>cv</p>", kTestLimits);
+                                                         "<p>cv</p>", app, kTestLimits);
   ASSERT_TRUE(exported) << exported.error();
   EXPECT_EQ(exported->file_name, "resume.pdf");
   EXPECT_EQ(exported->output_path, (out_dir / "resume.pdf").string());
@@ -176,8 +180,8 @@ TEST_F(PdfPrintCommands, ExportPrintsIntoTheChosenFileWithAPdfExtension) {
 
   // An earlier file there is replaced, not appended to or kept.
   write_text_file(out_dir / "old.PDF", "old content that is longer than the new one");
-  const auto replaced =
-      qv::pdf::write_pdf_export_within((out_dir / "old.PDF").string(), "<p>cv</p>", kTestLimits);
+  const auto replaced = qv::pdf::write_pdf_export_within((out_dir / "old.PDF").string(),
+                                                         "<p>cv</p>", app, kTestLimits);
   ASSERT_TRUE(replaced) << replaced.error();
   EXPECT_EQ(replaced->file_name, "old.PDF");
   EXPECT_EQ(read_text_file(out_dir / "old.PDF"), "%PDF-1.7 export");
@@ -188,8 +192,8 @@ TEST_F(PdfPrintCommands, ExportFailuresReportTheFirstCauseAndLeaveNoWorkFiles) {
   std::filesystem::create_directories(out_dir / "taken.pdf");
   {
     const ScopedEnv browser = use_browser("exit 0");
-    const auto refused =
-        qv::pdf::write_pdf_export_within((out_dir / "taken.pdf").string(), "<p/>", kTestLimits);
+    const auto refused = qv::pdf::write_pdf_export_within((out_dir / "taken.pdf").string(), "<p/>",
+                                                          app, kTestLimits);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), "failed to remove existing pdf export " +
                                    (out_dir / "taken.pdf").string() + ": Is a directory");
@@ -197,14 +201,14 @@ TEST_F(PdfPrintCommands, ExportFailuresReportTheFirstCauseAndLeaveNoWorkFiles) {
   {
     const ScopedEnv browser = use_browser("echo crashed >&2; exit 1");
     const auto failed =
-        qv::pdf::write_pdf_export_within((out_dir / "cv.pdf").string(), "<p/>", kTestLimits);
+        qv::pdf::write_pdf_export_within((out_dir / "cv.pdf").string(), "<p/>", app, kTestLimits);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error(),
               "pdf export browser command failed (status: 1). stdout: <empty> stderr: crashed");
     EXPECT_TRUE(entries_of(exports_dir).empty())
         << ::testing::PrintToString(entries_of(exports_dir));
   }
-  const auto no_folder = qv::pdf::write_pdf_export_within("cv.pdf", "<p/>", kTestLimits);
+  const auto no_folder = qv::pdf::write_pdf_export_within("cv.pdf", "<p/>", app, kTestLimits);
   ASSERT_FALSE(no_folder);
   EXPECT_EQ(no_folder.error(), "requested export output path must include a parent directory");
 }
