@@ -11,6 +11,10 @@
 #include "commands/inputs/settings_inputs.h"
 #include "commands/inputs/skill_inputs.h"
 #include "commands/shell_commands.h"
+#include "pdf/export_file_command.h"
+#include "pdf/pdf_print_commands.h"
+#include "pdf/template_validation_export.h"
+#include "pdf/template_validation_snapshot.h"
 #include "release/release_readiness.h"
 #include "storage/documents/analysis_records.h"
 #include "storage/documents/career_profile.h"
@@ -91,16 +95,18 @@ constexpr std::array kCommands{
     CommandRow{"get_importer_dry_run", kSync, kPage, kNoUi, handler<kNotBuilt>},
     CommandRow{"execute_importer_staging", kSync, kPage, kNoUi, handler<kNotBuilt>},
     CommandRow{"execute_importer_migration", kSync, kPage, kNoUi, handler<kNotBuilt>},
-    CommandRow{"get_template_validation_snapshot", kSync, kPage, kUi, handler<kNotBuilt>},
+    CommandRow{"get_template_validation_snapshot", kSync, kPage, kUi,
+               handler<&pdf::get_template_validation_snapshot>},
     CommandRow{"write_template_validation_export", kSync, kPage, kNoUi,
-               handler<kNotBuilt, OptionalStringArg<"fileName">, OptionalStringArg<"outputPath">,
-                       StringArg<"html">>},
+               handler<&pdf::write_template_validation_export, OptionalStringArg<"fileName">,
+                       OptionalStringArg<"outputPath">, StringArg<"html">>},
     CommandRow{"write_export_file", kSync, kPage, kUi,
-               handler<kNotBuilt, StringArg<"outputPath">, StringArg<"expectedExtension">,
-                       ByteArrayArg<"bytes">>},
+               handler<&pdf::write_export_file, StringArg<"outputPath">,
+                       StringArg<"expectedExtension">, ByteArrayArg<"bytes">>},
     CommandRow{"write_pdf_export", kAsync, kPage, kNoUi,
-               handler<kNotBuilt, StringArg<"outputPath">, StringArg<"html">>},
-    CommandRow{"generate_pdf_preview", kAsync, kPage, kUi, handler<kNotBuilt, StringArg<"html">>},
+               handler<&pdf::write_pdf_export, StringArg<"outputPath">, StringArg<"html">>},
+    CommandRow{"generate_pdf_preview", kAsync, kPage, kUi,
+               handler<&pdf::generate_pdf_preview, StringArg<"html">>},
     CommandRow{"parse_markdown_resume", kAsync, kPage, kNoUi,
                handler<kNotBuilt, RecordArg<"input", ParseMarkdownResumeInput>>},
     CommandRow{"parse_markdown_resume_stream", kSync, kPage, kUi,

@@ -203,8 +203,6 @@ TEST_F(DispatcherTest, ArgumentsAreReadInOrderAndTheFirstFailureIsTheAnswer) {
 
 TEST_F(DispatcherTest, CallsThatPassDecodingReachTheBodyOrItsNotBuiltAnswer) {
   const std::pair<const char*, const char*> cases[] = {
-      {"write_export_file",
-       R"({"outputPath":"a.pdf","expectedExtension":"pdf","bytes":[104,105]})"},
       {"platform_ledger", R"({"page":-1})"},
       {"platform_register", R"({"source":"legacy"})"},
       {"platform_register", R"({"source":{"current":null}})"},

@@ -1,0 +1,43 @@
+#include "pdf/browser_discovery.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "pdf/file_presence.h"
+#include "support/text_trim.h"
+
+namespace qv::pdf {
+
+std::span<const std::filesystem::path> default_browser_paths() {
+  static const std::filesystem::path kPaths[] = {"/usr/bin/chromium", "/usr/bin/google-chrome",
+                                                 "/usr/bin/microsoft-edge"};
+  return kPaths;
+}
+
+Result<std::filesystem::path> find_pdf_browser() {
+  return find_pdf_browser_among(default_browser_paths());
+}
+
+Result<std::filesystem::path> find_pdf_browser_among(
+    std::span<const std::filesystem::path> fixed_paths) {
+  for (const char* variable : kBrowserPathVariables) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr) {
+      continue;
+    }
+    const std::filesystem::path candidate{std::string(trim_unicode_whitespace(value))};
+    if (entry_exists(candidate)) {
+      return candidate;
+    }
+  }
+  for (const std::filesystem::path& candidate : fixed_paths) {
+    if (entry_exists(candidate)) {
+      return candidate;
+    }
+  }
+  return failure(
+      "No supported Chrome/Edge browser was found for PDF export. Set CHROME_PATH or "
+      "TESSMIRE_DESKTOP_BROWSER_PATH to continue.");
+}
+
+}  // namespace qv::pdf

@@ -1,0 +1,115 @@
+#include "pdf/pdf_output_check.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <poppler-document.h>
+#include <poppler-global.h>
+#include <poppler-page.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "pdf/size_stability.h"
+
+namespace qv::pdf {
+namespace {
+
+void ignore_poppler_message(const std::string&, void*) {}
+
+Result<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return failure(std::system_category().message(errno));
+  }
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[65536];
+  while (true) {
+    const ssize_t count = ::read(fd, buffer, sizeof(buffer));
+    if (count > 0) {
+      bytes.insert(bytes.end(), buffer, buffer + count);
+    } else if (count == 0) {
+      break;
+    } else if (errno != EINTR) {
+      const int read_error = errno;
+      ::close(fd);
+      return failure(std::system_category().message(read_error));
+    }
+  }
+  ::close(fd);
+  return bytes;
+}
+
+bool text_mentions_missing_file(const std::vector<std::uint8_t>& bytes) {
+  // The checker only reads the text; poppler's own warnings about odd files are not ours to
+  // print.
+  static std::once_flag quiet_poppler;
+  std::call_once(quiet_poppler,
+                 [] { poppler::set_debug_error_function(ignore_poppler_message, nullptr); });
+  try {
+    std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(
+        reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+    if (!document) {
+      return false;
+    }
+    for (int index = 0; index < document->pages(); ++index) {
+      std::unique_ptr<poppler::page> page(document->create_page(index));
+      if (!page) {
+        continue;
+      }
+      const poppler::byte_array text = page->text().to_utf8();
+      if (std::string_view(text.data(), text.size()).find("ERR_FILE_NOT_FOUND") !=
+          std::string_view::npos) {
+        return true;
+      }
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+Result<std::uint64_t> wait_for_stable_pdf(const std::filesystem::path& pdf,
+                                          std::chrono::milliseconds time_limit,
+                                          std::chrono::milliseconds poll_interval) {
+  const auto start = std::chrono::steady_clock::now();
+  SizeStability stability;
+  while (std::chrono::steady_clock::now() - start < time_limit) {
+    if (stability.observe(file_size_or_zero(pdf))) {
+      return stability.reference;
+    }
+    std::this_thread::sleep_for(poll_interval);
+  }
+  return failure(fmt::format("pdf export did not produce a stable output file at {} within {}ms",
+                             pdf.native(), time_limit.count()));
+}
+
+Result<std::vector<std::uint8_t>> check_generated_pdf(const std::filesystem::path& pdf,
+                                                      std::string_view label) {
+  auto bytes = read_whole_file(pdf);
+  if (!bytes) {
+    return failure(fmt::format("failed to read generated pdf {}: {}", pdf.native(), bytes.error()));
+  }
+  constexpr std::string_view kMagic = "%PDF-";
+  if (bytes->size() < kMagic.size() ||
+      std::string_view(reinterpret_cast<const char*>(bytes->data()), kMagic.size()) != kMagic) {
+    return failure(fmt::format("{} produced a non-PDF file at {}", label, pdf.native()));
+  }
+  if (text_mentions_missing_file(*bytes)) {
+    return failure(
+        fmt::format("{} rendered Chrome's file-not-found error page for {}", label, pdf.native()));
+  }
+  return bytes;
+}
+
+Status check_exported_pdf(const std::filesystem::path& pdf) {
+  QV_TRY(check_generated_pdf(pdf, "pdf export"));
+  return {};
+}
+
+}  // namespace qv::pdf

@@ -1,0 +1,126 @@
+#include "pdf/pdf_print_commands.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <span>
+#include <system_error>
+
+#include "pdf/browser_discovery.h"
+#include "pdf/export_paths.h"
+#include "pdf/file_presence.h"
+#include "pdf/in_place_write.h"
+#include "pdf/pdf_output_check.h"
+#include "pdf/pdf_render_job.h"
+#include "pdf/pdf_work_folders.h"
+#include "support/clock.h"
+#include "support/directories.h"
+#include "support/display_path.h"
+#include "support/ids.h"
+
+namespace qv::pdf {
+namespace {
+
+std::span<const std::uint8_t> utf8_bytes(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Removes the preview's items when it goes out of scope, however the print ended.
+struct PreviewCleanup {
+  PreviewFilePaths paths;
+  ~PreviewCleanup() { remove_preview_files(paths); }
+};
+
+// The work files of one export: the page and the browser profile. The PDF itself goes to the
+// user's file. They are removed on failure too, since nothing reads them afterwards.
+struct ExportWorkFiles {
+  std::filesystem::path html;
+  std::filesystem::path profile_dir;
+  ~ExportWorkFiles() {
+    std::error_code ignored;
+    std::filesystem::remove(html, ignored);
+    std::filesystem::remove_all(profile_dir, ignored);
+  }
+};
+
+// Removes whatever is at the path, as a file: a folder there is refused.
+Status remove_existing_export(const std::filesystem::path& path) {
+  if (!entry_exists(path) || ::unlink(path.c_str()) == 0) {
+    return {};
+  }
+  return failure(fmt::format("failed to remove existing pdf export {}: {}", path.native(),
+                             std::system_category().message(errno)));
+}
+
+Result<PdfPreviewResult> print_preview(const std::string& html, const PreviewFilePaths& paths,
+                                       app::AppHandle& app, const PdfRunLimits& limits) {
+  if (auto written = write_file_in_place(paths.html, utf8_bytes(html)); !written) {
+    return failure(fmt::format("failed to write temporary preview html {}: {}", paths.html.native(),
+                               written.error()));
+  }
+  QV_TRY_STATUS(create_storage_directory(paths.profile_dir));
+  const auto browser = QV_TRY(find_pdf_browser());
+  QV_TRY_STATUS(
+      run_pdf_job_blocking(app.runtime, browser, paths.html, paths.pdf, paths.profile_dir, limits));
+  const std::uint64_t size = QV_TRY(
+      wait_for_stable_pdf(paths.pdf, limits.stability_time_limit, limits.stability_poll_interval));
+  auto bytes = QV_TRY(check_generated_pdf(paths.pdf, "pdf preview"));
+  if (bytes.size() != size) {
+    return failure("pdf preview output changed while reading " + paths.pdf.native());
+  }
+  return PdfPreviewResult{size, std::move(bytes)};
+}
+
+}  // namespace
+
+void write_json(JsonWriter& out, const PdfPreviewResult& result) {
+  JsonObjectWriter object(out);
+  object.member("bytesWritten", result.bytes_written);
+  object.member("bytes", result.bytes);
+}
+
+Result<PdfPreviewResult> generate_pdf_preview(const std::string& html, app::AppHandle& app) {
+  return generate_pdf_preview_within(html, app, PdfRunLimits{});
+}
+
+Result<PdfPreviewResult> generate_pdf_preview_within(const std::string& html, app::AppHandle& app,
+                                                     const PdfRunLimits& limits) {
+  const auto preview_dir = QV_TRY(resolve_preview_dir());
+  const std::int64_t ms = QV_TRY(now_epoch_ms());
+  const std::string id = fmt::format("{}-{}", ms, new_uuid_v4());
+  const PreviewCleanup cleanup{preview_file_paths(preview_dir, id)};
+  return print_preview(html, cleanup.paths, app, limits);
+}
+
+Result<ExportFileResult> write_pdf_export(const std::string& output_path, const std::string& html,
+                                          app::AppHandle& app) {
+  return write_pdf_export_within(output_path, html, app, PdfRunLimits{});
+}
+
+Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,
+                                                 const std::string& html, app::AppHandle& app,
+                                                 const PdfRunLimits& limits) {
+  const std::filesystem::path output = QV_TRY(resolve_export_output_path(output_path, "pdf"));
+  QV_TRY_STATUS(ensure_export_parent_dir(output));
+  QV_TRY_STATUS(remove_existing_export(output));
+  const auto exports_dir = QV_TRY(resolve_exports_dir());
+  const std::int64_t ms = QV_TRY(now_epoch_ms());
+  const ExportWorkFiles work{exports_dir / fmt::format("pdf-export-{}.html", ms),
+                             exports_dir / fmt::format("pdf-render-profile-{}", ms)};
+  if (auto written = write_file_in_place(work.html, utf8_bytes(html)); !written) {
+    return failure(fmt::format("failed to write temporary pdf html {}: {}", work.html.native(),
+                               written.error()));
+  }
+  const auto browser = QV_TRY(find_pdf_browser());
+  QV_TRY_STATUS(create_storage_directory(work.profile_dir));
+  QV_TRY_STATUS(
+      run_pdf_job_blocking(app.runtime, browser, work.html, output, work.profile_dir, limits));
+  const std::uint64_t size = QV_TRY(
+      wait_for_stable_pdf(output, limits.stability_time_limit, limits.stability_poll_interval));
+  QV_TRY_STATUS(check_exported_pdf(output));
+  std::string file_name = QV_TRY(export_file_name(output));
+  return ExportFileResult{std::move(file_name), display_path(output), size};
+}
+
+}  // namespace qv::pdf

@@ -1,0 +1,39 @@
+// The two commands that print interface HTML to PDF through the headless browser:
+// generate_pdf_preview answers with the PDF's bytes and leaves no file behind;
+// write_pdf_export prints straight into the file the user chose.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/app_handle.h"
+#include "pdf/export_file_command.h"
+#include "pdf/pdf_run_limits.h"
+#include "support/json_writer.h"
+#include "support/result.h"
+
+namespace qv::pdf {
+
+struct PdfPreviewResult {
+  std::uint64_t bytes_written = 0;  // "bytesWritten": equals bytes.size()
+  std::vector<std::uint8_t> bytes;  // "bytes": the whole PDF
+};
+
+// {"bytesWritten", "bytes"}: the PDF inline as an array of numbers, e.g. [37,80,68,70,45].
+void write_json(JsonWriter& out, const PdfPreviewResult& result);
+
+// Arguments: "html".
+Result<PdfPreviewResult> generate_pdf_preview(const std::string& html, app::AppHandle& app);
+// Arguments: "outputPath", "html". The PDF extension is added or set on the path.
+Result<ExportFileResult> write_pdf_export(const std::string& output_path, const std::string& html,
+                                          app::AppHandle& app);
+
+// The same commands with other time limits than the defaults above use.
+Result<PdfPreviewResult> generate_pdf_preview_within(const std::string& html, app::AppHandle& app,
+                                                     const PdfRunLimits& limits);
+Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,
+                                                 const std::string& html, app::AppHandle& app,
+                                                 const PdfRunLimits& limits);
+
+}  // namespace qv::pdf

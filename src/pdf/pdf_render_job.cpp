@@ -1,0 +1,69 @@
+#include "pdf/pdf_render_job.h"
+
+#include <fmt/format.h>
+
+#include <string_view>
+#include <system_error>
+
+#include "pdf/browser_command.h"
+#include "pdf/browser_run.h"
+#include "pdf/file_presence.h"
+#include "support/display_path.h"
+#include "support/text_trim.h"
+
+namespace qv::pdf {
+namespace {
+
+std::string captured_text(const std::string& bytes) {
+  const std::string text = utf8_lossy(bytes);
+  const std::string_view trimmed = trim_unicode_whitespace(text);
+  return trimmed.empty() ? std::string("<empty>") : std::string(trimmed);
+}
+
+struct OutcomeToStatus {
+  const PdfRenderJob& job;
+
+  Status operator()(const PdfReady&) const { return {}; }
+  Status operator()(const TimedOutWithoutPdf&) const {
+    return failure(
+        "pdf export timed out: browser did not exit within the timeout and no PDF was produced");
+  }
+  Status operator()(const LaunchFailed& launch) const {
+    return failure(fmt::format("failed to launch browser {} for pdf export: {}",
+                               job.browser.native(), launch.error));
+  }
+  Status operator()(const Exited& exited) const {
+    if (exited.status == 0 || entry_exists(job.pdf)) {
+      return {};
+    }
+    const std::string status =
+        exited.status ? std::to_string(*exited.status) : std::string("terminated");
+    return failure(
+        fmt::format("pdf export browser command failed (status: {}). stdout: {} stderr: {}", status,
+                    captured_text(exited.stdout_bytes), captured_text(exited.stderr_bytes)));
+  }
+};
+
+}  // namespace
+
+Status run_pdf_browser_job(const PdfRenderJob& job, const PdfRunLimits& limits) {
+  const BrowserCommand command =
+      QV_TRY(build_pdf_browser_command(job.browser, job.html, job.pdf, job.profile_dir));
+  const BrowserRunOutcome outcome =
+      run_browser_until_pdf(command, job.pdf, limits.run_time_limit, limits.run_poll_interval);
+  return std::visit(OutcomeToStatus{job}, outcome);
+}
+
+Status run_pdf_job_blocking(support::AsyncRuntime& runtime, const std::filesystem::path& browser,
+                            const std::filesystem::path& html, const std::filesystem::path& pdf,
+                            const std::filesystem::path& profile_dir, const PdfRunLimits& limits) {
+  try {
+    return runtime.run_blocking([job = PdfRenderJob{browser, html, pdf, profile_dir}, limits] {
+      return run_pdf_browser_job(job, limits);
+    });
+  } catch (const std::exception& error) {
+    return failure(std::string("pdf export task panicked: ") + error.what());
+  }
+}
+
+}  // namespace qv::pdf

@@ -1,0 +1,34 @@
+// The print worker: runs the browser for one PdfRenderJob and turns the outcome into success
+// or one message. Blocks its thread for up to the run time limit.
+#pragma once
+
+#include <filesystem>
+
+#include "pdf/pdf_run_limits.h"
+#include "support/async_runtime.h"
+#include "support/result.h"
+
+namespace qv::pdf {
+
+// The four paths of one run. The caller creates the profile directory for this run alone and
+// removes all of them afterwards; nothing here deletes anything.
+struct PdfRenderJob {
+  std::filesystem::path browser;
+  std::filesystem::path html;  // must be absolute
+  std::filesystem::path pdf;   // need not exist
+  std::filesystem::path profile_dir;
+};
+
+// Success when a PDF file exists after the run or the browser exited with 0; otherwise
+// "pdf export timed out: …", "failed to launch browser …" or
+// "pdf export browser command failed (status: …). stdout: … stderr: …".
+Status run_pdf_browser_job(const PdfRenderJob& job, const PdfRunLimits& limits = {});
+
+// run_pdf_browser_job on the runtime's blocking pool, awaited by the caller; a worker that
+// throws gives "pdf export task panicked: " and the exception's text.
+Status run_pdf_job_blocking(support::AsyncRuntime& runtime, const std::filesystem::path& browser,
+                            const std::filesystem::path& html, const std::filesystem::path& pdf,
+                            const std::filesystem::path& profile_dir,
+                            const PdfRunLimits& limits = {});
+
+}  // namespace qv::pdf

@@ -1,0 +1,59 @@
+#include "pdf/pdf_work_folders.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "app/package_info.h"
+#include "support/directories.h"
+
+namespace qv::pdf {
+namespace {
+
+Result<std::filesystem::path> created(std::filesystem::path folder) {
+  QV_TRY_STATUS(create_storage_directory(folder));
+  return folder;
+}
+
+}  // namespace
+
+Result<std::filesystem::path> resolve_app_cache_dir() {
+  std::filesystem::path cache_home;
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  // The base-directory rules ignore a relative XDG_CACHE_HOME.
+  if (xdg != nullptr && xdg[0] == '/') {
+    cache_home = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') {
+      return failure("failed to resolve app cache dir: unknown path");
+    }
+    cache_home = std::filesystem::path(home) / ".cache";
+  }
+  return cache_home / std::string(app::kAppIdentifier);
+}
+
+Result<std::filesystem::path> resolve_preview_dir() {
+  const auto cache = QV_TRY(resolve_app_cache_dir());
+  return created(cache / "exports" / "previews");
+}
+
+Result<std::filesystem::path> resolve_exports_dir() {
+  const auto cache = QV_TRY(resolve_app_cache_dir());
+  return created(cache / "exports");
+}
+
+PreviewFilePaths preview_file_paths(const std::filesystem::path& preview_dir, std::string_view id) {
+  const std::string suffix(id);
+  return {preview_dir / ("preview-" + suffix + ".html"),
+          preview_dir / ("preview-" + suffix + ".pdf"),
+          preview_dir / ("preview-render-profile-" + suffix)};
+}
+
+void remove_preview_files(const PreviewFilePaths& paths) {
+  std::error_code ignored;
+  std::filesystem::remove(paths.html, ignored);
+  std::filesystem::remove(paths.pdf, ignored);
+  std::filesystem::remove_all(paths.profile_dir, ignored);
+}
+
+}  // namespace qv::pdf

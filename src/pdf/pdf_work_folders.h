@@ -1,0 +1,35 @@
+// The cache folders where prints are made: throw-away preview files and the work files of PDF
+// exports, under the app cache dir ($XDG_CACHE_HOME, else ~/.cache, joined with the app id).
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "support/result.h"
+
+namespace qv::pdf {
+
+// Fails with "failed to resolve app cache dir: …" when neither XDG_CACHE_HOME nor HOME names
+// an absolute folder. Creates nothing.
+Result<std::filesystem::path> resolve_app_cache_dir();
+
+// <app cache dir>/exports/previews, created.
+Result<std::filesystem::path> resolve_preview_dir();
+
+// <app cache dir>/exports, created.
+Result<std::filesystem::path> resolve_exports_dir();
+
+// The three items of one preview.
+struct PreviewFilePaths {
+  std::filesystem::path html;         // preview-<id>.html
+  std::filesystem::path pdf;          // preview-<id>.pdf
+  std::filesystem::path profile_dir;  // preview-render-profile-<id>
+};
+
+PreviewFilePaths preview_file_paths(const std::filesystem::path& preview_dir, std::string_view id);
+
+// Removes the HTML file, the PDF file and the profile directory with its contents, in that
+// order, ignoring every error.
+void remove_preview_files(const PreviewFilePaths& paths);
+
+}  // namespace qv::pdf

@@ -1,0 +1,107 @@
+#include "pdf/template_validation_export.h"
+
+#include <fmt/format.h>
+
+#include <span>
+
+#include "pdf/export_paths.h"
+#include "pdf/file_presence.h"
+#include "pdf/in_place_write.h"
+#include "support/clock.h"
+#include "support/directories.h"
+#include "support/display_path.h"
+#include "support/text_trim.h"
+#include "workspace/paths.h"
+
+namespace qv::pdf {
+namespace {
+
+bool is_kept_name_character(char character) {
+  return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
+         (character >= '0' && character <= '9') || character == '-' || character == '_' ||
+         character == '.';
+}
+
+bool ends_with_html_any_case(std::string_view name) {
+  if (name.size() < 5) {
+    return false;
+  }
+  std::string tail(name.substr(name.size() - 5));
+  for (char& character : tail) {
+    if (character >= 'A' && character <= 'Z') {
+      character = static_cast<char>(character - 'A' + 'a');
+    }
+  }
+  return tail == ".html";
+}
+
+struct ExportTarget {
+  std::filesystem::path path;
+  std::string file_name;
+};
+
+Result<ExportTarget> named_target(std::string_view output_path) {
+  std::filesystem::path path =
+      with_export_extension(std::filesystem::path(std::string(output_path)), "html");
+  std::string file_name = QV_TRY(export_file_name(path));
+  return ExportTarget{std::move(path), std::move(file_name)};
+}
+
+Result<ExportTarget> exports_folder_target(std::string_view requested_name) {
+  const std::filesystem::path root = QV_TRY(workspace::resolve_workspace_root());
+  const std::filesystem::path folder = root / "exports";
+  QV_TRY_STATUS(create_storage_directory(folder));
+  std::string name = template_export_file_name(requested_name);
+  if (entry_exists(folder / name)) {
+    std::string_view stem = name;
+    while (stem.ends_with(".html")) {
+      stem.remove_suffix(5);
+    }
+    const std::int64_t ms = QV_TRY(now_epoch_ms());
+    name = fmt::format("{}-{}.html", stem, ms);
+  }
+  return ExportTarget{folder / name, name};
+}
+
+}  // namespace
+
+std::string template_export_file_name(std::string_view requested) {
+  std::string name;
+  for (const char character : requested) {
+    if (is_kept_name_character(character)) {
+      name += character;
+    }
+  }
+  if (!ends_with_html_any_case(name)) {
+    name += ".html";
+  }
+  if (name.starts_with('.')) {
+    name.insert(0, "export");
+  }
+  return name;
+}
+
+Result<ExportFileResult> write_template_validation_export(
+    const std::optional<std::string>& file_name, const std::optional<std::string>& output_path,
+    const std::string& html, app::AppHandle&) {
+  const std::string_view requested_path =
+      output_path ? trim_unicode_whitespace(*output_path) : std::string_view();
+  const ExportTarget target =
+      QV_TRY(requested_path.empty() ? exports_folder_target(file_name.value_or(""))
+                                    : named_target(requested_path));
+  // Both targets have a file name, hence a parent, though a bare name's parent is empty: it
+  // is written in the current folder and no folder is created.
+  const std::filesystem::path parent = target.path.parent_path();
+  if (!parent.empty()) {
+    QV_TRY_STATUS(create_storage_directory(parent));
+  }
+  const std::span<const std::uint8_t> bytes{reinterpret_cast<const std::uint8_t*>(html.data()),
+                                            html.size()};
+  if (auto written = write_file_in_place(target.path, bytes); !written) {
+    return failure(fmt::format("failed to write template validation export {}: {}",
+                               target.path.native(), written.error()));
+  }
+  return ExportFileResult{target.file_name, display_path(target.path), html.size()};
+}
+
+}  // namespace qv::pdf

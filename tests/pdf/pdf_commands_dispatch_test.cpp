@@ -1,0 +1,63 @@
+// The PDF and export commands as the interface calls them: JSON arguments through the
+// dispatcher, compact JSON answers.
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "commands/dispatcher.h"
+#include "pdf_test_env.h"
+#include "support/json_reader.h"
+#include "test_support/app_fixture.h"
+
+namespace {
+
+using qv::pdf::testing::ScopedEnv;
+using qv::pdf::testing::ScratchDir;
+
+class PdfCommandsDispatch : public ::testing::Test {
+ protected:
+  qv::test::AppFixture fixture;
+  ScratchDir scratch;
+  ScopedEnv cache{"XDG_CACHE_HOME", (scratch.path() / "cache").string()};
+
+  qv::Result<std::string> answer(std::string_view name, const std::string& arguments) {
+    auto parsed = qv::parse_json_text(arguments);
+    EXPECT_TRUE(parsed) << parsed.error();
+    std::promise<qv::Result<std::string>> answered;
+    const bool handled = qv::commands::dispatch_command(
+        fixture.app(), name, qv::commands::CommandPayload(*parsed),
+        [&](qv::Result<std::string> reply) { answered.set_value(std::move(reply)); });
+    EXPECT_TRUE(handled) << name;
+    return answered.get_future().get();
+  }
+};
+
+TEST_F(PdfCommandsDispatch, PreviewAnswersThePdfAsAnArrayOfBytes) {
+  const ScopedEnv browser{"TESSMIRE_DESKTOP_BROWSER_PATH",
+                          qv::pdf::testing::write_fake_browser(scratch.path() / "browser",
+                                                               "printf '%%PDF-' > \"$out\"; exit 0")
+                              .string()};
+  EXPECT_EQ(answer("generate_pdf_preview", R"({"html":"<p>cv</p>"})"),
+            "{\"bytesWritten\":5,\"bytes\":[37,80,68,70,45]}");
+  const auto missing = answer("generate_pdf_preview", "{}");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(),
+            "invalid args `html` for command `generate_pdf_preview`: command generate_pdf_preview "
+            "missing required key html");
+}
+
+TEST_F(PdfCommandsDispatch, ExportFileAndTemplateCommandsAnswerTheirRecords) {
+  const std::string folder = (scratch.path() / "out").string();
+  EXPECT_EQ(answer("write_export_file", R"({"outputPath":")" + folder +
+                                            R"(/cv","expectedExtension":"txt","bytes":[104,105]})"),
+            R"({"fileName":"cv.txt","outputPath":")" + folder + R"(/cv.txt","bytesWritten":2})");
+  EXPECT_EQ(
+      answer("write_template_validation_export",
+             R"({"fileName":null,"outputPath":")" + folder + R"(/page","html":"<p/>"})"),
+      R"({"fileName":"page.html","outputPath":")" + folder + R"(/page.html","bytesWritten":4})");
+  const auto snapshot = answer("get_template_validation_snapshot", "{}");
+  ASSERT_TRUE(snapshot) << snapshot.error();
+  EXPECT_TRUE(snapshot->starts_with(R"({"source":"native_sample_documents",)")) << *snapshot;
+}
+
+}  // namespace
