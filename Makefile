@@ -6,7 +6,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps ui host run test test-host test-ui test-browser test-desktop test-asan test-fuzz bench clean
+.PHONY: deps ui host run test test-host test-ui test-browser test-desktop test-tray test-asan test-fuzz bench clean
 
 deps:
 	bash scripts/install-deps
@@ -22,7 +22,7 @@ run: host
 	./$(BUILD)/quorvane
 
 test: host
-	$(MAKE) --no-print-directory test-host test-ui test-browser test-desktop test-asan test-fuzz
+	$(MAKE) --no-print-directory test-host test-ui test-browser test-desktop test-tray test-asan test-fuzz
 
 test-host:
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -35,6 +35,9 @@ test-browser: ui
 
 test-desktop:
 	e2e/run-desktop-smoke
+
+test-tray:
+	e2e/run-tray-smoke
 
 test-asan:
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DQV_SANITIZE=ON -DQV_BUILD_DESKTOP=OFF

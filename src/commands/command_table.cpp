@@ -21,6 +21,7 @@
 #include "storage/documents/document_commands.h"
 #include "storage/storage_snapshot.h"
 #include "workspace/domain_contract_summary.h"
+#include "workspace/recovery_commands.h"
 #include "workspace/settings_commands.h"
 #include "workspace/settings_document_json.h"
 #include "workspace/workspace_bootstrap.h"
@@ -173,9 +174,10 @@ constexpr std::array kCommands{
     CommandRow{"platform_register", kAsync, kPage, kUi,
                handler<kNotBuilt, OptionalIdentitySourceArg<"source">>},
     CommandRow{"get_device_recovery_status", kAsync, kPage, kUi, handler<kNotBuilt>},
-    CommandRow{"get_workspace_recovery_status", kAsync, kPage, kUi, handler<kNotBuilt>},
+    CommandRow{"get_workspace_recovery_status", kAsync, kPage, kUi,
+               handler<&workspace::get_workspace_recovery_status_command>},
     CommandRow{"schedule_workspace_recovery", kAsync, kPage, kUi,
-               handler<kNotBuilt, StringArg<"source">>},
+               handler<&workspace::schedule_workspace_recovery_command, StringArg<"source">>},
     CommandRow{"platform_account", kAsync, kPage, kUi, handler<kNotBuilt>},
     CommandRow{"platform_heartbeat", kAsync, kPage, kNoUi,
                handler<kNotBuilt, OptionalStringArg<"activeScope">>},

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "pdf/file_presence.h"
-#include "support/text_trim.h"
+#include "support/unicode_trim.h"
 
 namespace qv::pdf {
 

@@ -2,7 +2,7 @@
 
 #include "support/directories.h"
 #include "support/display_path.h"
-#include "support/text_trim.h"
+#include "support/unicode_trim.h"
 
 namespace qv::pdf {
 namespace {

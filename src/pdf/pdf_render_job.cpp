@@ -9,7 +9,7 @@
 #include "pdf/browser_run.h"
 #include "pdf/file_presence.h"
 #include "support/display_path.h"
-#include "support/text_trim.h"
+#include "support/unicode_trim.h"
 
 namespace qv::pdf {
 namespace {

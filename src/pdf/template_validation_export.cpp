@@ -10,7 +10,7 @@
 #include "support/clock.h"
 #include "support/directories.h"
 #include "support/display_path.h"
-#include "support/text_trim.h"
+#include "support/unicode_trim.h"
 #include "workspace/paths.h"
 
 namespace qv::pdf {

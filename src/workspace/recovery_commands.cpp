@@ -2,6 +2,7 @@
 
 #include "support/display_path.h"
 #include "support/ids.h"
+#include "workspace/paths.h"
 #include "workspace/recovery_state.h"
 
 namespace qv::workspace {
@@ -47,6 +48,17 @@ Status schedule_workspace_recovery(const fs::path& app_data, const std::string& 
   state.pending = PendingRecovery{source, new_uuid_v4(), false};
   state.problem.reset();
   return save_recovery_state(folder, state);
+}
+
+Result<WorkspaceRecoveryStatus> get_workspace_recovery_status_command(app::AppHandle& app) {
+  const auto app_data = QV_TRY(resolve_app_data_dir());
+  return app.runtime.run_blocking([app_data] { return get_workspace_recovery_status(app_data); });
+}
+
+Status schedule_workspace_recovery_command(const std::string& source, app::AppHandle& app) {
+  const auto app_data = QV_TRY(resolve_app_data_dir());
+  return app.runtime.run_blocking(
+      [app_data, source] { return schedule_workspace_recovery(app_data, source); });
 }
 
 void write_json(JsonWriter& out, const WorkspaceRecoveryStatus& status) {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "support/text_trim.h"
+#include "support/unicode_trim.h"
 #include "workspace/vault_files.h"
 #include "workspace/vault_keys.h"
 

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "support/clock.h"
-#include "support/text_trim.h"
+#include "support/unicode_trim.h"
 #include "workspace/vault_files.h"
 #include "workspace/vault_health.h"
 #include "workspace/vault_keys.h"

@@ -1,6 +1,5 @@
-// The input records of the secret-vault and WebDAV-settings commands, read from a call's
-// arguments as a JSON object by member name or a JSON array in declared order. (The appearance
-// and privacy inputs live with their bodies in workspace/settings_commands.h.)
+// The input records of the settings, secret-vault and WebDAV-settings commands, read from a
+// call's arguments as a JSON object by member name or a JSON array in declared order.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +9,35 @@
 #include "commands/record_reader.h"
 
 namespace qv::commands {
+
+struct WorkspaceAppearanceSettingsUpdateInput {
+  std::string locale;
+  std::string theme;
+  bool auto_save = false;
+  std::optional<std::uint32_t> auto_save_interval_ms;
+  bool remember_window_state = false;
+  std::optional<bool> minimize_to_tray;
+};
+
+constexpr auto describe_record(std::type_identity<WorkspaceAppearanceSettingsUpdateInput>) {
+  using R = WorkspaceAppearanceSettingsUpdateInput;
+  return record_description<R>(
+      "WorkspaceAppearanceSettingsUpdateInput", member("locale", &R::locale),
+      member("theme", &R::theme), member("autoSave", &R::auto_save),
+      member("autoSaveIntervalMs", &R::auto_save_interval_ms),
+      member("rememberWindowState", &R::remember_window_state),
+      member("minimizeToTray", &R::minimize_to_tray));
+}
+
+struct PrivacySettingsUpdateInput {
+  bool mask_enabled = false;
+};
+
+constexpr auto describe_record(std::type_identity<PrivacySettingsUpdateInput>) {
+  using R = PrivacySettingsUpdateInput;
+  return record_description<R>("PrivacySettingsUpdateInput",
+                               member("maskEnabled", &R::mask_enabled));
+}
 
 struct SecretValueWriteInput {
   std::string key;

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "support/ids.h"
-#include "support/text_trim.h"
+#include "support/unicode_trim.h"
 
 namespace qv::documents {
 namespace {

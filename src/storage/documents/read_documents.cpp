@@ -4,7 +4,7 @@
 #include "storage/documents/transaction.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
-#include "support/text_trim.h"
+#include "support/unicode_trim.h"
 
 namespace qv::documents {
 

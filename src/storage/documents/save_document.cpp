@@ -9,7 +9,7 @@
 #include "storage/workspace_database.h"
 #include "support/clock.h"
 #include "support/ids.h"
-#include "support/text_trim.h"
+#include "support/unicode_trim.h"
 
 namespace qv::documents {
 namespace {
