@@ -6,7 +6,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps ui host run test test-host test-ui test-desktop test-asan bench clean
+.PHONY: deps ui host run test test-host test-ui test-browser test-desktop test-asan test-fuzz bench clean
 
 deps:
 	bash scripts/install-deps
@@ -22,13 +22,16 @@ run: host
 	./$(BUILD)/quorvane
 
 test: host
-	$(MAKE) --no-print-directory test-host test-ui test-desktop test-asan
+	$(MAKE) --no-print-directory test-host test-ui test-browser test-desktop test-asan test-fuzz
 
 test-host:
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-ui:
 	cd ui && npx vitest run
+
+test-browser: ui
+	e2e/run-browser-tests
 
 test-desktop:
 	e2e/run-desktop-smoke
@@ -38,8 +41,11 @@ test-asan:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+test-fuzz:
+	bash scripts/run-fuzz
+
 bench: host
 	bash bench/run
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) dist
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz dist

@@ -2,9 +2,9 @@
 """Desktop smoke test: the real program under Xvfb, driven by WebKitWebDriver.
 
 Run inside `dbus-run-session --` (e2e/run-desktop-smoke does that). It checks that the page
-reaches the host through the bridge and shows the version, that the permission check refuses
-what is not granted with its exact text, that the window is 1200x760 and cannot be made
-smaller, and writes a screenshot of the window under build/.
+reaches the host through the bridge and shows the version in its about dialog, that the
+permission check refuses what is not granted with its exact text, that the window is 1200x760
+and cannot be made smaller, and writes a screenshot of the window under build/.
 """
 import os
 import subprocess
@@ -71,12 +71,21 @@ def main():
     with Desktop() as desktop:
         session = desktop.webdriver_session()
 
-        def version_text():
-            found = request("POST", f"{session}/element", {"using": "css selector", "value": "[data-testid=app-version]"})
-            return request("GET", f"{session}/element/{list(found.values())[0]}/text")
+        def find(selector):
+            found = request("POST", f"{session}/element", {"using": "css selector", "value": selector})
+            return list(found.values())[0]
 
-        text = wait_until(version_text, "the version on the page")
-        check("page shows the version from the host", text == "Quorvane 1.8.12", repr(text))
+        # The about dialog shows the version the page learned from the host.
+        def version_text():
+            text = request("GET", f"{session}/element/{find('[data-testid=about-version]')}/text")
+            return text if text != "暂无" else None
+
+        about = wait_until(lambda: find("[data-testid=about-button]"), "the about button")
+        request("POST", f"{session}/element/{about}/click", {})
+        text = wait_until(version_text, "the version in the about dialog")
+        check("about dialog shows the version from the host", text == "1.8.12", repr(text))
+        start_url = request("GET", f"{session}/url")
+        check("the start page is the dashboard", start_url.endswith("/dashboard"), repr(start_url))
 
         # The permission check answers before anything runs: a name outside the table and a
         # facility command that is not granted are refused, and so are the secret commands,

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/setup_shell.h"
 #include "commands/dispatcher.h"
 #include "platform/headless_shell.h"
 #include "support/async_runtime.h"
@@ -32,8 +33,8 @@ int main(int argc, char** argv) {
 
   const std::string name = argv[1];
   if (name == "--startup") {
-    std::fprintf(stderr, "qv-invoke --startup: the workspace set-up steps are not built yet\n");
-    return 1;
+    qv::app::run_workspace_setup_steps();
+    return 0;
   }
   const std::string args = argc == 3 ? argv[2] : "{}";
 

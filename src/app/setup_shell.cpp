@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "workspace/paths.h"
+#include "workspace/startup_recovery.h"
 
 namespace qv::app {
 namespace {
@@ -27,7 +28,17 @@ void set_platform_workspace_root_once(const std::filesystem::path& root) {
   if (!workspace_root_cell) workspace_root_cell = root;
 }
 
+void run_workspace_setup_steps() {
+  // A scheduled workspace switch happens here, before anything can open the database.
+  if (auto app_data = workspace::resolve_app_data_dir()) {
+    if (auto recovered = workspace::apply_pending_workspace_recovery(*app_data); !recovered) {
+      print_setup_failure("[workspace] legacy migration failed: ", recovered.error());
+    }
+  }
+}
+
 void setup_shell(AppHandle& app, const SetupHooks& hooks) {
+  run_workspace_setup_steps();
   install_shared_state(app);
 
   // The workspace root is remembered for the platform client; a root that cannot be resolved

@@ -18,6 +18,9 @@ struct SetupHooks {
 
 void setup_shell(AppHandle& app, const SetupHooks& hooks);
 
+// The set-up's workspace steps alone (the recovery at start-up), for `qv-invoke --startup`.
+void run_workspace_setup_steps();
+
 // The process-wide, set-once workspace root. The first set wins; later ones are dropped.
 std::optional<std::filesystem::path> platform_workspace_root();
 void set_platform_workspace_root_once(const std::filesystem::path& root);

@@ -62,9 +62,9 @@ Result<T> decode_required_arg(const ArgumentContext& context) {
   auto found = find_argument(context);
   if (!found) return failure(std::move(found).error());
   if (*found == nullptr) {
-    return failure(invalid_args_message(
-        context, "command " + std::string(context.command) + " missing required key " +
-                     std::string(context.key)));
+    return failure(invalid_args_message(context, "command " + std::string(context.command) +
+                                                     " missing required key " +
+                                                     std::string(context.key)));
   }
   auto value = JsonTypeReader<T>::from_value(**found);
   if (!value) return failure(invalid_args_message(context, value.error().text()));

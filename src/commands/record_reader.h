@@ -16,16 +16,21 @@
 //   constexpr auto describe_record(std::type_identity<WorkspaceWebdavSettings>) {
 //     using R = WorkspaceWebdavSettings;
 //     return qv::record_description<R>(
-//         "WorkspaceWebdavSettings",                       // "struct WorkspaceWebdavSettings"
+//         "WorkspaceWebdavSettings",  // messages say "struct WorkspaceWebdavSettings"
 //         qv::defaulted_member("serverUrl", &R::server_url),  // absent: std::string{}
-//         qv::defaulted_member("remotePath", &R::remote_path, [] { return std::string("Quorvane"); }),
+//         qv::defaulted_member("remotePath", &R::remote_path,
+//                              [] { return std::string("Quorvane"); }),
 //         qv::defaulted_member("autoSyncIntervalMinutes", &R::auto_sync_interval_minutes,
 //                              [] { return std::uint32_t{60}; }),
 //         qv::defaulted_member("lastBackupAtEpochMs", &R::last_backup_at_epoch_ms));
 //   }
 //
+// The function must be constexpr and live in the record's namespace (it is found through the
+// std::type_identity argument). The record must be default-constructible.
+//
 //   auto from_file = qv::read_json_text_as<WorkspaceWebdavSettings>(text);
 //   auto from_args = qv::read_json_value_as<WorkspaceWebdavSettings>(value);
+//   std::string file = qv::write_indented_json(settings);  // with commands/record_writer.h
 //
 // Absence rules: `member` has no default: absent from an object it is "missing field `name`",
 // except that a std::optional member then holds nothing; an array that ends before it is the
@@ -78,26 +83,26 @@ struct RecordMember {
   static constexpr bool has_default = !std::is_same_v<MakeDefault, NoMemberDefault>;
 
   std::string_view name;
-  Field Record::* field;
+  Field Record::*field;
   MakeDefault make_default;
 };
 
 template <typename Record, typename Field>
 constexpr RecordMember<Record, Field, NoMemberDefault> member(std::string_view name,
-                                                              Field Record::* field) {
+                                                              Field Record::*field) {
   return {name, field, {}};
 }
 
 template <typename Record, typename Field>
 constexpr RecordMember<Record, Field, ValueInitializedDefault<Field>> defaulted_member(
-    std::string_view name, Field Record::* field) {
+    std::string_view name, Field Record::*field) {
   return {name, field, {}};
 }
 
 template <typename Record, typename Field, typename MakeDefault>
-  requires std::convertible_to<std::invoke_result_t<MakeDefault>, Field>
+requires std::convertible_to<std::invoke_result_t<MakeDefault>, Field>
 constexpr RecordMember<Record, Field, MakeDefault> defaulted_member(std::string_view name,
-                                                                    Field Record::* field,
+                                                                    Field Record::*field,
                                                                     MakeDefault make_default) {
   return {name, field, make_default};
 }
@@ -110,15 +115,17 @@ struct RecordDescription {
 };
 
 template <typename Record, typename... Members>
-  requires(sizeof...(Members) > 0 && (std::is_same_v<typename Members::record_type, Record> && ...))
-constexpr RecordDescription<Record, Members...> record_description(std::string_view name,
-                                                                   Members... members) {
+requires(
+    sizeof...(Members) > 0 &&
+    (std::is_same_v<typename Members::record_type, Record> &&
+     ...)) constexpr RecordDescription<Record, Members...> record_description(std::string_view name,
+                                                                              Members... members) {
   return {name, std::tuple<Members...>(members...)};
 }
 
 template <typename T>
 concept JsonDescribedRecord = std::is_class_v<T> && requires {
-  { describe_record(std::type_identity<T>{}) };
+  {describe_record(std::type_identity<T>{})};
 };
 
 // ---- Type readers -----------------------------------------------------------------------
@@ -142,18 +149,27 @@ JsonReadResult<std::int64_t> signed_in_range(const JsonNumber& number, std::int6
 // The number a parsed value holds, or the invalid-type error naming `expected`.
 JsonReadResult<JsonNumber> number_of(const JsonValue& value, std::string_view expected);
 // A parsed object's members in ascending byte order of their names.
-std::vector<std::pair<const std::string*, const JsonValue*>> sorted_members(const JsonValue& object);
+std::vector<std::pair<const std::string*, const JsonValue*>> sorted_members(
+    const JsonValue& object);
 
 template <typename T>
 constexpr std::string_view integer_type_name() {
-  if constexpr (std::is_same_v<T, std::uint8_t>) return "u8";
-  else if constexpr (std::is_same_v<T, std::uint16_t>) return "u16";
-  else if constexpr (std::is_same_v<T, std::uint32_t>) return "u32";
-  else if constexpr (std::is_same_v<T, std::uint64_t>) return "u64";
-  else if constexpr (std::is_same_v<T, std::int8_t>) return "i8";
-  else if constexpr (std::is_same_v<T, std::int16_t>) return "i16";
-  else if constexpr (std::is_same_v<T, std::int32_t>) return "i32";
-  else return "i64";
+  if constexpr (std::is_same_v<T, std::uint8_t>)
+    return "u8";
+  else if constexpr (std::is_same_v<T, std::uint16_t>)
+    return "u16";
+  else if constexpr (std::is_same_v<T, std::uint32_t>)
+    return "u32";
+  else if constexpr (std::is_same_v<T, std::uint64_t>)
+    return "u64";
+  else if constexpr (std::is_same_v<T, std::int8_t>)
+    return "i8";
+  else if constexpr (std::is_same_v<T, std::int16_t>)
+    return "i16";
+  else if constexpr (std::is_same_v<T, std::int32_t>)
+    return "i32";
+  else
+    return "i64";
 }
 
 template <typename T>
@@ -164,8 +180,8 @@ JsonReadResult<T> integer_from_number(const JsonNumber& number) {
     if (!value) return std::unexpected(std::move(value).error());
     return static_cast<T>(*value);
   } else {
-    auto value = signed_in_range(number, std::numeric_limits<T>::min(),
-                                 std::numeric_limits<T>::max(), name);
+    auto value =
+        signed_in_range(number, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), name);
     if (!value) return std::unexpected(std::move(value).error());
     return static_cast<T>(*value);
   }
@@ -174,8 +190,7 @@ JsonReadResult<T> integer_from_number(const JsonNumber& number) {
 // Runs a container body between enter/leave and the closing bracket, combining the errors the
 // way the reader reports them: the body's error wins, positioned after the close.
 template <typename Body>
-auto read_container_text(JsonTextReader& in, bool is_array, Body&& body)
-    -> decltype(body()) {
+auto read_container_text(JsonTextReader& in, bool is_array, Body&& body) -> decltype(body()) {
   if (auto entered = in.enter_container(); !entered) return std::unexpected(entered.error());
   auto result = body();
   in.leave_container();
@@ -212,8 +227,7 @@ struct JsonTypeReader<bool> {
 };
 
 template <std::integral T>
-  requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-struct JsonTypeReader<T> {
+requires(!std::same_as<T, bool> && !std::same_as<T, char>) struct JsonTypeReader<T> {
   static JsonReadResult<T> from_value(const JsonValue& value) {
     auto number = json_detail::number_of(value, json_detail::integer_type_name<T>());
     if (!number) return std::unexpected(std::move(number).error());
@@ -450,8 +464,7 @@ struct JsonTypeReader<R> {
     std::size_t index = 0;
     std::apply(
         [&](const auto&... members) {
-          ((!found && members.name == name ? (void)(found = true, visit(members, index))
-                                           : (void)0,
+          ((!found && members.name == name ? (void)(found = true, visit(members, index)) : (void)0,
             ++index),
            ...);
         },
@@ -520,8 +533,8 @@ struct JsonTypeReader<R> {
   }
 
   template <typename Member>
-  static JsonReadStatus element_from_value(R& record, const Member& member,
-                                           const JsonValue& array, std::size_t index) {
+  static JsonReadStatus element_from_value(R& record, const Member& member, const JsonValue& array,
+                                           std::size_t index) {
     if (index >= array.size()) {
       if constexpr (Member::has_default) {
         apply_default(record, member);

@@ -27,7 +27,7 @@ struct JsonEnumVariant {
 
 template <typename E>
 concept JsonDescribedEnum = std::is_enum_v<E> && requires {
-  { describe_enum(std::type_identity<E>{}) };
+  {describe_enum(std::type_identity<E>{})};
 };
 
 template <JsonDescribedEnum E>

@@ -29,9 +29,7 @@ std::string describe_found_string(std::string_view value) {
   return "string " + quote_json_string(value);
 }
 
-std::string describe_found_bool(bool value) {
-  return value ? "boolean `true`" : "boolean `false`";
-}
+std::string describe_found_bool(bool value) { return value ? "boolean `true`" : "boolean `false`"; }
 
 std::string describe_found(const JsonValue& value) {
   switch (value.type()) {

@@ -58,7 +58,8 @@ std::string missing_field_message(std::string_view name);
 // "duplicate field `NAME`"
 std::string duplicate_field_message(std::string_view name);
 // "unknown variant `NAME`, expected `a` or `b`" / "..., expected one of `a`, `b`, `c`"
-std::string unknown_variant_message(std::string_view name, std::span<const std::string_view> variants);
+std::string unknown_variant_message(std::string_view name,
+                                    std::span<const std::string_view> variants);
 
 // The size text of a record's array form: "struct NAME with N elements" (" element" for one).
 std::string record_size_text(std::string_view record_name, std::size_t member_count);

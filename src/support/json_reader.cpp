@@ -133,7 +133,8 @@ class JsonTextScanner {
     if (!first) return std::unexpected(r_.error_here(std::string(kEofValue)));
     bool all_zero = *first == '0';
     if (*first == '0') {
-      if (is_digit(peek_or_null())) return std::unexpected(r_.error_at_next(std::string(kInvalidNumber)));
+      if (is_digit(peek_or_null()))
+        return std::unexpected(r_.error_at_next(std::string(kInvalidNumber)));
     } else if (is_digit(*first)) {
       while (is_digit(peek_or_null())) ++r_.index_;
     } else {
@@ -151,8 +152,7 @@ class JsonTextScanner {
         ++digits;
       }
       if (digits == 0) {
-        return std::unexpected(
-            r_.error_at_next(std::string(peek() ? kInvalidNumber : kEofValue)));
+        return std::unexpected(r_.error_at_next(std::string(peek() ? kInvalidNumber : kEofValue)));
       }
     }
     if (peek_or_null() == 'e' || peek_or_null() == 'E') {
@@ -200,7 +200,7 @@ class JsonTextScanner {
     auto parsed = std::from_chars(lexeme.data(), lexeme.data() + lexeme.size(), value);
     if (parsed.ec == std::errc::result_out_of_range) {
       // Underflow reads as zero; only overflow is refused.
-      if (all_zero || exponent_is_negative(lexeme)) return JsonNumber(positive ? 0.0 : -0.0);
+      if (all_zero || magnitude_below_one(lexeme)) return JsonNumber(positive ? 0.0 : -0.0);
       return std::unexpected(r_.error_here("number out of range"));
     }
     if (!std::isfinite(value)) return std::unexpected(r_.error_here("number out of range"));
@@ -208,13 +208,14 @@ class JsonTextScanner {
   }
 
   // Out-of-range decimal text is an underflow when its magnitude is below one.
-  static bool exponent_is_negative(std::string_view lexeme) {
+  static bool magnitude_below_one(std::string_view lexeme) {
     auto e = lexeme.find_first_of("eE");
     std::int64_t exponent = 0;
     if (e != std::string_view::npos) {
       auto digits = lexeme.substr(e + 1);
       bool negative = !digits.empty() && digits.front() == '-';
-      if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+      if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+        digits.remove_prefix(1);
       std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
       if (negative) exponent = -exponent;
     }
@@ -252,7 +253,8 @@ class JsonTextScanner {
       out.append(text.substr(run, i - run));
       ++r_.index_;
       if (c == '"') {
-        if (!is_valid_utf8(out)) return std::unexpected(r_.error_here("invalid unicode code point"));
+        if (!is_valid_utf8(out))
+          return std::unexpected(r_.error_here("invalid unicode code point"));
         return out;
       }
       if (c != '\\') {
@@ -286,7 +288,14 @@ class JsonTextScanner {
       auto kind = next();
       if (!kind) return std::unexpected(r_.error_here(std::string(kEofString)));
       switch (*kind) {
-        case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+        case '"':
+        case '\\':
+        case '/':
+        case 'b':
+        case 'f':
+        case 'n':
+        case 'r':
+        case 't':
           break;
         case 'u':
           if (auto code = hex_escape(); !code) return std::unexpected(code.error());
@@ -301,7 +310,8 @@ class JsonTextScanner {
     auto first = peek_or_null();
     if (first) ++r_.index_;
     if (first == '0') {
-      if (is_digit(peek_or_null())) return std::unexpected(r_.error_at_next(std::string(kInvalidNumber)));
+      if (is_digit(peek_or_null()))
+        return std::unexpected(r_.error_at_next(std::string(kInvalidNumber)));
     } else if (is_digit(first)) {
       while (is_digit(peek_or_null())) ++r_.index_;
     } else {
@@ -349,16 +359,34 @@ class JsonTextScanner {
     auto kind = next();
     if (!kind) return std::unexpected(r_.error_here(std::string(kEofString)));
     switch (*kind) {
-      case '"': out.push_back('"'); return {};
-      case '\\': out.push_back('\\'); return {};
-      case '/': out.push_back('/'); return {};
-      case 'b': out.push_back('\b'); return {};
-      case 'f': out.push_back('\f'); return {};
-      case 'n': out.push_back('\n'); return {};
-      case 'r': out.push_back('\r'); return {};
-      case 't': out.push_back('\t'); return {};
-      case 'u': break;
-      default: return std::unexpected(r_.error_here(std::string(kInvalidEscape)));
+      case '"':
+        out.push_back('"');
+        return {};
+      case '\\':
+        out.push_back('\\');
+        return {};
+      case '/':
+        out.push_back('/');
+        return {};
+      case 'b':
+        out.push_back('\b');
+        return {};
+      case 'f':
+        out.push_back('\f');
+        return {};
+      case 'n':
+        out.push_back('\n');
+        return {};
+      case 'r':
+        out.push_back('\r');
+        return {};
+      case 't':
+        out.push_back('\t');
+        return {};
+      case 'u':
+        break;
+      default:
+        return std::unexpected(r_.error_here(std::string(kInvalidEscape)));
     }
     auto first = hex_escape();
     if (!first) return std::unexpected(first.error());
@@ -404,9 +432,10 @@ void JsonTextReader::consume() { ++index_; }
 JsonPosition JsonTextReader::position_of(std::size_t offset) const {
   const std::string_view before = text_.substr(0, offset);
   const auto last_line_feed = before.rfind('\n');
-  const std::size_t start_of_line = last_line_feed == std::string_view::npos ? 0 : last_line_feed + 1;
-  const auto line_feeds =
-      static_cast<std::size_t>(std::count(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(start_of_line), '\n'));
+  const std::size_t start_of_line =
+      last_line_feed == std::string_view::npos ? 0 : last_line_feed + 1;
+  const auto line_feeds = static_cast<std::size_t>(std::count(
+      before.begin(), before.begin() + static_cast<std::ptrdiff_t>(start_of_line), '\n'));
   return JsonPosition{1 + line_feeds, offset - start_of_line};
 }
 
@@ -452,8 +481,16 @@ JsonReadError JsonTextReader::invalid_type_at_next(std::string_view expected) {
       found = describe_number(*number);
       break;
     }
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9': {
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9': {
       auto number = scan.number(true);
       if (!number) return number.error();
       found = describe_number(*number);
@@ -616,9 +653,11 @@ JsonReadResult<JsonValue> JsonTextReader::read_any_value() {
 JsonReadStatus JsonTextReader::skip_value() {
   JsonTextScanner scan(*this);
   std::string frames;
+  bool after_comma = false;
   while (true) {
     auto peek = peek_after_whitespace();
     if (!peek) return std::unexpected(error_at_next(std::string(kEofValue)));
+    if (after_comma && *peek == ']') return std::unexpected(error_at_next("trailing comma"));
     char opened = 0;
     switch (*peek) {
       case 'n':
@@ -655,6 +694,7 @@ JsonReadStatus JsonTextReader::skip_value() {
     }
     char frame = opened;
     bool accept_comma = false;
+    after_comma = false;
     if (opened == 0) {
       if (frames.empty()) return {};
       frame = frames.back();
@@ -669,6 +709,7 @@ JsonReadStatus JsonTextReader::skip_value() {
       }
       if (*c == ',' && accept_comma) {
         consume();
+        after_comma = true;
         break;
       }
       const bool closes = (*c == ']' && frame == '[') || (*c == '}' && frame == '{');
@@ -688,8 +729,10 @@ JsonReadStatus JsonTextReader::skip_value() {
     if (frame == '{') {
       auto c = peek_after_whitespace();
       if (!c) return std::unexpected(error_at_next(std::string(kEofObject)));
+      if (after_comma && *c == '}') return std::unexpected(error_at_next("trailing comma"));
       if (*c != '"') return std::unexpected(error_at_next("key must be a string"));
       consume();
+      after_comma = false;
       if (auto ok = scan.skip_string_body(); !ok) return ok;
       if (auto ok = read_colon(); !ok) return ok;
     }

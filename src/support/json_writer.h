@@ -113,8 +113,8 @@ void write_json(JsonWriter& out, const JsonValue& value);
 void write_json(JsonWriter& out, std::nullopt_t);
 
 template <std::integral T>
-  requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-void write_json(JsonWriter& out, T value) {
+requires(!std::same_as<T, bool> && !std::same_as<T, char>) void write_json(JsonWriter& out,
+                                                                           T value) {
   if constexpr (std::is_signed_v<T>) {
     out.write_signed(static_cast<std::int64_t>(value));
   } else {

@@ -17,9 +17,9 @@ ShortestFloat shortest_float(double value) {
   }
   // Scientific form of the shortest round-trip digits: "d.ddde-07".
   char buffer[64];
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                           std::chars_format::scientific)
-                 .ptr;
+  auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific)
+          .ptr;
   std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
   auto e = text.find('e');
   for (char c : text.substr(0, e)) {

@@ -8,8 +8,8 @@ namespace qv {
 
 struct ShortestFloat {
   bool negative = false;
-  std::string digits;   // significant digits, no leading or trailing zeros ("0" for zero)
-  int point = 0;        // value = 0.DIGITS x 10^point
+  std::string digits;  // significant digits, no leading or trailing zeros ("0" for zero)
+  int point = 0;       // value = 0.DIGITS x 10^point
 };
 
 // For finite values only.

@@ -88,10 +88,10 @@ TEST(ArgumentDecoding, RawBytePayloadFailsEveryKindOptionalOnesIncluded) {
       "invalid args `origin` for command `list_documents`: command list_documents expected a "
       "value for key origin but the IPC call used a bytes payload";
   EXPECT_EQ(qv::commands::decode_optional_string_arg(context).error(), message);
-  EXPECT_EQ(qv::commands::decode_record_arg<sample::SaveDocument>(
-                {"list_documents", "origin", bytes})
-                .error(),
-            message);
+  EXPECT_EQ(
+      qv::commands::decode_record_arg<sample::SaveDocument>({"list_documents", "origin", bytes})
+          .error(),
+      message);
 }
 
 TEST(ArgumentDecoding, OptionalKindsTakeAbsenceAndNullAsNothing) {
@@ -102,9 +102,9 @@ TEST(ArgumentDecoding, OptionalKindsTakeAbsenceAndNullAsNothing) {
               std::nullopt);
     EXPECT_EQ(qv::commands::decode_optional_integer_arg({"platform_ledger", "page", *call}).value(),
               std::nullopt);
-    EXPECT_EQ(
-        qv::commands::decode_optional_bool_arg({"platform_announcements", "history", *call}).value(),
-        std::nullopt);
+    EXPECT_EQ(qv::commands::decode_optional_bool_arg({"platform_announcements", "history", *call})
+                  .value(),
+              std::nullopt);
     EXPECT_EQ(qv::commands::decode_optional_enum_arg<sample::IdentitySource>(
                   {"platform_register", "source", *call})
                   .value(),
@@ -121,7 +121,8 @@ TEST(ArgumentDecoding, OptionalIntegerWantsAWholeNumberWithinI64) {
       {"2.0", "invalid type: floating point `2.0`, expected i64"},
       {"1e3", "invalid type: floating point `1000.0`, expected i64"},
       {"9223372036854775808", "invalid value: integer `9223372036854775808`, expected i64"},
-      {"-9223372036854775809", "invalid type: floating point `-9.223372036854776e18`, expected i64"},
+      {"-9223372036854775809",
+       "invalid type: floating point `-9.223372036854776e18`, expected i64"},
       {"\"2\"", "invalid type: string \"2\", expected i64"},
       {"true", "invalid type: boolean `true`, expected i64"},
   };
@@ -132,8 +133,8 @@ TEST(ArgumentDecoding, OptionalIntegerWantsAWholeNumberWithinI64) {
     EXPECT_EQ(page.error(), "invalid args `page` for command `platform_ledger`: " + detail);
   }
   auto negative = payload(R"({"page":-1,"pageSize":9223372036854775807})");
-  EXPECT_EQ(qv::commands::decode_optional_integer_arg({"platform_ledger", "page", negative}).value(),
-            -1);
+  EXPECT_EQ(
+      qv::commands::decode_optional_integer_arg({"platform_ledger", "page", negative}).value(), -1);
   EXPECT_EQ(
       qv::commands::decode_optional_integer_arg({"platform_ledger", "pageSize", negative}).value(),
       9223372036854775807);
@@ -161,7 +162,8 @@ TEST(ArgumentDecoding, ByteListTakesWholeNumbersUpTo255) {
 TEST(ArgumentDecoding, RecordsComeAsObjectOrArray) {
   auto object = payload(
       R"({"input":{"title":"T","id":"d1","sections":[{"sectionType":"summary","content":{"b":1}}],"newer":1}})");
-  auto record = qv::commands::decode_record_arg<sample::SaveDocument>({"save_document", "input", object});
+  auto record =
+      qv::commands::decode_record_arg<sample::SaveDocument>({"save_document", "input", object});
   ASSERT_TRUE(record) << record.error();
   EXPECT_EQ(record->id, "d1");
   EXPECT_FALSE(record->language);
@@ -187,7 +189,8 @@ TEST(ArgumentDecoding, RecordsComeAsObjectOrArray) {
   };
   for (const auto& [input, detail] : refused) {
     auto call = payload(R"({"input":)" + input + "}");
-    auto decoded = qv::commands::decode_record_arg<sample::SaveDocument>({"save_document", "input", call});
+    auto decoded =
+        qv::commands::decode_record_arg<sample::SaveDocument>({"save_document", "input", call});
     ASSERT_FALSE(decoded) << input;
     EXPECT_EQ(decoded.error(), "invalid args `input` for command `save_document`: " + detail);
   }
@@ -196,7 +199,8 @@ TEST(ArgumentDecoding, RecordsComeAsObjectOrArray) {
 TEST(ArgumentDecoding, IdentitySourceByName) {
   using sample::IdentitySource;
   auto legacy = payload(R"({"source":"legacy"})");
-  EXPECT_EQ(qv::commands::decode_optional_enum_arg<IdentitySource>({"platform_register", "source", legacy})
+  EXPECT_EQ(qv::commands::decode_optional_enum_arg<IdentitySource>(
+                {"platform_register", "source", legacy})
                 .value(),
             IdentitySource::legacy);
   const std::vector<std::pair<std::string, std::string>> refused = {
@@ -206,8 +210,8 @@ TEST(ArgumentDecoding, IdentitySourceByName) {
   };
   for (const auto& [source, detail] : refused) {
     auto call = payload(R"({"source":)" + source + "}");
-    auto decoded =
-        qv::commands::decode_optional_enum_arg<IdentitySource>({"platform_register", "source", call});
+    auto decoded = qv::commands::decode_optional_enum_arg<IdentitySource>(
+        {"platform_register", "source", call});
     ASSERT_FALSE(decoded) << source;
     EXPECT_EQ(decoded.error(), "invalid args `source` for command `platform_register`: " + detail);
   }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/record_writer.h"
+
 namespace sample {
 
 enum class VaultBackend { unconfigured, os_keyring, stronghold, file_fallback };
@@ -133,7 +135,8 @@ TEST_P(RefusedSettingsText, FailsWithTheReaderMessage) {
 }
 
 // A complete document's members, to which each case adds or changes one thing.
-#define QV_BASE R"("schemaVersion":1,"ai":{},"editor":[true,1],"window":[true,true],"updatedAtEpochMs":null)"
+#define QV_BASE \
+  R"("schemaVersion":1,"ai":{},"editor":[true,1],"window":[true,true],"updatedAtEpochMs":null)"
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedSettingsText,
@@ -153,6 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "invalid value: integer `-1`, expected u32 at line 1 column 32"},
         RefusedRecord{R"({"locale":"x","schemaVersion":1e3})",
                       "invalid type: floating point `1000.0`, expected u32 at line 1 column 33"},
+        RefusedRecord{R"({"updatedAtEpochMs":18446744073709551616})",
+                      "invalid type: floating point `1.8446744073709552e19`, expected u64 at line "
+                      "1 column 40"},
+        RefusedRecord{R"({"updatedAtEpochMs":-1})",
+                      "invalid value: integer `-1`, expected u64 at line 1 column 22"},
         RefusedRecord{R"({"editor":[true]})",
                       "invalid length 1, expected struct WorkspaceEditorSettings with 2 elements "
                       "at line 1 column 16"},
@@ -175,9 +183,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRecord{R"({"backend":{"stronghold":1}})",
                       "invalid type: integer `1`, expected unit at line 1 column 26"},
         RefusedRecord{R"({"backend":7})", "expected value at line 1 column 12"},
-        RefusedRecord{R"({"unknown":[1,],"locale":"x"})", "expected value at line 1 column 15"},
+        RefusedRecord{R"({"unknown":[1,],"locale":"x"})", "trailing comma at line 1 column 15"},
+        RefusedRecord{R"({"unknown":{"a":{},},"locale":"x"})",
+                      "trailing comma at line 1 column 20"},
+        RefusedRecord{R"({"unknown":[1,,2]})", "expected value at line 1 column 15"},
+        RefusedRecord{R"({"unknown":{"a":1 "b":2}})", "expected `,` or `}` at line 1 column 19"},
         RefusedRecord{R"({"unknown":tru})", "expected ident at line 1 column 15"},
-        RefusedRecord{"{" QV_BASE R"(,"locale":"x"} x)", "trailing characters at line 1 column 105"}));
+        RefusedRecord{"{" QV_BASE R"(,"locale":"x"} x)",
+                      "trailing characters at line 1 column 105"}));
 
 TEST(RecordReaderText, ArrayFormStopsAtTheFirstMemberWithoutDefault) {
   auto settings = qv::read_json_text_as<sample::Settings>(R"([1,"x",{},[true,1]])");
@@ -197,11 +210,11 @@ TEST(RecordReaderText, ArrayFormStopsAtTheFirstMemberWithoutDefault) {
 
 TEST(RecordReaderText, SkippedMembersDoNotCountTowardsTheNestingLimit) {
   const std::string deep = std::string(300, '[') + std::string(300, ']');
-  auto editor =
-      qv::read_json_text_as<sample::Editor>(R"({"x":)" + deep + R"(,"autoSave":true,"autoSaveIntervalMs":1})");
+  auto editor = qv::read_json_text_as<sample::Editor>(
+      R"({"x":)" + deep + R"(,"autoSave":true,"autoSaveIntervalMs":1})");
   ASSERT_TRUE(editor) << editor.error();
-  auto kept = qv::read_json_text_as<sample::Settings>(
-      R"({"extra":)" + std::string(127, '[') + std::string(127, ']') + "}");
+  auto kept = qv::read_json_text_as<sample::Settings>(R"({"extra":)" + std::string(127, '[') +
+                                                      std::string(127, ']') + "}");
   ASSERT_FALSE(kept);
   EXPECT_EQ(kept.error(), "recursion limit exceeded at line 1 column 136");
 }
@@ -212,8 +225,7 @@ TEST(RecordReaderValue, VisitsMembersInNameOrderWithoutPositions) {
   value["editor"] = 5;
   auto settings = qv::read_json_value_as<sample::Settings>(value);
   ASSERT_FALSE(settings);
-  EXPECT_EQ(settings.error(),
-            "invalid type: integer `5`, expected struct WorkspaceEditorSettings");
+  EXPECT_EQ(settings.error(), "invalid type: integer `5`, expected struct WorkspaceEditorSettings");
   auto seven = qv::JsonValue::array({true, true, true, true});
   auto window = qv::read_json_value_as<sample::Window>(seven);
   ASSERT_FALSE(window);
@@ -236,6 +248,22 @@ TEST(RecordReaderValue, ReadsEnumerationsByNameOrSingleMemberObject) {
   EXPECT_EQ(qv::read_json_value_as<VaultBackend>(qv::JsonValue("Stronghold")).error(),
             "unknown variant `Stronghold`, expected one of `unconfigured`, `os_keyring`, "
             "`stronghold`, `file_fallback`");
+}
+
+TEST(RecordWriter, DeclaredRecordsWriteWhatTheyRead) {
+  auto settings = qv::read_json_text_as<sample::Settings>(kSettings);
+  ASSERT_TRUE(settings) << settings.error();
+  const std::string compact = qv::write_compact_json(*settings);
+  EXPECT_EQ(
+      compact,
+      R"({"schemaVersion":1,"locale":"zh-CN","ai":{"defaultProvider":"","providerConfigs":)"
+      R"({"anthropic":{"baseUrl":"u2","model":"m2"},"openai":{"baseUrl":"u3","model":"m3"}},)"
+      R"("resumeImportVisionModel":null},"editor":{"autoSave":true,"autoSaveIntervalMs":500},)"
+      R"("window":{"rememberWindowState":false,"restoreLastWorkspace":true,"minimizeToTray":true},)"
+      R"("backend":"os_keyring","updatedAtEpochMs":null,"extra":{"a":[true],"b":1}})");
+  auto again = qv::read_json_text_as<sample::Settings>(qv::write_indented_json(*settings));
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_EQ(qv::write_compact_json(*again), compact);
 }
 
 }  // namespace

@@ -106,7 +106,8 @@ TEST(JsonReader, DecodesEscapesAndKeepsTheLaterOfRepeatedMembers) {
   auto value = qv::parse_json_text(
       "{\"s\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u0041\\u00e9\\u4e2d\\ud83d\\ude00\",\"k\":1,\"k\":2}");
   ASSERT_TRUE(value) << value.error();
-  EXPECT_EQ((*value)["s"].get<std::string>(), "\"\\/\b\f\n\r\tA\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80");
+  EXPECT_EQ((*value)["s"].get<std::string>(),
+            "\"\\/\b\f\n\r\tA\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80");
   EXPECT_EQ((*value)["k"].get<int>(), 2);
   EXPECT_EQ(value->size(), 2u);
 }

@@ -118,8 +118,8 @@ TEST(JsonWriter, EscapesOnlyQuotesBackslashesAndControlCharacters) {
 }
 
 TEST(JsonWriter, SortsFreeValueKeysAtEveryDepth) {
-  auto value = qv::parse_json_text(
-      R"({"b":{"z":1,"Z":2,"a":null},"a":[{"y":1,"x":2}],"ab":true,"":0})");
+  auto value =
+      qv::parse_json_text(R"({"b":{"z":1,"Z":2,"a":null},"a":[{"y":1,"x":2}],"ab":true,"":0})");
   ASSERT_TRUE(value);
   EXPECT_EQ(qv::write_compact_json(*value),
             R"({"":0,"a":[{"x":2,"y":1}],"ab":true,"b":{"Z":2,"a":null,"z":1}})");

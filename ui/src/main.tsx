@@ -1,9 +1,22 @@
+import { RouterProvider } from '@tanstack/react-router';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { App } from './App';
+import { ConfirmProvider } from './components/confirm/ConfirmProvider';
+import { createAppRouter } from './frame/routes';
+import { initInterfaceTexts } from './i18n/texts';
+import './index.css';
+
+initInterfaceTexts();
+// The desktop window opens the page document by its file name; the routes start at "/".
+if (window.location.pathname === '/index.html') {
+  window.history.replaceState(window.history.state, '', `/${window.location.search}${window.location.hash}`);
+}
+const router = createAppRouter();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <App />
+    <ConfirmProvider>
+      <RouterProvider router={router} />
+    </ConfirmProvider>
   </StrictMode>,
 );

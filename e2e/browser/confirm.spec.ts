@@ -1,0 +1,44 @@
+import { expect, test } from '@playwright/test';
+
+test.use({ baseURL: 'http://127.0.0.1:4174' });
+
+test.beforeEach(async ({ page }) => {
+  await page.goto('/index.html');
+  await expect(page.getByTestId('answer')).toHaveText('pending');
+});
+
+test('a bare confirmation keeps its line break, uses the default texts and focuses cancel', async ({ page }) => {
+  await page.evaluate(() => window.askConfirm('第一行\n第二行'));
+  const dialog = page.getByRole('alertdialog');
+  await expect(dialog.getByRole('heading', { name: '请确认' })).toBeVisible();
+  const message = dialog.locator('[data-slot=alert-dialog-description]');
+  await expect(message).toHaveText('第一行\n第二行');
+  expect((await message.boundingBox())!.height).toBeGreaterThan(30);
+  await expect(dialog.getByRole('button', { name: '取消' })).toBeFocused();
+  await expect(dialog.getByRole('button', { name: '确定' })).toHaveAttribute('data-variant', 'default');
+  await page.keyboard.press('Enter');
+  await expect(page.getByTestId('answer')).toHaveText('false');
+  await expect(dialog).toHaveCount(0);
+});
+
+test('Escape answers false; a click outside the box changes nothing', async ({ page }) => {
+  await page.evaluate(() => window.askConfirm('删除这份简历？', { destructive: true, okLabel: '删除', title: '删除简历' }));
+  const dialog = page.getByRole('alertdialog');
+  await expect(dialog.getByRole('button', { name: '删除' })).toHaveAttribute('data-variant', 'destructive');
+  await page.mouse.click(10, 10);
+  await expect(dialog).toBeVisible();
+  await expect(page.getByTestId('answer')).toHaveText('pending');
+  await page.keyboard.press('Escape');
+  await expect(page.getByTestId('answer')).toHaveText('false');
+});
+
+test('the action button answers true', async ({ page }) => {
+  await page.evaluate(() => window.askConfirm('继续？', { okLabel: '继续', cancelLabel: '算了' }));
+  await page.getByRole('alertdialog').getByRole('button', { name: '继续' }).click();
+  await expect(page.getByTestId('answer')).toHaveText('true');
+  await page.evaluate(() => window.askConfirm('再来一次？'));
+  await expect(page.getByRole('alertdialog').getByRole('button', { name: '取消' })).toBeFocused();
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter');
+  await expect(page.getByTestId('answer')).toHaveText('true');
+});

@@ -1,0 +1,31 @@
+import { useState } from 'react';
+import { createRoot } from 'react-dom/client';
+import { ConfirmProvider, useConfirm, type ConfirmOptions } from '../../../ui/src/components/confirm/ConfirmProvider';
+import './harness.css';
+
+declare global {
+  interface Window {
+    askConfirm(message: string, options?: ConfirmOptions): void;
+  }
+}
+
+// Shows the latest answer so a test can read whether the promise settled and how.
+function Harness() {
+  const confirm = useConfirm();
+  const [answer, setAnswer] = useState('pending');
+  window.askConfirm = (message, options) => {
+    setAnswer('pending');
+    void confirm(message, options).then((value) => setAnswer(String(value)));
+  };
+  return (
+    <p data-testid="answer" className="p-4">
+      {answer}
+    </p>
+  );
+}
+
+createRoot(document.getElementById('root')!).render(
+  <ConfirmProvider>
+    <Harness />
+  </ConfirmProvider>,
+);

@@ -1,0 +1,24 @@
+// Serves a page that mounts the confirmation provider alone, so the browser tests can drive
+// the dialog before any view asks for a confirmation.
+import { fileURLToPath } from 'node:url';
+import { defineConfig } from 'vite';
+import react from '@vitejs/plugin-react';
+import tailwindcss from '@tailwindcss/vite';
+
+const uiModules = fileURLToPath(new URL('../../../ui/node_modules/', import.meta.url));
+
+export default defineConfig({
+  root: fileURLToPath(new URL('.', import.meta.url)),
+  cacheDir: fileURLToPath(new URL('../../../build/harness-vite-cache', import.meta.url)),
+  plugins: [react(), tailwindcss()],
+  resolve: {
+    alias: [
+      { find: /^react$/, replacement: `${uiModules}react/index.js` },
+      { find: /^react\/jsx-dev-runtime$/, replacement: `${uiModules}react/jsx-dev-runtime.js` },
+      { find: /^react\/jsx-runtime$/, replacement: `${uiModules}react/jsx-runtime.js` },
+      { find: /^react-dom\/client$/, replacement: `${uiModules}react-dom/client.js` },
+    ],
+    dedupe: ['react', 'react-dom'],
+  },
+  server: { host: '127.0.0.1', port: 4174, strictPort: true, fs: { allow: ['../../..'] } },
+});

@@ -1,0 +1,135 @@
+#include "storage/consistent_copy.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "storage/sqlite.h"
+#include "support/directories.h"
+#include "support/ids.h"
+
+namespace qv::storage {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+struct BackupFinisher {
+  void operator()(sqlite3_backup* backup) const { sqlite3_backup_finish(backup); }
+};
+using SqliteBackup = std::unique_ptr<sqlite3_backup, BackupFinisher>;
+
+Result<SqliteConnection> open_connection(const std::filesystem::path& path, int flags) {
+  sqlite3* raw = nullptr;
+  const int opened = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  SqliteConnection connection(raw);
+  if (opened != SQLITE_OK) {
+    return failure(raw != nullptr ? db_error_to_string(raw) : sqlite3_errstr(opened));
+  }
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  return connection;
+}
+
+Result<std::string> pragma_text(sqlite3* connection, const char* sql) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(connection, sql, -1, &raw, nullptr) != SQLITE_OK) {
+    return failure(db_error_to_string(connection));
+  }
+  SqliteStatement statement(raw);
+  if (sqlite3_step(raw) != SQLITE_ROW) return failure(db_error_to_string(connection));
+  const unsigned char* text = sqlite3_column_text(raw, 0);
+  return std::string(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+}
+
+// Steps the backup to its end, within the time limit; the destination's error text on failure.
+Status run_backup(sqlite3* destination, sqlite3* source, const ConsistentCopyLimits& limits) {
+  SqliteBackup backup(sqlite3_backup_init(destination, "main", source, "main"));
+  if (!backup) return failure(db_error_to_string(destination));
+  const auto started = std::chrono::steady_clock::now();
+  while (true) {
+    const int stepped = sqlite3_backup_step(backup.get(), limits.pages_per_step);
+    if (stepped == SQLITE_DONE) return {};
+    const int primary = stepped & 0xff;
+    const bool busy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    if (stepped != SQLITE_OK && !busy) {
+      // The backup's own code is the failure; the destination may not have recorded it.
+      backup.reset();
+      const std::string text = db_error_to_string(destination);
+      return failure(text == "not an error" ? sqlite3_errstr(stepped) : text);
+    }
+    if (std::chrono::steady_clock::now() - started >= limits.whole_copy) {
+      return failure("数据库繁忙，未能完成一致快照");
+    }
+    if (busy) std::this_thread::sleep_for(limits.busy_wait);
+  }
+}
+
+Status fill_destination(const std::filesystem::path& destination, sqlite3* source,
+                        const ConsistentCopyLimits& limits) {
+  auto connection = QV_TRY(open_connection(
+      destination, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
+                       SQLITE_OPEN_NOMUTEX));
+  QV_TRY_STATUS(run_backup(connection.get(), source, limits));
+  const auto journal_mode = QV_TRY(pragma_text(connection.get(), "PRAGMA journal_mode=DELETE"));
+  const auto integrity = QV_TRY(pragma_text(connection.get(), "PRAGMA integrity_check(1)"));
+  if (journal_mode != "delete" || integrity != "ok") return failure("数据库快照完整性校验失败");
+  connection.reset();
+
+  const int fd = ::open(destination.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return failure(std::string("同步数据库快照失败：") + std::strerror(errno));
+  const int synced = ::fsync(fd);
+  const int sync_error = errno;
+  ::close(fd);
+  if (synced != 0) return failure(std::string("同步数据库快照失败：") + std::strerror(sync_error));
+  return {};
+}
+
+}  // namespace
+
+std::string db_error_to_string(sqlite3* connection) { return sqlite3_errmsg(connection); }
+
+Status create_consistent_db_snapshot(const std::filesystem::path& source,
+                                     const std::filesystem::path& destination,
+                                     const ConsistentCopyLimits& limits) {
+  QV_TRY_STATUS(ensure_parent_directory(destination));
+  auto source_connection = open_connection(source, SQLITE_OPEN_READONLY);
+  if (!source_connection) return failure("打开源数据库失败：" + source_connection.error());
+
+  const int fd = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return failure(std::string("创建暂存数据库失败：") + std::strerror(errno));
+  ::close(fd);
+
+  auto filled = fill_destination(destination, source_connection->get(), limits);
+  if (!filled) {
+    std::error_code ignored;
+    std::filesystem::remove(destination, ignored);
+    return filled;
+  }
+  return {};
+}
+
+Result<std::string> read_consistent_db_snapshot_bytes(const std::filesystem::path& workspace_root) {
+  const auto copy = workspace_root / "backups" / ("snapshot-db-" + new_uuid_v4() + ".db");
+  auto made = create_consistent_db_snapshot(workspace_root / "tessmire.db", copy);
+  Result<std::string> bytes = failure("");
+  if (!made) {
+    bytes = failure(made.error());
+  } else {
+    std::ifstream in(copy, std::ios::binary);
+    if (!in) {
+      bytes = failure(std::string("读取数据库快照失败：") + std::strerror(errno));
+    } else {
+      bytes = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove(copy, ignored);
+  return bytes;
+}
+
+}  // namespace qv::storage

@@ -1,0 +1,35 @@
+// One self-contained, internally consistent copy of a live SQLite database, made through
+// SQLite's online backup so that writers may go on meanwhile. The copy is a single file in
+// journal mode DELETE that passed its integrity check and was flushed to disk; on failure it
+// does not exist. The source is only read.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "support/result.h"
+
+namespace qv::storage {
+
+struct ConsistentCopyLimits {
+  int pages_per_step = 128;
+  std::chrono::milliseconds busy_wait{20};
+  std::chrono::milliseconds whole_copy{15000};
+};
+
+// `destination` must not exist yet.
+Status create_consistent_db_snapshot(const std::filesystem::path& source,
+                                     const std::filesystem::path& destination,
+                                     const ConsistentCopyLimits& limits = {});
+
+// The bytes of a consistent copy of the workspace database, made through a temporary file
+// "backups/snapshot-db-UUID.db" under the workspace root that is always removed again.
+Result<std::string> read_consistent_db_snapshot_bytes(const std::filesystem::path& workspace_root);
+
+// SQLite's own text for the connection's last failure ("database is locked"), no prefix.
+std::string db_error_to_string(sqlite3* connection);
+
+}  // namespace qv::storage

@@ -1,0 +1,61 @@
+#include "workspace/recovery_commands.h"
+
+#include "support/display_path.h"
+#include "support/ids.h"
+#include "workspace/recovery_state.h"
+
+namespace qv::workspace {
+namespace fs = std::filesystem;
+
+WorkspaceRecoveryStatus get_workspace_recovery_status(const fs::path& app_data) {
+  const fs::path root = app_data / "workspace";
+  WorkspaceRecoveryStatus status;
+  auto state = load_recovery_state(recovery_folder(root));
+
+  const fs::path database = root / "tessmire.db";
+  status.current = classify_workspace_database(database);
+  status.candidates = list_recovery_candidates(list_recovery_sources(app_data), state.has_value());
+  if (status.current == WorkspaceDatabaseKind::kUnknown ||
+      status.current == WorkspaceDatabaseKind::kDamaged ||
+      status.current == WorkspaceDatabaseKind::kUnavailable) {
+    status.candidates.insert(status.candidates.begin(),
+                             {"current", "当前工作区", display_path(database), status.current, false});
+  }
+  if (state) {
+    if (state->pending) status.pending = state->pending->source;
+    status.last_applied = state->last_applied;
+    status.problem = state->problem;
+  } else {
+    status.problem = state.error();
+  }
+  return status;
+}
+
+Status schedule_workspace_recovery(const fs::path& app_data, const std::string& source) {
+  const fs::path folder = recovery_folder(app_data / "workspace");
+  auto state = QV_TRY(load_recovery_state(folder));
+  if (state.pending) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(folder / state.pending->operation / "ready", ec))) {
+      return failure("有一项工作区恢复正在提交，请先重启应用");
+    }
+  }
+  const auto path = QV_TRY(find_recovery_source(app_data, source));
+  if (!is_openable_kind(classify_workspace_database(path))) {
+    return failure("此数据库无法安全开启，原件已保留");
+  }
+  state.pending = PendingRecovery{source, new_uuid_v4(), false};
+  state.problem.reset();
+  return save_recovery_state(folder, state);
+}
+
+void write_json(JsonWriter& out, const WorkspaceRecoveryStatus& status) {
+  JsonObjectWriter object(out);
+  object.member("current", workspace_database_kind_wire(status.current));
+  object.member("candidates", status.candidates);
+  object.member("pending", status.pending);
+  object.member("lastApplied", status.last_applied);
+  object.member("problem", status.problem);
+}
+
+}  // namespace qv::workspace

@@ -1,0 +1,77 @@
+#include "workspace/recovery_sources.h"
+
+#include <algorithm>
+
+#include "support/display_path.h"
+#include "support/uuid_text.h"
+#include "workspace/paths.h"
+#include "workspace/workspace_bootstrap.h"
+
+namespace qv::workspace {
+namespace fs = std::filesystem;
+
+fs::path recovery_folder(const fs::path& workspace_root) {
+  return workspace_root / "workspace-recovery";
+}
+
+std::optional<WorkspaceRecoverySource> saved_workspace_source(const fs::path& entry) {
+  auto id = parse_uuid_text(entry.filename().string());
+  if (!id) return std::nullopt;
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(entry / "ready", ec))) return std::nullopt;
+  return WorkspaceRecoverySource{*id, "切换前保留的工作区 (" + id->substr(0, 8) + ")",
+                                 entry / "previous" / "tessmire.db"};
+}
+
+std::vector<WorkspaceRecoverySource> list_recovery_sources(const fs::path& app_data) {
+  std::vector<WorkspaceRecoverySource> sources;
+  if (auto legacy = legacy_bundle_workspace_dir(app_data)) {
+    sources.push_back({"legacy", "旧版工作区", *legacy / "tessmire.db"});
+  }
+  const fs::path root = app_data / "workspace";
+  sources.push_back({"before-migrate", "1.8.10 迁移前备份", root / "tessmire.db.before-migrate"});
+
+  std::vector<WorkspaceRecoverySource> saved;
+  std::error_code ec;
+  fs::directory_iterator entries(recovery_folder(root), ec);
+  if (!ec) {
+    for (auto it = fs::begin(entries); it != fs::end(entries); it.increment(ec)) {
+      if (ec) break;
+      if (auto source = saved_workspace_source(it->path())) saved.push_back(std::move(*source));
+    }
+  }
+  std::stable_sort(saved.begin(), saved.end(),
+                   [](const auto& a, const auto& b) { return a.id < b.id; });
+  sources.insert(sources.end(), saved.begin(), saved.end());
+  return sources;
+}
+
+Result<fs::path> find_recovery_source(const fs::path& app_data, const std::string& id) {
+  for (const WorkspaceRecoverySource& source : list_recovery_sources(app_data)) {
+    if (source.id == id) return source.path;
+  }
+  return failure("找不到该工作区恢复来源");
+}
+
+std::vector<WorkspaceRecoveryCandidate> list_recovery_candidates(
+    const std::vector<WorkspaceRecoverySource>& sources, bool state_readable) {
+  std::vector<WorkspaceRecoveryCandidate> candidates;
+  for (const WorkspaceRecoverySource& source : sources) {
+    const WorkspaceDatabaseKind kind = classify_workspace_database(source.path);
+    if (kind == WorkspaceDatabaseKind::kMissing) continue;
+    candidates.push_back({source.id, source.label, display_path(source.path), kind,
+                          state_readable && is_openable_kind(kind)});
+  }
+  return candidates;
+}
+
+void write_json(JsonWriter& out, const WorkspaceRecoveryCandidate& candidate) {
+  JsonObjectWriter object(out);
+  object.member("id", candidate.id);
+  object.member("label", candidate.label);
+  object.member("path", candidate.path);
+  object.member("kind", workspace_database_kind_wire(candidate.kind));
+  object.member("selectable", candidate.selectable);
+}
+
+}  // namespace qv::workspace

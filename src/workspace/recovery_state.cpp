@@ -1,0 +1,49 @@
+#include "workspace/recovery_state.h"
+
+#include "support/atomic_write.h"
+#include "support/file_text.h"
+#include "support/uuid_text.h"
+
+namespace qv::workspace {
+namespace fs = std::filesystem;
+
+Result<RecoveryState> load_recovery_state(const fs::path& recovery_folder) {
+  const fs::path file = recovery_folder / "state.json";
+  std::error_code ec;
+  const bool exists = fs::exists(file, ec);
+  if (ec) return failure("读取恢复记录失败：" + ec.message());
+  if (!exists) return RecoveryState{};
+  auto text = read_utf8_file(file);
+  if (!text) return failure("读取恢复记录失败：" + text.error());
+  auto state = read_json_text_as<RecoveryState>(*text);
+  if (!state) return failure("恢复记录无法读取：" + state.error());
+  if (state->pending) {
+    auto operation = parse_uuid_text(state->pending->operation);
+    if (!operation) {
+      return failure("恢复记录无法读取：invalid value: string " +
+                     quote_json_string(state->pending->operation) + ", expected a UUID");
+    }
+    state->pending->operation = *operation;
+  }
+  return state;
+}
+
+Status save_recovery_state(const fs::path& recovery_folder, const RecoveryState& state) {
+  return write_file_atomically(recovery_folder / "state.json", write_indented_json(state));
+}
+
+void write_json(JsonWriter& out, const PendingRecovery& pending) {
+  JsonObjectWriter object(out);
+  object.member("source", pending.source);
+  object.member("operation", pending.operation);
+  object.member("automatic", pending.automatic);
+}
+
+void write_json(JsonWriter& out, const RecoveryState& state) {
+  JsonObjectWriter object(out);
+  object.member("pending", state.pending);
+  object.member("lastApplied", state.last_applied);
+  object.member("problem", state.problem);
+}
+
+}  // namespace qv::workspace

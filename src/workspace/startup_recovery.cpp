@@ -1,0 +1,206 @@
+#include "workspace/startup_recovery.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "storage/consistent_copy.h"
+#include "storage/sidecar_files.h"
+#include "storage/sqlite.h"
+#include "storage/workspace_database.h"
+#include "support/atomic_write.h"
+#include "support/directories.h"
+#include "support/file_text.h"
+#include "support/ids.h"
+#include "workspace/database_classification.h"
+#include "workspace/recovery_sources.h"
+#include "workspace/recovery_state.h"
+#include "workspace/workspace_bootstrap.h"
+
+namespace qv::workspace {
+namespace fs = std::filesystem;
+namespace {
+
+using Kind = WorkspaceDatabaseKind;
+
+struct OperationPaths {
+  fs::path database;
+  fs::path folder;
+  fs::path staged;
+  fs::path ready;
+  fs::path kept;
+};
+
+OperationPaths operation_paths(const fs::path& root, const std::string& operation) {
+  const fs::path folder = recovery_folder(root) / operation;
+  return {root / "tessmire.db", folder, folder / "incoming.db", folder / "ready",
+          folder / "previous" / "tessmire.db"};
+}
+
+// Exists as far as its metadata can be read.
+bool entry_exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+// A new or still empty workspace is switched to the former identifier's workspace when that one
+// holds the user's data and no pre-migration backup does.
+bool automatic_legacy_switch_applies(const fs::path& app_data, const fs::path& root) {
+  auto legacy = legacy_bundle_workspace_dir(app_data);
+  if (!legacy) return false;
+  const Kind current = classify_workspace_database(root / "tessmire.db");
+  if (current != Kind::kMissing && current != Kind::kSeedOnly) return false;
+  if (classify_workspace_database(*legacy / "tessmire.db") != Kind::kUserData) return false;
+  const Kind backup = classify_workspace_database(root / "tessmire.db.before-migrate");
+  return backup == Kind::kMissing || backup == Kind::kSeedOnly;
+}
+
+Status keep_current_database(const OperationPaths& paths, bool automatic, Kind current) {
+  constexpr const char* kOccupied = "当前工作区已有内容，请在设置中选择工作区";
+  switch (current) {
+    case Kind::kMissing:
+      return {};
+    case Kind::kSeedOnly:
+      return storage::create_consistent_db_snapshot(paths.database, paths.kept);
+    case Kind::kUserData:
+    case Kind::kUnknown:
+      if (automatic) return failure(kOccupied);
+      return storage::create_consistent_db_snapshot(paths.database, paths.kept);
+    case Kind::kDamaged:
+      if (automatic) return failure(kOccupied);
+      return preserve_damaged_database(paths.database, paths.kept);
+    case Kind::kUnavailable:
+      if (automatic) return failure(kOccupied);
+      return failure("当前数据库暂时不可读，未切换工作区");
+  }
+  return failure(kOccupied);
+}
+
+Status stage_and_keep(const fs::path& app_data, const PendingRecovery& pending,
+                      const OperationPaths& paths) {
+  const auto source = QV_TRY(find_recovery_source(app_data, pending.source));
+  QV_TRY_STATUS(storage::create_consistent_db_snapshot(source, paths.staged));
+  if (!is_openable_kind(classify_workspace_database(paths.staged))) {
+    return failure("暂存数据库格式不兼容，原工作区未改变");
+  }
+  const Kind current = classify_workspace_database(paths.database);
+  QV_TRY_STATUS(keep_current_database(paths, pending.automatic, current));
+  return write_file_atomically(paths.ready, current == Kind::kDamaged ? "damaged" : "sqlite");
+}
+
+// The old database must be closed cleanly, with no journal beside it, before it is replaced.
+Status settle_current_journal(const fs::path& database) {
+  sqlite3* raw = nullptr;
+  const int opened = sqlite3_open_v2(database.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  storage::SqliteConnection connection(raw);
+  if (opened != SQLITE_OK) {
+    return failure(raw != nullptr ? storage::db_error_to_string(raw) : sqlite3_errstr(opened));
+  }
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, storage::kBusyTimeoutMs);
+  auto mode = storage::set_journal_mode_delete(raw);
+  if (!mode) return failure("当前工作区正在使用，暂未切换：" + mode.error());
+  connection.reset();
+  if (*mode != "delete" || storage::any_sidecar_exists(database, storage::kSidecarSuffixes)) {
+    return failure("当前工作区的 SQLite 日志尚未关闭，暂未切换");
+  }
+  return {};
+}
+
+Status commit(const OperationPaths& paths) {
+  if (!is_openable_kind(classify_workspace_database(paths.staged))) {
+    return failure("暂存数据库未通过复查，已保留所有备份");
+  }
+  const auto marker = QV_TRY(read_utf8_file(paths.ready));
+  if (marker == "damaged") {
+    for (std::string_view suffix : storage::kSidecarSuffixes) {
+      const fs::path side = storage::sidecar_path(paths.database, suffix);
+      if (!entry_exists(side)) continue;
+      std::error_code ec;
+      fs::remove(side, ec);
+      if (ec) return failure(ec.message());
+    }
+  } else if (entry_exists(paths.database)) {
+    QV_TRY_STATUS(settle_current_journal(paths.database));
+  } else if (storage::any_sidecar_exists(paths.database, storage::kSidecarSuffixes)) {
+    return failure("发现孤立的 SQLite 日志文件，工作区未覆盖");
+  }
+  if (std::rename(paths.staged.c_str(), paths.database.c_str()) != 0) {
+    return failure(std::string("提交工作区快照失败：") + std::strerror(errno));
+  }
+  return {};
+}
+
+Status run_operation(const fs::path& app_data, const PendingRecovery& pending,
+                     const OperationPaths& paths) {
+  if (entry_exists(paths.ready)) {
+    if (entry_exists(paths.staged)) return commit(paths);
+    if (entry_exists(paths.database)) return {};  // the rename happened before an interruption
+    return failure("找不到已提交的工作区文件");
+  }
+  if (entry_exists(paths.folder)) {
+    std::error_code ec;
+    fs::remove_all(paths.folder, ec);
+    if (ec) return failure(ec.message());
+  }
+  QV_TRY_STATUS(stage_and_keep(app_data, pending, paths));
+  return commit(paths);
+}
+
+Status copy_and_flush(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  if (ec) return failure("保留损坏数据库原件失败：" + ec.message());
+  const int fd = ::open(to.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return failure(std::string("同步损坏数据库备份失败：") + std::strerror(errno));
+  const int synced = ::fsync(fd);
+  const int sync_error = errno;
+  ::close(fd);
+  if (synced != 0) return failure(std::string("同步损坏数据库备份失败：") + std::strerror(sync_error));
+  return {};
+}
+
+}  // namespace
+
+Status preserve_damaged_database(const fs::path& database, const fs::path& destination) {
+  QV_TRY_STATUS(qv::create_directory(destination.parent_path()));
+  for (std::string_view suffix : {std::string_view(), std::string_view("-wal"),
+                                  std::string_view("-shm"), std::string_view("-journal")}) {
+    const fs::path from = storage::sidecar_path(database, suffix);
+    std::error_code ec;
+    const bool exists = fs::exists(from, ec);
+    if (ec) return failure(ec.message());
+    if (!exists) continue;
+    QV_TRY_STATUS(copy_and_flush(from, storage::sidecar_path(destination, suffix)));
+  }
+  return {};
+}
+
+Status apply_pending_workspace_recovery(const fs::path& app_data) {
+  const fs::path root = app_data / "workspace";
+  const fs::path folder = recovery_folder(root);
+  auto state = QV_TRY(load_recovery_state(folder));
+
+  if (!state.pending) {
+    if (state.last_applied || !automatic_legacy_switch_applies(app_data, root)) return {};
+    state.pending = PendingRecovery{"legacy", new_uuid_v4(), true};
+    QV_TRY_STATUS(save_recovery_state(folder, state));
+  }
+
+  const PendingRecovery pending = *state.pending;
+  auto outcome = run_operation(app_data, pending, operation_paths(root, pending.operation));
+  state.pending.reset();
+  if (outcome) {
+    state.last_applied = pending.source;
+    state.problem.reset();
+    return save_recovery_state(folder, state);
+  }
+  state.problem = outcome.error();
+  QV_TRY_STATUS(save_recovery_state(folder, state));
+  return outcome;
+}
+
+}  // namespace qv::workspace

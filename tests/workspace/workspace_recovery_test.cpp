@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "storage/consistent_copy.h"
+#include "storage/sqlite.h"
+#include "storage/workspace_database.h"
+#include "test_support/scoped_data_home.h"
+#include "workspace/database_classification.h"
+#include "workspace/recovery_commands.h"
+#include "workspace/recovery_state.h"
+#include "workspace/startup_recovery.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qv::workspace::WorkspaceDatabaseKind;
+using Kind = WorkspaceDatabaseKind;
+
+// A database as a new workspace seeds it, at any path.
+void seed_database(const fs::path& file) {
+  fs::create_directories(file.parent_path());
+  auto opened = qv::storage::open_workspace_database_at(file);
+  ASSERT_TRUE(opened) << opened.error();
+}
+
+void run_sql(const fs::path& file, const std::string& sql) {
+  auto db = qv::storage::open_sqlite(file.native(), SQLITE_OPEN_READWRITE).value();
+  auto done = qv::storage::execute_batch(db.get(), sql);
+  ASSERT_TRUE(done) << sql << ": " << done.error();
+}
+
+const char* const kOneDocument =
+    "INSERT INTO documents (id, title, template, language, created_at_epoch_ms, "
+    "updated_at_epoch_ms) VALUES ('d1', '简历', 'classic', 'zh', 1, 1)";
+
+std::size_t document_count(const fs::path& file) {
+  auto db = qv::storage::open_sqlite(file.native(), SQLITE_OPEN_READONLY).value();
+  return static_cast<std::size_t>(
+      qv::storage::query_optional_int64(db.get(), "SELECT COUNT(*) FROM documents")->value_or(0));
+}
+
+struct WorkspaceRecoveryTest : testing::Test {
+  qv::test::ScopedDataHome home;
+  fs::path root() const { return home.workspace_root(); }
+  fs::path database() const { return root() / "tessmire.db"; }
+  fs::path recovery() const { return root() / "workspace-recovery"; }
+  fs::path legacy_database() const {
+    return home.app_data().parent_path() / "com.vendrasi.desktop" / "workspace" / "tessmire.db";
+  }
+};
+
+TEST_F(WorkspaceRecoveryTest, ClassifiesEachKindOfFile) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path&);
+    Kind expected;
+  };
+  const Case cases[] = {
+      {"nothing there", [](const fs::path&) {}, Kind::kMissing},
+      {"empty file", [](const fs::path& f) { qv::test::write_file(f, ""); }, Kind::kUnknown},
+      {"random bytes",
+       [](const fs::path& f) { qv::test::write_file(f, std::string(4096, '\x5a')); },
+       Kind::kDamaged},
+      {"seed rows only", [](const fs::path& f) { seed_database(f); }, Kind::kSeedOnly},
+      {"seed rows and an index",
+       [](const fs::path& f) {
+         seed_database(f);
+         run_sql(f, "CREATE INDEX extra_index ON documents(title)");
+       },
+       Kind::kSeedOnly},
+      {"one document",
+       [](const fs::path& f) {
+         seed_database(f);
+         run_sql(f, kOneDocument);
+       },
+       Kind::kUserData},
+      {"a changed theme",
+       [](const fs::path& f) {
+         seed_database(f);
+         run_sql(f, "UPDATE workspace_settings SET theme = 'dark'");
+       },
+       Kind::kUserData},
+      {"a newer schema, even with documents",
+       [](const fs::path& f) {
+         seed_database(f);
+         run_sql(f, std::string(kOneDocument) + "; UPDATE workspace_metadata SET schema_version = 8");
+       },
+       Kind::kUnknown},
+      {"a view",
+       [](const fs::path& f) {
+         seed_database(f);
+         run_sql(f, "CREATE VIEW titles AS SELECT title FROM documents");
+       },
+       Kind::kUnknown},
+      {"a foreign table",
+       [](const fs::path& f) {
+         seed_database(f);
+         run_sql(f, "CREATE TABLE notes (id TEXT)");
+       },
+       Kind::kUnknown},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = home.folder() / "fixtures" / (std::string(c.name) + ".db");
+    fs::create_directories(file.parent_path());
+    c.make(file);
+    EXPECT_EQ(qv::workspace::classify_workspace_database(file), c.expected) << c.name;
+  }
+}
+
+TEST_F(WorkspaceRecoveryTest, ADatabaseLockedPastTheBusyTimeoutIsUnavailable) {
+  const fs::path file = home.folder() / "locked.db";
+  seed_database(file);
+  run_sql(file, "PRAGMA journal_mode=DELETE");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    // A second process holds the only write lock a rollback-journal database has.
+    close(ready[0]);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "BEGIN EXCLUSIVE; UPDATE documents SET title = title;", nullptr, nullptr, nullptr);
+    const char signal_byte = 1;
+    (void)!write(ready[1], &signal_byte, 1);
+    pause();
+    _exit(0);
+  }
+  close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  close(ready[0]);
+  EXPECT_EQ(qv::workspace::classify_workspace_database(file), Kind::kUnavailable);
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+}
+
+TEST_F(WorkspaceRecoveryTest, SchedulingNeedsAnOpenableSourceAndRecordsAPendingSwitch) {
+  const fs::path app_data = home.app_data();
+  auto refused = qv::workspace::schedule_workspace_recovery(app_data, "before-migrate");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "此数据库无法安全开启，原件已保留");
+  EXPECT_FALSE(fs::exists(recovery() / "state.json"));
+  EXPECT_EQ(qv::workspace::schedule_workspace_recovery(app_data, "current").error(),
+            "找不到该工作区恢复来源");
+
+  seed_database(root() / "tessmire.db.before-migrate");
+  run_sql(root() / "tessmire.db.before-migrate", kOneDocument);
+  auto scheduled = qv::workspace::schedule_workspace_recovery(app_data, "before-migrate");
+  ASSERT_TRUE(scheduled) << scheduled.error();
+  auto state = qv::workspace::load_recovery_state(recovery()).value();
+  ASSERT_TRUE(state.pending.has_value());
+  EXPECT_EQ(state.pending->source, "before-migrate");
+  EXPECT_FALSE(state.pending->automatic);
+  EXPECT_EQ(state.pending->operation.size(), 36u);
+
+  const auto status = qv::workspace::get_workspace_recovery_status(app_data);
+  EXPECT_EQ(status.pending, "before-migrate");
+  ASSERT_EQ(status.candidates.size(), 1u);
+  EXPECT_EQ(status.candidates[0].kind, Kind::kUserData);
+  EXPECT_TRUE(status.candidates[0].selectable);
+}
+
+TEST_F(WorkspaceRecoveryTest, AnUnreadableStateFileIsReportedAndBlocksSelection) {
+  seed_database(root() / "tessmire.db.before-migrate");
+  qv::test::write_file(recovery() / "state.json", "[]");
+  const auto status = qv::workspace::get_workspace_recovery_status(home.app_data());
+  ASSERT_TRUE(status.problem.has_value());
+  EXPECT_EQ(status.problem->rfind("恢复记录无法读取：", 0), 0u) << *status.problem;
+  EXPECT_NE(status.problem->find("struct RecoveryState with 3 elements"), std::string::npos);
+  ASSERT_EQ(status.candidates.size(), 1u);
+  EXPECT_FALSE(status.candidates[0].selectable);
+}
+
+TEST_F(WorkspaceRecoveryTest, StartUpSwitchesANewWorkspaceToTheLegacyOne) {
+  seed_database(legacy_database());
+  run_sql(legacy_database(), kOneDocument);
+
+  auto applied = qv::workspace::apply_pending_workspace_recovery(home.app_data());
+  ASSERT_TRUE(applied) << applied.error();
+
+  const auto state = qv::workspace::load_recovery_state(recovery()).value();
+  EXPECT_FALSE(state.pending.has_value());
+  EXPECT_EQ(state.last_applied, "legacy");
+  EXPECT_FALSE(state.problem.has_value());
+  EXPECT_EQ(document_count(database()), 1u);
+  EXPECT_EQ(document_count(legacy_database()), 1u);
+
+  std::vector<fs::path> operations;
+  for (const auto& entry : fs::directory_iterator(recovery())) {
+    if (entry.is_directory()) operations.push_back(entry.path());
+  }
+  ASSERT_EQ(operations.size(), 1u);
+  EXPECT_EQ(qv::test::read_file(operations[0] / "ready"), "sqlite");
+  EXPECT_FALSE(fs::exists(operations[0] / "incoming.db"));
+  EXPECT_FALSE(fs::exists(operations[0] / "previous" / "tessmire.db"));
+
+  // Once applied, a later start does nothing even though the legacy workspace still has data.
+  const std::string before = qv::test::read_file(recovery() / "state.json");
+  ASSERT_TRUE(qv::workspace::apply_pending_workspace_recovery(home.app_data()));
+  EXPECT_EQ(qv::test::read_file(recovery() / "state.json"), before);
+}
+
+TEST_F(WorkspaceRecoveryTest, AUserSwitchKeepsADamagedDatabaseByteForByte) {
+  qv::test::write_file(database(), std::string(8192, '\x13'));
+  qv::test::write_file(root() / "tessmire.db-wal", "stale journal");
+  seed_database(root() / "tessmire.db.before-migrate");
+  run_sql(root() / "tessmire.db.before-migrate", kOneDocument);
+  ASSERT_TRUE(qv::workspace::schedule_workspace_recovery(home.app_data(), "before-migrate"));
+  const std::string operation =
+      qv::workspace::load_recovery_state(recovery()).value().pending->operation;
+
+  auto applied = qv::workspace::apply_pending_workspace_recovery(home.app_data());
+  ASSERT_TRUE(applied) << applied.error();
+  const fs::path folder = recovery() / operation;
+  EXPECT_EQ(qv::test::read_file(folder / "ready"), "damaged");
+  EXPECT_EQ(qv::test::read_file(folder / "previous" / "tessmire.db"), std::string(8192, '\x13'));
+  EXPECT_EQ(qv::test::read_file(folder / "previous" / "tessmire.db-wal"), "stale journal");
+  EXPECT_FALSE(fs::exists(root() / "tessmire.db-wal"));
+  EXPECT_EQ(document_count(database()), 1u);
+
+  // The switched-out database is now a saved workspace the panel can offer.
+  const auto status = qv::workspace::get_workspace_recovery_status(home.app_data());
+  bool offered = false;
+  for (const auto& candidate : status.candidates) offered = offered || candidate.id == operation;
+  EXPECT_TRUE(offered);
+}
+
+TEST_F(WorkspaceRecoveryTest, ARunInterruptedAfterTheRenameIsRecordedAsDone) {
+  seed_database(database());
+  const std::string operation = "0b5e7f4a-1c2d-4e3f-8a9b-0c1d2e3f4a5b";
+  qv::test::write_file(recovery() / operation / "ready", "sqlite");
+  qv::test::write_file(recovery() / "state.json",
+                       R"({"pending":{"source":"legacy","operation":")" + operation + R"("}})");
+  ASSERT_TRUE(qv::workspace::apply_pending_workspace_recovery(home.app_data()));
+  const auto state = qv::workspace::load_recovery_state(recovery()).value();
+  EXPECT_FALSE(state.pending.has_value());
+  EXPECT_EQ(state.last_applied, "legacy");
+}
+
+TEST_F(WorkspaceRecoveryTest, ConsistentCopyIsASingleCheckedFileAndNeverOverwrites) {
+  seed_database(database());
+  run_sql(database(), kOneDocument);
+  const fs::path copy = home.folder() / "copies" / "copy.db";
+  auto made = qv::storage::create_consistent_db_snapshot(database(), copy);
+  ASSERT_TRUE(made) << made.error();
+  EXPECT_EQ(document_count(copy), 1u);
+  EXPECT_FALSE(fs::exists(copy.string() + "-wal"));
+  auto again = qv::storage::create_consistent_db_snapshot(database(), copy);
+  ASSERT_FALSE(again);
+  EXPECT_EQ(again.error().rfind("创建暂存数据库失败：", 0), 0u) << again.error();
+  EXPECT_EQ(qv::storage::create_consistent_db_snapshot(home.folder() / "absent.db",
+                                                       home.folder() / "x.db")
+                .error()
+                .rfind("打开源数据库失败：", 0),
+            0u);
+
+  auto bytes = qv::storage::read_consistent_db_snapshot_bytes(root());
+  ASSERT_TRUE(bytes) << bytes.error();
+  EXPECT_EQ(bytes->rfind("SQLite format 3", 0), 0u);
+  EXPECT_TRUE(fs::is_empty(root() / "backups"));
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The root of the page: applies the stored theme and language, starts the background checks
+// inside the desktop program, and draws the chrome around the routed view.
+import { Outlet, useRouterState } from '@tanstack/react-router';
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { listenDesktopEvent } from '../desktop/bridge';
+import { getWorkspaceSettingsSnapshot, updateWorkspaceAppearanceSettings } from '../desktop/client';
+import { isBrowserFallback } from '../desktop/utilities';
+import { UpdateDialog } from '../update/UpdateDialog';
+import { useUpdateStore } from '../update/updateStore';
+import { applyTheme, buildAppearanceInput, resolveTheme, type AppearancePatch } from './appearance';
+import { AboutDialog } from './chrome/AboutDialog';
+import { AnnouncementsNotBuiltDialog } from './chrome/AnnouncementsNotBuiltDialog';
+import { Header } from './chrome/Header';
+import { SideRail } from './chrome/SideRail';
+import { rootRoute } from './routes';
+
+export function AppFrame() {
+  const bootstrap = rootRoute.useLoaderData();
+  const browserFallback = isBrowserFallback(bootstrap);
+  const pathname = useRouterState({ select: (state) => state.location.pathname });
+  const { i18n } = useTranslation();
+  // The hook hands out a new object at each language switch; the mount effect must not re-run then.
+  const texts = useRef(i18n);
+  texts.current = i18n;
+  const [aboutOpen, setAboutOpen] = useState(false);
+  const [announcementsOpen, setAnnouncementsOpen] = useState(false);
+  const [theme, setTheme] = useState<string>('system');
+  const themeRef = useRef(theme);
+  themeRef.current = theme;
+
+  useEffect(() => {
+    let live = true;
+    getWorkspaceSettingsSnapshot()
+      .then(async (settings) => {
+        if (!live) return;
+        const stored = settings.theme ?? 'system';
+        setTheme(stored);
+        applyTheme(stored);
+        document.documentElement.lang = settings.locale;
+        if (texts.current.language !== settings.locale) await texts.current.changeLanguage(settings.locale);
+      })
+      .catch((error: unknown) => console.error('Failed to apply workspace settings:', error));
+    return () => {
+      live = false;
+    };
+  }, []);
+
+  useEffect(() => {
+    if (browserFallback) return;
+    void useUpdateStore.getState().performInitialCheck();
+    let unlisten: (() => void) | null = null;
+    let live = true;
+    listenDesktopEvent('desktop://platform-endpoint-changed', () => {
+      void useUpdateStore.getState().checkForUpdates({ silent: true });
+    }).then(
+      (stop) => (live ? (unlisten = stop) : stop()),
+      () => {},
+    );
+    return () => {
+      live = false;
+      unlisten?.();
+    };
+  }, [browserFallback]);
+
+  // Each write re-reads the document first, so values changed elsewhere (the settings page's
+  // tray switch, say) are sent back as stored instead of as this frame last saw them.
+  const saveAppearance = useCallback(async (patch: AppearancePatch) => {
+    try {
+      const settings = await getWorkspaceSettingsSnapshot();
+      await updateWorkspaceAppearanceSettings(buildAppearanceInput(settings, patch, themeRef.current));
+    } catch (error) {
+      console.error('Failed to save workspace appearance settings:', error);
+    }
+  }, []);
+
+  const toggleTheme = useCallback(() => {
+    const next = resolveTheme(themeRef.current) === 'dark' ? 'light' : 'dark';
+    themeRef.current = next;
+    setTheme(next);
+    applyTheme(next);
+    void saveAppearance({ theme: next });
+  }, [saveAppearance]);
+
+  const toggleLanguage = useCallback(() => {
+    const next = i18n.language === 'zh' ? 'en' : 'zh';
+    document.documentElement.lang = next;
+    void i18n.changeLanguage(next);
+    void saveAppearance({ locale: next });
+  }, [i18n, saveAppearance]);
+
+  const openAnnouncements = () => {
+    setAboutOpen(false);
+    setAnnouncementsOpen(true);
+  };
+
+  const onEditor = pathname.startsWith('/editor/');
+  return (
+    <div className="h-screen overflow-hidden font-sans">
+      {onEditor ? (
+        <div className="h-full bg-white dark:bg-background">
+          <Outlet />
+        </div>
+      ) : (
+        <div className="flex h-full bg-vq-canvas">
+          <SideRail
+            pathname={pathname}
+            theme={theme}
+            onToggleTheme={toggleTheme}
+            onToggleLanguage={toggleLanguage}
+            onOpenAbout={() => setAboutOpen(true)}
+          />
+          <div className="flex min-w-0 flex-1 flex-col">
+            <Header pathname={pathname} onOpenAbout={() => setAboutOpen(true)} />
+            <main className="min-h-0 flex-1 overflow-y-auto px-4 pb-8 pt-1 sm:px-6 lg:px-8 xl:px-10">
+              <Outlet />
+            </main>
+          </div>
+        </div>
+      )}
+      <AboutDialog open={aboutOpen} onClose={() => setAboutOpen(false)} onOpenAnnouncements={openAnnouncements} />
+      <UpdateDialog />
+      <AnnouncementsNotBuiltDialog open={announcementsOpen} onClose={() => setAnnouncementsOpen(false)} />
+    </div>
+  );
+}

@@ -1,0 +1,117 @@
+// The route tree: the root route is the frame, every view is one of its children.
+import { createRootRoute, createRoute, createRouter, redirect } from '@tanstack/react-router';
+import { getBootstrapContext, jobsListLibrary, listDocuments } from '../desktop/client';
+import { NotBuiltView } from '../views/NotBuiltView';
+import { PrivacyView } from '../views/privacy/PrivacyView';
+import { SettingsView } from '../views/settings/SettingsView';
+import { AppFrame } from './AppFrame';
+
+export const rootRoute = createRootRoute({
+  loader: () => getBootstrapContext(),
+  component: AppFrame,
+});
+
+const indexRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: '/',
+  beforeLoad: () => {
+    throw redirect({ to: '/dashboard', replace: true });
+  },
+});
+
+const settingsRoute = createRoute({ getParentRoute: () => rootRoute, path: '/settings', component: SettingsView });
+
+const dashboardRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: '/dashboard',
+  component: () => <NotBuiltView name="dashboard" />,
+});
+
+export const editorRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: '/editor/$id',
+  // The raw value is overwritten, not just left out: the root route passes the raw search through.
+  validateSearch: (search: Record<string, unknown>): { tailorJobId?: string } => ({
+    tailorJobId: typeof search.tailorJobId === 'string' ? search.tailorJobId : undefined,
+  }),
+  component: EditorPlaceholder,
+});
+
+function EditorPlaceholder() {
+  const { id } = editorRoute.useParams();
+  const { tailorJobId } = editorRoute.useSearch();
+  return (
+    <div className="h-full p-8">
+      <NotBuiltView name="resume editor">
+        <p className="mt-2 text-xs text-zinc-400" data-testid="editor-route-values">
+          document {id}
+          {tailorJobId === undefined ? '' : `, tailoring job ${tailorJobId}`}
+        </p>
+      </NotBuiltView>
+    </div>
+  );
+}
+
+const templatesRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: '/templates',
+  component: () => <NotBuiltView name="template gallery" />,
+});
+
+const skillsRoute = createRoute({ getParentRoute: () => rootRoute, path: '/skills', component: () => <NotBuiltView name="skills" /> });
+
+export const jobsRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: '/jobs',
+  validateSearch: (search: Record<string, unknown>): { tab?: 'library' } => ({ tab: search.tab === 'library' ? 'library' : undefined }),
+  loader: async () => {
+    const [library, resumes] = await Promise.all([jobsListLibrary({ limit: 200 }), listDocuments({ origin: 'manual' })]);
+    return { library, resumes };
+  },
+  component: JobsPlaceholder,
+});
+
+function JobsPlaceholder() {
+  const { tab } = jobsRoute.useSearch();
+  const { library, resumes } = jobsRoute.useLoaderData();
+  return (
+    <NotBuiltView name="jobs">
+      <p className="mt-2 text-xs text-zinc-400" data-testid="jobs-route-values">
+        {tab === 'library' ? 'library tab' : 'search tab'}; {library.total} postings, {resumes.length} resumes
+      </p>
+    </NotBuiltView>
+  );
+}
+
+const batchRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: '/batch-generate',
+  component: () => <NotBuiltView name="batch generation" />,
+});
+
+const profileRoute = createRoute({ getParentRoute: () => rootRoute, path: '/profile', component: () => <NotBuiltView name="career profile" /> });
+
+const privacyRoute = createRoute({ getParentRoute: () => rootRoute, path: '/privacy', component: PrivacyView });
+
+const routeTree = rootRoute.addChildren([
+  indexRoute,
+  settingsRoute,
+  dashboardRoute,
+  editorRoute,
+  templatesRoute,
+  skillsRoute,
+  jobsRoute,
+  batchRoute,
+  profileRoute,
+  privacyRoute,
+]);
+
+export function createAppRouter() {
+  return createRouter({ routeTree, defaultPreload: 'intent' });
+}
+
+declare module '@tanstack/react-router' {
+  interface Register {
+    router: ReturnType<typeof createAppRouter>;
+  }
+}

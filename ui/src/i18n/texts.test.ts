@@ -1,0 +1,46 @@
+import { describe, expect, it } from 'vitest';
+import { mergeTextTables } from './merge';
+import { buildResources, createTextInstance, interfaceResources } from './texts';
+
+describe('mergeTextTables', () => {
+  it('merges groups, keeps a group against a plain text, and lets plain texts replace', () => {
+    const base = { a: { x: 'ax', y: 'ay' }, b: { z: 'bz' }, c: 'old' };
+    const incoming = { a: { y: 'new', w: 'aw' }, b: 'flat', c: 'new', d: 'added' };
+    expect(mergeTextTables(base, incoming)).toEqual({
+      a: { x: 'ax', y: 'new', w: 'aw' },
+      b: { z: 'bz' },
+      c: 'new',
+      d: 'added',
+    });
+    expect(base.a).toEqual({ x: 'ax', y: 'ay' });
+  });
+});
+
+describe('text lookup', () => {
+  const fixture = buildResources({
+    zh: { groups: { common: { delete: '删除' } }, flat: { onlyZh: '只有中文', both: '中文' } },
+    en: { groups: { common: { delete: 'Delete' } }, flat: { onlyEn: 'English only', both: 'English' } },
+  });
+
+  it('falls back from Chinese to English, then to the default text, then to the key', () => {
+    const texts = createTextInstance(fixture);
+    expect(texts.t('both')).toBe('中文');
+    expect(texts.t('onlyEn')).toBe('English only');
+    expect(texts.t('missing.key', '删除')).toBe('删除');
+    expect(texts.t('missing.key')).toBe('missing.key');
+    texts.changeLanguage('en');
+    expect(texts.t('onlyZh')).toBe('onlyZh');
+    expect(texts.t('common.delete')).toBe('Delete');
+  });
+
+  it('fills single-brace placeholders without escaping and keeps unnamed ones', () => {
+    const texts = createTextInstance(interfaceResources);
+    expect(texts.t('aboutTitle')).toBe('关于 Quorvane');
+    expect(texts.t('updaterBadgeDownloading', { progress: '--' })).toBe('更新下载中 --%');
+    expect(texts.t('workspaceToggleTheme', { current: '<b>深色</b>' })).toBe('当前：<b>深色</b>，点击切换到{next}');
+    expect(texts.t('workspaceToggleLanguage', { next: undefined })).toBe('切换到 ');
+    texts.changeLanguage('en');
+    expect(texts.t('aboutTitle')).toBe('About Quorvane');
+    expect(texts.t('privacy.navLabel')).toBe('Privacy');
+  });
+});

@@ -1,0 +1,50 @@
+// The one text instance of the page: Chinese first, English as the fallback, single-brace
+// placeholders, values inserted unescaped (React escapes on output). A placeholder the call
+// does not name stays as written; one it names with no value becomes empty.
+import i18next, { type i18n, type Resource } from 'i18next';
+import { initReactI18next } from 'react-i18next';
+import { flatEn } from './flat.en';
+import { flatZh } from './flat.zh';
+import { groupsEn } from './groups.en';
+import { groupsZh } from './groups.zh';
+import { mergeTextTables, type TextTable } from './merge';
+
+export interface LanguageTables {
+  groups: TextTable;
+  flat: TextTable;
+}
+
+export function buildResources(tables: Record<string, LanguageTables>): Resource {
+  const resources: Resource = {};
+  for (const [language, { groups, flat }] of Object.entries(tables)) {
+    resources[language] = { translation: mergeTextTables(groups, flat) };
+  }
+  return resources;
+}
+
+export const interfaceResources = buildResources({
+  zh: { groups: groupsZh, flat: flatZh },
+  en: { groups: groupsEn, flat: flatEn },
+});
+
+export function createTextInstance(resources: Resource, instance: i18n = i18next.createInstance()): i18n {
+  instance.use(initReactI18next).init({
+    resources,
+    lng: 'zh',
+    fallbackLng: 'en',
+    ns: ['translation'],
+    defaultNS: 'translation',
+    initAsync: false,
+    returnNull: false,
+    interpolation: {
+      escapeValue: false,
+      prefix: '{',
+      suffix: '}',
+    },
+  });
+  return instance;
+}
+
+export function initInterfaceTexts(): i18n {
+  return createTextInstance(interfaceResources, i18next);
+}
