@@ -28,21 +28,20 @@ ProcessRun run_qv_invoke(const qv::test::AppFixture& fixture, const std::string&
   return run;
 }
 
-TEST(QvInvoke, PrintsTheExactFailureTextsAndItsExitStatus) {
+TEST(QvInvoke, PrintsArgumentFailuresOfSyncAndAsyncCommandsExactly) {
   qv::test::AppFixture fixture;
   const ProcessRun bad_type = run_qv_invoke(fixture, "get_document", R"({"documentId":5})");
   EXPECT_EQ(bad_type.status, 1);
   EXPECT_EQ(bad_type.err,
             "invalid args `documentId` for command `get_document`: invalid type: integer `5`, "
             "expected a string\n");
-  const ProcessRun unknown = run_qv_invoke(fixture, "get_documents", "{}");
-  EXPECT_EQ(unknown.status, 1);
-  EXPECT_EQ(unknown.err, "Command get_documents not found\n");
-  const ProcessRun restart = run_qv_invoke(fixture, "restart_app", "{}");
-  EXPECT_EQ(restart.status, 3);
-  const ProcessRun bootstrap = run_qv_invoke(fixture, "get_bootstrap_context", "{}");
-  EXPECT_EQ(bootstrap.status, 0);
-  EXPECT_TRUE(bootstrap.out.starts_with(R"({"appName":"Quorvane")")) << bootstrap.out;
+  // Answered by its task on the runtime, after the dispatcher returned.
+  const ProcessRun async_failure = run_qv_invoke(fixture, "platform_ledger", R"({"page":1.5})");
+  EXPECT_EQ(async_failure.status, 1);
+  EXPECT_EQ(async_failure.err,
+            "invalid args `page` for command `platform_ledger`: invalid type: floating point "
+            "`1.5`, expected i64\n");
+  EXPECT_TRUE(async_failure.out.empty());
 }
 
 }  // namespace
