@@ -8,13 +8,13 @@
 #include "storage/workspace_database.h"
 #include "support/clock.h"
 #include "support/ids.h"
-#include "support/text_trim.h"
+#include "support/unicode_trim.h"
 
 namespace qv::documents {
 namespace {
 
 std::string resolve_origin(const std::optional<std::string>& origin) {
-  return origin && trim_unicode_whitespace(*origin) == "batch" ? "batch" : "manual";
+  return origin && support::trim_unicode_whitespace(*origin) == "batch" ? "batch" : "manual";
 }
 
 Status insert_sections(sqlite3* connection, const ImportDocumentInput& input,
