@@ -9,8 +9,7 @@
 
 namespace qv::test {
 
-Result<std::string> CommandWorkspace::call(const std::string& command,
-                                           const JsonValue& arguments) {
+Result<std::string> CommandWorkspace::call(const std::string& command, const JsonValue& arguments) {
   std::optional<Result<std::string>> answer;
   const bool handled = commands::invoke_handler(
       app, command, write_compact_json(arguments),

@@ -52,7 +52,7 @@ void write_json(JsonWriter& out, const AiAnalysisRecord& record) {
 }
 
 Result<std::string> normalize_analysis_type(std::string_view value) {
-  auto lowered = lowercase_unicode(trim_unicode_whitespace(value));
+  auto lowered = lowercase_unicode(support::trim_unicode_whitespace(value));
   if (lowered) {
     for (const auto& [name, stored] : kAnalysisTypes) {
       if (*lowered == name) return std::string(stored);
@@ -63,7 +63,7 @@ Result<std::string> normalize_analysis_type(std::string_view value) {
 
 std::optional<std::string> normalize_optional_text(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
-  const std::string_view trimmed = trim_unicode_whitespace(*text);
+  const std::string_view trimmed = support::trim_unicode_whitespace(*text);
   if (trimmed.empty()) return std::nullopt;
   return std::string(trimmed);
 }
@@ -89,7 +89,7 @@ Result<AiAnalysisRecord> read_ai_analysis_row(sqlite3_stmt* statement) {
 Result<AiAnalysisRecord> save_ai_analysis_record(const SaveAiAnalysisRecordInput& input,
                                                  app::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
-  const std::string document_id(trim_unicode_whitespace(input.document_id));
+  const std::string document_id(support::trim_unicode_whitespace(input.document_id));
   if (document_id.empty()) return failure("documentId is required");
   auto exists = ensure_document_exists(connection.get(), document_id);
   if (!exists) {
@@ -108,17 +108,16 @@ Result<AiAnalysisRecord> save_ai_analysis_record(const SaveAiAnalysisRecordInput
   record.created_at_epoch_ms = QV_TRY(now_epoch_ms());
   record.id = new_uuid_v4();
 
-  auto statement = storage::prepare(connection.get(),
-                                    std::string("INSERT INTO ai_analysis_records (\n") +
-                                        kAnalysisColumns +
-                                        ")\nVALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+  auto statement = storage::prepare(
+      connection.get(), std::string("INSERT INTO ai_analysis_records (\n") + kAnalysisColumns +
+                            ")\nVALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
   Status inserted = statement ? Status() : failure(statement.error());
   if (inserted) {
     inserted = run_with(statement->get(),
                         {record.id, record.document_id, record.analysis_type, record.payload_json,
                          integer_or_null(record.score), integer_or_null(record.issue_count),
-                         text_or_null(record.target_job_title),
-                         text_or_null(record.target_company), record.created_at_epoch_ms});
+                         text_or_null(record.target_job_title), text_or_null(record.target_company),
+                         record.created_at_epoch_ms});
   }
   if (!inserted) return failure("failed to save AI analysis record: " + inserted.error());
   return record;
@@ -132,15 +131,15 @@ Result<std::vector<AiAnalysisRecord>> list_ai_analysis_records(
   if (input.analysis_type) type_filter = QV_TRY(normalize_analysis_type(*input.analysis_type));
   const std::int64_t limit = clamp_analysis_list_limit(input.limit);
 
-  auto statement = storage::prepare(connection.get(),
-                                    std::string("SELECT\n") + kAnalysisColumns +
-                                        "FROM ai_analysis_records\n"
-                                        "WHERE (?1 IS NULL OR document_id = ?1)\n"
-                                        "AND (?2 IS NULL OR analysis_type = ?2)\n"
-                                        "ORDER BY created_at_epoch_ms DESC\nLIMIT ?3");
+  auto statement =
+      storage::prepare(connection.get(), std::string("SELECT\n") + kAnalysisColumns +
+                                             "FROM ai_analysis_records\n"
+                                             "WHERE (?1 IS NULL OR document_id = ?1)\n"
+                                             "AND (?2 IS NULL OR analysis_type = ?2)\n"
+                                             "ORDER BY created_at_epoch_ms DESC\nLIMIT ?3");
   if (!statement) return failure("failed to prepare AI analysis query: " + statement.error());
-  if (auto bound = bind_values(statement->get(), {text_or_null(document_filter),
-                                                  text_or_null(type_filter), limit});
+  if (auto bound = bind_values(statement->get(),
+                               {text_or_null(document_filter), text_or_null(type_filter), limit});
       !bound) {
     return failure("failed to query AI analysis records: " + bound.error());
   }

@@ -38,8 +38,8 @@ Result<DocumentRecord> create_document(const CreateDocumentInput& input, app::Ap
 Result<DocumentRecord> update_document_metadata(const UpdateDocumentInput& input,
                                                 app::AppHandle& app);
 
-Result<DocumentRecord> rename_document(const std::string& document_id,
-                                       const std::string& new_title, app::AppHandle& app);
+Result<DocumentRecord> rename_document(const std::string& document_id, const std::string& new_title,
+                                       app::AppHandle& app);
 
 // True when a document was removed (its sections, analysis records and job matches go with it,
 // its chat sessions are detached); false for an unknown id.

@@ -87,12 +87,13 @@ Result<std::optional<DocumentSummary>> query_document_row(sqlite3* connection,
 
 Result<std::vector<DocumentSectionRecord>> load_document_sections(sqlite3* connection,
                                                                   const std::string& document_id) {
-  auto statement = storage::prepare(connection,
-                                    "SELECT\nid,\ndocument_id,\nsection_type,\ntitle,\nsort_order,\n"
-                                    "visible,\ncontent_json,\ncreated_at_epoch_ms,\n"
-                                    "updated_at_epoch_ms\nFROM document_sections\n"
-                                    "WHERE document_id = ?1\n"
-                                    "ORDER BY sort_order ASC, created_at_epoch_ms ASC");
+  auto statement =
+      storage::prepare(connection,
+                       "SELECT\nid,\ndocument_id,\nsection_type,\ntitle,\nsort_order,\n"
+                       "visible,\ncontent_json,\ncreated_at_epoch_ms,\n"
+                       "updated_at_epoch_ms\nFROM document_sections\n"
+                       "WHERE document_id = ?1\n"
+                       "ORDER BY sort_order ASC, created_at_epoch_ms ASC");
   if (!statement) return failure("failed to prepare section query: " + statement.error());
   if (auto bound = storage::bind_text(statement->get(), 1, document_id); !bound) {
     return failure("failed to query sections for " + document_id + ": " + bound.error());

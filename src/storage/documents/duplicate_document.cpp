@@ -62,8 +62,8 @@ Result<SectionCopy> read_section_copy_row(sqlite3_stmt* statement) {
   return section;
 }
 
-Status copy_sections(sqlite3* connection, const std::string& source_id,
-                     const std::string& copy_id, std::int64_t now) {
+Status copy_sections(sqlite3* connection, const std::string& source_id, const std::string& copy_id,
+                     std::int64_t now) {
   auto query = storage::prepare(connection,
                                 "SELECT section_type, title, sort_order, visible, content_json\n"
                                 "FROM document_sections\nWHERE document_id = ?1\n"
@@ -85,10 +85,10 @@ Status copy_sections(sqlite3* connection, const std::string& source_id,
     auto section = read_section_copy_row(query->get());
     if (!section) return failure("failed to map section for copy: " + section.error());
     const std::string section_id = new_uuid_v4();
-    auto copied = run_with(insert->get(),
-                           {section_id, copy_id, section->section_type, section->title,
-                            std::int64_t{section->sort_order}, std::int64_t{section->visible},
-                            section->content_json, now});
+    auto copied =
+        run_with(insert->get(), {section_id, copy_id, section->section_type, section->title,
+                                 std::int64_t{section->sort_order}, std::int64_t{section->visible},
+                                 section->content_json, now});
     if (!copied) return failure("failed to copy section: " + copied.error());
   }
 }
@@ -116,10 +116,10 @@ Result<DocumentRecord> duplicate_document(const std::string& document_id, app::A
       ") VALUES (?1, ?2, ?3, ?4, ?5, 0, ?6, ?7, ?8, ?8)");
   Status inserted = statement ? Status() : failure(statement.error());
   if (inserted) {
-    inserted = run_with(statement->get(),
-                        {copy_id, copy_title, (*source)->template_name, (*source)->language,
-                         (*source)->theme_json, text_or_null((*source)->target_job_title),
-                         text_or_null((*source)->target_company), now});
+    inserted = run_with(
+        statement->get(),
+        {copy_id, copy_title, (*source)->template_name, (*source)->language, (*source)->theme_json,
+         text_or_null((*source)->target_job_title), text_or_null((*source)->target_company), now});
   }
   if (!inserted) return failure("failed to duplicate document: " + inserted.error());
 

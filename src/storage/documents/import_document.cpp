@@ -14,7 +14,7 @@ namespace qv::documents {
 namespace {
 
 std::string resolve_origin(const std::optional<std::string>& origin) {
-  return origin && trim_unicode_whitespace(*origin) == "batch" ? "batch" : "manual";
+  return origin && support::trim_unicode_whitespace(*origin) == "batch" ? "batch" : "manual";
 }
 
 Status insert_sections(sqlite3* connection, const ImportDocumentInput& input,

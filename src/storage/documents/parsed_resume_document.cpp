@@ -60,7 +60,7 @@ JsonValue assign_list_item_ids(const JsonValue& elements) {
     const JsonValue* id = find_member(item, "id");
     const bool keeps_id =
         id != nullptr && id->is_string() &&
-        !trim_unicode_whitespace(id->get_ref<const std::string&>()).empty();
+        !support::trim_unicode_whitespace(id->get_ref<const std::string&>()).empty();
     if (!keeps_id) item["id"] = new_uuid_v4();
     items.push_back(std::move(item));
   }
@@ -81,7 +81,8 @@ ParsedResumeDocument resume_from_parsed_json(const JsonValue& parsed, std::strin
     }
   }
   if (const JsonValue* summary = find_member(parsed, "summary");
-      summary != nullptr && summary->is_string() && !summary->get_ref<const std::string&>().empty()) {
+      summary != nullptr && summary->is_string() &&
+      !summary->get_ref<const std::string&>().empty()) {
     document.sections.push_back(
         {"summary", chinese ? "个人简介" : "Summary", JsonValue{{"text", *summary}}});
   }

@@ -13,13 +13,13 @@ Result<std::vector<DocumentSummary>> list_documents(const std::optional<std::str
   auto connection = QV_TRY(storage::open_workspace_database(app));
   std::optional<std::string> filter;
   if (origin) {
-    const std::string_view trimmed = trim_unicode_whitespace(*origin);
+    const std::string_view trimmed = support::trim_unicode_whitespace(*origin);
     if (!trimmed.empty()) filter = std::string(trimmed);
   }
-  auto statement = storage::prepare(connection.get(),
-                                    std::string("SELECT\n") + kDocumentColumns +
-                                        "FROM documents\nWHERE (?1 IS NULL OR origin = ?1)\n"
-                                        "ORDER BY updated_at_epoch_ms DESC");
+  auto statement =
+      storage::prepare(connection.get(), std::string("SELECT\n") + kDocumentColumns +
+                                             "FROM documents\nWHERE (?1 IS NULL OR origin = ?1)\n"
+                                             "ORDER BY updated_at_epoch_ms DESC");
   if (!statement) return failure("failed to prepare document list query: " + statement.error());
   auto bound = filter ? storage::bind_text(statement->get(), 1, *filter)
                       : storage::bind_null(statement->get(), 1);

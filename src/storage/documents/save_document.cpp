@@ -14,7 +14,7 @@
 namespace qv::documents {
 namespace {
 
-bool is_blank(const std::string& text) { return trim_unicode_whitespace(text).empty(); }
+bool is_blank(const std::string& text) { return support::trim_unicode_whitespace(text).empty(); }
 
 Status insert_sections(sqlite3* connection, const SaveDocumentInput& input, std::int64_t now) {
   auto statement = storage::prepare(
@@ -32,16 +32,17 @@ Status insert_sections(sqlite3* connection, const SaveDocumentInput& input, std:
     // A save replaces the sections of this document only; a section naming another document
     // would be written into that one, behind its owner's back.
     if (!is_blank(section.document_id) && section.document_id != input.id) {
-      return failure("failed to save section " + section.title + ": the section belongs to document " +
-                     section.document_id + ", not to the saved document " + input.id);
+      return failure("failed to save section " + section.title +
+                     ": the section belongs to document " + section.document_id +
+                     ", not to the saved document " + input.id);
     }
     const std::string section_id = is_blank(section.id) ? new_uuid_v4() : section.id;
     const std::int32_t sort_order = std::max(section.sort_order, position);
-    auto inserted = run_with(
-        statement->get(),
-        {section_id, input.id, section.section_type, section.title, std::int64_t{sort_order},
-         std::int64_t{section.visible ? 1 : 0}, content,
-         section.created_at_epoch_ms.value_or(now), section.updated_at_epoch_ms.value_or(now)});
+    auto inserted =
+        run_with(statement->get(), {section_id, input.id, section.section_type, section.title,
+                                    std::int64_t{sort_order}, std::int64_t{section.visible ? 1 : 0},
+                                    content, section.created_at_epoch_ms.value_or(now),
+                                    section.updated_at_epoch_ms.value_or(now)});
     if (!inserted) {
       return failure("failed to save section " + section.title + ": " + inserted.error());
     }
@@ -68,15 +69,14 @@ Result<DocumentRecord> save_document(const SaveDocumentInput& input, app::AppHan
                                  "target_company = ?7,\nupdated_at_epoch_ms = ?8\nWHERE id = ?1");
   Status updated = update ? Status() : failure(update.error());
   if (updated) {
-    updated = run_with(update->get(),
-                       {input.id, input.title, input.template_name, input.language,
-                        input.theme_json, text_or_null(input.target_job_title),
-                        text_or_null(input.target_company), now});
+    updated = run_with(update->get(), {input.id, input.title, input.template_name, input.language,
+                                       input.theme_json, text_or_null(input.target_job_title),
+                                       text_or_null(input.target_company), now});
   }
   if (!updated) return failure("failed to update document during save: " + updated.error());
 
-  auto clear = storage::prepare(connection.get(),
-                                "DELETE FROM document_sections WHERE document_id = ?1");
+  auto clear =
+      storage::prepare(connection.get(), "DELETE FROM document_sections WHERE document_id = ?1");
   Status cleared = clear ? Status() : failure(clear.error());
   if (cleared) cleared = run_with(clear->get(), {input.id});
   if (!cleared) {

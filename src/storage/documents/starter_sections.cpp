@@ -56,10 +56,10 @@ Status create_default_sections(sqlite3* connection, const std::string& document_
   for (const StarterSection& section : kStarterSections) {
     const std::string section_id = new_uuid_v4();
     const std::string content = canonical_content_json(starter_content(section.section_type));
-    auto inserted = run_with(statement->get(),
-                             {section_id, document_id, section.section_type,
-                              chinese ? section.chinese_title : section.english_title,
-                              sort_order++, content, created_at_epoch_ms});
+    auto inserted =
+        run_with(statement->get(), {section_id, document_id, section.section_type,
+                                    chinese ? section.chinese_title : section.english_title,
+                                    sort_order++, content, created_at_epoch_ms});
     if (!inserted) return failure("failed to create default section: " + inserted.error());
   }
   return {};

@@ -20,7 +20,8 @@ Result<std::string> lowercase_unicode(std::string_view text) {
   }
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<UCaseMap, CaseMapCloser> map(ucasemap_open("", U_FOLD_CASE_DEFAULT, &status));
-  if (U_FAILURE(status)) return failure(std::string("failed to lower-case: ") + u_errorName(status));
+  if (U_FAILURE(status))
+    return failure(std::string("failed to lower-case: ") + u_errorName(status));
   // Lower-casing changes the UTF-8 length by at most half (U+0130, two bytes, becomes three),
   // so the first buffer fits; the second try is for a mapping that ever grows more.
   std::string lowered(text.size() * 2, '\0');
@@ -32,7 +33,8 @@ Result<std::string> lowercase_unicode(std::string_view text) {
     lowered.resize(static_cast<std::size_t>(length));
     if (status != U_BUFFER_OVERFLOW_ERROR) break;
   }
-  if (U_FAILURE(status)) return failure(std::string("failed to lower-case: ") + u_errorName(status));
+  if (U_FAILURE(status))
+    return failure(std::string("failed to lower-case: ") + u_errorName(status));
   return lowered;
 }
 

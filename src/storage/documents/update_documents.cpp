@@ -36,8 +36,9 @@ Result<DocumentRecord> update_document_metadata(const UpdateDocumentInput& input
   }
 
   if (!values.empty()) {
-    auto statement = storage::prepare(connection.get(), "UPDATE documents SET " + assignments +
-                                                            ", updated_at_epoch_ms = ? WHERE id = ?");
+    auto statement =
+        storage::prepare(connection.get(), "UPDATE documents SET " + assignments +
+                                               ", updated_at_epoch_ms = ? WHERE id = ?");
     Status updated = statement ? Status() : failure(statement.error());
     int index = 1;
     for (const std::string* value : values) {
@@ -54,8 +55,8 @@ Result<DocumentRecord> update_document_metadata(const UpdateDocumentInput& input
   return std::move(*record);
 }
 
-Result<DocumentRecord> rename_document(const std::string& document_id,
-                                       const std::string& new_title, app::AppHandle& app) {
+Result<DocumentRecord> rename_document(const std::string& document_id, const std::string& new_title,
+                                       app::AppHandle& app) {
   UpdateDocumentInput input;
   input.id = document_id;
   input.title = new_title;

@@ -1,9 +1,10 @@
 // Analysis types, lower-casing and the two analysis-record commands.
+#include "storage/documents/analysis_records.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "storage/documents/analysis_records.h"
 #include "storage/documents/unicode_lowercase.h"
 #include "support/json_reader.h"
 #include "test_support/command_workspace.h"
@@ -15,11 +16,11 @@ using qv::JsonValue;
 TEST(UnicodeLowercase, AppliesTheFullDefaultMapping) {
   const std::pair<std::string, std::string> cases[] = {
       {"JD_Match", "jd_match"},
-      {"\u212A", "k"},                    // Kelvin sign
-      {"\u0130", "i\u0307"},              // capital I with dot above: one to two
+      {"\u212A", "k"},                               // Kelvin sign
+      {"\u0130", "i\u0307"},                         // capital I with dot above: one to two
       {"\u03A3\u0391\u03A3", "\u03C3\u03B1\u03C2"},  // final sigma by context
-      {"\u1E9E", "\u00DF"},               // capital sharp s
-      {"\uFF2A\uFF24", "\uFF4A\uFF44"},   // full-width letters stay full-width
+      {"\u1E9E", "\u00DF"},                          // capital sharp s
+      {"\uFF2A\uFF24", "\uFF4A\uFF44"},              // full-width letters stay full-width
       {"", ""},
   };
   for (const auto& [text, lowered] : cases) {
@@ -31,8 +32,11 @@ TEST(UnicodeLowercase, AppliesTheFullDefaultMapping) {
 
 TEST(AnalysisType, NormalisesThroughTheTable) {
   const std::pair<std::string, std::string> accepted[] = {
-      {"jd", "jd"},           {" JD_Match\t", "jd"},        {"ATS", "jd"},
-      {"Grammar_Check", "grammar"}, {"\u3000grammar\u3000", "grammar"},
+      {"jd", "jd"},
+      {" JD_Match\t", "jd"},
+      {"ATS", "jd"},
+      {"Grammar_Check", "grammar"},
+      {"\u3000grammar\u3000", "grammar"},
       {"COVER_LETTER", "cover_letter"},
   };
   for (const auto& [value, stored] : accepted) {
@@ -93,8 +97,8 @@ TEST_F(AnalysisRecordsTest, SaveTrimsClampsAndStoresCanonicalPayload) {
   EXPECT_TRUE(bare["score"].is_null());
   EXPECT_EQ(bare["payloadJson"], "null");
 
-  const JsonValue listed = call_ok("list_ai_analysis_records",
-                                   JsonValue{{"input", {{"documentId", document_id}}}});
+  const JsonValue listed =
+      call_ok("list_ai_analysis_records", JsonValue{{"input", {{"documentId", document_id}}}});
   ASSERT_EQ(listed.size(), 4u);
   EXPECT_EQ(listed[3], record);
 }

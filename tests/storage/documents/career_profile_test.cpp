@@ -1,9 +1,10 @@
 // The career profile commands and the stored-text reader.
+#include "storage/documents/career_profile.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "storage/documents/career_profile.h"
 #include "support/json_reader.h"
 #include "test_support/command_workspace.h"
 
@@ -48,12 +49,13 @@ TEST_F(CareerProfileTest, SaveRoundTripsSortedAndStamped) {
             R"({"version":1,"basics":{"avatar":"","email":"e","links":[{"label":"l","url":"u"}],)"
             R"("phone":"1"},"modules":[{"id":"m1","kind":"","title":"Work","text":"",)"
             R"("items":[{"a":2,"z":1.5}]},{"id":"","kind":"custom","title":"","text":"t",)"
-            R"("items":null}],"updatedAtEpochMs":)" + std::to_string(stamp) + "}");
+            R"("items":null}],"updatedAtEpochMs":)" +
+                std::to_string(stamp) + "}");
   EXPECT_EQ(stored(), *answer);
   EXPECT_EQ(call("get_career_profile", JsonValue::object()).value_or(""), *answer);
 
-  const JsonValue kept = call_ok(
-      "save_career_profile", JsonValue{{"profile", {{"version", 7}, {"basics", nullptr}}}});
+  const JsonValue kept =
+      call_ok("save_career_profile", JsonValue{{"profile", {{"version", 7}, {"basics", nullptr}}}});
   EXPECT_EQ(kept["version"], 7);
   EXPECT_EQ(kept["basics"], JsonValue::object());
 }
@@ -90,8 +92,8 @@ TEST_F(CareerProfileTest, UnreadableStoredProfileIsAnErrorAndStaysStored) {
         std::string(127, '[') + std::string(127, ']')}) {
     store(text);
     const std::string message = call_error("get_career_profile", JsonValue::object());
-    EXPECT_EQ(message.rfind("failed to load career profile: the stored profile cannot be read: ", 0),
-              0u)
+    EXPECT_EQ(
+        message.rfind("failed to load career profile: the stored profile cannot be read: ", 0), 0u)
         << text << " -> " << message;
     EXPECT_EQ(stored(), text);
   }

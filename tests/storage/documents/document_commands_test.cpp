@@ -56,7 +56,8 @@ TEST_F(DocumentCommandsTest, CreateWithEmptyInputGivesTheStarterSections) {
   EXPECT_EQ(created["origin"], "manual");
 
   const std::vector<std::array<std::string, 3>> expected = {
-      {"personal_info", "个人信息", R"({"email":"","fullName":"","jobTitle":"","location":"","phone":""})"},
+      {"personal_info", "个人信息",
+       R"({"email":"","fullName":"","jobTitle":"","location":"","phone":""})"},
       {"summary", "个人简介", R"({"text":""})"},
       {"work_experience", "工作经历", R"({"items":[]})"},
       {"education", "教育背景", R"({"items":[]})"},
@@ -81,8 +82,9 @@ TEST_F(DocumentCommandsTest, CreateWithEmptyInputGivesTheStarterSections) {
 
 TEST_F(DocumentCommandsTest, CreateKeepsPresentValuesAndTitlesInEnglishUnlessExactlyZh) {
   for (const char* language : {"en", "ZH", "zh-CN", " zh"}) {
-    const JsonValue created = create(std::string(R"({"title":"","targetJobTitle":"","language":")") +
-                                     language + R"(","themeJson":"not json"})");
+    const JsonValue created =
+        create(std::string(R"({"title":"","targetJobTitle":"","language":")") + language +
+               R"(","themeJson":"not json"})");
     EXPECT_EQ(created["language"], language);
     EXPECT_EQ(created["title"], "");
     EXPECT_EQ(created["targetJobTitle"], "");
@@ -187,12 +189,13 @@ TEST_F(DocumentCommandsTest, FailedSaveLeavesTheDocumentAsItWas) {
       {"id":"same","documentId":"","sectionType":"s","title":"one","sortOrder":0,"visible":true,"content":{}},
       {"id":"same","documentId":"","sectionType":"s","title":"two","sortOrder":0,"visible":true,"content":{}}])");
   duplicate_ids["input"]["title"] = "after";
-  EXPECT_EQ(call_error("save_document", duplicate_ids).rfind("failed to save section two: ", 0), 0u);
+  EXPECT_EQ(call_error("save_document", duplicate_ids).rfind("failed to save section two: ", 0),
+            0u);
   EXPECT_EQ(get(id), document);
 
   // A section naming another document is refused; neither document changes.
-  JsonValue foreign = save_input(document, R"([{"id":"","documentId":")" +
-                                               other["id"].get<std::string>() + R"(",
+  JsonValue foreign =
+      save_input(document, R"([{"id":"","documentId":")" + other["id"].get<std::string>() + R"(",
       "sectionType":"s","title":"stray","sortOrder":0,"visible":true,"content":{}}])");
   EXPECT_EQ(call_error("save_document", foreign),
             "failed to save section stray: the section belongs to document " +
@@ -207,12 +210,15 @@ TEST_F(DocumentCommandsTest, FailedSaveLeavesTheDocumentAsItWas) {
 
 TEST_F(DocumentCommandsTest, SaveRefusesMistypedSectionsBeforeTouchingTheDatabase) {
   const JsonValue document = create();
-  for (const char* section : {R"({"id":"","documentId":"","sectionType":"s","title":"t","sortOrder":0,"visible":1,"content":{}})",
-                              R"({"id":"","documentId":"","sectionType":"s","title":"t","sortOrder":2.5,"visible":true,"content":{}})",
-                              R"({"id":"","documentId":"","sectionType":"s","title":"t","sortOrder":0,"visible":true})"}) {
+  for (
+      const char* section :
+      {R"({"id":"","documentId":"","sectionType":"s","title":"t","sortOrder":0,"visible":1,"content":{}})",
+       R"({"id":"","documentId":"","sectionType":"s","title":"t","sortOrder":2.5,"visible":true,"content":{}})",
+       R"({"id":"","documentId":"","sectionType":"s","title":"t","sortOrder":0,"visible":true})"}) {
     const std::string message =
         call_error("save_document", save_input(document, std::string("[") + section + "]"));
-    EXPECT_EQ(message.rfind("invalid args `input` for command `save_document`: ", 0), 0u) << message;
+    EXPECT_EQ(message.rfind("invalid args `input` for command `save_document`: ", 0), 0u)
+        << message;
   }
   EXPECT_EQ(get(document["id"].get<std::string>()), document);
 }
@@ -236,8 +242,7 @@ TEST_F(DocumentCommandsTest, DuplicateTwiceCopiesSectionsByteForByte) {
         {"sectionType":"b","title":"two","content":"t"}]})");
   // Content stored by hand in a form the writer would not produce must survive unchanged.
   execute("UPDATE document_sections SET content_json = '{ \"z\" : 1 }' WHERE title = 'two'");
-  const JsonValue first =
-      call_ok("duplicate_document", JsonValue{{"documentId", source["id"]}});
+  const JsonValue first = call_ok("duplicate_document", JsonValue{{"documentId", source["id"]}});
   const JsonValue second = call_ok("duplicate_document", JsonValue{{"documentId", first["id"]}});
 
   EXPECT_EQ(second["title"], "X (Copy) (Copy)");
@@ -265,12 +270,16 @@ TEST_F(DocumentCommandsTest, DeleteRemovesWhatTheCascadesName) {
   const std::string kept = create()["id"].get<std::string>();
   call_ok("save_ai_analysis_record",
           JsonValue{{"input", {{"documentId", id}, {"analysisType", "jd"}, {"payload", 1}}}});
-  execute("INSERT INTO jobs (id, title, created_at_epoch_ms, updated_at_epoch_ms) "
-          "VALUES ('j', 'job', 1, 1);"
-          "INSERT INTO job_matches (id, resume_id, job_id, created_at_epoch_ms, "
-          "updated_at_epoch_ms) VALUES ('m', '" + id + "', 'j', 1, 1);"
-          "INSERT INTO ai_chat_sessions (id, document_id, title, created_at_epoch_ms, "
-          "updated_at_epoch_ms) VALUES ('s', '" + id + "', 'chat', 1, 1);");
+  execute(
+      "INSERT INTO jobs (id, title, created_at_epoch_ms, updated_at_epoch_ms) "
+      "VALUES ('j', 'job', 1, 1);"
+      "INSERT INTO job_matches (id, resume_id, job_id, created_at_epoch_ms, "
+      "updated_at_epoch_ms) VALUES ('m', '" +
+      id +
+      "', 'j', 1, 1);"
+      "INSERT INTO ai_chat_sessions (id, document_id, title, created_at_epoch_ms, "
+      "updated_at_epoch_ms) VALUES ('s', '" +
+      id + "', 'chat', 1, 1);");
 
   EXPECT_EQ(call_ok("delete_document", JsonValue{{"documentId", id}}), true);
   const std::string where = " WHERE document_id = '" + id + "'";
@@ -286,9 +295,9 @@ TEST_F(DocumentCommandsTest, UpdateAndRenameChangeOnlyTheFieldsGiven) {
   const JsonValue document = create(R"({"targetCompany":"Acme"})");
   const std::string id = document["id"].get<std::string>();
   execute("UPDATE documents SET updated_at_epoch_ms = 5");
-  EXPECT_EQ(call_ok("update_document_metadata", JsonValue{{"input", {{"id", id}}}})
-                ["updatedAtEpochMs"],
-            5);
+  EXPECT_EQ(
+      call_ok("update_document_metadata", JsonValue{{"input", {{"id", id}}}})["updatedAtEpochMs"],
+      5);
 
   const JsonValue updated = call_ok(
       "update_document_metadata",
@@ -324,9 +333,12 @@ TEST_F(DocumentCommandsTest, ImportDefaultsAndOriginRule) {
   EXPECT_EQ(stored_text("SELECT content_json FROM document_sections WHERE title = '1'"),
             R"({"a":2,"b":1})");
 
-  for (const auto& [origin, stored] : std::vector<std::pair<std::string, std::string>>{
-           {R"("batch")", "batch"}, {R"("\u3000batch ")", "batch"}, {R"("Batch")", "manual"},
-           {R"("batches")", "manual"}, {"null", "manual"}}) {
+  for (const auto& [origin, stored] :
+       std::vector<std::pair<std::string, std::string>>{{R"("batch")", "batch"},
+                                                        {R"("\u3000batch ")", "batch"},
+                                                        {R"("Batch")", "manual"},
+                                                        {R"("batches")", "manual"},
+                                                        {"null", "manual"}}) {
     EXPECT_EQ(import(R"({"title":"o","origin":)" + origin + R"(,"sections":[]})")["origin"], stored)
         << origin;
   }
@@ -339,10 +351,9 @@ TEST_F(DocumentCommandsTest, ArrayFormsReadByPosition) {
   EXPECT_NE(call_error("create_document", json(R"({"input":["T","modern","en","{}",null]})"))
                 .find("invalid length 5, expected struct CreateDocumentInput with 6 elements"),
             std::string::npos);
-  const JsonValue saved = call_ok(
-      "save_document",
-      JsonValue{{"input", json(R"([")" + created["id"].get<std::string>() +
-                               R"(","T","modern","en","{}",null,"Co",
+  const JsonValue saved =
+      call_ok("save_document", JsonValue{{"input", json(R"([")" + created["id"].get<std::string>() +
+                                                        R"(","T","modern","en","{}",null,"Co",
                                [["s1","","summary","S",0,true,{"b":1,"a":1},null,null]]])")}});
   EXPECT_EQ(saved["targetCompany"], "Co");
   EXPECT_EQ(saved["sections"][0]["id"], "s1");
@@ -354,14 +365,14 @@ TEST_F(DocumentCommandsTest, CreateImportAndDuplicateLeaveNothingBehindOnFailure
   const JsonValue source = import(
       R"({"title":"src","sections":[{"sectionType":"a","title":"ok","content":{}},
                                     {"sectionType":"b","title":"boom","content":{}}]})");
-  execute("CREATE TRIGGER refuse_boom BEFORE INSERT ON document_sections "
-          "WHEN NEW.title = 'boom' OR NEW.section_type = 'skills' "
-          "BEGIN SELECT RAISE(ABORT, 'refused by test'); END;");
+  execute(
+      "CREATE TRIGGER refuse_boom BEFORE INSERT ON document_sections "
+      "WHEN NEW.title = 'boom' OR NEW.section_type = 'skills' "
+      "BEGIN SELECT RAISE(ABORT, 'refused by test'); END;");
 
   EXPECT_EQ(call_error("create_document", json(R"({"input":{}})")),
             "failed to create default section: refused by test");
-  EXPECT_EQ(call_error("import_document",
-                       json(R"({"input":{"title":"new","sections":[
+  EXPECT_EQ(call_error("import_document", json(R"({"input":{"title":"new","sections":[
                          {"sectionType":"a","title":"ok","content":{}},
                          {"sectionType":"a","title":"boom","content":{}}]}})")),
             "failed to import section: refused by test");
@@ -383,9 +394,13 @@ TEST_F(DocumentCommandsTest, GetNeverSeesASaveHalfApplied) {
     JsonValue input = save_input(document, "[]");
     input["input"]["title"] = title;
     for (int i = 0; i < 20; ++i) {
-      input["input"]["sections"].push_back(
-          {{"id", ""}, {"documentId", ""}, {"sectionType", "s"}, {"title", title},
-           {"sortOrder", i}, {"visible", true}, {"content", JsonValue::object()}});
+      input["input"]["sections"].push_back({{"id", ""},
+                                            {"documentId", ""},
+                                            {"sectionType", "s"},
+                                            {"title", title},
+                                            {"sortOrder", i},
+                                            {"visible", true},
+                                            {"content", JsonValue::object()}});
     }
     return call("save_document", input).has_value();
   };

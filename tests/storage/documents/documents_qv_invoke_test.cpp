@@ -1,11 +1,11 @@
 // The document commands as separate qv-invoke runs against one workspace: what each run stored
 // is what the next one reads.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 #include "support/json_reader.h"
 #include "support/json_value.h"
@@ -39,8 +39,8 @@ TEST(DocumentsThroughQvInvoke, CreateSaveDuplicateListAndDelete) {
   EXPECT_EQ(created["sections"][5]["title"], "技能特长");
   const std::string id = created["id"];
 
-  const JsonValue saved = invoke(
-      "save_document", R"({"input":{"id":")" + id + R"(","title":"Mine","template":"classic",
+  const JsonValue saved =
+      invoke("save_document", R"({"input":{"id":")" + id + R"(","title":"Mine","template":"classic",
         "language":"zh","themeJson":"{}","sections":[{"id":"","documentId":"",
         "sectionType":"summary","title":"S","sortOrder":0,"visible":true,
         "content":{"b":1,"a":1e2}}]}})");

@@ -1,9 +1,10 @@
 // Building a parsed resume document from the model's JSON.
+#include "storage/documents/parsed_resume_document.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "storage/documents/parsed_resume_document.h"
 #include "support/json_reader.h"
 #include "support/json_writer.h"
 
@@ -31,7 +32,8 @@ TEST(ParsedResumeDocument, SectionsFollowTheirConditionsInTableOrder) {
       "workExperience":{},
       "education":[],
       "projects":[{"name":"p","id":"p1"}],
-      "personalInfo":{"fullName":"  ","email":"e"}})"), "zh-CN");
+      "personalInfo":{"fullName":"  ","email":"e"}})"),
+                                                "zh-CN");
   std::vector<std::string> types;
   for (const auto& section : document.sections) types.push_back(section.section_type);
   EXPECT_EQ(types, (std::vector<std::string>{"personal_info", "summary", "skills", "projects",
@@ -58,10 +60,11 @@ TEST(ParsedResumeDocument, TitlesAndWrittenForm) {
     EXPECT_EQ(resume_from_parsed_json(parsed, locale).sections[1].title, "Education");
   }
   const auto document = resume_from_parsed_json(parsed, "zh");
-  EXPECT_EQ(qv::write_compact_json(document),
-            R"({"title":"Imported Resume","template":"classic","language":"zh","sections":[)"
-            R"({"sectionType":"personal_info","title":"个人信息","content":null},)"
-            R"({"sectionType":"education","title":"教育背景","content":{"items":[{"id":"e1","school":"S"}]}}]})");
+  EXPECT_EQ(
+      qv::write_compact_json(document),
+      R"({"title":"Imported Resume","template":"classic","language":"zh","sections":[)"
+      R"({"sectionType":"personal_info","title":"个人信息","content":null},)"
+      R"({"sectionType":"education","title":"教育背景","content":{"items":[{"id":"e1","school":"S"}]}}]})");
 }
 
 }  // namespace
