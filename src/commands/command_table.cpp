@@ -24,6 +24,7 @@
 #include "workspace/recovery_commands.h"
 #include "workspace/settings_commands.h"
 #include "workspace/settings_document_json.h"
+#include "workspace/vault_commands.h"
 #include "workspace/workspace_bootstrap.h"
 
 namespace qv::commands {
@@ -67,8 +68,10 @@ constexpr std::array kCommands{
                handler<&documents::rename_document, StringArg<"documentId">, StringArg<"newTitle">>},
     CommandRow{"get_workspace_settings_snapshot", kSync, kPage, kUi,
                handler<&workspace::get_workspace_settings_snapshot>},
-    CommandRow{"get_secret_vault_status", kSync, kPage, kNoUi, handler<kNotBuilt>},
-    CommandRow{"get_secret_inventory_snapshot", kSync, kPage, kNoUi, handler<kNotBuilt>},
+    CommandRow{"get_secret_vault_status", kSync, kPage, kNoUi,
+               handler<&workspace::get_secret_vault_status_body>},
+    CommandRow{"get_secret_inventory_snapshot", kSync, kPage, kNoUi,
+               handler<&workspace::get_secret_inventory_snapshot_body>},
     CommandRow{"get_release_readiness_snapshot", kSync, kPage, kNoUi,
                handler<&release::get_release_readiness_snapshot>},
     CommandRow{"check_for_app_update", kAsync, kPage, kUi,
@@ -82,8 +85,9 @@ constexpr std::array kCommands{
     CommandRow{"update_privacy_settings", kSync, kPage, kUi,
                handler<&workspace::update_privacy_settings, RecordArg<"input", PrivacySettingsUpdateInput>>},
     CommandRow{"write_secret_value", kSync, kHostOnly, kNoUi,
-               handler<kNotBuilt, RecordArg<"input", SecretValueWriteInput>>},
-    CommandRow{"read_secret_value", kSync, kHostOnly, kNoUi, handler<kNotBuilt, StringArg<"key">>},
+               handler<&workspace::write_secret_value_body, RecordArg<"input", SecretValueWriteInput>>},
+    CommandRow{"read_secret_value", kSync, kHostOnly, kNoUi,
+               handler<&workspace::read_secret_value_body, StringArg<"key">>},
     CommandRow{"start_ai_prompt_stream", kSync, kPage, kUi,
                handler<kNotBuilt, StateArg, RecordArg<"input", StartAiPromptStreamInput>>},
     CommandRow{"cancel_ai_stream", kSync, kPage, kUi,

@@ -25,7 +25,7 @@ Result<std::filesystem::path> find_pdf_browser_among(
     if (value == nullptr) {
       continue;
     }
-    const std::filesystem::path candidate{std::string(trim_unicode_whitespace(value))};
+    const std::filesystem::path candidate{std::string(support::trim_unicode_whitespace(value))};
     if (entry_exists(candidate)) {
       return candidate;
     }

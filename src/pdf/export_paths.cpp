@@ -28,7 +28,7 @@ bool has_last_component(const std::filesystem::path& path) {
 }  // namespace
 
 Result<std::string> normalize_export_extension(std::string_view raw_extension) {
-  std::string_view extension = trim_unicode_whitespace(raw_extension);
+  std::string_view extension = support::trim_unicode_whitespace(raw_extension);
   while (extension.starts_with('.')) {
     extension.remove_prefix(1);
   }
@@ -60,7 +60,7 @@ std::filesystem::path with_export_extension(const std::filesystem::path& path,
 Result<std::filesystem::path> resolve_export_output_path(std::string_view requested_path,
                                                          std::string_view expected_extension) {
   const std::string extension = QV_TRY(normalize_export_extension(expected_extension));
-  const std::string_view trimmed = trim_unicode_whitespace(requested_path);
+  const std::string_view trimmed = support::trim_unicode_whitespace(requested_path);
   if (trimmed.empty()) {
     return failure("requested export output path must not be empty");
   }

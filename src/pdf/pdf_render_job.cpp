@@ -16,7 +16,7 @@ namespace {
 
 std::string captured_text(const std::string& bytes) {
   const std::string text = utf8_lossy(bytes);
-  const std::string_view trimmed = trim_unicode_whitespace(text);
+  const std::string_view trimmed = support::trim_unicode_whitespace(text);
   return trimmed.empty() ? std::string("<empty>") : std::string(trimmed);
 }
 

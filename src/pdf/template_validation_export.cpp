@@ -85,7 +85,7 @@ Result<ExportFileResult> write_template_validation_export(
     const std::optional<std::string>& file_name, const std::optional<std::string>& output_path,
     const std::string& html, app::AppHandle&) {
   const std::string_view requested_path =
-      output_path ? trim_unicode_whitespace(*output_path) : std::string_view();
+      output_path ? support::trim_unicode_whitespace(*output_path) : std::string_view();
   const ExportTarget target =
       QV_TRY(requested_path.empty() ? exports_folder_target(file_name.value_or(""))
                                     : named_target(requested_path));

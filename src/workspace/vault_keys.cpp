@@ -29,7 +29,7 @@ std::string vault_credential_target(std::string_view key) {
 }
 
 bool is_device_credential_key(std::string_view key) {
-  const std::string lowered = ascii_lower(trim_unicode_whitespace(key));
+  const std::string lowered = ascii_lower(support::trim_unicode_whitespace(key));
   return lowered.starts_with("platform.device.") || lowered.starts_with("legacy.platform.device.");
 }
 
@@ -44,7 +44,7 @@ std::optional<std::string> canonical_provider_id(std::string_view name) {
       {"orca-router", "orcarouter"},
       {"orca_router", "orcarouter"},
   }};
-  const std::string lowered = ascii_lower(trim_unicode_whitespace(name));
+  const std::string lowered = ascii_lower(support::trim_unicode_whitespace(name));
   for (const auto& [alias, id] : kNames) {
     if (lowered == alias) return std::string(id);
   }

@@ -11,7 +11,7 @@ namespace qv::workspace {
 Result<std::optional<std::string>> read_secret(const std::filesystem::path& workspace,
                                                std::string_view key,
                                                platform::CredentialStore& store) {
-  const std::string_view trimmed = trim_unicode_whitespace(key);
+  const std::string_view trimmed = support::trim_unicode_whitespace(key);
   if (trimmed.empty() || is_device_credential_key(trimmed)) return std::optional<std::string>();
 
   // A failing credential store is taken like a missing credential, so that a value kept in

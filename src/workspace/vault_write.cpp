@@ -68,7 +68,7 @@ std::optional<std::string> descriptor_provider(const SecretValueWriteInput& requ
 
 std::string descriptor_purpose(const SecretValueWriteInput& request) {
   if (request.purpose) {
-    const std::string_view purpose = trim_unicode_whitespace(*request.purpose);
+    const std::string_view purpose = support::trim_unicode_whitespace(*request.purpose);
     if (!purpose.empty()) return std::string(purpose);
   }
   return std::string(kDefaultSecretPurpose);
@@ -79,14 +79,14 @@ std::string descriptor_purpose(const SecretValueWriteInput& request) {
 Result<SecretInventorySnapshot> write_secret(const std::filesystem::path& workspace,
                                              const SecretValueWriteInput& request,
                                              platform::CredentialStore& store) {
-  const std::string key(trim_unicode_whitespace(request.key));
+  const std::string key(support::trim_unicode_whitespace(request.key));
   if (key.empty()) return failure("secret key is required");
   if (is_device_credential_key(key)) return failure("设备凭据只允许由身份恢复模块管理");
 
   auto manifest = QV_TRY(load_secrets_manifest(workspace));
   auto fallback = QV_TRY(load_vault_fallback(workspace));
   const auto now = static_cast<std::uint64_t>(QV_TRY(now_epoch_ms()));
-  const std::string_view value = trim_unicode_whitespace(request.value);
+  const std::string_view value = support::trim_unicode_whitespace(request.value);
   const std::string target = vault_credential_target(key);
 
   QV_TRY_STATUS(move_plaintext_entries_to_store(store, manifest, fallback, key, now));

@@ -7,9 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
-#include "commands/record_reader.h"
+#include "commands/inputs/settings_inputs.h"
 #include "platform/credential_store.h"
 #include "platform/secret_service_credential_store.h"
 #include "support/result.h"
@@ -17,19 +16,10 @@
 
 namespace qv::workspace {
 
-struct SecretValueWriteInput {
-  std::string key;
-  std::optional<std::string> provider;  // a provider name for the descriptor
-  std::optional<std::string> purpose;   // a sentence for the descriptor
-  std::string value;                    // empty after trimming: clear the secret
-};
-
-constexpr auto describe_record(std::type_identity<SecretValueWriteInput>) {
-  using R = SecretValueWriteInput;
-  return record_description<R>("SecretValueWriteInput", member("key", &R::key),
-                               member("provider", &R::provider), member("purpose", &R::purpose),
-                               member("value", &R::value));
-}
+// The request to store or clear one secret: `key`, `provider` (a provider name for the
+// descriptor), `purpose` (a sentence for the descriptor) and `value` (empty after trimming:
+// clear). The record is read from command arguments by the command surface.
+using commands::SecretValueWriteInput;
 
 inline constexpr std::string_view kDefaultSecretPurpose = "Desktop AI runtime credential.";
 

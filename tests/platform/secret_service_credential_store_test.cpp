@@ -14,10 +14,6 @@
 #include <string>
 
 #include "test_support/scoped_data_home.h"
-#include "workspace/paths.h"
-#include "workspace/vault_read.h"
-#include "workspace/vault_status.h"
-#include "workspace/vault_write.h"
 
 namespace qv::platform {
 namespace {
@@ -60,30 +56,53 @@ void check_store_operations(CredentialStore& store) {
   EXPECT_EQ(store.read(target).value(), std::nullopt);
 }
 
-void check_vault_round_trip() {
-  const auto workspace = workspace::resolve_workspace_root().value();
-  auto written = workspace::write_secret(
-      workspace, {.key = " provider.openai.api_key ", .value = "  sk-live-123  "});
-  ASSERT_TRUE(written) << written.error();
+// The vault's commands as the program runs them: qv-invoke, one process per call.
+void check_vault_commands() {
+  const std::string invoke = QV_QV_INVOKE;
+  const Outcome written = run(
+      invoke +
+      R"( write_secret_value '{"input":{"key":" provider.openai.api_key ","value":"  sk-live-123  "}}')");
+  ASSERT_EQ(written.status, 0) << written.output;
+  EXPECT_NE(written.output.find(R"({"key":"provider.openai.api_key","provider":"openai",)"),
+            std::string::npos)
+      << written.output;
+  EXPECT_EQ(written.output.find("sk-live-123"), std::string::npos) << "the answer holds no value";
 
-  auto read = workspace::read_secret(workspace, "provider.openai.api_key");
-  ASSERT_TRUE(read) << read.error();
-  EXPECT_EQ(*read, std::optional<std::string>("sk-live-123"));
+  const Outcome read = run(invoke + R"( read_secret_value '{"key":"provider.openai.api_key"}')");
+  EXPECT_EQ(read.status, 0) << read.output;
+  EXPECT_EQ(read.output, "\"sk-live-123\"\n");
 
   const Outcome lookup = run("secret-tool lookup target Quorvane/provider.openai.api_key");
   EXPECT_EQ(lookup.status, 0) << lookup.output;
   EXPECT_EQ(lookup.output, "sk-live-123");
 
-  auto status = workspace::build_secret_vault_status(workspace);
-  ASSERT_TRUE(status) << status.error();
-  EXPECT_EQ(status->status, workspace::VaultHealthStatus::ready);
-  EXPECT_EQ(status->backend, workspace::VaultBackend::os_keyring);
+  const Outcome status = run(invoke + " get_secret_vault_status '{}'");
+  EXPECT_EQ(status.status, 0) << status.output;
+  EXPECT_EQ(
+      status.output.rfind(R"({"backend":"os_keyring","encryptedAtRest":true,"status":"ready",)", 0),
+      0u)
+      << status.output;
+
+  const Outcome array_form =
+      run(invoke + R"( write_secret_value '{"input":["sync.webdav.password",null,null,"pw"]}')");
+  EXPECT_EQ(array_form.status, 0) << array_form.output;
+  const Outcome cleared =
+      run(invoke + R"( write_secret_value '{"input":{"key":"sync.webdav.password","value":" "}}')");
+  EXPECT_EQ(cleared.status, 0) << cleared.output;
+  EXPECT_EQ(cleared.output.find("sync.webdav.password"), std::string::npos) << cleared.output;
+  EXPECT_NE(run("secret-tool lookup target Quorvane/sync.webdav.password").status, 0);
+
+  const Outcome device =
+      run(invoke +
+          R"( write_secret_value '{"input":{"key":"platform.device.private_key","value":"k"}}')");
+  EXPECT_EQ(device.status, 1);
+  EXPECT_EQ(device.output, "设备凭据只允许由身份恢复模块管理\n");
 }
 
 TEST(SecretServiceKeyring, VaultKeepsItsSecretsInTheDesktopKeyring) {
   if (std::getenv(kInKeyringSession) != nullptr) {
     check_store_operations(system_credential_store());
-    check_vault_round_trip();
+    check_vault_commands();
     return;
   }
   test::ScopedDataHome home;
