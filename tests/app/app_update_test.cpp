@@ -17,7 +17,7 @@ namespace {
 
 using qv::app::UpdaterEnvironment;
 using qv::minisign::SignatureForm;
-using qv::testing::UpdateServiceDouble;
+using qv::test::UpdateServiceDouble;
 
 constexpr std::string_view kPlatformFeed = "/platform/v1/updates/stable";
 constexpr std::string_view kConfiguredFeed = "/configured/v1/updates/stable";
@@ -47,11 +47,11 @@ class AppUpdateTest : public ::testing::Test {
   UpdaterEnvironment environment() const {
     return UpdaterEnvironment{
         .configuration = {.endpoints = {service.url(std::string(kConfiguredFeed))},
-                          .public_key = qv::testing::base64(signer.public_key_file())},
+                          .public_key = qv::test::base64(signer.public_key_file())},
         .current_version = "1.8.12",
         .platform_key = "linux-x86_64",
         .platform_base = service.url("/platform/"),
-        .ca_file = qv::testing::LoopbackServer::ca_file(),
+        .ca_file = qv::test::LoopbackServer::ca_file(),
     };
   }
 
@@ -65,7 +65,7 @@ class AppUpdateTest : public ::testing::Test {
     document["platforms"]["windows-x86_64"] = {{"url", "https://elsewhere.invalid/w.exe"},
                                                {"signature", "x"}};
     document["platforms"]["linux-x86_64"] = {{"url", service.url(std::string(package_path))},
-                                             {"signature", qv::testing::base64(signature_file)}};
+                                             {"signature", qv::test::base64(signature_file)}};
     document["force"] = true;
     document["min_supported_version"] = " 1.7.0 ";
     return document.dump();
@@ -85,7 +85,7 @@ class AppUpdateTest : public ::testing::Test {
   }
 
   UpdateServiceDouble service;
-  qv::testing::MinisignSigner signer;
+  qv::test::MinisignSigner signer;
   std::string package = "MZ" + std::string(200000, 'p');
 };
 
@@ -221,7 +221,7 @@ struct Progress {
   std::optional<std::string> version;
 };
 
-std::vector<Progress> progress_events(const qv::testing::RecordingShell& shell) {
+std::vector<Progress> progress_events(const qv::test::RecordingShell& shell) {
   std::vector<Progress> events;
   for (const auto& [name, payload_text] : shell.events()) {
     EXPECT_EQ(name, "desktop://app-update-progress");
@@ -275,7 +275,7 @@ void expect_install_sequence(const std::vector<Progress>& events, std::uint64_t 
 
 TEST_F(AppUpdateTest, InstallStreamsVerifiesStartsTheInstallerAndEnds) {
   for (bool announce_length : {true, false}) {
-    qv::testing::RecordingShell shell;
+    qv::test::RecordingShell shell;
     RecordingLauncher launcher;
     offer(kPlatformFeed, "1.9.0");
     service.answer("/packages/q.exe", {.body = package, .announce_length = announce_length});
@@ -303,7 +303,7 @@ TEST_F(AppUpdateTest, APackageWhoseSignatureDoesNotMatchIsNeverStarted) {
     std::string signature_file;
     std::string message;
   };
-  const qv::testing::MinisignSigner stranger;
+  const qv::test::MinisignSigner stranger;
   const Case cases[] = {
       {"other bytes", signer.signature_file("MZ other", SignatureForm::prehashed_ed25519),
        "failed to install update: the signature does not match the data"},
@@ -313,7 +313,7 @@ TEST_F(AppUpdateTest, APackageWhoseSignatureDoesNotMatchIsNeverStarted) {
        "failed to install update: the signature was made with key "},
   };
   for (const Case& c : cases) {
-    qv::testing::RecordingShell shell;
+    qv::test::RecordingShell shell;
     RecordingLauncher launcher;
     service.answer(std::string(kPlatformFeed),
                    {.body = manifest("1.9.0", "/packages/q.exe", c.signature_file)});
@@ -328,7 +328,7 @@ TEST_F(AppUpdateTest, APackageWhoseSignatureDoesNotMatchIsNeverStarted) {
 }
 
 TEST_F(AppUpdateTest, InstallFailuresBeforeTheInstallerKeepTheProgramRunning) {
-  qv::testing::RecordingShell shell;
+  qv::test::RecordingShell shell;
   RecordingLauncher launcher;
 
   offer(kPlatformFeed, "1.8.12");

@@ -147,7 +147,7 @@ TEST_F(FacilityCommandTest, OpenUrlChecksTheScopeBeforeTheSystemHandlerSeesIt) {
   auto with_program =
       run("opener", "open_url", R"({"url":"https://example.com/","with":"firefox"})", &handled);
   ASSERT_TRUE(handled && with_program && !with_program->has_value());
-  EXPECT_EQ(fixture_.shell().opened_urls, std::vector<std::string>{"https://example.com/a"});
+  EXPECT_EQ(fixture_.shell().opened_urls(), std::vector<std::string>{"https://example.com/a"});
 }
 
 TEST_F(FacilityCommandTest, RestartIsProvidedAndOtherGrantedFacilitiesAreNot) {
@@ -155,7 +155,7 @@ TEST_F(FacilityCommandTest, RestartIsProvidedAndOtherGrantedFacilitiesAreNot) {
   auto restart = run("process", "restart", "{}", &handled);
   EXPECT_TRUE(handled);
   EXPECT_FALSE(restart.has_value());
-  EXPECT_EQ(fixture_.shell().restarts, 1);
+  EXPECT_EQ(fixture_.shell().restarts(), 1);
   for (const char* command : {"open", "save", "message"}) {
     auto dialog = run("dialog", command, "{}", &handled);
     EXPECT_FALSE(handled) << command;

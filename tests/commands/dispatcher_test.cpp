@@ -63,7 +63,7 @@ class DispatcherTest : public ::testing::Test {
     return observed->answers.front();
   }
 
-  qv::testing::AppFixture fixture_;
+  qv::test::AppFixture fixture_;
 };
 
 TEST_F(DispatcherTest, EveryCommandAnswersExactlyOnceOnTheThreadItsWayNames) {

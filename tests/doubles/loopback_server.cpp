@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace qv::testing {
+namespace qv::test {
 namespace {
 
 struct TestAuthority {
@@ -82,4 +82,4 @@ std::string LoopbackServer::base_url() const {
 
 const std::string& LoopbackServer::ca_file() { return test_authority().ca_file; }
 
-}  // namespace qv::testing
+}  // namespace qv::test

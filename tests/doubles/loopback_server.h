@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-namespace qv::testing {
+namespace qv::test {
 
 enum class Transport { http, https };
 
@@ -37,4 +37,4 @@ class LoopbackServer {
   int port_ = -1;
 };
 
-}  // namespace qv::testing
+}  // namespace qv::test

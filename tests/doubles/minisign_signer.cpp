@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace qv::testing {
+namespace qv::test {
 
 std::string base64(std::string_view bytes) {
   std::string text(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
@@ -64,4 +64,4 @@ std::string MinisignSigner::signature_file(std::string_view data, minisign::Sign
          base64(as_text(global.data(), global.size())) + "\n";
 }
 
-}  // namespace qv::testing
+}  // namespace qv::test

@@ -9,7 +9,7 @@
 
 #include "support/minisign.h"
 
-namespace qv::testing {
+namespace qv::test {
 
 class MinisignSigner {
  public:
@@ -29,4 +29,4 @@ class MinisignSigner {
 // Standard base64 of arbitrary bytes, as the update manifest and configuration carry them.
 std::string base64(std::string_view bytes);
 
-}  // namespace qv::testing
+}  // namespace qv::test

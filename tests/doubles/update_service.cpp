@@ -2,7 +2,7 @@
 
 #include <memory>
 
-namespace qv::testing {
+namespace qv::test {
 
 UpdateServiceDouble::UpdateServiceDouble() {
   server_.routes().Get(
@@ -46,4 +46,4 @@ std::vector<UpdateServiceDouble::SeenRequest> UpdateServiceDouble::requests() co
   return requests_;
 }
 
-}  // namespace qv::testing
+}  // namespace qv::test

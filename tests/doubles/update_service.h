@@ -10,7 +10,7 @@
 
 #include "doubles/loopback_server.h"
 
-namespace qv::testing {
+namespace qv::test {
 
 class UpdateServiceDouble {
  public:
@@ -40,4 +40,4 @@ class UpdateServiceDouble {
   LoopbackServer server_{Transport::https};
 };
 
-}  // namespace qv::testing
+}  // namespace qv::test

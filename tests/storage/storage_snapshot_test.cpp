@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct StorageSnapshotTest : testing::Test {
-  qv::testing::AppFixture fixture;
+  qv::test::AppFixture fixture;
   qv::test::FixtureHome home{fixture};
   qv::app::AppHandle& app = fixture.app();
 };

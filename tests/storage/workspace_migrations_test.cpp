@@ -60,7 +60,7 @@ struct StoredSection {
 };
 
 struct MigrationTest : testing::Test {
-  qv::testing::AppFixture fixture;
+  qv::test::AppFixture fixture;
   qv::test::FixtureHome home{fixture};
   qv::app::AppHandle& app = fixture.app();
 

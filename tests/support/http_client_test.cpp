@@ -14,8 +14,8 @@
 namespace {
 
 using qv::http::Request;
-using qv::testing::LoopbackServer;
-using qv::testing::Transport;
+using qv::test::LoopbackServer;
+using qv::test::Transport;
 
 template <typename T>
 std::string error_of(const qv::Result<T>& result) {

@@ -49,7 +49,7 @@ TEST(Minisign, AcceptsBothFormsMadeByTheCommandLineTool) {
 }
 
 TEST(Minisign, RefusesChangedDataCommentOrKey) {
-  const qv::testing::MinisignSigner other;
+  const qv::test::MinisignSigner other;
   for (std::string_view signature : {kToolPrehashedSignature, kToolLegacySignature}) {
     EXPECT_EQ(error_of(check("Quorvane update package 1.9.1\n", signature, kToolPublicKey)),
               "the signature does not match the data");
@@ -64,7 +64,7 @@ TEST(Minisign, RefusesChangedDataCommentOrKey) {
 }
 
 TEST(Minisign, SignerAndVerifierAgreeAndAKeyWithTheSameIdStillFails) {
-  const qv::testing::MinisignSigner signer;
+  const qv::test::MinisignSigner signer;
   const std::string data(100000, 'q');
   for (SignatureForm form : {SignatureForm::ed25519, SignatureForm::prehashed_ed25519}) {
     EXPECT_TRUE(check(data, signer.signature_file(data, form), signer.public_key_file()));

@@ -30,4 +30,16 @@ class AppFixture {
   std::optional<app::AppHandle> app_;
 };
 
+// The folders of an AppFixture's temporary home, named like ScopedDataHome's.
+class FixtureHome {
+ public:
+  explicit FixtureHome(const qv::test::AppFixture& fixture) : folder_(fixture.home().folder()) {}
+  const std::filesystem::path& folder() const { return folder_; }
+  std::filesystem::path app_data() const { return folder_ / "data" / "com.quorvane.desktop"; }
+  std::filesystem::path workspace_root() const { return app_data() / "workspace"; }
+
+ private:
+  std::filesystem::path folder_;
+};
+
 }  // namespace qv::test

@@ -1,6 +1,6 @@
 #include "test_support/recording_shell.h"
 
-namespace qv::testing {
+namespace qv::test {
 
 void RecordingShell::emit(const std::string& event_name, const std::string& payload_json) {
   std::lock_guard lock(mutex_);
@@ -47,4 +47,4 @@ std::optional<int> RecordingShell::exit_status() const {
   return exit_status_;
 }
 
-}  // namespace qv::testing
+}  // namespace qv::test

@@ -11,7 +11,7 @@
 
 #include "platform/shell.h"
 
-namespace qv::testing {
+namespace qv::test {
 
 class RecordingShell final : public platform::Shell {
  public:
@@ -37,4 +37,4 @@ class RecordingShell final : public platform::Shell {
   std::optional<int> exit_status_;
 };
 
-}  // namespace qv::testing
+}  // namespace qv::test

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "test_support/app_fixture.h"
 
 namespace qv::test {
 
@@ -26,18 +25,6 @@ class ScopedDataHome {
   std::filesystem::path folder_;
   std::optional<std::string> saved_data_home_;
   std::optional<std::string> saved_home_;
-};
-
-// The folders of an AppFixture's temporary home, named like ScopedDataHome's.
-class FixtureHome {
- public:
-  explicit FixtureHome(const qv::testing::AppFixture& fixture) : folder_(fixture.home()) {}
-  const std::filesystem::path& folder() const { return folder_; }
-  std::filesystem::path app_data() const { return folder_ / "data" / "com.quorvane.desktop"; }
-  std::filesystem::path workspace_root() const { return app_data() / "workspace"; }
-
- private:
-  std::filesystem::path folder_;
 };
 
 // The whole file as bytes; empty when it cannot be read.

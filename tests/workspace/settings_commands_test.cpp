@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 using qv::workspace::WorkspaceAppearanceSettingsUpdateInput;
 
 struct SettingsCommandsTest : testing::Test {
-  qv::testing::AppFixture fixture;
+  qv::test::AppFixture fixture;
   qv::test::FixtureHome home{fixture};
   qv::app::AppHandle& app = fixture.app();
   int tray_refreshes = 0;

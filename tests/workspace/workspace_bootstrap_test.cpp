@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct WorkspaceBootstrapTest : testing::Test {
-  qv::testing::AppFixture fixture;
+  qv::test::AppFixture fixture;
   qv::test::FixtureHome home{fixture};
   qv::app::AppHandle& app = fixture.app();
 

@@ -11,7 +11,7 @@
 namespace {
 
 struct WorkspaceCommandsTest : testing::Test {
-  qv::testing::AppFixture fixture;
+  qv::test::AppFixture fixture;
   int tray_refreshes = 0;
 
   void SetUp() override {
