@@ -106,7 +106,10 @@ def scenario(name, host, locale, minimize_to_tray, checks):
             click(bus, item, menu_path, labels[show])
             shown = wait_until(lambda: window_state(desktop.env) == "viewable", "the window shown again", 10)
             checks.append((f"{name}: 'show' restores the window", bool(shown)))
-            click(bus, item, menu_path, labels[quit_])
+            try:
+                click(bus, item, menu_path, labels[quit_])
+            except GLib.Error:
+                pass  # the program may be gone before it answers the click
             try:
                 status = program.wait(timeout=10)
             except subprocess.TimeoutExpired:
