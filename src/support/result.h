@@ -20,7 +20,9 @@ inline std::unexpected<std::string> failure(std::string message) {
 }  // namespace qv
 
 // Propagates a failure to the caller and otherwise yields the value, so the happy path reads
-// straight down: `auto rows = QV_TRY(read_rows(db));`
+// straight down: `auto rows = QV_TRY(read_rows(db));`. Use it as a statement of its own or an
+// assignment, never inside a braced initializer: g++ skips destroying the members already built
+// when a statement expression returns from there, and they leak.
 #define QV_TRY(expression)                                   \
   ({                                                         \
     auto qv_try_result_ = (expression);                      \

@@ -41,7 +41,11 @@ Result<std::optional<DocumentRecord>> read_document_record(sqlite3* connection,
   auto row = query_document_row(connection, document_id);
   if (!row) return failure("failed to query document " + document_id + ": " + row.error());
   if (!*row) return std::optional<DocumentRecord>();
-  DocumentRecord record{std::move(**row), QV_TRY(load_document_sections(connection, document_id))};
+  // Sections first, in a statement of their own: an early return from inside a braced
+  // initializer would skip destroying the members already built (a g++ limitation of the
+  // statement expression behind QV_TRY).
+  auto sections = QV_TRY(load_document_sections(connection, document_id));
+  DocumentRecord record{std::move(**row), std::move(sections)};
   return std::optional<DocumentRecord>(std::move(record));
 }
 
