@@ -6,21 +6,10 @@
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
 #include "support/clock.h"
-#include "support/json_reader.h"
+#include "support/json_column.h"
 
 namespace qv::pdf {
 namespace {
-
-// Stored JSON text, read leniently: unparsable text gives the fallback, and that failing too
-// an empty object, so a damaged column never hides a document.
-JsonValue parse_json_column(const std::string& stored, std::string_view fallback) {
-  for (std::string_view text : {std::string_view(stored), fallback}) {
-    if (auto value = parse_json_text(text)) {
-      return std::move(*value);
-    }
-  }
-  return JsonValue::object();
-}
 
 Result<std::optional<std::string>> column_optional_text(sqlite3_stmt* statement, int column) {
   if (sqlite3_column_type(statement, column) == SQLITE_NULL) {
