@@ -25,6 +25,10 @@ export const getBootstrapContext = () => invokeWithFallback<BootstrapContext>('g
 export const listDocuments = (options: { origin?: string | null } = {}) =>
   invokeWithFallback<unknown[]>('list_documents', [], { origin: options.origin ?? null });
 export const getDocument = (id: string) => invokeWithFallback<unknown>('get_document', null, { documentId: id });
+// The same two reads without a fallback, for views that must tell a failure from an empty answer.
+export const listDocumentsOrFail = (options: { origin?: string | null } = {}) =>
+  invokeCommand<unknown[]>('list_documents', { origin: options.origin ?? null });
+export const getDocumentOrFail = (id: string) => invokeCommand<unknown>('get_document', { documentId: id });
 export const createDocument = (input: Input) => invokeCommand<unknown>('create_document', { input });
 export const saveDocument = (input: Input) => invokeCommand<unknown>('save_document', { input });
 export const deleteDocument = (id: string) => invokeCommand<unknown>('delete_document', { documentId: id });

@@ -8,6 +8,8 @@ import { flatZh } from './flat.zh';
 import { groupsEn } from './groups.en';
 import { groupsZh } from './groups.zh';
 import { mergeTextTables, type TextTable } from './merge';
+import { viewFlatEn, viewGroupsEn } from './views.en';
+import { viewFlatZh, viewGroupsZh } from './views.zh';
 
 export interface LanguageTables {
   groups: TextTable;
@@ -23,8 +25,8 @@ export function buildResources(tables: Record<string, LanguageTables>): Resource
 }
 
 export const interfaceResources = buildResources({
-  zh: { groups: groupsZh, flat: flatZh },
-  en: { groups: groupsEn, flat: flatEn },
+  zh: { groups: mergeTextTables(groupsZh, viewGroupsZh), flat: mergeTextTables(flatZh, viewFlatZh) },
+  en: { groups: mergeTextTables(groupsEn, viewGroupsEn), flat: mergeTextTables(flatEn, viewFlatEn) },
 });
 
 export function createTextInstance(resources: Resource, instance: i18n = i18next.createInstance()): i18n {

@@ -1,0 +1,99 @@
+// A year-and-month picker that stores "YYYY-MM"; other stored forms show as empty and stay
+// stored until a month is chosen or the value is cleared.
+import { CalendarDays, ChevronLeft, ChevronRight } from 'lucide-react';
+import { useEffect, useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { cn } from '../../lib/cn';
+import { FieldLabel, iconButtonClass, inputClass } from './fields';
+
+const MONTHS = ['01', '02', '03', '04', '05', '06', '07', '08', '09', '10', '11', '12'];
+
+export function splitMonth(value: string): { year: string; month: string } | null {
+  const cut = value.indexOf('-');
+  if (cut < 0) return null;
+  const year = value.slice(0, cut);
+  const month = value.slice(cut + 1);
+  return MONTHS.includes(month) && /^\d{4}$/.test(year) ? { year, month } : null;
+}
+
+export function MonthPicker({ label, value, onChange }: { label: string; value: string | null | undefined; onChange(value: string): void }) {
+  const { t } = useTranslation();
+  const stored = typeof value === 'string' ? value : '';
+  const shown = splitMonth(stored);
+  const [open, setOpen] = useState(false);
+  const [year, setYear] = useState(() => Number(shown?.year ?? new Date().getFullYear()));
+  const box = useRef<HTMLDivElement>(null);
+
+  useEffect(() => {
+    if (!open) return;
+    const close = (event: MouseEvent) => {
+      if (box.current && !box.current.contains(event.target as Node)) setOpen(false);
+    };
+    document.addEventListener('mousedown', close);
+    return () => document.removeEventListener('mousedown', close);
+  }, [open]);
+
+  const toggle = () => {
+    if (!open) setYear(Number(shown?.year ?? new Date().getFullYear()));
+    setOpen(!open);
+  };
+  const choose = (month: string) => {
+    onChange(`${year}-${month}`);
+    setOpen(false);
+  };
+
+  return (
+    <div className="relative" ref={box} data-testid="month-picker">
+      <FieldLabel>{label}</FieldLabel>
+      <button type="button" className={cn(inputClass, 'flex items-center gap-2 text-left')} aria-label={label} aria-expanded={open} onClick={toggle}>
+        <CalendarDays className="size-4 text-zinc-400" />
+        <span className={shown ? '' : 'text-zinc-400'}>
+          {shown ? t('editor.fields.dateDisplay', { year: shown.year, month: t(`editor.fields.months.${shown.month}`) }) : label}
+        </span>
+      </button>
+      {open && (
+        <div role="dialog" aria-label={label} className="absolute z-30 mt-1 w-64 rounded-lg border border-vq-line bg-white p-3 shadow-lg dark:bg-zinc-900">
+          <div className="mb-2 flex items-center justify-between">
+            <button type="button" className={iconButtonClass} aria-label={t('editor.fields.previousYear')} onClick={() => setYear(year - 1)}>
+              <ChevronLeft className="size-4" />
+            </button>
+            <span className="text-sm font-semibold" data-testid="month-picker-year">
+              {year}
+            </span>
+            <button type="button" className={iconButtonClass} aria-label={t('editor.fields.nextYear')} onClick={() => setYear(year + 1)}>
+              <ChevronRight className="size-4" />
+            </button>
+          </div>
+          <div className="grid grid-cols-4 gap-1">
+            {MONTHS.map((month) => (
+              <button
+                key={month}
+                type="button"
+                onClick={() => choose(month)}
+                aria-pressed={shown?.year === String(year) && shown.month === month}
+                className={cn(
+                  'rounded-md px-1 py-1 text-sm hover:bg-zinc-100 dark:hover:bg-zinc-800',
+                  shown?.year === String(year) && shown.month === month && 'bg-vq-primary text-white hover:bg-vq-primary',
+                )}
+              >
+                {t(`editor.fields.months.${month}`)}
+              </button>
+            ))}
+          </div>
+          {stored !== '' && (
+            <button
+              type="button"
+              className="mt-2 w-full rounded-md border border-vq-line py-1 text-sm text-zinc-600 hover:bg-zinc-50 dark:text-zinc-300"
+              onClick={() => {
+                onChange('');
+                setOpen(false);
+              }}
+            >
+              {t('editor.fields.clear')}
+            </button>
+          )}
+        </div>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,42 @@
+// The QR code section's link check and its collection of links found elsewhere in the resume.
+import type { ResumeSection } from '../../records/document';
+import { itemList, type Item } from '../sectionContent';
+
+export function isValidQrUrl(text: string): boolean {
+  const trimmed = text.trim();
+  if (trimmed === '') return true;
+  const candidate = trimmed.startsWith('http') ? trimmed : `https://${trimmed}`;
+  let url: URL;
+  try {
+    url = new URL(candidate);
+  } catch {
+    return false;
+  }
+  if (url.protocol !== 'http:' && url.protocol !== 'https:') return false;
+  const host = url.hostname;
+  return host === 'localhost' || /\.\w{2,}$/.test(host) || /^\d{1,3}(\.\d{1,3}){3}$/.test(host);
+}
+
+export function detectQrLinks(sections: ResumeSection[], existing: Item[], now = Date.now()): Item[] {
+  const found: Item[] = [];
+  for (const section of sections) {
+    if (section.type === 'personal_info') {
+      const website = section.content.website;
+      if (typeof website === 'string' && website.trim() !== '') found.push({ id: `qr-${now}-web`, label: 'Website', url: website });
+    } else if (section.type === 'github') {
+      for (const item of itemList(section.content.items)) {
+        if (typeof item.repoUrl !== 'string' || item.repoUrl === '') continue;
+        const suffix = typeof item.id === 'string' && item.id !== '' ? item.id : Math.random().toString(36).slice(2, 9);
+        const name = typeof item.name === 'string' && item.name !== '' ? item.name : 'GitHub';
+        found.push({ id: `qr-${now}-${suffix}`, label: name, url: item.repoUrl });
+      }
+    }
+  }
+  const known = new Set(existing.map((item) => String(item.url ?? '').toLowerCase()));
+  return found.filter((item) => {
+    const key = String(item.url).toLowerCase();
+    if (known.has(key)) return false;
+    known.add(key);
+    return true;
+  });
+}
