@@ -1,7 +1,10 @@
 // The route tree: the root route is the frame, every view is one of its children.
 import { createRootRoute, createRoute, createRouter, redirect } from '@tanstack/react-router';
 import { getBootstrapContext, jobsListLibrary, listDocuments } from '../desktop/client';
+import { EditorPage } from '../editor/EditorPage';
+import { DashboardPage } from '../views/dashboard/DashboardPage';
 import { NotBuiltView } from '../views/NotBuiltView';
+import { CareerProfilePage } from '../views/profile/CareerProfilePage';
 import { PrivacyView } from '../views/privacy/PrivacyView';
 import { SettingsView } from '../views/settings/SettingsView';
 import { AppFrame } from './AppFrame';
@@ -24,7 +27,7 @@ const settingsRoute = createRoute({ getParentRoute: () => rootRoute, path: '/set
 const dashboardRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/dashboard',
-  component: () => <NotBuiltView name="dashboard" />,
+  component: DashboardPage,
 });
 
 export const editorRoute = createRoute({
@@ -34,22 +37,13 @@ export const editorRoute = createRoute({
   validateSearch: (search: Record<string, unknown>): { tailorJobId?: string } => ({
     tailorJobId: typeof search.tailorJobId === 'string' ? search.tailorJobId : undefined,
   }),
-  component: EditorPlaceholder,
+  component: EditorRouteView,
 });
 
-function EditorPlaceholder() {
+function EditorRouteView() {
   const { id } = editorRoute.useParams();
   const { tailorJobId } = editorRoute.useSearch();
-  return (
-    <div className="h-full p-8">
-      <NotBuiltView name="resume editor">
-        <p className="mt-2 text-xs text-zinc-400" data-testid="editor-route-values">
-          document {id}
-          {tailorJobId === undefined ? '' : `, tailoring job ${tailorJobId}`}
-        </p>
-      </NotBuiltView>
-    </div>
-  );
+  return <EditorPage key={id} id={id} tailorJobId={tailorJobId} />;
 }
 
 const templatesRoute = createRoute({
@@ -89,7 +83,7 @@ const batchRoute = createRoute({
   component: () => <NotBuiltView name="batch generation" />,
 });
 
-const profileRoute = createRoute({ getParentRoute: () => rootRoute, path: '/profile', component: () => <NotBuiltView name="career profile" /> });
+const profileRoute = createRoute({ getParentRoute: () => rootRoute, path: '/profile', component: CareerProfilePage });
 
 const privacyRoute = createRoute({ getParentRoute: () => rootRoute, path: '/privacy', component: PrivacyView });
 

@@ -1,0 +1,146 @@
+// The resume editor page: loads the document of the route into the stores, shows the frame,
+// and sends a change still waiting for its timer when the page is left.
+import { Eye } from 'lucide-react';
+import { useEffect, useRef } from 'react';
+import { useTranslation } from 'react-i18next';
+import { errorText, useCurrentResumeStore } from './currentResumeStore';
+import { useEditorModalStore } from './editorModalStore';
+import { useEditorUiStore } from './editorUiStore';
+import { EditorToolbar } from './EditorToolbar';
+import { loadEditorResume } from './loadResume';
+import { PreviewNotBuiltPanel } from './PreviewNotBuiltPanel';
+import { SectionList } from './SectionList';
+import { SectionSidebar } from './SectionSidebar';
+import { SplitPane } from './SplitPane';
+import { ThemeEditorPanel } from './ThemeEditorPanel';
+
+// Leaving must not drop an edit: a change that is dirty goes out before the stores reset.
+function saveBeforeLeaving(onFailure: (message: string) => void) {
+  const store = useCurrentResumeStore.getState();
+  if (store.currentResume && store.isDirty && store.unsavableReason === null) {
+    store.forceSave().catch((error: unknown) => onFailure(errorText(error)));
+  }
+  store.reset();
+}
+
+function Placeholders() {
+  return (
+    <div className="flex flex-col gap-3 p-6" data-testid="editor-loading">
+      {[0, 1, 2].map((index) => (
+        <div key={index} className="h-24 animate-pulse rounded-xl bg-zinc-100 dark:bg-zinc-800" />
+      ))}
+    </div>
+  );
+}
+
+function ModalNotBuilt() {
+  const { t } = useTranslation();
+  const modal = useEditorModalStore((state) => state.activeModal);
+  const close = useEditorModalStore((state) => state.closeModal);
+  if (!modal) return null;
+  const names: Record<string, string> = {
+    export: 'editor.toolbar.exportPdf',
+    settings: 'settings.ai.title',
+    'jd-analysis': 'editor.toolbar.jdAnalysis',
+    tailor: 'editor.toolbar.tailor',
+    translate: 'editor.toolbar.translate',
+    'cover-letter': 'editor.toolbar.coverLetter',
+    'grammar-check': 'editor.toolbar.grammarCheck',
+  };
+  return (
+    <div role="dialog" aria-modal="true" className="fixed inset-0 z-50 flex items-center justify-center bg-black/30" data-testid="modal-not-built">
+      <div className="rounded-xl bg-white p-6 text-sm shadow-xl dark:bg-zinc-900">
+        <p>{t('notBuiltYet', { name: t(names[modal] ?? modal) })}</p>
+        <button type="button" className="mt-4 rounded-md border border-vq-line px-3 py-1" onClick={close}>
+          {t('close')}
+        </button>
+      </div>
+    </div>
+  );
+}
+
+export function EditorPage({ id, tailorJobId }: { id: string; tailorJobId?: string }) {
+  const { t } = useTranslation();
+  const resume = useCurrentResumeStore((state) => state.currentResume);
+  const saveError = useCurrentResumeStore((state) => state.saveError);
+  const unsavableReason = useCurrentResumeStore((state) => state.unsavableReason);
+  const showPreview = useEditorUiStore((state) => state.showPreview);
+  const showThemeEditor = useEditorUiStore((state) => state.showThemeEditor);
+  const texts = useRef(t);
+  texts.current = t;
+
+  useEffect(() => {
+    let live = true;
+    loadEditorResume(id).then((load) => {
+      if (!live) return;
+      const store = useCurrentResumeStore.getState();
+      const reason =
+        load.kind === 'stored'
+          ? null
+          : load.problem.kind === 'missing'
+            ? texts.current('editor.load.missing', { id })
+            : texts.current('editor.load.failed', { error: load.problem.message });
+      store.setResume(load.resume, { unsavableReason: reason });
+      const ui = useEditorUiStore.getState();
+      ui.clearHistory();
+      if (load.kind === 'stored') ui.setCollapsedSections(load.resume.sections.map((section) => section.id));
+    });
+    return () => {
+      live = false;
+      saveBeforeLeaving((message) => window.alert(texts.current('editor.leaveSaveFailed', { error: message })));
+    };
+  }, [id]);
+
+  useEffect(() => {
+    if (tailorJobId !== undefined) useEditorModalStore.getState().openModal('tailor');
+  }, [tailorJobId]);
+
+  const editorColumn = (
+    <div className="mx-auto max-w-3xl p-4">
+      {unsavableReason !== null && (
+        <p role="alert" className="mb-3 rounded-lg border border-red-200 bg-red-50 px-3 py-2 text-sm text-red-700" data-testid="editor-unsavable">
+          {unsavableReason}
+        </p>
+      )}
+      {saveError !== null && (
+        <div role="alert" className="mb-3 flex items-center gap-3 rounded-lg border border-red-200 bg-red-50 px-3 py-2 text-sm text-red-700" data-testid="editor-save-failed">
+          <span className="flex-1">{t('editor.saveFailedNotice', { error: saveError })}</span>
+          <button type="button" className="rounded-md border border-red-300 px-2 py-0.5" onClick={() => void useCurrentResumeStore.getState().forceSave().catch(() => undefined)}>
+            {t('editor.retrySave')}
+          </button>
+        </div>
+      )}
+      <SectionList />
+      {showThemeEditor && <ThemeEditorPanel />}
+    </div>
+  );
+
+  if (!resume) return <Placeholders />;
+  return (
+    <div className="flex h-full flex-col" data-testid="editor-page">
+      <EditorToolbar />
+      <div className="flex min-h-0 flex-1">
+        <SectionSidebar />
+        <div className="relative min-w-0 flex-1">
+          {showPreview ? (
+            <SplitPane left={editorColumn} right={<PreviewNotBuiltPanel onHide={() => useEditorUiStore.getState().togglePreview()} />} />
+          ) : (
+            <div className="h-full overflow-y-auto">
+              {editorColumn}
+              <button
+                type="button"
+                title={t('editor.layout.showPreview')}
+                className="absolute bottom-4 right-4 inline-flex items-center gap-1 rounded-full bg-vq-primary px-3 py-2 text-sm text-white shadow-lg"
+                onClick={() => useEditorUiStore.getState().togglePreview()}
+              >
+                <Eye className="size-4" />
+                {t('editor.toolbar.preview')}
+              </button>
+            </div>
+          )}
+        </div>
+      </div>
+      <ModalNotBuilt />
+    </div>
+  );
+}

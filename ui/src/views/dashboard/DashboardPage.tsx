@@ -1,0 +1,258 @@
+// The start page: notices, greeting, quick start, the latest resume and the recent resumes.
+import { useNavigate } from '@tanstack/react-router';
+import { BriefcaseBusiness, FileUp, LayoutTemplate, Plus, Sparkles, TriangleAlert, X } from 'lucide-react';
+import type { ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
+import { cn } from '../../lib/cn';
+import type { Resume } from '../../records/document';
+import { DocumentMenu } from './DocumentMenu';
+import { CARDS_ON_SHOW, dataSizeLabel, motivationIndex, placeholderTiles, relativeTimeLabel, targetLabel, type PlaceholderTile } from './dashboardLabels';
+import { useDashboard, type DashboardFailure } from './useDashboard';
+
+const FAILURE_TEXT: Record<DashboardFailure['kind'], string> = {
+  load: 'dashboardLoadFailed',
+  rename: 'dashboardRenameFailed',
+  duplicate: 'dashboardDuplicateFailed',
+  delete: 'dashboardDeleteFailed',
+};
+
+// Stands where a resume's rendered page will be shown once the templates exist.
+function PagePlaceholder({ resume }: { resume: Resume }) {
+  return (
+    <div className="flex aspect-[794/1123] w-full max-w-56 flex-col gap-1.5 rounded-md border border-vq-line bg-white p-3 shadow-sm" data-testid="page-placeholder">
+      <div className="h-2 w-2/3 rounded bg-zinc-300" />
+      <div className="h-1.5 w-1/2 rounded bg-zinc-200" />
+      <div className="mt-2 h-1 w-full rounded bg-zinc-100" />
+      <div className="h-1 w-full rounded bg-zinc-100" />
+      <div className="h-1 w-5/6 rounded bg-zinc-100" />
+      <span className="mt-auto truncate text-[10px] text-zinc-400">{resume.template}</span>
+    </div>
+  );
+}
+
+function NotBuiltTile({ icon, title, description, tone }: { icon: ReactNode; title: string; description: string; tone: string }) {
+  const { t } = useTranslation();
+  return (
+    <button type="button" disabled className="flex cursor-not-allowed items-center gap-3 rounded-xl border border-vq-line bg-vq-surface p-4 text-left opacity-70" title={t('notBuiltYet', { name: title })} data-testid="not-built-control">
+      <span className={cn('flex size-10 items-center justify-center rounded-lg', tone)}>{icon}</span>
+      <span className="min-w-0">
+        <span className="block text-sm font-semibold">{t('notBuiltYet', { name: title })}</span>
+        <span className="block truncate text-xs text-zinc-500">{description}</span>
+      </span>
+    </button>
+  );
+}
+
+function Tile({ icon, title, description, tone, onClick }: { icon: ReactNode; title: string; description: string; tone: string; onClick(): void }) {
+  return (
+    <button type="button" onClick={onClick} className="flex items-center gap-3 rounded-xl border border-vq-line bg-vq-surface p-4 text-left hover:border-vq-primary-border">
+      <span className={cn('flex size-10 items-center justify-center rounded-lg', tone)}>{icon}</span>
+      <span className="min-w-0">
+        <span className="block text-sm font-semibold">{title}</span>
+        <span className="block truncate text-xs text-zinc-500">{description}</span>
+      </span>
+    </button>
+  );
+}
+
+export function DashboardPage() {
+  const { t } = useTranslation();
+  const navigate = useNavigate();
+  const dashboard = useDashboard(t);
+  const { latest, loading, onShow, details } = dashboard;
+  const open = (resume: Resume) => void navigate({ to: '/editor/$id', params: { id: resume.id } });
+  const menuFor = (resume: Resume, className?: string) => (
+    <DocumentMenu className={className} onRename={() => void dashboard.rename(resume)} onDuplicate={() => void dashboard.duplicate(resume)} onDelete={() => void dashboard.remove(resume)} />
+  );
+  const createLabel = t('dashboardCreateResume');
+  const importLabel = t('dashboardImportJson');
+  const sizeOf = (resume: Resume) => {
+    const record = details.get(resume.id);
+    return record ? dataSizeLabel(record) : null;
+  };
+  const target = (resume: Resume) => {
+    const label = targetLabel(resume);
+    return label ? (
+      <span className="truncate rounded-full bg-vq-primary-soft px-2 py-0.5 text-xs text-vq-primary-text">{label}</span>
+    ) : (
+      <span className="rounded-full bg-zinc-100 px-2 py-0.5 text-xs text-zinc-500 dark:bg-zinc-800">{t('dashboardLocal')}</span>
+    );
+  };
+  const placeholder = (tile: PlaceholderTile) => {
+    const text = { create: createLabel, templates: t('templatesTitle'), import: importLabel }[tile];
+    return tile === 'templates' ? (
+      <button key={tile} type="button" onClick={() => void navigate({ to: '/templates' })} className="hidden min-h-60 items-center justify-center rounded-xl border border-dashed border-vq-line text-sm text-zinc-500 xl:flex" data-testid="placeholder-tile">
+        {text}
+      </button>
+    ) : (
+      <div key={tile} className="hidden min-h-60 items-center justify-center rounded-xl border border-dashed border-vq-line text-sm text-zinc-400 xl:flex" data-testid="placeholder-tile">
+        {t('notBuiltYet', { name: text })}
+      </div>
+    );
+  };
+
+  return (
+    <div className="mx-auto flex max-w-[1280px] flex-col gap-6 py-4" data-testid="dashboard-page">
+      {dashboard.failure && (
+        <div role="alert" className="flex items-center gap-3 rounded-xl border border-red-200 bg-red-50 px-4 py-3 text-sm text-red-700" data-testid="dashboard-failure">
+          <TriangleAlert className="size-4 shrink-0" />
+          <span className="flex-1">{t(FAILURE_TEXT[dashboard.failure.kind], { error: dashboard.failure.message })}</span>
+          {dashboard.failure.kind === 'load' && (
+            <button type="button" className="rounded-md border border-red-300 px-2 py-0.5" onClick={() => void dashboard.reload()}>
+              {t('dashboardRetry')}
+            </button>
+          )}
+          <button type="button" aria-label={t('close')} onClick={dashboard.dismissFailure}>
+            <X className="size-4" />
+          </button>
+        </div>
+      )}
+      {!dashboard.aiAvailable && (
+        <div className="flex items-center gap-3 rounded-xl border border-amber-200 bg-amber-50 px-4 py-3 text-sm text-amber-800" data-testid="notice-ai">
+          <span className="flex-1">{t('dashboardApiKeyNotConfigured')}</span>
+          <button type="button" className="font-medium underline" onClick={() => void navigate({ to: '/settings' })}>
+            {t('dashboardGoToSettings')}
+          </button>
+        </div>
+      )}
+      {dashboard.emailBonusShown && (
+        <div className="flex items-center gap-3 rounded-xl border border-emerald-200 bg-emerald-50 px-4 py-3 text-sm text-emerald-800" data-testid="notice-email-bonus">
+          <span className="flex-1">{t('dashboardEmailBonusTitle', { credits: dashboard.emailBonusCredits })}</span>
+          <button type="button" className="font-medium underline" onClick={() => void navigate({ to: '/settings' })}>
+            {t('dashboardEmailBonusAction')}
+          </button>
+        </div>
+      )}
+      {dashboard.profileEmpty === true && (
+        <div className="rounded-xl border border-vq-primary-border bg-vq-primary-soft p-4" data-testid="notice-profile">
+          <h2 className="text-sm font-semibold">{t('dashboardProfileEmptyTitle')}</h2>
+          <p className="mt-1 text-sm text-zinc-600 dark:text-zinc-300">{t('dashboardProfileEmptyBody')}</p>
+          <button type="button" className="mt-3 rounded-md bg-vq-primary px-3 py-1.5 text-sm text-white" onClick={() => void navigate({ to: '/profile' })}>
+            {t('dashboardProfileEmptyAction')}
+          </button>
+        </div>
+      )}
+
+      <header className="flex items-end gap-4">
+        <div className="min-w-0 flex-1">
+          <h1 className="text-2xl font-bold" data-testid="dashboard-heading">
+            {dashboard.greetingName ? `${t('dashboardHeroGreeting')}${dashboard.greetingName}` : t('dashboardHeroTitle')}
+          </h1>
+          <p className="mt-1 truncate text-sm text-zinc-500">{t(`dashboardMotivation${motivationIndex() + 1}`)}</p>
+        </div>
+        <button type="button" disabled className="inline-flex cursor-not-allowed items-center gap-1.5 rounded-lg bg-zinc-200 px-3 py-2 text-sm text-zinc-500" data-testid="not-built-control">
+          <Plus className="size-4" />
+          {t('notBuiltYet', { name: createLabel })}
+        </button>
+      </header>
+
+      <section>
+        <h2 className="mb-3 text-sm font-semibold text-zinc-700 dark:text-zinc-200">{t('dashboardQuickStart')}</h2>
+        <div className="grid grid-cols-2 gap-3 xl:grid-cols-4">
+          <NotBuiltTile icon={<Sparkles className="size-5 text-blue-600" />} tone="bg-blue-50" title={t('dashboardAiGenerate')} description={t('dashboardAiGenerateDescription')} />
+          <NotBuiltTile icon={<FileUp className="size-5 text-emerald-600" />} tone="bg-emerald-50" title={importLabel} description={t('dashboardImportDescription')} />
+          <Tile icon={<LayoutTemplate className="size-5 text-amber-600" />} tone="bg-amber-50" title={t('templatesTitle')} description={t('editor.templatesNotBuilt')} onClick={() => void navigate({ to: '/templates' })} />
+          <Tile icon={<BriefcaseBusiness className="size-5 text-violet-600" />} tone="bg-violet-50" title={t('dashboardJobsEntry')} description={t('dashboardJobsEntryDescription')} onClick={() => void navigate({ to: '/jobs', search: { tab: 'library' } })} />
+        </div>
+      </section>
+
+      <section className="min-h-[280px] rounded-2xl border border-vq-line bg-vq-surface p-6" data-testid="latest-panel">
+        {loading ? (
+          <div className="h-[232px] animate-pulse rounded-xl bg-zinc-100 dark:bg-zinc-800" data-testid="latest-loading" />
+        ) : latest ? (
+          <div className="flex gap-6">
+            <div className="hidden w-44 shrink-0 md:block">
+              <PagePlaceholder resume={latest} />
+            </div>
+            <div className="flex min-w-0 flex-1 flex-col gap-2">
+              <div className="flex items-center gap-2 text-xs text-zinc-500">
+                <span>
+                  {t('dashboardHeroLastResume')} · {relativeTimeLabel(latest.updatedAt, t)}
+                </span>
+                {menuFor(latest, 'ml-auto')}
+              </div>
+              <h2 className="truncate text-xl font-semibold" title={latest.title} data-testid="latest-title">
+                {latest.title}
+              </h2>
+              <div className="flex items-center gap-2">
+                {target(latest)}
+                {sizeOf(latest) && <span className="text-xs text-zinc-500">{sizeOf(latest)}</span>}
+              </div>
+              <button type="button" className="mt-auto self-start rounded-lg bg-vq-primary px-4 py-2 text-sm text-white" onClick={() => open(latest)}>
+                {t('dashboardContinueEdit')}
+              </button>
+            </div>
+          </div>
+        ) : (
+          <div className="flex items-center gap-6" data-testid="latest-empty">
+            <div className="flex h-44 w-32 items-center justify-center rounded-md border-2 border-dashed border-zinc-300 text-zinc-400">
+              <Plus className="size-6" />
+            </div>
+            <div>
+              <h2 className="text-lg font-semibold">{t('dashboardNoResumesShort')}</h2>
+              <p className="mt-1 text-sm text-zinc-500">{t('dashboardNoResumes')}</p>
+              <div className="mt-3 flex gap-2">
+                <button type="button" disabled className="cursor-not-allowed rounded-md bg-zinc-200 px-3 py-1.5 text-sm text-zinc-500" data-testid="not-built-control">
+                  {t('notBuiltYet', { name: createLabel })}
+                </button>
+                <button type="button" disabled className="cursor-not-allowed rounded-md border border-vq-line px-3 py-1.5 text-sm text-zinc-500" data-testid="not-built-control">
+                  {t('notBuiltYet', { name: importLabel })}
+                </button>
+              </div>
+            </div>
+          </div>
+        )}
+      </section>
+
+      {!loading && dashboard.documents.length > 0 && (
+        <section data-testid="recent-resumes">
+          <div className="mb-3 flex items-center gap-2">
+            <h2 className="text-sm font-semibold text-zinc-700 dark:text-zinc-200">{t('dashboardRecentResumes')}</h2>
+            <span className="rounded-full bg-zinc-100 px-2 text-xs text-zinc-500 dark:bg-zinc-800">{dashboard.documents.length}</span>
+            {dashboard.documents.length > CARDS_ON_SHOW && (
+              <button type="button" className="ml-auto text-sm text-vq-primary" onClick={() => dashboard.setShowAll(!dashboard.showAll)}>
+                {t(dashboard.showAll ? 'dashboardShowRecent' : 'dashboardViewAll')}
+              </button>
+            )}
+          </div>
+          <div className="grid grid-cols-2 gap-4 lg:grid-cols-3 xl:grid-cols-4">
+            {onShow.map((resume) => (
+              <div
+                key={resume.id}
+                role="button"
+                tabIndex={0}
+                data-testid="resume-card"
+                onClick={() => open(resume)}
+                onKeyDown={(event) => {
+                  if (event.key === 'Enter' || event.key === ' ') {
+                    event.preventDefault();
+                    open(resume);
+                  }
+                }}
+                className="group flex cursor-pointer flex-col overflow-hidden rounded-xl border border-vq-line bg-vq-surface outline-none hover:border-vq-primary-border focus-visible:ring-2 focus-visible:ring-vq-primary"
+              >
+                <div className="relative flex h-[212px] items-end justify-center bg-zinc-50 px-4 pt-4 dark:bg-zinc-900">
+                  <div className="w-full max-w-[224px] transition-transform group-hover:-translate-y-1">
+                    <PagePlaceholder resume={resume} />
+                  </div>
+                  {menuFor(resume, 'absolute right-2 top-2 opacity-0 focus-within:opacity-100 group-hover:opacity-100 group-focus-visible:opacity-100 data-[open=true]:opacity-100')}
+                </div>
+                <div className="flex flex-col gap-1.5 p-3">
+                  <h3 className="truncate text-sm font-semibold" title={resume.title}>
+                    {resume.title}
+                  </h3>
+                  <div className="flex min-w-0">{target(resume)}</div>
+                  <p className="text-xs text-zinc-500">
+                    {relativeTimeLabel(resume.updatedAt, t)}
+                    {sizeOf(resume) && ` · ${sizeOf(resume)}`}
+                  </p>
+                </div>
+              </div>
+            ))}
+            {placeholderTiles(onShow.length).map(placeholder)}
+          </div>
+        </section>
+      )}
+    </div>
+  );
+}
