@@ -3,7 +3,7 @@
 import { Eye } from 'lucide-react';
 import { useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
-import { errorText, useCurrentResumeStore } from './currentResumeStore';
+import { saveBeforeLeaving, useCurrentResumeStore } from './currentResumeStore';
 import { useEditorModalStore } from './editorModalStore';
 import { useEditorUiStore } from './editorUiStore';
 import { EditorToolbar } from './EditorToolbar';
@@ -13,15 +13,6 @@ import { SectionList } from './SectionList';
 import { SectionSidebar } from './SectionSidebar';
 import { SplitPane } from './SplitPane';
 import { ThemeEditorPanel } from './ThemeEditorPanel';
-
-// Leaving must not drop an edit: a change that is dirty goes out before the stores reset.
-function saveBeforeLeaving(onFailure: (message: string) => void) {
-  const store = useCurrentResumeStore.getState();
-  if (store.currentResume && store.isDirty && store.unsavableReason === null) {
-    store.forceSave().catch((error: unknown) => onFailure(errorText(error)));
-  }
-  store.reset();
-}
 
 function Placeholders() {
   return (

@@ -238,3 +238,12 @@ export function redoEdit(): void {
   const snapshot = useEditorUiStore.getState().redo(store.sections);
   if (snapshot) store.restoreSections(structuredClone(snapshot.sections));
 }
+
+// Leaving the editor must not drop an edit: a dirty resume goes out before the stores reset.
+export function saveBeforeLeaving(onFailure: (message: string) => void): void {
+  const store = useCurrentResumeStore.getState();
+  if (store.currentResume && store.isDirty && store.unsavableReason === null) {
+    store.forceSave().catch((error: unknown) => onFailure(errorText(error)));
+  }
+  store.reset();
+}
