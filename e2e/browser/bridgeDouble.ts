@@ -6,8 +6,15 @@ import type { Page } from '@playwright/test';
 
 export type Answer = { resolve: unknown } | { reject: string } | { hold: true };
 
+// An answer chosen by the value of one argument, for commands asked about several records.
+export interface KeyedAnswers {
+  arg: string;
+  answers: Record<string, Answer>;
+}
+
 export interface BridgeDoubleConfig {
   answers?: Record<string, Answer>;
+  keyed?: Record<string, KeyedAnswers>;
   settings?: Record<string, unknown>;
 }
 
@@ -25,6 +32,7 @@ declare global {
     __bridgeDouble: {
       calls: RecordedCall[];
       answers: Record<string, Answer>;
+      keyed: Record<string, KeyedAnswers>;
       settings: Record<string, unknown> | null;
       emit(event: string, payload: unknown): void;
       settle(command: string, answer: Answer): void;
@@ -38,6 +46,7 @@ function installInPage(config: BridgeDoubleConfig) {
   const double: Window['__bridgeDouble'] = {
     calls: [],
     answers: config.answers ?? {},
+    keyed: config.keyed ?? {},
     settings: config.settings ?? null,
     emit(event, payload) {
       for (const listener of listeners.get(event) ?? []) listener({ event, payload });
@@ -68,7 +77,8 @@ function installInPage(config: BridgeDoubleConfig) {
   window.__QUORVANE__ = {
     invoke(command: string, args: Record<string, unknown> = {}) {
       double.calls.push({ command, args: structuredClone(args) });
-      const answer = double.answers[command];
+      const keyed = double.keyed[command];
+      const answer = keyed ? keyed.answers[String(args[keyed.arg])] : double.answers[command];
       if (!answer && double.settings && settingsCommands.includes(command)) return Promise.resolve(answerSettings(command, args));
       if (!answer) return Promise.reject(`command ${command} is not built yet`);
       if ('resolve' in answer) return Promise.resolve(structuredClone(answer.resolve));
