@@ -13,7 +13,7 @@ test.describe('layout by window width', () => {
       await installBridgeDouble(page, { answers: { get_bootstrap_context: { resolve: desktopBootstrap } }, settings: settingsDocument({ theme: 'light' }) });
       await page.setViewportSize({ width: layout.width, height: 760 });
       await page.goto('/dashboard');
-      await expect(page.getByTestId('view-not-built')).toBeVisible();
+      await expect(page.getByTestId('dashboard-page')).toBeVisible();
       await expect(page.getByTestId('side-rail')).toBeVisible({ visible: layout.rail });
       await expect(page.getByTestId('compact-nav')).toBeVisible({ visible: layout.compactNav });
       await expect(page.getByTestId('language-pill')).toBeVisible({ visible: layout.languagePill });
@@ -79,15 +79,17 @@ test.describe('routes', () => {
     expect(loads.at(-1)?.args).toEqual({ input: { limit: 200 } });
     expect((await recordedCalls(page, 'list_documents')).at(-1)?.args).toEqual({ origin: 'manual' });
 
+    // Only a text job id opens the tailoring dialog, which is not built yet and says so.
     await page.goto('/editor/doc-1?tailorJobId=42');
-    await expect(page.getByTestId('editor-route-values')).toHaveText('document doc-1');
+    await expect(page.getByTestId('editor-page')).toBeVisible();
+    await expect(page.getByTestId('modal-not-built')).toHaveCount(0);
     await page.goto('/editor/doc-1?tailorJobId=%22job-7%22');
-    await expect(page.getByTestId('editor-route-values')).toHaveText('document doc-1, tailoring job job-7');
+    await expect(page.getByTestId('modal-not-built')).toContainText('岗位定制（暂未提供）');
   });
 
   test('the editor has neither rail nor header, and an unknown path shows Not Found in the frame', async ({ page }) => {
     await page.goto('/editor/doc-1');
-    await expect(page.getByTestId('editor-route-values')).toBeVisible();
+    await expect(page.getByTestId('editor-page')).toBeVisible();
     await expect(page.getByTestId('side-rail')).toHaveCount(0);
     await expect(page.locator('header')).toHaveCount(0);
     await page.goto('/nowhere');

@@ -61,7 +61,7 @@ export function EditorToolbar() {
   };
 
   return (
-    <header className="flex h-12 shrink-0 items-center gap-1 border-b border-vq-line px-3" data-testid="editor-toolbar">
+    <div role="toolbar" aria-label={resume?.title} className="flex h-12 shrink-0 items-center gap-1 border-b border-vq-line px-3" data-testid="editor-toolbar">
       <Link to="/dashboard" className={iconButtonClass} aria-label={t('editor.toolbar.back')} title={t('editor.toolbar.back')}>
         <ArrowLeft className="size-4" />
       </Link>
@@ -104,6 +104,6 @@ export function EditorToolbar() {
         {t('editor.toolbar.theme')}
       </button>
       <NotBuiltButton label={t('settings.ai.title')} icon={Settings} compact />
-    </header>
+    </div>
   );
 }

@@ -32,7 +32,7 @@ function SectionCard({ section, handle }: { section: ResumeSection; handle: Sort
       onClick={select}
       className={cn('rounded-xl border bg-white dark:bg-zinc-900', selected ? 'border-vq-primary-border shadow-sm' : 'border-vq-line', !section.visible && 'opacity-60')}
     >
-      <header className="flex items-center gap-1.5 px-3 py-2">
+      <div className="flex items-center gap-1.5 px-3 py-2">
         <DragHandle label={t('editor.fields.reorderItem')} handle={handle} />
         <Icon className="size-4 text-zinc-500" />
         {renaming ? (
@@ -62,7 +62,7 @@ function SectionCard({ section, handle }: { section: ResumeSection; handle: Sort
         >
           {collapsed ? <ChevronRight className="size-4" /> : <ChevronDown className="size-4" />}
         </button>
-      </header>
+      </div>
       {!collapsed && (
         <div className="border-t border-vq-line px-4 py-3">
           {Form ? <Form section={section} onUpdate={(patch) => updateSection(section.id, patch)} /> : <p className="text-sm text-zinc-500">Unknown section type: {section.type}</p>}

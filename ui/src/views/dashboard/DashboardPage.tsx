@@ -231,7 +231,7 @@ export function DashboardPage() {
                 }}
                 className="group flex cursor-pointer flex-col overflow-hidden rounded-xl border border-vq-line bg-vq-surface outline-none hover:border-vq-primary-border focus-visible:ring-2 focus-visible:ring-vq-primary"
               >
-                <div className="relative flex h-[212px] items-end justify-center bg-zinc-50 px-4 pt-4 dark:bg-zinc-900">
+                <div className="relative flex h-[212px] items-start justify-center overflow-hidden bg-zinc-50 px-4 pt-4 dark:bg-zinc-900">
                   <div className="w-full max-w-[224px] transition-transform group-hover:-translate-y-1">
                     <PagePlaceholder resume={resume} />
                   </div>
