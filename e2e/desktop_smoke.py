@@ -4,14 +4,24 @@
 Run inside `dbus-run-session --` (e2e/run-desktop-smoke does that). It checks that the page
 reaches the host through the bridge and shows the version in its about dialog, that the
 permission check refuses what is not granted with its exact text, that the window is 1200x760
-and cannot be made smaller, and writes a screenshot of the window under build/.
+and cannot be made smaller, that an edit typed into the resume editor reaches the database after
+the save pause, and writes screenshots of the window under build/.
 """
+import json
 import os
 import subprocess
 import sys
 import time
 
 from desktop_harness import BUILD, PROGRAM, Desktop, invoke_in_page, request, wait_until
+
+QV_INVOKE = os.path.join(BUILD, "qv-invoke")
+
+
+def qv_invoke(env, command, args):
+    """Runs one command against the same workspace as the window, outside it."""
+    done = subprocess.run([QV_INVOKE, command, json.dumps(args)], env=env, capture_output=True, text=True, check=True)
+    return json.loads(done.stdout)
 
 
 def window_geometry(env):
@@ -69,11 +79,37 @@ def main():
         checks.append((name, ok, detail))
 
     with Desktop() as desktop:
+        # A resume stored before the window opens, so the dashboard lists it.
+        created = qv_invoke(desktop.env, "create_document", {"input": {"title": "Smoke resume"}})
+        summary_id = next(s["id"] for s in created["sections"] if s["sectionType"] == "summary")
         session = desktop.webdriver_session()
 
         def find(selector):
             found = request("POST", f"{session}/element", {"using": "css selector", "value": selector})
             return list(found.values())[0]
+
+        def click(selector):
+            request("POST", f"{session}/element/{find(selector)}/click", {})
+
+        # An edit typed into the editor is in the database after the save pause.
+        wait_until(lambda: click("[data-testid=resume-card]") or True, "the resume card on the dashboard")
+        card = f'[data-section-id="{summary_id}"]'
+        wait_until(lambda: click(f'{card} button[aria-label="展开模块"]') or True, "the summary card in the editor")
+        typed = "在真实窗口里输入的简介"
+        request("POST", f"{session}/element/{find(card + ' textarea')}/value", {"text": typed})
+
+        def stored_summary():
+            document = qv_invoke(desktop.env, "get_document", {"documentId": created["id"]})
+            section = next(s for s in document["sections"] if s["id"] == summary_id)
+            return json.loads(section["contentJson"]).get("text") == typed
+
+        stored = wait_until(stored_summary, "the typed summary in the database", 10)
+        check("an edit typed into the editor reaches the database", stored)
+        window = window_geometry(desktop.env)
+        if window:
+            os.makedirs(BUILD, exist_ok=True)
+            subprocess.run(["import", "-window", window[0], os.path.join(BUILD, "desktop-editor.png")], env=desktop.env, check=False)
+        click('a[aria-label="返回工作台"]')
 
         # The about dialog shows the version the page learned from the host.
         def version_text():
