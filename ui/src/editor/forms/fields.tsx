@@ -78,16 +78,24 @@ export function SelectField({ label, value, options, onChange }: { label: string
   );
 }
 
-export function ItemCard({ position, onRemove, handle, children, className }: { position: number; onRemove(): void; handle?: ReactNode; children: ReactNode; className?: string }) {
+export function RemoveItemButton({ onRemove, className }: { onRemove(): void; className?: string }) {
   const { t } = useTranslation();
+  return (
+    <button type="button" className={cn(iconButtonClass, className)} aria-label={t('editor.fields.removeItem')} title={t('editor.fields.removeItem')} onClick={onRemove}>
+      <X className="size-4" />
+    </button>
+  );
+}
+
+// An entry of a list form: "#" and its position, then its fields. The remove button sits in
+// the heading unless the form places it itself.
+export function ItemCard({ position, onRemove, handle, children, className }: { position: number; onRemove?: () => void; handle?: ReactNode; children: ReactNode; className?: string }) {
   return (
     <div className={cn('border-t border-vq-line pt-3 first:border-t-0 first:pt-0', className)} data-testid="item-card">
       <div className="mb-2 flex items-center gap-2">
         {handle}
         <span className="text-xs font-semibold text-zinc-500">#{position}</span>
-        <button type="button" className={cn(iconButtonClass, 'ml-auto')} aria-label={t('editor.fields.removeItem')} title={t('editor.fields.removeItem')} onClick={onRemove}>
-          <X className="size-4" />
-        </button>
+        {onRemove && <RemoveItemButton className="ml-auto" onRemove={onRemove} />}
       </div>
       {children}
     </div>

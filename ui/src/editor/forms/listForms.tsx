@@ -1,6 +1,6 @@
 // The forms of the summary and of the list sections without drag ordering.
 import { useTranslation } from 'react-i18next';
-import { AddButton, FieldGrid, ItemCard, TextField, textOf } from './fields';
+import { AddButton, FieldGrid, ItemCard, RemoveItemButton, TextField, textOf } from './fields';
 import { itemKey, listEditor, type SectionFormProps } from './formTypes';
 import { SortableMarkdownList, StringListField } from './listFields';
 import { MarkdownTextArea } from './MarkdownTextArea';
@@ -94,11 +94,14 @@ export function LanguagesForm({ section, onUpdate }: SectionFormProps) {
   return (
     <div>
       {list.items.map((item, index) => (
-        <ItemCard key={itemKey(item, index)} position={index + 1} onRemove={() => list.remove(index)}>
+        <ItemCard key={itemKey(item, index)} position={index + 1}>
           <div className="flex flex-col gap-3">
             <FieldGrid>
               <TextField label={t('editor.fields.language')} value={item.language} onChange={(language) => list.change(index, { language })} />
-              <TextField label={t('editor.fields.proficiency')} value={item.proficiency} onChange={(proficiency) => list.change(index, { proficiency })} />
+              <div className="flex items-end gap-1">
+                <TextField className="flex-1" label={t('editor.fields.proficiency')} value={item.proficiency} onChange={(proficiency) => list.change(index, { proficiency })} />
+                <RemoveItemButton className="mb-0.5" onRemove={() => list.remove(index)} />
+              </div>
             </FieldGrid>
             <TextField label={t('editor.fields.description')} value={item.description} onChange={(description) => list.change(index, { description })} />
           </div>
