@@ -91,3 +91,19 @@ test('with auto-save off the toolbar shows unsaved and a Save button that sends 
   await expect(page.getByTestId('save-status')).toHaveText('已自动保存');
   expect(((await lastSave(page)) as unknown as { sections: { visible: boolean }[] }).sections.map((section) => section.visible)).toEqual([true, false, true]);
 });
+
+test('dragging a section with the keyboard moves it and renumbers every section', async ({ page }) => {
+  await openEditor(page);
+  const handle = page.getByTestId('section-sidebar').getByRole('button', { name: '拖拽调整条目顺序' }).first();
+  await handle.focus();
+  await page.keyboard.press('Space');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Space');
+  await expect.poll(async () => (await lastSave(page))?.sections.map((section) => [section.sectionType, section.sortOrder])).toEqual([
+    ['summary', 0],
+    ['work_experience', 1],
+    ['personal_info', 2],
+  ]);
+  await expect(page.getByTestId('section-list').locator('[data-section-id]').first()).toHaveAttribute('data-section-type', 'summary');
+});

@@ -17,7 +17,8 @@ const FAILURE_TEXT: Record<DashboardFailure['kind'], string> = {
 };
 
 // Stands where a resume's rendered page will be shown once the templates exist.
-function PagePlaceholder({ resume }: { resume: Resume }) {
+function PagePlaceholder() {
+  const { t } = useTranslation();
   return (
     <div className="flex aspect-[794/1123] w-full max-w-56 flex-col gap-1.5 rounded-md border border-vq-line bg-white p-3 shadow-sm" data-testid="page-placeholder">
       <div className="h-2 w-2/3 rounded bg-zinc-300" />
@@ -25,7 +26,7 @@ function PagePlaceholder({ resume }: { resume: Resume }) {
       <div className="mt-2 h-1 w-full rounded bg-zinc-100" />
       <div className="h-1 w-full rounded bg-zinc-100" />
       <div className="h-1 w-5/6 rounded bg-zinc-100" />
-      <span className="mt-auto truncate text-[10px] text-zinc-400">{resume.template}</span>
+      <span className="mt-auto text-[10px] leading-tight text-zinc-400">{t('editor.previewNotBuilt')}</span>
     </div>
   );
 }
@@ -162,7 +163,7 @@ export function DashboardPage() {
         ) : latest ? (
           <div className="flex gap-6">
             <div className="hidden w-44 shrink-0 md:block">
-              <PagePlaceholder resume={latest} />
+              <PagePlaceholder />
             </div>
             <div className="flex min-w-0 flex-1 flex-col gap-2">
               <div className="flex items-center gap-2 text-xs text-zinc-500">
@@ -233,7 +234,7 @@ export function DashboardPage() {
               >
                 <div className="relative flex h-[212px] items-start justify-center overflow-hidden bg-zinc-50 px-4 pt-4 dark:bg-zinc-900">
                   <div className="w-full max-w-[224px] transition-transform group-hover:-translate-y-1">
-                    <PagePlaceholder resume={resume} />
+                    <PagePlaceholder />
                   </div>
                   {menuFor(resume, 'absolute right-2 top-2 opacity-0 focus-within:opacity-100 group-hover:opacity-100 group-focus-visible:opacity-100 data-[open=true]:opacity-100')}
                 </div>
