@@ -2,6 +2,7 @@
 // timer, after which the whole document goes to the host in one save_document call.
 import { create } from 'zustand';
 import { saveDocument } from '../desktop/client';
+import { errorText } from '../lib/errorText';
 import type { Resume, ResumeSection, ThemeConfig } from '../records/document';
 import { useEditorUiStore, snapshotOf } from './editorUiStore';
 import { buildSaveInput } from './saveRequest';
@@ -60,11 +61,6 @@ const initial = {
 // touches the state of the one now in the editor.
 let generation = 0;
 let savesInFlight = 0;
-
-export function errorText(error: unknown): string {
-  if (error instanceof Error) return error.message;
-  return typeof error === 'string' ? error : String(error);
-}
 
 export const useCurrentResumeStore = create<CurrentResumeState>()((set, get) => {
   const clearTimer = () => {

@@ -4,7 +4,7 @@ import { getDocumentOrFail, getTemplateValidationSnapshot } from '../desktop/cli
 import type { SampleDocument } from '../desktop/records';
 import { DESKTOP_USER_ID, toResume, type DocumentRecord, type Resume, type ThemeConfig } from '../records/document';
 import { makeClientId } from './ids';
-import { errorText } from './currentResumeStore';
+import { errorText } from '../lib/errorText';
 
 export type EditorLoad =
   | { kind: 'stored'; resume: Resume }

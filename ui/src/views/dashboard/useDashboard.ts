@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useConfirm } from '../../components/confirm/ConfirmProvider';
 import { deleteDocument, duplicateDocument, getCareerProfile, getDocument, listDocumentsOrFail, platformAccount, renameDocument } from '../../desktop/client';
-import { errorText } from '../../editor/currentResumeStore';
+import { errorText } from '../../lib/errorText';
 import { formatCredits } from '../../lib/formatCredits';
 import type { CareerProfile } from '../../records/careerProfile';
 import { toResume, toResumeSummary, type DocumentRecord, type DocumentSummary, type Resume } from '../../records/document';

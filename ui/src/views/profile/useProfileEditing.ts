@@ -2,7 +2,7 @@
 // when the page is left goes out at once.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { getCareerProfile, saveCareerProfile } from '../../desktop/client';
-import { errorText } from '../../editor/currentResumeStore';
+import { errorText } from '../../lib/errorText';
 import type { CareerProfile } from '../../records/careerProfile';
 import { normalizeLoadedProfile } from './profileModel';
 
