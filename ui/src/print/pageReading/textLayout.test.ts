@@ -26,6 +26,16 @@ describe('joining line fragments', () => {
     expect(joinLineFragments(fragments)).toBe(expected);
   });
 
+  it('treats the blank items pdf.js puts into wide gaps as gaps', () => {
+    const withBlank = (first: string, second: string) =>
+      joinLineFragments([
+        { text: first, x: 0, width: 21, height: 10.5 },
+        { text: ' ', x: 21, width: 20, height: 10.5 },
+        { text: second, x: 41, width: 21, height: 10.5 },
+      ]);
+    expect([withBlank('项目', '经历'), withBlank('React', 'Native'), withBlank('熟悉', 'Go')]).toEqual(['项目经历', 'React Native', '熟悉 Go']);
+  });
+
   it('uses 12 as the height of a fragment without one and trims trailing white space', () => {
     expect(joinLineFragments([{ text: 'a', x: 0, width: 5, height: 0 }, { text: 'b', x: 11, width: 5, height: 0 }])).toBe('ab');
     expect(joinLineFragments([{ text: 'a', x: 0, width: 5, height: 0 }, { text: 'b  ', x: 12, width: 5, height: 0 }])).toBe('a b');
@@ -53,6 +63,11 @@ describe('grouping raw text items', () => {
   it('keeps only text items with a transform list', () => {
     const raw = [item('a', 0, 0), { type: 'beginMarkedContent' }, { str: 'b' }, null, { str: 3, transform: [] }];
     expect(usableTextItems(raw).map((entry) => entry.str)).toEqual(['a']);
+  });
+
+  it('reads Kangxi radical code points as the ideographs they print', () => {
+    const items = usableTextItems([item('项\u2f6c', 10, 700, 20), item('经历', 50, 700, 20), item('\u2f2f作', 10, 680, 20)]);
+    expect(groupTextLines(items)).toBe('项目经历\n工作');
   });
 });
 

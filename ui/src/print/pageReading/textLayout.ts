@@ -36,15 +36,26 @@ export interface PageViewportGeometry {
 
 export type PdfFontStyles = Record<string, { descent?: unknown } | undefined>;
 
+// Chromium embeds CJK fonts whose character maps name some ideographs by their Kangxi radical
+// code points (⼯ for 工, ⽬ for 目); read back as radicals they would break CJK joining and
+// every text comparison, so they are read as the ideographs they stand for.
+const RADICAL_CODE_POINTS = /[\u2e80-\u2fdf]/g;
+
+function readableText(text: string): string {
+  return text.replace(RADICAL_CODE_POINTS, (radical) => radical.normalize('NFKC'));
+}
+
 // pdf.js also yields marked-content records without text; only real text items take part.
 export function usableTextItems(items: readonly unknown[]): PdfTextItem[] {
-  return items.filter(
-    (item): item is PdfTextItem =>
-      typeof item === 'object' &&
-      item !== null &&
-      typeof (item as PdfTextItem).str === 'string' &&
-      Array.isArray((item as PdfTextItem).transform),
-  );
+  return items
+    .filter(
+      (item): item is PdfTextItem =>
+        typeof item === 'object' &&
+        item !== null &&
+        typeof (item as PdfTextItem).str === 'string' &&
+        Array.isArray((item as PdfTextItem).transform),
+    )
+    .map((item) => ({ ...item, str: readableText(item.str) }));
 }
 
 export function isCjkChar(character: string): boolean {
@@ -61,20 +72,28 @@ export function isCjkChar(character: string): boolean {
 const DEFAULT_FRAGMENT_HEIGHT = 12;
 
 // A gap wider than half the text height is a word space the PDF does not spell out, except
-// between two CJK characters, which are never separated by blanks.
+// between two CJK characters, which are never separated by blanks. pdf.js itself fills wide
+// gaps with items holding only a blank; those count as such a gap, so they too vanish between
+// CJK characters.
 export function joinLineFragments(fragments: readonly LineFragment[]): string {
   let text = '';
   let previousEnd = 0;
-  fragments.forEach((fragment, position) => {
-    if (position > 0 && text !== '' && fragment.text !== '') {
+  let blankItemPending = false;
+  for (const fragment of fragments) {
+    if (fragment.text.trim() === '') {
+      blankItemPending ||= fragment.text !== '';
+      continue;
+    }
+    if (text !== '') {
       const height = Number.isFinite(fragment.height) && fragment.height > 0 ? fragment.height : DEFAULT_FRAGMENT_HEIGHT;
-      const gap = fragment.x - previousEnd;
+      const wideGap = blankItemPending || fragment.x - previousEnd > height / 2;
       const bothCjk = isCjkChar(text[text.length - 1]) && isCjkChar(fragment.text[0]);
-      if (gap > height / 2 && !bothCjk && !/\s$/.test(text)) text += ' ';
+      if (wideGap && !bothCjk && !/\s$/.test(text)) text += ' ';
     }
     text += fragment.text;
     previousEnd = fragment.x + fragment.width;
-  });
+    blankItemPending = false;
+  }
   return text.replace(/\s+$/, '');
 }
 
