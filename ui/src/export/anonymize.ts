@@ -110,11 +110,15 @@ export function maskInlineText(text: string, names: readonly string[]): string {
   return maskPhoneNumbers(masked);
 }
 
+// Entry ids are made by the program, not the person; a QR entry's id ("qr-" and a time in
+// milliseconds) would otherwise read as a phone number and leave every entry with the same id.
 function maskStrings(value: unknown, names: readonly string[]): unknown {
   if (typeof value === 'string') return maskInlineText(value, names);
   if (Array.isArray(value)) return value.map((element) => maskStrings(element, names));
   if (isContentRecord(value)) {
-    return Object.fromEntries(Object.entries(value).map(([key, element]) => [key, maskStrings(element, names)]));
+    return Object.fromEntries(
+      Object.entries(value).map(([key, element]) => [key, key === 'id' ? element : maskStrings(element, names)]),
+    );
   }
   return value;
 }

@@ -70,6 +70,7 @@ describe('anonymised exports', () => {
       expect(markdown).toContain(kept);
     }
     expect(json).toContain('"title":"****** - Backend Engineer"');
+    expect(json).toContain('"id":"qr-1765000000000"');
   });
 
   it('leave the input resume unchanged', () => {
