@@ -97,8 +97,12 @@ test('dragging a section with the keyboard moves it and renumbers every section'
   const handle = page.getByTestId('section-sidebar').getByRole('button', { name: '拖拽调整条目顺序' }).first();
   await handle.focus();
   await page.keyboard.press('Space');
-  await page.keyboard.press('ArrowDown');
-  await page.keyboard.press('ArrowDown');
+  await expect(handle).toHaveAttribute('aria-pressed', 'true');
+  // Each step waits for the list to settle, so the drop lands where the keys moved it.
+  for (const _ of [1, 2]) {
+    await page.keyboard.press('ArrowDown');
+    await page.waitForTimeout(300);
+  }
   await page.keyboard.press('Space');
   await expect.poll(async () => (await lastSave(page))?.sections.map((section) => [section.sectionType, section.sortOrder])).toEqual([
     ['summary', 0],
