@@ -1,6 +1,7 @@
 import { expect, test } from '@playwright/test';
+import { harnessOrigin } from './origins';
 
-test.use({ baseURL: 'http://127.0.0.1:4174' });
+test.use({ baseURL: harnessOrigin });
 
 test.beforeEach(async ({ page }) => {
   await page.goto('/index.html');

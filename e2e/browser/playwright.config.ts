@@ -1,4 +1,5 @@
 import { defineConfig } from '@playwright/test';
+import { appOrigin, appPort, harnessOrigin } from './origins';
 
 // Debian's chromium, never a downloaded browser. The background-networking flags keep it from
 // reaching for services this machine's closed network refuses.
@@ -12,7 +13,7 @@ export default defineConfig({
   timeout: 60_000,
   expect: { timeout: 10_000 },
   use: {
-    baseURL: 'http://127.0.0.1:4173',
+    baseURL: appOrigin,
     browserName: 'chromium',
     launchOptions: {
       executablePath: '/usr/bin/chromium',
@@ -20,11 +21,11 @@ export default defineConfig({
     },
   },
   webServer: [
-    { command: 'npx vite preview', cwd: '../../ui', url: 'http://127.0.0.1:4173/index.html', reuseExistingServer: false, timeout: 30_000 },
+    { command: `npx vite preview --port ${appPort}`, cwd: '../../ui', url: `${appOrigin}/index.html`, reuseExistingServer: false, timeout: 30_000 },
     {
       command: 'npx vite --config ../e2e/browser/harness/vite.config.mts',
       cwd: '../../ui',
-      url: 'http://127.0.0.1:4174/index.html',
+      url: `${harnessOrigin}/index.html`,
       reuseExistingServer: false,
       timeout: 30_000,
     },

@@ -1,8 +1,9 @@
 import { expect, test, type Page } from '@playwright/test';
+import { appOrigin, harnessOrigin } from './origins';
 
 // The PDF reading layer and the print judge in Chromium, on PDFs printed by Debian's chromium
 // (harness/fixtures/make-pdfs).
-test.use({ baseURL: 'http://127.0.0.1:4174' });
+test.use({ baseURL: harnessOrigin });
 
 async function open(page: Page) {
   await page.goto('/print-reading.html');
@@ -85,7 +86,7 @@ test('the built interface ships the pdf.js worker and data files under /pdfjs/',
     ['/pdfjs/standard_fonts/FoxitSerif.pfb', ''],
     ['/pdfjs/wasm/openjpeg.wasm', 'application/wasm'],
   ]) {
-    const response = await request.get(`http://127.0.0.1:4173${path}`);
+    const response = await request.get(`${appOrigin}${path}`);
     expect(response.status(), path).toBe(200);
     expect(response.headers()['content-type'], path).toContain(type);
   }

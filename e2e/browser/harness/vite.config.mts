@@ -24,5 +24,5 @@ export default defineConfig({
     ],
     dedupe: ['react', 'react-dom'],
   },
-  server: { host: '127.0.0.1', port: 4174, strictPort: true, fs: { allow: ['../../..'] } },
+  server: { host: '127.0.0.1', port: Number(process.env.QV_HARNESS_PORT ?? 4174), strictPort: true, fs: { allow: ['../../..'] } },
 });
