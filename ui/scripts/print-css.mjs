@@ -8,7 +8,7 @@ const ui = fileURLToPath(new URL('..', import.meta.url));
 export function generatePrintCss() {
   execFileSync(
     `${ui}node_modules/.bin/tailwindcss`,
-    ['-i', 'src/print/document/printTailwind.input.css', '-o', 'src/print/document/generated/printTailwind.css', '--minify'],
-    { cwd: ui, stdio: ['ignore', 'ignore', 'inherit'] },
+    ['-i', 'src/print/document/printTailwind.input.css', '-o', 'src/print/document/generated/printTailwind.css.txt', '--minify'],
+    { cwd: ui, stdio: ['ignore', 'ignore', 'pipe'] },
   );
 }
