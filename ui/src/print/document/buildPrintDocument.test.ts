@@ -20,7 +20,7 @@ describe('buildPrintDocument', () => {
     expect(html).toContain("font-family: Inter, 'Noto Sans SC', sans-serif !important; line-height: 1.5 !important; padding-top: 20px !important;");
     expect(html).toContain('font-size: 14px !important');
     expect(html).toContain('data-avatar-style="oneInch"');
-    expect(html).toContain('padding-top: 0; padding-bottom: 0; background: white;');
+    expect(html).toContain('padding-top: 0 !important; padding-bottom: 0 !important; background: white;');
   });
 
   it('has no page rule when not printing, but keeps the screen and print media rules', async () => {

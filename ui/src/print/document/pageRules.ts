@@ -30,7 +30,7 @@ export function printPageBlock(templateId: string, theme: CheckedTheme): string 
       ? '@page { size: A4; margin: 0; }'
       : `@page { size: A4; margin: ${millimetres(theme.margin.top)} 0 ${millimetres(theme.margin.bottom)} 0; }`;
 
-  const rootDiv = ['box-shadow: none;', 'overflow: visible;', cloning ? clone : 'padding-top: 0; padding-bottom: 0;'];
+  const rootDiv = ['box-shadow: none;', 'overflow: visible;', cloning ? clone : 'padding-top: 0 !important; padding-bottom: 0 !important;'];
   if (sidebar) rootDiv.push('min-height: auto; max-width: none; width: 100%; background: transparent;');
   else if (keepsMargins) rootDiv.push('max-width: none; width: 100%;');
   else rootDiv.push('background: white;');
@@ -39,6 +39,8 @@ export function printPageBlock(templateId: string, theme: CheckedTheme): string 
     page,
     `html, body { background: ${background} !important; padding: 0 !important; margin: 0 !important; display: block !important; min-height: 100%; }`,
     '.resume-export { width: 100%; }',
+    // The page margin replaces the theme padding above and below; it must outweigh the theme's
+    // own important padding.
     `.resume-export > div:not([data-no-theme-padding]) { ${rootDiv.join(' ')} }`,
     '.resume-export > div[data-no-theme-padding] { box-shadow: none; overflow: visible; max-width: none; width: 100%; }',
     '[data-section] { break-inside: auto; overflow: visible; }',

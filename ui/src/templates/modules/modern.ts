@@ -148,7 +148,7 @@ function header(resume: RenderResume, form: RenderForm, labels: RenderLabels): M
   const jobTitle = textOf(pi.jobTitle);
   return el(
     'div',
-    { className: 'relative overflow-hidden px-8 py-8', style: { background: `linear-gradient(135deg, ${NIGHT} 0%, #16213e 50%, ${DEEP} 100%)` } },
+    { className: 'relative overflow-hidden px-8 py-7', style: { background: `linear-gradient(135deg, ${NIGHT} 0%, #16213e 50%, ${DEEP} 100%)` } },
     el('div', { className: 'absolute -right-16 -top-16 h-48 w-48 rounded-full', style: { background: 'radial-gradient(circle, rgba(233,69,96,0.35) 0%, rgba(233,69,96,0) 70%)' } }),
     el('div', { className: 'absolute -bottom-20 left-1/3 h-40 w-40 rounded-full', style: { background: 'radial-gradient(circle, rgba(56,189,248,0.18) 0%, rgba(56,189,248,0) 70%)' } }),
     el(
@@ -175,7 +175,7 @@ export function modernNode(resume: RenderResume, form: RenderForm): MarkupNode {
     header(resume, form, labels),
     el(
       'div',
-      { className: 'px-8 pt-6 pb-8' },
+      { className: 'px-8 pt-5 pb-6' },
       ...visibleSections(resume.sections).map((section) =>
         el(
           'div',
