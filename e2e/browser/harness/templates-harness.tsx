@@ -15,7 +15,7 @@ declare global {
     sampleResume(template: string): Resume;
     showPreview(resume: Resume): void;
     buildPrint(resume: Resume, forPrint: boolean): Promise<string>;
-    mountPanel(options: { sheetHeight: number }): void;
+    mountPanel(options: { sheetHeight?: number }): void;
     editSummary(text: string): void;
     panelCalls: string[];
   }
@@ -55,7 +55,8 @@ const services: PreviewPanelServices = {
   },
 };
 
-function Panel({ sheetHeight }: { sheetHeight: number }) {
+// Without a sheet height the panel draws the resume in its template.
+function Panel({ sheetHeight }: { sheetHeight?: number }) {
   const [resume, setResume] = useState(() => {
     const sample = sampleResume('classic');
     sample.themeConfig.margin = { top: 24, right: 24, bottom: 24, left: 24 };
@@ -66,7 +67,7 @@ function Panel({ sheetHeight }: { sheetHeight: number }) {
   const Tall = () => <div data-testid="tall-content" style={{ height: sheetHeight }} />;
   return (
     <div style={{ width: 900, height: 760 }}>
-      <PreviewPanel resume={resume} sections={resume.sections} services={services} ResumePreview={Tall} />
+      <PreviewPanel resume={resume} sections={resume.sections} services={services} ResumePreview={sheetHeight === undefined ? undefined : Tall} />
     </div>
   );
 }
