@@ -36,14 +36,14 @@ describe('template registry', () => {
     }
   });
 
-  it('gives an unknown id the older classic builder once it exists', () => {
-    legacyTemplateBuilders.set('classic', () => 'older classic');
-    try {
-      expect(resolveTemplateHtml(resume('no-such-id'))).toBe('older classic');
-      expect(() => resolveTemplateHtml(resume('minimal'))).toThrow('template "minimal" is not built yet');
-    } finally {
-      legacyTemplateBuilders.delete('classic');
-    }
+  it('prints an unknown id in the older classic design, and says so for a known id not built yet', () => {
+    const withContacts = { ...resume('no-such-id'), sections: [...resume('no-such-id').sections, section('p', 'personal_info', 0, { fullName: 'N', email: 'n@x.dev' })] };
+    const older = resolveTemplateHtml(withContacts);
+    expect(older).toContain('<span>n@x.dev</span>');
+    expect(older).not.toContain('<svg');
+    expect(older.indexOf('third')).toBeLessThan(older.indexOf('first'));
+    expect(resolveTemplateHtml({ ...withContacts, template: 'classic' })).toContain('<svg');
+    expect(() => resolveTemplateHtml(resume('minimal'))).toThrow('template "minimal" is not built yet');
   });
 
   it('registers classic, modern and the twelve engine configurations', () => {

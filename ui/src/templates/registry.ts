@@ -19,18 +19,16 @@ export type LegacyTemplateBuilder = (resume: ResumeInput) => string;
 export type LegacyTemplatePreview = ComponentType<{ resume: ResumeInput }>;
 
 // The older pairs of the ids without a module, and the older classic pair that draws ids
-// nothing else knows. They are filled by the modules that define them.
+// nothing else knows. They are filled by the modules that define them. A known id whose pair
+// is not built yet does not fall back to the older classic design: that would print a design
+// the user did not choose.
 export const legacyTemplateBuilders = new Map<string, LegacyTemplateBuilder>();
 export const legacyTemplatePreviews = new Map<string, LegacyTemplatePreview>();
 export const OLDER_CLASSIC_KEY = 'classic';
 
 export class TemplateNotBuiltError extends Error {
   constructor(templateId: string) {
-    super(
-      isTemplateId(templateId)
-        ? `template "${templateId}" is not built yet`
-        : `template "${templateId}" is unknown and its fallback, the older classic design, is not built yet`,
-    );
+    super(`template "${templateId}" is not built yet`);
     this.name = 'TemplateNotBuiltError';
   }
 }
@@ -43,8 +41,7 @@ export function legacyPreviewFor(templateId: string): LegacyTemplatePreview | un
   return legacyTemplatePreviews.get(templateId) ?? (isTemplateId(templateId) ? undefined : legacyTemplatePreviews.get(OLDER_CLASSIC_KEY));
 }
 
-// The body HTML of a resume in its template. A template id that has neither a module nor an
-// older builder fails plainly instead of printing in another design.
+// The body HTML of a resume in its template.
 export function resolveTemplateHtml(resume: ResumeInput): string {
   const copy = withNormalizedContents(resume);
   const module = getTemplateModule(copy.template);
