@@ -94,3 +94,32 @@ for (const template of templates) {
     }
   });
 }
+
+test('a printed page opened from a file runs nothing a theme or resume text carries', async ({ page, browser }) => {
+  await page.goto('/templates.html');
+  const html = await page.evaluate(() => {
+    const resume = window.sampleResume('classic');
+    resume.themeConfig.fontFamily = 'Inter</style><script>window.__injected = "font"</script><style>';
+    resume.themeConfig.primaryColor = 'red;} body { background: url(file:///etc/passwd) } x {';
+    const personal = resume.sections[0].content as Record<string, unknown>;
+    personal.fullName = '<img src=x onerror="window.__injected = \'name\'">';
+    const summary = resume.sections[1].content as Record<string, unknown>;
+    summary.text = '[link](javascript:window.__injected="link") <script>window.__injected = "summary"</script>';
+    return window.buildPrint(resume, true);
+  });
+  const folder = mkdtempSync(join(tmpdir(), 'qv-print-injection-'));
+  try {
+    const file = join(folder, 'resume.html');
+    writeFileSync(file, html);
+    const context = await browser.newContext();
+    const printed = await context.newPage();
+    await printed.goto(`file://${file}`);
+    expect(await printed.evaluate(() => (window as unknown as { __injected?: string }).__injected)).toBeUndefined();
+    expect(await printed.locator('script, img[src="x"], a[href^="javascript"]').count()).toBe(0);
+    await expect(printed.locator('h1')).toHaveText('<img src=x onerror="window.__injected = \'name\'">');
+    expect(await printed.evaluate(() => getComputedStyle(document.body).backgroundImage)).toBe('none');
+    await context.close();
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+});

@@ -242,7 +242,7 @@ function PrintPreview({ resume, sections, services }: { resume: Resume | null; s
           </Button>
         </span>
       </div>
-      <div ref={list} onScroll={onScroll} className="min-h-0 flex-1 space-y-4 overflow-auto bg-vq-canvas p-4">
+      <div ref={list} onScroll={onScroll} className="relative min-h-0 flex-1 space-y-4 overflow-auto bg-vq-canvas p-4">
         {state.phase === 'failed' && (
           <div className="rounded border border-rose-200 bg-rose-50 p-3 text-sm text-rose-700">
             <p>{t('editor.preview.failed')}</p>
