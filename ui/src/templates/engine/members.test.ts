@@ -5,7 +5,7 @@ import { getTemplateModule } from '../registry';
 import type { ResumeInput } from '../types';
 
 const summaries = (count: number) =>
-  Array.from({ length: count }, (_, index) => ({ id: `s${index}`, type: 'summary', title: `Part ${index}`, sortOrder: index, visible: true, content: { text: `text ${index}` } }));
+  Array.from({ length: count }, (_, index) => ({ id: `s${index}`, type: 'summary', title: `Block ${index}`, sortOrder: index, visible: true, content: { text: `text ${index}` } }));
 
 function render(template: string, extra: Partial<ResumeInput> = {}): string {
   const resume: ResumeInput = { id: 'r', title: 't', template, language: 'en', sections: summaries(4), ...extra };
@@ -27,17 +27,17 @@ describe('layout engine configurations', () => {
   it('numbers swiss-grid headings in order and deals block-color positions by column', () => {
     expect(numbers(render('swiss-grid'))).toEqual(['01', '02', '03', '04']);
     const blockColor = render('block-color', { sections: summaries(4) });
-    expect(blockColor.indexOf('Part 0')).toBeLessThan(blockColor.indexOf('Part 2'));
-    expect(blockColor.indexOf('Part 2')).toBeLessThan(blockColor.indexOf('Part 1'));
+    expect(blockColor.indexOf('Block 0')).toBeLessThan(blockColor.indexOf('Block 2'));
+    expect(blockColor.indexOf('Block 2')).toBeLessThan(blockColor.indexOf('Block 1'));
   });
 
   it('starts column-lite’s main column at position 0 without side sections and after them with some', () => {
-    const indexLike = (html: string) => [...html.matchAll(/Part (\d)/g)].map((match) => match[1]);
+    const indexLike = (html: string) => [...html.matchAll(/Block (\d)/g)].map((match) => match[1]);
     expect(indexLike(render('column-lite'))).toEqual(['0', '1', '2', '3']);
     const skills = { id: 'k', type: 'skills', title: 'Skills', sortOrder: 9, visible: true, content: { categories: [{ name: 'A', skills: ['x'] }] } };
     const html = render('column-lite', { sections: [...summaries(2), skills] });
     expect(html).toContain('width:188px');
-    expect(html.indexOf('Skills')).toBeLessThan(html.indexOf('Part 0'));
+    expect(html.indexOf('Skills')).toBeLessThan(html.indexOf('Block 0'));
   });
 
   it('joins flow’s timeline on work entries and leaves education without a marker', () => {
