@@ -1,10 +1,10 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
-import { generatePrintCss } from './scripts/print-css.mjs';
+import { printTailwindCss } from './vite/printTailwindCss.js';
 
 export default defineConfig({
-  plugins: [react(), tailwindcss(), { name: 'print-tailwind-css', config: () => generatePrintCss() }],
+  plugins: [react(), tailwindcss(), printTailwindCss()],
   base: '/',
   server: { host: '127.0.0.1', port: 1420, strictPort: true },
   preview: { host: '127.0.0.1', port: 4173, strictPort: true },
