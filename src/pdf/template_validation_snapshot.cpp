@@ -11,13 +11,6 @@
 namespace qv::pdf {
 namespace {
 
-Result<std::optional<std::string>> column_optional_text(sqlite3_stmt* statement, int column) {
-  if (sqlite3_column_type(statement, column) == SQLITE_NULL) {
-    return std::optional<std::string>{};
-  }
-  return storage::column_text(statement, column);
-}
-
 Result<TemplateValidationDocument> read_template_document_row(sqlite3_stmt* row) {
   TemplateValidationDocument document;
   TemplateDocumentMetadata& metadata = document.metadata;
@@ -27,8 +20,8 @@ Result<TemplateValidationDocument> read_template_document_row(sqlite3_stmt* row)
   metadata.language = QV_TRY(storage::column_text(row, 3));
   document.theme = parse_json_column(QV_TRY(storage::column_text(row, 4)), "{}");
   metadata.is_default = QV_TRY(storage::column_int64(row, 5)) != 0;
-  metadata.target_job_title = QV_TRY(column_optional_text(row, 6));
-  metadata.target_company = QV_TRY(column_optional_text(row, 7));
+  metadata.target_job_title = QV_TRY(storage::column_optional_text(row, 6));
+  metadata.target_company = QV_TRY(storage::column_optional_text(row, 7));
   metadata.created_at_epoch_ms = QV_TRY(storage::column_int64(row, 8));
   metadata.updated_at_epoch_ms = QV_TRY(storage::column_int64(row, 9));
   return document;

@@ -114,6 +114,16 @@ Result<std::int64_t> column_int64(sqlite3_stmt* statement, int column) {
   return static_cast<std::int64_t>(sqlite3_column_int64(statement, column));
 }
 
+Result<std::optional<std::string>> column_optional_text(sqlite3_stmt* statement, int column) {
+  if (sqlite3_column_type(statement, column) == SQLITE_NULL) return std::optional<std::string>();
+  return std::optional<std::string>(QV_TRY(column_text(statement, column)));
+}
+
+Result<std::optional<std::int64_t>> column_optional_int64(sqlite3_stmt* statement, int column) {
+  if (sqlite3_column_type(statement, column) == SQLITE_NULL) return std::optional<std::int64_t>();
+  return std::optional<std::int64_t>(QV_TRY(column_int64(statement, column)));
+}
+
 Result<std::optional<std::string>> query_optional_text(sqlite3* connection, std::string_view sql) {
   auto statement = QV_TRY(prepare(connection, sql));
   if (!QV_TRY(step(statement.get()))) return std::optional<std::string>();

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "storage/consistent_copy.h"
 #include "storage/sidecar_files.h"
@@ -25,6 +28,13 @@ namespace fs = std::filesystem;
 namespace {
 
 using Kind = WorkspaceDatabaseKind;
+
+// Fault injection for the crash tests: the process kills itself, as a power cut would stop it,
+// right after the named step when QV_STARTUP_RECOVERY_KILL_AFTER names it.
+void kill_point(std::string_view step) {
+  const char* chosen = std::getenv("QV_STARTUP_RECOVERY_KILL_AFTER");
+  if (chosen != nullptr && step == chosen) std::raise(SIGKILL);
+}
 
 struct OperationPaths {
   fs::path database;
@@ -83,12 +93,17 @@ Status stage_and_keep(const fs::path& app_data, const PendingRecovery& pending,
                       const OperationPaths& paths) {
   const auto source = QV_TRY(find_recovery_source(app_data, pending.source));
   QV_TRY_STATUS(storage::create_consistent_db_snapshot(source, paths.staged));
+  kill_point("staged");
   if (!is_openable_kind(classify_workspace_database(paths.staged))) {
     return failure("暂存数据库格式不兼容，原工作区未改变");
   }
   const Kind current = classify_workspace_database(paths.database);
   QV_TRY_STATUS(keep_current_database(paths, pending.automatic, current));
-  return write_file_atomically(paths.ready, current == Kind::kDamaged ? "damaged" : "sqlite");
+  kill_point("kept");
+  QV_TRY_STATUS(
+      write_file_atomically(paths.ready, current == Kind::kDamaged ? "damaged" : "sqlite"));
+  kill_point("ready");
+  return {};
 }
 
 // The old database must be closed cleanly, with no journal beside it, before it is replaced.
@@ -128,9 +143,11 @@ Status commit(const OperationPaths& paths) {
   } else if (storage::any_sidecar_exists(paths.database, storage::kSidecarSuffixes)) {
     return failure("发现孤立的 SQLite 日志文件，工作区未覆盖");
   }
+  kill_point("settled");
   if (std::rename(paths.staged.c_str(), paths.database.c_str()) != 0) {
     return failure(std::string("提交工作区快照失败：") + std::strerror(errno));
   }
+  kill_point("renamed");
   return {};
 }
 
@@ -188,6 +205,7 @@ Status apply_pending_workspace_recovery(const fs::path& app_data) {
     if (state.last_applied || !automatic_legacy_switch_applies(app_data, root)) return {};
     state.pending = PendingRecovery{"legacy", new_uuid_v4(), true};
     QV_TRY_STATUS(save_recovery_state(folder, state));
+    kill_point("scheduled");
   }
 
   const PendingRecovery pending = *state.pending;

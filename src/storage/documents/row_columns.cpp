@@ -16,16 +16,6 @@ std::string column_name(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-Result<std::optional<std::string>> column_optional_text(sqlite3_stmt* statement, int column) {
-  if (sqlite3_column_type(statement, column) == SQLITE_NULL) return std::optional<std::string>();
-  return std::optional<std::string>(QV_TRY(storage::column_text(statement, column)));
-}
-
-Result<std::optional<std::int64_t>> column_optional_int64(sqlite3_stmt* statement, int column) {
-  if (sqlite3_column_type(statement, column) == SQLITE_NULL) return std::optional<std::int64_t>();
-  return std::optional<std::int64_t>(QV_TRY(storage::column_int64(statement, column)));
-}
-
 Result<std::int32_t> column_int32(sqlite3_stmt* statement, int column) {
   const std::int64_t value = QV_TRY(storage::column_int64(statement, column));
   if (value < std::numeric_limits<std::int32_t>::min() ||

@@ -1,0 +1,141 @@
+// The start-up switch killed with SIGKILL after each of its steps, then started normally: the
+// workspace database is at every moment either the old one or the new one, whole, and the next
+// start completes the switch without leaving extra copies behind.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <vector>
+
+#include "storage/sqlite.h"
+#include "storage/workspace_database.h"
+#include "test_support/scoped_data_home.h"
+#include "workspace/recovery_commands.h"
+#include "workspace/recovery_state.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRepetitions = 20;
+
+void seed_with_documents(const fs::path& file, const std::vector<std::string>& ids) {
+  fs::create_directories(file.parent_path());
+  ASSERT_TRUE(qv::storage::open_workspace_database_at(file));
+  auto db = qv::storage::open_sqlite(file.native(), SQLITE_OPEN_READWRITE).value();
+  for (const auto& id : ids) {
+    const std::string sql =
+        "INSERT INTO documents (id, title, template, language, created_at_epoch_ms, "
+        "updated_at_epoch_ms) VALUES ('" + id + "', 'r', 'classic', 'zh', 1, 1)";
+    ASSERT_TRUE(qv::storage::execute_batch(db.get(), sql));
+  }
+}
+
+// The database's documents, or "unreadable" when it is not a whole, intact database.
+std::string document_ids(const fs::path& file) {
+  auto db = qv::storage::open_sqlite(file.native(), SQLITE_OPEN_READONLY);
+  if (!db) return "unreadable";
+  auto check = qv::storage::query_optional_text(db->get(), "PRAGMA integrity_check");
+  if (!check || check->value_or("") != "ok") return "unreadable";
+  auto ids = qv::storage::query_optional_text(
+      db->get(), "SELECT COALESCE(group_concat(id, ','), '') FROM (SELECT id FROM documents "
+                 "ORDER BY id)");
+  return ids ? ids->value_or("") : "unreadable";
+}
+
+// Runs `qv-invoke --startup`; with a step name, the run kills itself after that step.
+int run_startup(const std::string& kill_after) {
+  std::vector<std::string> variables;
+  for (char** entry = environ; *entry != nullptr; ++entry) variables.emplace_back(*entry);
+  if (!kill_after.empty()) variables.push_back("QV_STARTUP_RECOVERY_KILL_AFTER=" + kill_after);
+  std::vector<char*> envp;
+  for (auto& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  std::string program = QV_QV_INVOKE;
+  std::string flag = "--startup";
+  char* argv[] = {program.data(), flag.data(), nullptr};
+  pid_t child = 0;
+  if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+struct Scenario {
+  const char* name;
+  std::vector<std::string> steps;
+  void (*prepare)(const qv::test::ScopedDataHome&);
+  const char* source;
+  const char* old_ids;
+  const char* new_ids;
+};
+
+fs::path legacy_database(const qv::test::ScopedDataHome& home) {
+  return home.app_data().parent_path() / "com.vendrasi.desktop" / "workspace" / "tessmire.db";
+}
+
+const Scenario kScenarios[] = {
+    {"automatic switch of a new workspace to the legacy one",
+     {"scheduled", "staged", "kept", "ready", "settled", "renamed"},
+     [](const qv::test::ScopedDataHome& home) {
+       seed_with_documents(home.workspace_root() / "tessmire.db", {});
+       seed_with_documents(legacy_database(home), {"legacy-doc"});
+     },
+     "legacy", "", "legacy-doc"},
+    {"user switch of a workspace with data to its pre-migration backup",
+     {"staged", "kept", "ready", "settled", "renamed"},
+     [](const qv::test::ScopedDataHome& home) {
+       seed_with_documents(home.workspace_root() / "tessmire.db", {"mine-a", "mine-b"});
+       seed_with_documents(home.workspace_root() / "tessmire.db.before-migrate", {"backup-doc"});
+       ASSERT_TRUE(qv::workspace::schedule_workspace_recovery(home.app_data(), "before-migrate"));
+     },
+     "before-migrate", "mine-a,mine-b", "backup-doc"},
+};
+
+std::vector<fs::path> operation_folders(const fs::path& recovery) {
+  std::vector<fs::path> folders;
+  for (const auto& entry : fs::directory_iterator(recovery)) {
+    if (entry.is_directory()) folders.push_back(entry.path());
+  }
+  return folders;
+}
+
+TEST(StartupRecoveryCrash, EveryStepKilledLeavesOneWholeDatabaseAndTheNextStartFinishes) {
+  for (const auto& scenario : kScenarios) {
+    for (const auto& step : scenario.steps) {
+      for (int round = 0; round < kRepetitions; ++round) {
+        SCOPED_TRACE(std::string(scenario.name) + ", killed after " + step);
+        qv::test::ScopedDataHome home;
+        scenario.prepare(home);
+        const fs::path database = home.workspace_root() / "tessmire.db";
+        const fs::path recovery = home.workspace_root() / "workspace-recovery";
+
+        const int killed = run_startup(step);
+        ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << killed;
+        const std::string between = document_ids(database);
+        EXPECT_TRUE(between == scenario.old_ids || between == scenario.new_ids) << between;
+
+        ASSERT_EQ(run_startup(""), 0);
+        EXPECT_EQ(document_ids(database), scenario.new_ids);
+        const auto state = qv::workspace::load_recovery_state(recovery).value();
+        EXPECT_FALSE(state.pending.has_value());
+        EXPECT_EQ(state.last_applied, scenario.source);
+        EXPECT_FALSE(state.problem.has_value()) << *state.problem;
+
+        const auto folders = operation_folders(recovery);
+        ASSERT_EQ(folders.size(), 1u);
+        EXPECT_FALSE(fs::exists(folders[0] / "incoming.db"));
+        const fs::path kept = folders[0] / "previous" / "tessmire.db";
+        if (*scenario.old_ids != '\0') {
+          EXPECT_EQ(document_ids(kept), scenario.old_ids);
+        }
+        if (testing::Test::HasFailure()) return;
+      }
+    }
+  }
+}
+
+}  // namespace
