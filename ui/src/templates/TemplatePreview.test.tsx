@@ -19,6 +19,14 @@ describe('TemplatePreview', () => {
     expect(neon.container.querySelector('[data-template-not-built]')!.textContent).toBe('template "neon" is not built yet');
   });
 
+  it('gives an engine template without an accent the member’s own accent, as printed', () => {
+    const resume = sampleResume('editorial');
+    delete (resume.themeConfig as Partial<typeof resume.themeConfig>).accentColor;
+    const { container } = render(<TemplatePreview resume={resume} />);
+    const company = [...container.querySelectorAll('p')].find((element) => element.textContent === 'Northwind Pay')!;
+    expect(company.style.color).toBe('rgb(185, 28, 28)');
+  });
+
   it('keeps a hostile font family inside its style element', () => {
     const resume = sampleResume('classic');
     resume.themeConfig.fontFamily = 'x</style><img src=x onerror=alert(1)>';

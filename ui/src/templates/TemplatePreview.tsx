@@ -62,16 +62,16 @@ function Drawing({ resume }: { resume: ResumeInput }) {
 export function TemplatePreview({ resume }: { resume: ResumeInput }) {
   const [scopeId] = useState(() => `tpl-preview-${++scopeCounter}`);
   const theme = effectiveTheme(resume.themeConfig);
-  if (resume.template === 'recruit') theme.avatarStyle = 'oneInch';
   const qrSection = firstQrSection(resume);
   const qrSvgs = useQrSvgs(qrSection);
   const normalized = withNormalizedContents(resume);
   const sections = normalized.sections.map((section) =>
     section.id === qrSection?.id && qrSvgs && isRecord(section.content) ? { ...section, content: { ...section.content, _qrSvgs: qrSvgs } } : section,
   );
-  const hasModule = getTemplateModule(resume.template) !== undefined;
-  // Module previews draw with the merged theme; the older previews keep the resume's own.
-  const drawn: ResumeInput = { ...normalized, sections, themeConfig: hasModule ? theme : resume.themeConfig };
+  // The drawing gets the resume's own theme record, as the printed page's does, so a value the
+  // resume leaves out (an engine template's accent) takes the same default in both.
+  const ownTheme = resume.template === 'recruit' ? { ...resume.themeConfig, avatarStyle: 'oneInch' as const } : resume.themeConfig;
+  const drawn: ResumeInput = { ...normalized, sections, themeConfig: ownTheme };
   return (
     <>
       <WebFontLinks />
