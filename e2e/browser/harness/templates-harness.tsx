@@ -1,0 +1,75 @@
+import { useState } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { PreviewPanel, type PreviewPanelServices } from '../../../ui/src/editor/preview/PreviewPanel';
+import { initInterfaceTexts } from '../../../ui/src/i18n/texts';
+import { buildPrintDocument } from '../../../ui/src/print/document/buildPrintDocument';
+import type { Resume } from '../../../ui/src/records/document';
+import { TemplatePreview } from '../../../ui/src/templates/TemplatePreview';
+import { sampleResume } from '../../../ui/src/testing/sampleResume';
+import './harness.css';
+
+// Draws template previews, builds print documents and mounts the preview panel with page
+// services that stand in for the PDF reader, so the browser tests reach each on its own.
+declare global {
+  interface Window {
+    sampleResume(template: string): Resume;
+    showPreview(resume: Resume): void;
+    buildPrint(resume: Resume, forPrint: boolean): Promise<string>;
+    mountPanel(options: { sheetHeight?: number }): void;
+    editSummary(text: string): void;
+    panelCalls: string[];
+  }
+}
+
+initInterfaceTexts();
+const root: Root = createRoot(document.getElementById('root')!);
+
+window.sampleResume = sampleResume;
+window.buildPrint = (resume, forPrint) => buildPrintDocument(resume, forPrint);
+window.showPreview = (resume) =>
+  root.render(
+    <div data-testid="sheet" style={{ width: 794 }}>
+      <TemplatePreview resume={resume} />
+    </div>,
+  );
+
+const pageImage =
+  'data:image/svg+xml;base64,' + btoa('<svg xmlns="http://www.w3.org/2000/svg" width="794" height="1123"><rect width="794" height="1123" fill="#f8fafc"/></svg>');
+
+window.panelCalls = [];
+const services: PreviewPanelServices = {
+  async fitToOnePage(document) {
+    window.panelCalls.push('fit');
+    return { themeConfig: document.themeConfig, sections: document.sections };
+  },
+  async renderPrintPdf() {
+    window.panelCalls.push('print');
+    return { document: { pageCount: 2, close() {} }, receipt: { bytes: [37, 80, 68, 70], bytesWritten: 4 } };
+  },
+  async loadPdfPages() {
+    window.panelCalls.push('load');
+    return { pageCount: 2, close() {} };
+  },
+  async renderPdfPage(_document, index) {
+    return { index, dataUrl: pageImage };
+  },
+};
+
+// Without a sheet height the panel draws the resume in its template.
+function Panel({ sheetHeight }: { sheetHeight?: number }) {
+  const [resume, setResume] = useState(() => {
+    const sample = sampleResume('classic');
+    sample.themeConfig.margin = { top: 24, right: 24, bottom: 24, left: 24 };
+    return sample;
+  });
+  window.editSummary = (text) =>
+    setResume((current) => ({ ...current, sections: current.sections.map((section) => (section.type === 'summary' ? { ...section, content: { text } } : section)) }));
+  const Tall = () => <div data-testid="tall-content" style={{ height: sheetHeight }} />;
+  return (
+    <div style={{ width: 900, height: 760 }}>
+      <PreviewPanel resume={resume} sections={resume.sections} services={services} ResumePreview={sheetHeight === undefined ? undefined : Tall} />
+    </div>
+  );
+}
+
+window.mountPanel = ({ sheetHeight }) => root.render(<Panel sheetHeight={sheetHeight} />);

@@ -1,0 +1,125 @@
+import { expect, test, type Page } from '@playwright/test';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { harnessOrigin } from './origins';
+
+// Each built template draws the sample resume in the preview, and the printed page agrees with
+// it: the preview's screenshot and the PDF, rasterised at 96 dpi, differ in few pixels.
+test.use({ baseURL: harnessOrigin });
+
+const templates = ['classic', 'modern', 'editorial', 'swiss-grid', 'mono', 'column-lite', 'banner', 'index', 'air', 'serif', 'block-color', 'flow', 'even', 'stackoverflow'];
+const sectionTitles = ['Summary', 'Experience', 'Education', 'Skills', 'Projects', 'Certifications', 'Languages', 'Links'];
+// Glyph edges rasterise differently on screen and from the PDF; layout drift moves whole lines.
+const fuzz = '35%';
+const maxDifferingShare = 0.035;
+
+async function showSample(page: Page, template: string) {
+  await page.setViewportSize({ width: 1000, height: 1300 });
+  await page.goto('/templates.html');
+  await page.evaluate((id) => window.showPreview(window.sampleResume(id)), template);
+  const sheet = page.getByTestId('sheet');
+  await expect(sheet.locator('svg[shape-rendering="crispEdges"]')).toHaveCount(1);
+  await page.evaluate(() => document.fonts.ready);
+  return sheet;
+}
+
+// The same flags the host prints with.
+function printToPdf(html: string, folder: string): string {
+  const source = join(folder, 'resume.html');
+  const pdf = join(folder, 'resume.pdf');
+  writeFileSync(source, html);
+  execFileSync('/usr/bin/chromium', [
+    '--headless=new', '--disable-gpu', '--allow-file-access-from-files', '--run-all-compositor-stages-before-draw', '--virtual-time-budget=12000',
+    '--no-first-run', '--no-default-browser-check', '--no-pdf-header-footer', `--user-data-dir=${join(folder, 'profile')}`, `--print-to-pdf=${pdf}`,
+    '--no-sandbox', `file://${source}`,
+  ], { stdio: 'ignore', timeout: 60_000 });
+  return pdf;
+}
+
+function differingPixels(first: string, second: string): number {
+  try {
+    execFileSync('compare', ['-metric', 'AE', '-fuzz', fuzz, first, second, 'null:'], { stdio: ['ignore', 'ignore', 'pipe'] });
+    return 0;
+  } catch (error) {
+    // compare exits 1 when the pictures differ and writes the count to standard error.
+    const text = String((error as { stderr?: Buffer }).stderr ?? '');
+    const count = Number.parseFloat(text);
+    if (!Number.isFinite(count)) throw error;
+    return count;
+  }
+}
+
+for (const template of templates) {
+  test(`${template} draws the sample resume`, async ({ page }) => {
+    const sheet = await showSample(page, template);
+    await expect(sheet).toContainText('Lin Wei 林伟');
+    await expect(sheet).toContainText('Northwind Pay');
+    for (const title of sectionTitles) await expect(sheet.locator('h2', { hasText: title }).first()).toBeVisible();
+    await expect(sheet.locator('[data-template-not-built]')).toHaveCount(0);
+    await sheet.screenshot({ path: `../build/template-${template}.png` });
+  });
+
+  test(`${template} prints one A4 page that matches its preview`, async ({ page }) => {
+    const sheet = await showSample(page, template);
+    const drawing = sheet.locator('[data-theme-scope] > div').first();
+    const box = (await drawing.boundingBox())!;
+    expect(box.width).toBeGreaterThan(790);
+    expect(box.height).toBeLessThanOrEqual(1123);
+
+    const folder = mkdtempSync(join(tmpdir(), `qv-print-${template}-`));
+    try {
+      const previewPng = join(folder, 'preview.png');
+      const height = Math.round(box.height);
+      await page.screenshot({ path: previewPng, clip: { x: box.x, y: box.y, width: 794, height } });
+      const html = await page.evaluate((id) => window.buildPrint(window.sampleResume(id), true), template);
+      const pdf = printToPdf(html, folder);
+
+      const info = execFileSync('pdfinfo', [pdf], { encoding: 'utf8' });
+      expect(info).toMatch(/^Pages:\s+1$/m);
+      const [, width, pageHeight] = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info)!;
+      expect(Math.abs(Number(width) - 595.28)).toBeLessThan(3);
+      expect(Math.abs(Number(pageHeight) - 841.89)).toBeLessThan(3);
+
+      execFileSync('pdftoppm', ['-png', '-singlefile', '-scale-to-x', '794', '-scale-to-y', '1123', pdf, join(folder, 'page')]);
+      const printedPng = join(folder, 'printed.png');
+      execFileSync('convert', [join(folder, 'page.png'), '-crop', `794x${height}+0+0`, '+repage', printedPng]);
+      execFileSync('convert', [previewPng, printedPng, '+append', `../build/template-${template}-preview-vs-print.png`]);
+      const share = differingPixels(previewPng, printedPng) / (794 * height);
+      console.log(`${template}: ${(share * 100).toFixed(2)}% of pixels differ`);
+      expect(share).toBeLessThan(maxDifferingShare);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+}
+
+test('a printed page opened from a file runs nothing a theme or resume text carries', async ({ page, browser }) => {
+  await page.goto('/templates.html');
+  const html = await page.evaluate(() => {
+    const resume = window.sampleResume('classic');
+    resume.themeConfig.fontFamily = 'Inter</style><script>window.__injected = "font"</script><style>';
+    resume.themeConfig.primaryColor = 'red;} body { background: url(file:///etc/passwd) } x {';
+    const personal = resume.sections[0].content as Record<string, unknown>;
+    personal.fullName = '<img src=x onerror="window.__injected = \'name\'">';
+    const summary = resume.sections[1].content as Record<string, unknown>;
+    summary.text = '[link](javascript:window.__injected="link") <script>window.__injected = "summary"</script>';
+    return window.buildPrint(resume, true);
+  });
+  const folder = mkdtempSync(join(tmpdir(), 'qv-print-injection-'));
+  try {
+    const file = join(folder, 'resume.html');
+    writeFileSync(file, html);
+    const context = await browser.newContext();
+    const printed = await context.newPage();
+    await printed.goto(`file://${file}`);
+    expect(await printed.evaluate(() => (window as unknown as { __injected?: string }).__injected)).toBeUndefined();
+    expect(await printed.locator('script, img[src="x"], a[href^="javascript"]').count()).toBe(0);
+    await expect(printed.locator('h1')).toHaveText('<img src=x onerror="window.__injected = \'name\'">');
+    expect(await printed.evaluate(() => getComputedStyle(document.body).backgroundImage)).toBe('none');
+    await context.close();
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+});

@@ -1,0 +1,62 @@
+// The one self-contained HTML page a resume prints and exports as: the template's body, the
+// inlined utility stylesheet, the theme stylesheet, and for printing the page rules.
+import '../../templates/builtInTemplates';
+import { escapeHtml } from '../../templates/escape';
+import { prepareQrCodes } from '../../templates/qr';
+import { resolveTemplateHtml } from '../../templates/registry';
+import { buildThemeCss, checkedTheme, effectiveTheme } from '../../templates/theme/themeCss';
+import type { ResumeInput } from '../../templates/types';
+import { webFontLinks, type WebFontHosts } from '../../templates/webFonts';
+import { printPageBlock } from './pageRules';
+import { printTailwindCss } from './printTailwindCss';
+
+const SCREEN_RULE = 'body { margin: 0; display: flex; justify-content: center; padding: 40px 20px; background: #f4f4f5; min-height: 100vh; }';
+const PRINT_MEDIA_RULE = '@media print { body { padding: 0 !important; background: white !important; } .resume-export > div { box-shadow: none !important; } }';
+const ROUNDED_FULL_RULE = '.resume-export .rounded-full { border-radius: 9999px !important; }';
+const AVATAR_RULES = [
+  '.resume-export[data-avatar-style="oneInch"] img[class*="object-cover"] { border-radius: 4px !important; aspect-ratio: 5 / 7 !important; height: auto !important; max-height: none !important; }',
+  '.resume-export[data-avatar-style="oneInch"] div:has(> img[class*="object-cover"]) { border-radius: 4px !important; height: auto !important; overflow: hidden !important; }',
+  '.resume-export[data-avatar-style="circle"] img[class*="object-cover"] { border-radius: 9999px !important; aspect-ratio: 1 / 1 !important; }',
+  '.resume-export[data-avatar-style="circle"] div:has(> img[class*="object-cover"]) { border-radius: 9999px !important; overflow: hidden !important; }',
+].join('\n');
+
+function fontLinksHtml(hosts?: WebFontHosts): string {
+  const links = webFontLinks(hosts);
+  if (!links) return '';
+  const preconnect = links.preconnect.map((link) => `<link rel="preconnect" href="${escapeHtml(link.href)}"${link.crossOrigin ? ' crossorigin' : ''}>`);
+  return [...preconnect, `<link rel="stylesheet" href="${escapeHtml(links.stylesheet)}">`].join('\n');
+}
+
+// A style element's text ends at the first "</style": no text placed in one may contain it.
+function styleElement(css: string): string {
+  return `<style>${css.replace(/<\/(style)/gi, '<\\/$1')}</style>`;
+}
+
+export interface PrintDocumentOptions {
+  webFontHosts?: WebFontHosts;
+}
+
+export async function buildPrintDocument(resume: ResumeInput, forPrint = false, options: PrintDocumentOptions = {}): Promise<string> {
+  await prepareQrCodes(resume);
+  const body = resolveTemplateHtml(resume);
+  const theme = effectiveTheme(resume.themeConfig);
+  const themeCss = buildThemeCss(theme, resume.template);
+  const pageBlock = forPrint ? printPageBlock(resume.template, checkedTheme(theme)) : '';
+  const avatarStyle = resume.themeConfig?.avatarStyle ?? 'oneInch';
+  return [
+    '<!DOCTYPE html>',
+    `<html lang="${escapeHtml(resume.language) || 'en'}">`,
+    '<head>',
+    '<meta charset="UTF-8">',
+    '<meta name="viewport" content="width=device-width, initial-scale=1.0">',
+    `<title>${escapeHtml(resume.title)}</title>`,
+    styleElement(printTailwindCss),
+    fontLinksHtml(options.webFontHosts),
+    styleElement([SCREEN_RULE, PRINT_MEDIA_RULE, themeCss, pageBlock, ROUNDED_FULL_RULE, AVATAR_RULES].filter(Boolean).join('\n')),
+    '</head>',
+    '<body>',
+    `<div class="resume-export" data-avatar-style="${escapeHtml(avatarStyle)}">${body}</div>`,
+    '</body>',
+    '</html>',
+  ].join('\n');
+}

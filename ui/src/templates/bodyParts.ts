@@ -1,0 +1,43 @@
+// Pieces the hand-built templates assemble their section bodies from, each a markup node so
+// both twins share it.
+import type { RenderLabels } from './labels';
+import { el, htmlEl, type MarkupNode, type Style } from './markup';
+import { renderRichText } from './richText';
+import { textsOf } from './values';
+
+export function richTextNode(tag: string, text: string, className?: string, style?: Style): MarkupNode {
+  return text ? htmlEl(tag, { className, style }, renderRichText(text)) : null;
+}
+
+// The description led by "Responsibilities:".
+export function descriptionNode(text: string, labels: RenderLabels, className = 'mt-1 text-sm text-zinc-600', leadClass = 'font-medium text-zinc-700'): MarkupNode {
+  if (!text) return null;
+  return el('div', { className }, el('span', { className: leadClass }, `${labels.responsibilities}: `), htmlEl('span', null, renderRichText(text)));
+}
+
+export function highlightsNode(values: unknown, labels: RenderLabels | null, itemClass = 'text-sm text-zinc-600', labelClass = 'mb-0.5 text-xs font-medium text-zinc-500'): MarkupNode {
+  const items = textsOf(values);
+  if (items.length === 0) return null;
+  return el(
+    'div',
+    { className: 'mt-1' },
+    labels && el('div', { className: labelClass }, `${labels.keyAchievements}:`),
+    el('ul', { className: 'list-disc pl-4' }, ...items.map((item) => htmlEl('li', { className: itemClass }, renderRichText(item)))),
+  );
+}
+
+export function techLineNode(values: unknown, label: string, className = 'mt-1 text-xs text-zinc-500'): MarkupNode {
+  const names = textsOf(values);
+  return names.length > 0 ? el('div', { className }, `${label}: ${names.join(', ')}`) : null;
+}
+
+export function chipsNode(values: unknown, chipClass: string, chipStyle?: Style, rowClass = 'mt-1 flex flex-wrap gap-1'): MarkupNode {
+  const names = textsOf(values);
+  return names.length > 0 ? el('div', { className: rowClass }, ...names.map((name) => el('span', { className: chipClass, style: chipStyle }, name))) : null;
+}
+
+// Only web and mail addresses become links; any other target is shown as text.
+export function safeHref(url: string): string | undefined {
+  const trimmed = url.trim();
+  return /^(https?:\/\/|mailto:)/i.test(trimmed) ? trimmed : undefined;
+}
