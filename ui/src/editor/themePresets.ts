@@ -1,16 +1,9 @@
 // The theme editor's defaults and its six presets, each applied as one whole patch.
 import type { ThemeConfig } from '../records/document';
+import { defaultThemeConfig } from '../templates/theme/themeCss';
 
-export const THEME_EDITOR_DEFAULTS: ThemeConfig = {
-  primaryColor: '#1a1a1a',
-  accentColor: '#3b82f6',
-  fontFamily: 'Inter',
-  fontSize: 'medium',
-  lineSpacing: 1.5,
-  margin: { top: 20, right: 20, bottom: 20, left: 20 },
-  sectionSpacing: 16,
-  avatarStyle: 'oneInch',
-};
+// The editor resets to the same theme the templates draw with when a resume sets none.
+export const THEME_EDITOR_DEFAULTS: ThemeConfig = defaultThemeConfig;
 
 export const FONT_FAMILIES = ['Inter', 'Georgia', 'Helvetica', 'Arial', 'Palatino', 'Verdana', 'Times New Roman', 'Garamond', 'Courier New'];
 

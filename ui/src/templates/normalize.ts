@@ -7,7 +7,7 @@ import { isRecord, recordsOf, textOf } from './values';
 const ITEM_LIST_TYPES = new Set(['work_experience', 'education', 'projects', 'certifications', 'languages', 'github', 'qr_codes', 'custom']);
 
 // `items` itself when it is a list, else the list one level down under `items`.
-function itemList(value: unknown): Content[] {
+export function itemList(value: unknown): Content[] {
   if (Array.isArray(value)) return recordsOf(value);
   if (isRecord(value) && Array.isArray(value.items)) return recordsOf(value.items);
   return [];

@@ -1,20 +1,12 @@
 // The QR code section's link check and its collection of links found elsewhere in the resume.
 import type { ResumeSection } from '../../records/document';
+import { isQrLinkValid } from '../../templates/qr';
 import { itemList, type Item } from '../sectionContent';
 
+// A blank field is no error in the form; anything else must be a link a code can be drawn for.
 export function isValidQrUrl(text: string): boolean {
   const trimmed = text.trim();
-  if (trimmed === '') return true;
-  const candidate = trimmed.startsWith('http') ? trimmed : `https://${trimmed}`;
-  let url: URL;
-  try {
-    url = new URL(candidate);
-  } catch {
-    return false;
-  }
-  if (url.protocol !== 'http:' && url.protocol !== 'https:') return false;
-  const host = url.hostname;
-  return host === 'localhost' || /\.\w{2,}$/.test(host) || /^\d{1,3}(\.\d{1,3}){3}$/.test(host);
+  return trimmed === '' || isQrLinkValid(trimmed);
 }
 
 export function detectQrLinks(sections: ResumeSection[], existing: Item[], now = Date.now()): Item[] {
