@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Resume, ThemeConfig } from '../../records/document';
+import { fitDocumentToOnePage, fitTailoredResume } from './fitDocuments';
 import { fitResumeToOnePage, printResumeOnOnePage } from './fitResumeToOnePage';
 import { compactTheme, fitThemeDefaults, parseThemeJson, printableHeight, scaleTheme } from './fitTheme';
 import { addPrintLayoutStyle, measureOverrideCss } from './layoutStyles';
@@ -135,5 +136,29 @@ describe('fitting loop', () => {
     await expect(fitResumeToOnePage(resumeWithWork(12))).rejects.toThrow('This resume still exceeds one readable page. Shorten the longest sections.');
     // Measured, compact, and the tiers keeping 9, 7, 5, 4, 3, 2 and 1 entries.
     expect(printed).toHaveLength(9);
+  });
+});
+
+describe('fitting documents before they are stored', () => {
+  beforeEach(() => {
+    printed.length = 0;
+    Object.assign(printer, { capacity: 5, maxLineSpacing: 1.2 });
+  });
+
+  it('gives a created document the fitted theme text and trimmed contents', async () => {
+    const resume = resumeWithWork(8);
+    const sections = resume.sections.map((section) => ({ sectionType: section.type, title: section.title, content: section.content }));
+    const fitted = await fitDocumentToOnePage({ title: 'New', template: '', language: '', themeJson: '', sections, targetJobTitle: null });
+    expect(printed[0]).toMatchObject({ template: 'classic', language: 'en' });
+    expect(JSON.parse(fitted.themeJson)).toEqual(compactTheme(fitThemeDefaults, 'classic'));
+    expect((fitted.sections[1].content.items as unknown[]).length).toBe(5);
+    expect(fitted.sections[0]).toEqual(sections[0]);
+  });
+
+  it('never trims a tailored resume`s locked sections, and names them when it cannot fit', async () => {
+    await expect(fitTailoredResume(resumeWithWork(8), { job: { title: 'Go engineer' }, lockedSectionIds: ['s1'] })).rejects.toThrow(
+      'This resume still exceeds one readable page. Shorten the longest sections or unlock Experience.',
+    );
+    expect(printed.every((resume) => (resume.sections[1].content.items as unknown[]).length === 8)).toBe(true);
   });
 });
