@@ -9,6 +9,9 @@ import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument } from './bridgeDouble';
 import { documentRecord, documentSummary, type SectionFixture } from './resumeFixtures';
 
+// One print at a time: each is a browser run that the host stops after 30 s.
+test.describe.configure({ mode: 'default' });
+
 const qvInvoke = resolve('../build/qv-invoke');
 const expectedDir = resolve('../e2e/browser/expected');
 
@@ -74,6 +77,7 @@ async function exportAs(page: Page, format: string, options: { anonymize?: boole
   const dialog = page.getByRole('dialog', { name: '导出简历' });
   await dialog.locator(`[data-format="${format}"]`).click();
   if (options.anonymize) await dialog.getByRole('switch').click();
+  await dialog.screenshot({ path: `../build/ui-export-dialog-${format}.png` });
   await dialog.getByRole('button', { name: '导出', exact: true }).click();
   await expect(dialog.getByTestId('export-status')).toHaveAttribute('data-status', 'success', { timeout: 120_000 });
   await dialog.getByRole('button', { name: '关闭', exact: true }).last().click();
@@ -171,10 +175,12 @@ test('a print on Letter paper is refused with the A4 paper error', async ({ page
   test.setTimeout(120_000);
   const log: PrintLog = { pageCounts: [], seconds: [] };
   await openEditor(page, '数据分析师简历', smallResume, log, 'letter');
+  await expect(page.getByTestId('print-status')).toHaveAttribute('data-phase', 'failed', { timeout: 60_000 });
   await page.getByTestId('editor-export').click();
   const dialog = page.getByRole('dialog', { name: '导出简历' });
   await dialog.getByRole('button', { name: '导出', exact: true }).click();
   await expect(dialog.getByTestId('export-status')).toHaveAttribute('data-status', 'error', { timeout: 60_000 });
   await expect(dialog.getByRole('alert')).toHaveText('打印纸张不是 A4，请重试。');
+  await dialog.screenshot({ path: '../build/ui-export-dialog-error.png' });
   expect(await writes(page)).toEqual([]);
 });
