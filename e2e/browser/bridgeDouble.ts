@@ -14,6 +14,8 @@ export interface KeyedAnswers {
 
 export interface BridgeDoubleConfig {
   answers?: Record<string, Answer>;
+  // Commands answered by the test's own `__bridgeRelay` (page.exposeFunction), e.g. by the real host.
+  relayed?: string[];
   keyed?: Record<string, KeyedAnswers>;
   settings?: Record<string, unknown>;
 }
@@ -29,6 +31,7 @@ declare global {
       invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
       listen(event: string, callback: (event: { event: string; payload: unknown }) => void): () => void;
     };
+    __bridgeRelay?: (command: string, args: Record<string, unknown>) => Promise<unknown>;
     __bridgeDouble: {
       calls: RecordedCall[];
       answers: Record<string, Answer>;
@@ -77,6 +80,7 @@ function installInPage(config: BridgeDoubleConfig) {
   window.__QUORVANE__ = {
     invoke(command: string, args: Record<string, unknown> = {}) {
       double.calls.push({ command, args: structuredClone(args) });
+      if (config.relayed?.includes(command) && window.__bridgeRelay) return window.__bridgeRelay(command, args);
       const keyed = double.keyed[command];
       const answer = keyed ? keyed.answers[String(args[keyed.arg])] : double.answers[command];
       if (!answer && double.settings && settingsCommands.includes(command)) return Promise.resolve(answerSettings(command, args));

@@ -35,7 +35,7 @@ async function savedContent(page: Page, id: string): Promise<Record<string, unkn
 
 test('every form of the eleven section types opens in its card', async ({ page }) => {
   await openEditor(page);
-  await expect(page.getByTestId('preview-not-built')).toContainText('简历预览尚未构建');
+  await expect(page.getByTestId('preview-panel')).toBeVisible();
   for (const section of everySection) {
     await expand(page, section.id);
     await expect(card(page, section.id).getByText('Unknown section type')).toHaveCount(0);

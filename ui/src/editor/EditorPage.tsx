@@ -3,12 +3,15 @@
 import { Eye } from 'lucide-react';
 import { useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
+import { ExportDialog } from '../export/ExportDialog';
+import { loadPdfPages, renderPdfPage } from '../print/pageReading/loadPdfPages';
+import { fitToOnePage, renderPrintPdf } from '../print/fitting/previewFitting';
 import { saveBeforeLeaving, useCurrentResumeStore } from './currentResumeStore';
 import { useEditorModalStore } from './editorModalStore';
 import { useEditorUiStore } from './editorUiStore';
 import { EditorToolbar } from './EditorToolbar';
 import { loadEditorResume } from './loadResume';
-import { PreviewNotBuiltPanel } from './PreviewNotBuiltPanel';
+import { PreviewPanel, type PreviewPanelServices } from './preview/PreviewPanel';
 import { SectionList } from './SectionList';
 import { SectionSidebar } from './SectionSidebar';
 import { SplitPane } from './SplitPane';
@@ -24,13 +27,15 @@ function Placeholders() {
   );
 }
 
+// One set for the page's lifetime: the print preview keeps its state per set.
+const previewServices: PreviewPanelServices = { fitToOnePage, renderPrintPdf, loadPdfPages, renderPdfPage };
+
 function ModalNotBuilt() {
   const { t } = useTranslation();
   const modal = useEditorModalStore((state) => state.activeModal);
   const close = useEditorModalStore((state) => state.closeModal);
-  if (!modal) return null;
+  if (!modal || modal === 'export') return null;
   const names: Record<string, string> = {
-    export: 'editor.toolbar.exportPdf',
     settings: 'settings.ai.title',
     'jd-analysis': 'editor.toolbar.jdAnalysis',
     tailor: 'editor.toolbar.tailor',
@@ -57,6 +62,8 @@ export function EditorPage({ id, tailorJobId }: { id: string; tailorJobId?: stri
   const unsavableReason = useCurrentResumeStore((state) => state.unsavableReason);
   const showPreview = useEditorUiStore((state) => state.showPreview);
   const showThemeEditor = useEditorUiStore((state) => state.showThemeEditor);
+  const sections = useCurrentResumeStore((state) => state.sections);
+  const activeModal = useEditorModalStore((state) => state.activeModal);
   const texts = useRef(t);
   texts.current = t;
 
@@ -114,7 +121,10 @@ export function EditorPage({ id, tailorJobId }: { id: string; tailorJobId?: stri
         <SectionSidebar />
         <div className="relative min-w-0 flex-1">
           {showPreview ? (
-            <SplitPane left={editorColumn} right={<PreviewNotBuiltPanel onHide={() => useEditorUiStore.getState().togglePreview()} />} />
+            <SplitPane
+              left={editorColumn}
+              right={<PreviewPanel resume={resume} sections={sections} services={previewServices} onHide={() => useEditorUiStore.getState().togglePreview()} />}
+            />
           ) : (
             <div className="h-full overflow-y-auto">
               {editorColumn}
@@ -132,6 +142,7 @@ export function EditorPage({ id, tailorJobId }: { id: string; tailorJobId?: stri
         </div>
       </div>
       <ModalNotBuilt />
+      <ExportDialog open={activeModal === 'export'} onClose={() => useEditorModalStore.getState().closeModal()} resumeId={id} />
     </div>
   );
 }

@@ -7,6 +7,7 @@ import { useTranslation } from 'react-i18next';
 import { getWorkspaceSettingsSnapshot } from '../desktop/client';
 import { cn } from '../lib/cn';
 import { canUndo, redoEdit, undoEdit, useCurrentResumeStore } from './currentResumeStore';
+import { useEditorModalStore } from './editorModalStore';
 import { useEditorUiStore } from './editorUiStore';
 import { iconButtonClass } from './forms/fields';
 import { NotBuiltButton } from './NotBuiltButton';
@@ -84,7 +85,16 @@ export function EditorToolbar() {
       <button type="button" className={iconButtonClass} aria-label={t('editor.toolbar.redo')} title={t('editor.toolbar.redo')} disabled={redoDepth === 0} onClick={redoEdit}>
         <Redo2 className="size-4" />
       </button>
-      <NotBuiltButton label={t('editor.toolbar.exportPdf')} icon={Download} compact />
+      <button
+        type="button"
+        className={iconButtonClass}
+        aria-label={t('editor.toolbar.exportPdf')}
+        title={t('editor.toolbar.exportPdf')}
+        data-testid="editor-export"
+        onClick={() => useEditorModalStore.getState().openModal('export')}
+      >
+        <Download className="size-4" />
+      </button>
       <button type="button" className="inline-flex items-center gap-1 rounded-md px-2 py-1 text-xs hover:bg-zinc-100 dark:hover:bg-zinc-800" onClick={() => void fill()}>
         <UserRound className="size-4" />
         {t('profile.fillFromProfile')}

@@ -199,7 +199,8 @@ export function anonymizeResume(resume: Resume): Resume {
     sections: copy.sections.map((section) => {
       const content = isContentRecord(section.content) ? section.content : {};
       maskSectionFields(section.type, content);
-      return { ...section, content: maskStrings(content, names) as ContentRecord };
+      // A section title is the user's own text too, and every format prints it.
+      return { ...section, title: maskInlineText(section.title, names), content: maskStrings(content, names) as ContentRecord };
     }),
   };
 }

@@ -1,0 +1,186 @@
+// The export dialog in the built interface, with the real host printing: the bridge double
+// relays the PDF command to build/qv-invoke against a temporary workspace and records the
+// export writes.
+import { execFile, execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { expect, test, type Page } from '@playwright/test';
+import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument } from './bridgeDouble';
+import { documentRecord, documentSummary, type SectionFixture } from './resumeFixtures';
+
+// One print at a time: each is a browser run that the host stops after 30 s.
+test.describe.configure({ mode: 'default' });
+
+const qvInvoke = resolve('../build/qv-invoke');
+const expectedDir = resolve('../e2e/browser/expected');
+
+interface PrintLog {
+  pageCounts: number[];
+  seconds: number[];
+}
+
+function pdfPages(bytes: number[]): number {
+  const dir = mkdtempSync(join(tmpdir(), 'qv-pdf-'));
+  const file = join(dir, 'page.pdf');
+  writeFileSync(file, Buffer.from(bytes));
+  const info = execFileSync('pdfinfo', [file], { encoding: 'utf8' });
+  return Number(/^Pages:\s+(\d+)/m.exec(info)?.[1]);
+}
+
+function pdfInfo(bytes: number[]): string {
+  const dir = mkdtempSync(join(tmpdir(), 'qv-pdf-'));
+  const file = join(dir, 'export.pdf');
+  writeFileSync(file, Buffer.from(bytes));
+  return execFileSync('pdfinfo', [file], { encoding: 'utf8' });
+}
+
+// Runs the host's own PDF command; `paper` stands for a printer that ignores the page's A4.
+async function relayToHost(page: Page, log: PrintLog, paper: 'A4' | 'letter' = 'A4') {
+  const home = mkdtempSync(join(tmpdir(), 'qv-host-'));
+  const env = { ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data'), XDG_CACHE_HOME: join(home, 'cache') };
+  await page.exposeFunction('__bridgeRelay', (command: string, args: Record<string, unknown>) => {
+    const html = String(args.html).replaceAll('size: A4', `size: ${paper}`);
+    const started = Date.now();
+    return new Promise((done, fail) => {
+      execFile(qvInvoke, [command, JSON.stringify({ html })], { env, maxBuffer: 256 * 1024 * 1024 }, (error, stdout, stderr) => {
+        if (error) return fail(new Error((stdout || stderr || error.message).trim()));
+        const receipt = JSON.parse(stdout) as { bytes: number[] };
+        log.pageCounts.push(pdfPages(receipt.bytes));
+        log.seconds.push((Date.now() - started) / 1000);
+        done(receipt);
+      });
+    });
+  });
+}
+
+async function openEditor(page: Page, title: string, sections: SectionFixture[], log: PrintLog, paper: 'A4' | 'letter' = 'A4') {
+  await relayToHost(page, log, paper);
+  await installBridgeDouble(page, {
+    answers: {
+      get_bootstrap_context: { resolve: desktopBootstrap },
+      get_document: { resolve: documentRecord(documentSummary('doc-1', title, Date.parse('2026-03-01T08:00:00Z')), sections) },
+      save_document: { resolve: null },
+      'plugin:dialog|save': { resolve: '/exports/chosen' },
+      write_export_file: { resolve: { outputPath: '/exports/chosen.written' } },
+    },
+    relayed: ['generate_pdf_preview'],
+    settings: settingsDocument(),
+  });
+  await page.setViewportSize({ width: 1600, height: 1000 });
+  await page.goto('/editor/doc-1');
+  await expect(page.getByTestId('editor-page')).toBeVisible();
+}
+
+async function exportAs(page: Page, format: string, options: { anonymize?: boolean } = {}) {
+  await page.getByTestId('editor-export').click();
+  const dialog = page.getByRole('dialog', { name: '导出简历' });
+  await dialog.locator(`[data-format="${format}"]`).click();
+  if (options.anonymize) await dialog.getByRole('switch').click();
+  await dialog.screenshot({ path: `../build/ui-export-dialog-${format}.png` });
+  await dialog.getByRole('button', { name: '导出', exact: true }).click();
+  await expect(dialog.getByTestId('export-status')).toHaveAttribute('data-status', 'success', { timeout: 120_000 });
+  await dialog.getByRole('button', { name: '关闭', exact: true }).last().click();
+  await expect(dialog).toBeHidden();
+}
+
+async function writes(page: Page) {
+  return (await recordedCalls(page, 'write_export_file')).map((call) => call.args as { outputPath: string; expectedExtension: string; bytes: number[] });
+}
+
+const printCount = async (page: Page) => (await recordedCalls(page, 'generate_pdf_preview')).length;
+
+const smallResume: SectionFixture[] = [
+  { id: 's-info', sectionType: 'personal_info', title: '个人信息', content: { fullName: '韩梅梅', jobTitle: '数据分析师', email: 'meimei@example.com', phone: '13900001111', location: '成都' } },
+  { id: 's-sum', sectionType: 'summary', title: '个人简介', content: { text: '五年零售数据分析经验。\n擅长指标体系与实验设计。' } },
+  {
+    id: 's-work',
+    sectionType: 'work_experience',
+    title: '工作经历',
+    content: { items: [{ id: 'w1', company: '青山零售', position: '数据分析师', location: '成都', startDate: '2021-07', endDate: '', current: true, description: '负责会员增长分析', highlights: ['搭建周报看板', '复购率提升 12%'] }] },
+  },
+  { id: 's-skills', sectionType: 'skills', title: '技能', content: { categories: [{ id: 'k1', name: '工具', skills: ['SQL', 'Python'] }] } },
+];
+
+test('the dialog writes all five formats; a repeated PDF export comes from the cache without printing', async ({ page }) => {
+  test.setTimeout(180_000);
+  const log: PrintLog = { pageCounts: [], seconds: [] };
+  await openEditor(page, '数据分析师简历', smallResume, log);
+  await expect(page.getByTestId('print-status')).toHaveAttribute('data-phase', 'current', { timeout: 60_000 });
+  expect(await printCount(page)).toBe(1);
+
+  for (const format of ['pdf', 'html', 'markdown', 'txt', 'json']) await exportAs(page, format);
+  const written = await writes(page);
+  expect(written.map((write) => write.expectedExtension)).toEqual(['pdf', 'html', 'md', 'txt', 'json']);
+  const texts = written.map((write) => Buffer.from(write.bytes).toString('utf8'));
+  expect(texts[0].startsWith('%PDF-')).toBe(true);
+  expect(texts[1]).toMatch(/^<!DOCTYPE html>[\s\S]*韩梅梅[\s\S]*<\/html>$/);
+  expect(texts[2]).toBe(readFileSync(join(expectedDir, 'smallResume.md'), 'utf8'));
+  expect(texts[3]).toBe(readFileSync(join(expectedDir, 'smallResume.txt'), 'utf8'));
+  expect(JSON.parse(texts[4])).toMatchObject({ id: 'doc-1', title: '数据分析师简历', sections: [{ id: 's-info' }, { id: 's-sum' }, { id: 's-work' }, { id: 's-skills' }] });
+  // The plain PDF is the print preview's, not a second print.
+  expect(await printCount(page)).toBe(1);
+
+  await exportAs(page, 'pdf', { anonymize: true });
+  const printsAfterAnonymised = await printCount(page);
+  expect(printsAfterAnonymised).toBeGreaterThan(1);
+  await exportAs(page, 'pdf', { anonymize: true });
+  expect(await printCount(page)).toBe(printsAfterAnonymised);
+  const [, , , , , firstAnonymised, secondAnonymised] = await writes(page);
+  expect(secondAnonymised.bytes).toEqual(firstAnonymised.bytes);
+  expect(firstAnonymised.bytes).not.toEqual(written[0].bytes);
+});
+
+const longHighlights = (job: number) =>
+  Array.from({ length: 4 }, (_, index) => `第 ${job} 段经历的第 ${index + 1} 项成果：主导跨部门数据平台改造，梳理口径、重建指标并推动业务团队按周复盘，最终让决策周期明显缩短`);
+
+const overflowingResume: SectionFixture[] = [
+  smallResume[0],
+  {
+    id: 's-work',
+    sectionType: 'work_experience',
+    title: '工作经历',
+    content: {
+      items: Array.from({ length: 5 }, (_, index) => ({
+        id: `w${index}`,
+        company: `公司 ${index + 1}`,
+        position: '高级数据分析师',
+        startDate: `${2010 + index}-01`,
+        endDate: `${2011 + index}-01`,
+        description: '负责经营分析、实验平台与数据治理，向管理层汇报关键指标变化与原因。',
+        highlights: longHighlights(index + 1),
+      })),
+    },
+  },
+  smallResume[3],
+];
+
+test('a resume longer than a page is fitted and exported as one A4 page', async ({ page }) => {
+  test.setTimeout(240_000);
+  const log: PrintLog = { pageCounts: [], seconds: [] };
+  await openEditor(page, '资深分析师简历', overflowingResume, log);
+  await expect(page.getByTestId('print-status')).toHaveAttribute('data-phase', 'current', { timeout: 120_000 });
+  await exportAs(page, 'pdf');
+  // The first print is the resume as it is: more than one page.
+  expect(log.pageCounts[0]).toBeGreaterThan(1);
+  const [pdf] = await writes(page);
+  const info = pdfInfo(pdf.bytes);
+  expect(info).toMatch(/^Pages:\s+1$/m);
+  const [, width, height] = /^Page size:\s+([\d.]+) x ([\d.]+) pts/m.exec(info)!;
+  expect(Math.abs(Number(width) - 595.28)).toBeLessThan(3);
+  expect(Math.abs(Number(height) - 841.89)).toBeLessThan(3);
+});
+
+test('a print on Letter paper is refused with the A4 paper error', async ({ page }) => {
+  test.setTimeout(120_000);
+  const log: PrintLog = { pageCounts: [], seconds: [] };
+  await openEditor(page, '数据分析师简历', smallResume, log, 'letter');
+  await expect(page.getByTestId('print-status')).toHaveAttribute('data-phase', 'failed', { timeout: 60_000 });
+  await page.getByTestId('editor-export').click();
+  const dialog = page.getByRole('dialog', { name: '导出简历' });
+  await dialog.getByRole('button', { name: '导出', exact: true }).click();
+  await expect(dialog.getByTestId('export-status')).toHaveAttribute('data-status', 'error', { timeout: 60_000 });
+  await expect(dialog.getByRole('alert')).toHaveText('打印纸张不是 A4，请重试。');
+  await dialog.screenshot({ path: '../build/ui-export-dialog-error.png' });
+  expect(await writes(page)).toEqual([]);
+});

@@ -1,0 +1,72 @@
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import type { Resume } from '../../records/document';
+import type { PrintedPage } from '../fitting/printSinglePage';
+import { fitGeneratedResume } from './fitGeneratedResume';
+import type { GeneratedDocumentInput } from './generatedDocument';
+
+// A stand-in printer: every highlight prints as one line 30 px × line spacing × font scale
+// high, below the top margin; a page whose last line passes the bottom margin is two pages.
+const printed: Resume[] = [];
+vi.mock('../fitting/printSinglePage', async (original) => ({
+  ...(await original<typeof import('../fitting/printSinglePage')>()),
+  printSinglePage: vi.fn(async (resume: Resume): Promise<PrintedPage | null> => {
+    printed.push(resume);
+    const theme = resume.themeConfig;
+    const lineHeight = 30 * theme.lineSpacing * (theme.fontScale ?? 1);
+    const texts = resume.sections.flatMap((section) =>
+      ((section.content.items as { highlights: string[] }[] | undefined) ?? []).flatMap((item) => item.highlights),
+    );
+    const lines = texts.map((text, index) => ({ text, bottom: theme.margin.top + (index + 1) * lineHeight }));
+    if ((lines.at(-1)?.bottom ?? 0) > 1123 - theme.margin.bottom) return null;
+    const document = {
+      pageCount: 1,
+      pageSize: async () => ({ width: 794, height: 1123 }),
+      pageTextLayout: async () => ({ lines, textInContentOrder: texts.join('\n') }),
+      close: () => undefined,
+    };
+    return { resume, document, receipt: { bytes: [], bytesWritten: 0 } };
+  }),
+}));
+// No measuring frame: the measured theme is the start theme.
+vi.mock('../fitting/pageMeasurer', () => ({ createPageMeasurer: async () => null }));
+
+function generated(lineCount: number): GeneratedDocumentInput {
+  const highlights = Array.from({ length: lineCount }, (_, index) => `Delivered payment service milestone number ${index + 1} on time`);
+  return {
+    title: 'Backend resume',
+    template: 'classic',
+    language: 'en',
+    themeJson: '',
+    sections: [{ sectionType: 'work_experience', title: 'Experience', sortOrder: 0, visible: true, content: { items: [{ company: 'Acme', highlights }] } }],
+  };
+}
+
+describe('fitGeneratedResume', () => {
+  beforeEach(() => {
+    printed.length = 0;
+  });
+
+  it('rejects a page too short to fill, after trying larger type, printing each candidate once', async () => {
+    await expect(fitGeneratedResume(generated(5))).rejects.toThrow(
+      'There is not enough verified content to fill one readable A4 page. Add relevant experience, projects, or achievements and regenerate.',
+    );
+    expect(printed.map((resume) => resume.themeConfig.fontScale)).toEqual([undefined, 1.07, 16 / 14]);
+  });
+
+  it('accepts a full page: the measured spacing overflows, the compact one is short, the midpoint fits', async () => {
+    const document = generated(25);
+    const result = await fitGeneratedResume(document);
+    const theme = JSON.parse(result.themeJson);
+    expect(theme.lineSpacing).toBeCloseTo((1.15 + 1.6) / 2);
+    expect(theme.margin).toEqual({ top: 18, right: 18, bottom: 18, left: 18 });
+    expect(result.sections).toEqual(document.sections);
+    expect(printed.map((resume) => resume.themeConfig.lineSpacing)).toEqual([1.6, 1.15, 1.375]);
+  });
+
+  it('names a required fact missing from every print, and keeps a wrong paper size as its own error', async () => {
+    await expect(fitGeneratedResume(generated(25), {}, [], ['Kubernetes'])).rejects.toThrow('Key facts are missing from the printed A4 page.');
+    const { A4PaperError, printSinglePage } = await import('../fitting/printSinglePage');
+    vi.mocked(printSinglePage).mockRejectedValueOnce(new A4PaperError('zh'));
+    await expect(fitGeneratedResume(generated(25))).rejects.toThrow('打印纸张不是 A4，请重试。');
+  });
+});

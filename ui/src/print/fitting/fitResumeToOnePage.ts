@@ -1,0 +1,75 @@
+// The one-page fitting: the measured spacing first, then the compact theme, then the budget
+// tiers, each variant printed at most once, until a print is exactly one A4 page.
+
+import type { Resume } from '../../records/document';
+import { applyPageBudget, type FitOptions, type FitSection } from '../budget/applyPageBudget';
+import { pageBudgetTiers } from '../budget/pageBudgetTiers';
+import { jobKeywords, sameJson } from '../budget/relevance';
+import { fitByMeasurement } from './fitByMeasurement';
+import { applyFitResult, toFitInput, type FitResult } from './fitInput';
+import { compactTheme } from './fitTheme';
+import { isChineseLanguage, printSinglePage, type PrintedPage } from './printSinglePage';
+
+export function overflowError(resume: Resume, lockedIndices: Iterable<number> = []): Error {
+  const locked = [...new Set(lockedIndices)]
+    .sort((first, second) => first - second)
+    .map((position) => resume.sections[position]?.title)
+    .filter((title): title is string => typeof title === 'string' && title !== '');
+  if (isChineseLanguage(resume.language)) {
+    const unlock = locked.length > 0 ? `，或取消锁定：${locked.join('、')}` : '';
+    return new Error(`当前内容在可读排版下仍超出一页。请精简最长的区块${unlock}。`);
+  }
+  const unlock = locked.length > 0 ? ` or unlock ${locked.join(', ')}` : '';
+  return new Error(`This resume still exceeds one readable page. Shorten the longest sections${unlock}.`);
+}
+
+export function defaultFitOptions(resume: Resume, options: FitOptions): FitOptions {
+  return { keywords: jobKeywords({ title: resume.targetJobTitle }), ...options };
+}
+
+function variantKey(variant: FitResult): string {
+  return JSON.stringify({ theme: variant.theme, sections: variant.sections });
+}
+
+export async function fitResumeToOnePage(resume: Resume, options: FitOptions = {}, asIsTried = false): Promise<PrintedPage> {
+  const input = toFitInput(resume);
+  const fitOptions = defaultFitOptions(resume, options);
+  const measured = await fitByMeasurement(input, fitOptions);
+  const compact = compactTheme(input.theme, input.template);
+  const tried = new Set<string>();
+  if (asIsTried) tried.add(variantKey({ theme: resume.themeConfig, sections: input.sections }));
+
+  const tryVariant = async (variant: FitResult): Promise<PrintedPage | null> => {
+    const key = variantKey(variant);
+    if (tried.has(key)) return null;
+    tried.add(key);
+    return printSinglePage(applyFitResult(resume, variant));
+  };
+
+  const measuredTrimmed = !sameJson(measured.sections, input.sections);
+  if (!measuredTrimmed) {
+    const page = await tryVariant(measured);
+    if (page) return page;
+  }
+  const compactPage = await tryVariant({ theme: compact, sections: input.sections });
+  if (compactPage) return compactPage;
+  if (measuredTrimmed) {
+    const page = await tryVariant(measured);
+    if (page) return page;
+  }
+  let previous: FitSection[] | null = null;
+  for (const tier of pageBudgetTiers) {
+    const trimmed = applyPageBudget(input.sections, tier, fitOptions);
+    if (previous && sameJson(trimmed, previous)) continue;
+    previous = trimmed;
+    const page = await tryVariant({ theme: compact, sections: trimmed });
+    if (page) return page;
+  }
+  throw overflowError(resume, fitOptions.lockedIndices ?? []);
+}
+
+export async function printResumeOnOnePage(resume: Resume, options: FitOptions = {}): Promise<PrintedPage> {
+  const asIs = await printSinglePage(resume);
+  if (asIs) return asIs;
+  return fitResumeToOnePage(resume, options, true);
+}

@@ -1,0 +1,164 @@
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import type { Resume, ThemeConfig } from '../../records/document';
+import { fitDocumentToOnePage, fitTailoredResume } from './fitDocuments';
+import { fitResumeToOnePage, printResumeOnOnePage } from './fitResumeToOnePage';
+import { compactTheme, fitThemeDefaults, parseThemeJson, printableHeight, scaleTheme } from './fitTheme';
+import { addPrintLayoutStyle, measureOverrideCss } from './layoutStyles';
+import type { PrintedPage } from './printSinglePage';
+import { findSpacingScale } from './spacingSearch';
+
+// A stand-in printer: one page while the resume has at most `capacity` work entries, printed
+// with line spacing at most `maxLineSpacing`.
+const printer = { capacity: 0, maxLineSpacing: 0 };
+const printed: Resume[] = [];
+vi.mock('./printSinglePage', async (original) => ({
+  ...(await original<typeof import('./printSinglePage')>()),
+  printSinglePage: vi.fn(async (resume: Resume): Promise<PrintedPage | null> => {
+    printed.push(resume);
+    const work = resume.sections.find((section) => section.type === 'work_experience');
+    const items = (work?.content.items as unknown[]) ?? [];
+    const fits = items.length <= printer.capacity && (resume.themeConfig?.lineSpacing ?? 1.5) <= printer.maxLineSpacing;
+    if (!fits) return null;
+    return { resume, document: { pageCount: 1, pageSize: vi.fn(), pageTextLayout: vi.fn(), close: vi.fn() }, receipt: { bytes: [37], bytesWritten: 1 } };
+  }),
+}));
+vi.mock('./pageMeasurer', () => ({ createPageMeasurer: async () => null }));
+
+describe('fitting themes', () => {
+  it('reads stored theme text leniently, field by field', () => {
+    expect(parseThemeJson('')).toEqual(fitThemeDefaults);
+    expect(parseThemeJson('[1]')).toEqual(fitThemeDefaults);
+    const theme = parseThemeJson(JSON.stringify({ lineSpacing: 'x', margin: { top: 30, left: null }, avatarStyle: 'Circle', fontScale: 0.9 }));
+    expect(theme).toEqual({ ...fitThemeDefaults, margin: { ...fitThemeDefaults.margin, top: 30 } });
+    expect(parseThemeJson('{"fontScale":1.6,"avatarStyle":"circle"}')).toMatchObject({ fontScale: 1.6, avatarStyle: 'circle' });
+  });
+
+  it.each([
+    ['shrinks to the floors', 'classic', 0.5, { margin: 12, lineSpacing: 1.15, sectionSpacing: 8 }],
+    ['grows to the ceilings', 'classic', 2, { margin: 30, lineSpacing: 1.89, sectionSpacing: 24 }],
+    ['keeps a margin-keeping template`s margins', 'modern', 2, { margin: 24, lineSpacing: 1.89, sectionSpacing: 24 }],
+  ])('scaling spacing %s', (_name, template, factor, expected) => {
+    const theme = scaleTheme(fitThemeDefaults, template, factor);
+    expect(theme.margin).toEqual({ top: expected.margin, right: expected.margin, bottom: expected.margin, left: expected.margin });
+    expect(theme).toMatchObject({ lineSpacing: expected.lineSpacing, sectionSpacing: expected.sectionSpacing, fontSize: 'medium' });
+  });
+
+  it('compacts spacing, keeping a margin-keeping template`s margins and the full page height', () => {
+    expect(compactTheme(fitThemeDefaults, 'classic')).toMatchObject({ lineSpacing: 1.15, sectionSpacing: 4, margin: { top: 12, right: 12, bottom: 12, left: 12 } });
+    expect(compactTheme(fitThemeDefaults, 'modern').margin).toEqual(fitThemeDefaults.margin);
+    expect(printableHeight(fitThemeDefaults, 'classic')).toBe(1075);
+    expect(printableHeight(fitThemeDefaults, 'modern')).toBe(1123);
+  });
+
+  it('writes measurement overrides for the theme, with font sizes only for a scale', () => {
+    const plain = measureOverrideCss(fitThemeDefaults, 'classic');
+    expect(plain).toContain('.resume-export > div { line-height: 1.6 !important; }');
+    expect(plain).toContain('.resume-export [data-section] { margin-bottom: 16px !important; }');
+    expect(plain).toContain('padding-left: 24px !important');
+    expect(plain).not.toContain('font-size');
+    const scaled = measureOverrideCss({ ...fitThemeDefaults, fontScale: 1.1 }, 'modern');
+    expect(scaled).toContain('font-size: 15.40px !important');
+    expect(scaled).toContain('padding-bottom: 16px !important');
+    expect(scaled).not.toContain('padding-left');
+  });
+
+  it('adds the print layout style before the head ends, or at the end', () => {
+    expect(addPrintLayoutStyle('  ')).toBe('  ');
+    expect(addPrintLayoutStyle('<html><head></head></html>')).toMatch(/^<html><head><style id="desktop-print-layout">[\s\S]*<\/style>\n<\/head><\/html>$/);
+    expect(addPrintLayoutStyle('<p>x</p>')).toMatch(/^<p>x<\/p>\n<style id="desktop-print-layout">/);
+  });
+});
+
+describe('spacing search', () => {
+  // Height grows with line spacing; the page is 1075 − 18 = 1057 px available.
+  const measureAt = (perLineSpacing: number) => (theme: ThemeConfig) => theme.lineSpacing * perLineSpacing;
+
+  it.each([
+    ['stops at the tightest spacing when even that overflows', 2000, 0.78],
+    ['stops at the loosest spacing when even that leaves room', 300, 1.45],
+  ])('%s', (_name, perLineSpacing, factor) => {
+    expect(findSpacingScale(fitThemeDefaults, 'classic', measureAt(perLineSpacing)).factor).toBe(factor);
+  });
+
+  it('bisects to a spacing within 8 px of the page, measuring at most 11 times', () => {
+    const measure = vi.fn(measureAt(600));
+    const result = findSpacingScale(fitThemeDefaults, 'classic', measure);
+    expect(Math.abs(result.overflow)).toBeLessThanOrEqual(8);
+    expect(measure.mock.calls.length).toBeLessThanOrEqual(11);
+  });
+});
+
+function resumeWithWork(count: number, themeConfig?: ThemeConfig): Resume {
+  const section = (id: string, type: string, title: string, content: Record<string, unknown>) => ({
+    id, resumeId: 'r1', type, title, sortOrder: 0, visible: true, content, createdAt: '', updatedAt: '',
+  });
+  return {
+    id: 'r1', userId: 'u', title: 'Resume', template: 'classic', themeConfig: themeConfig as ThemeConfig, isDefault: false,
+    language: 'en', targetJobTitle: null, targetCompany: null, createdAt: '', updatedAt: '',
+    sections: [
+      section('s0', 'personal_info', 'Profile', { fullName: 'Li Wei' }),
+      section('s1', 'work_experience', 'Experience', { items: Array.from({ length: count }, (_, index) => ({ company: `C${index}`, highlights: [] })) }),
+    ],
+  };
+}
+
+describe('fitting loop', () => {
+  beforeEach(() => {
+    printed.length = 0;
+  });
+
+  it('prints a resume that fits as it is once, unchanged, with its own theme', async () => {
+    Object.assign(printer, { capacity: 10, maxLineSpacing: 3 });
+    const resume = resumeWithWork(3, { ...fitThemeDefaults, lineSpacing: 1.3 });
+    const page = await printResumeOnOnePage(resume);
+    expect(page.resume).toBe(resume);
+    expect(printed).toHaveLength(1);
+  });
+
+  it('tries the compact theme next, then trims by tier from the fitting defaults', async () => {
+    Object.assign(printer, { capacity: 5, maxLineSpacing: 1.2 });
+    const page = await printResumeOnOnePage(resumeWithWork(8));
+    expect(printed.map((resume) => (resume.sections[1].content.items as unknown[]).length)).toEqual([8, 8, 8, 7, 5]);
+    // As it is (no theme), measured (the fitting defaults), compact; tier 1 keeps all eight, which
+    // is the compact variant already printed; then tiers 2 and 3.
+    expect(printed.map((resume) => resume.themeConfig?.lineSpacing)).toEqual([undefined, 1.6, 1.15, 1.15, 1.15]);
+    expect(page.resume.themeConfig).toEqual(compactTheme(fitThemeDefaults, 'classic'));
+  });
+
+  it('ends with the overflow message naming locked sections, one print per distinct tier', async () => {
+    Object.assign(printer, { capacity: 0, maxLineSpacing: 3 });
+    await expect(fitResumeToOnePage({ ...resumeWithWork(2), language: 'zh-CN' }, { lockedIndices: [0, 1] })).rejects.toThrow(
+      '当前内容在可读排版下仍超出一页。请精简最长的区块，或取消锁定：Profile、Experience。',
+    );
+    // Measured and compact only: with every section locked, no tier trims anything.
+    expect(printed).toHaveLength(2);
+    printed.length = 0;
+    await expect(fitResumeToOnePage(resumeWithWork(12))).rejects.toThrow('This resume still exceeds one readable page. Shorten the longest sections.');
+    // Measured, compact, and the tiers keeping 9, 7, 5, 4, 3, 2 and 1 entries.
+    expect(printed).toHaveLength(9);
+  });
+});
+
+describe('fitting documents before they are stored', () => {
+  beforeEach(() => {
+    printed.length = 0;
+    Object.assign(printer, { capacity: 5, maxLineSpacing: 1.2 });
+  });
+
+  it('gives a created document the fitted theme text and trimmed contents', async () => {
+    const resume = resumeWithWork(8);
+    const sections = resume.sections.map((section) => ({ sectionType: section.type, title: section.title, content: section.content }));
+    const fitted = await fitDocumentToOnePage({ title: 'New', template: '', language: '', themeJson: '', sections, targetJobTitle: null });
+    expect(printed[0]).toMatchObject({ template: 'classic', language: 'en' });
+    expect(JSON.parse(fitted.themeJson)).toEqual(compactTheme(fitThemeDefaults, 'classic'));
+    expect((fitted.sections[1].content.items as unknown[]).length).toBe(5);
+    expect(fitted.sections[0]).toEqual(sections[0]);
+  });
+
+  it('never trims a tailored resume`s locked sections, and names them when it cannot fit', async () => {
+    await expect(fitTailoredResume(resumeWithWork(8), { job: { title: 'Go engineer' }, lockedSectionIds: ['s1'] })).rejects.toThrow(
+      'This resume still exceeds one readable page. Shorten the longest sections or unlock Experience.',
+    );
+    expect(printed.every((resume) => (resume.sections[1].content.items as unknown[]).length === 8)).toBe(true);
+  });
+});

@@ -1,0 +1,23 @@
+// What the editor's preview asks of the fitting: the live preview's measured one-page variant
+// (no printing), and the print preview's fitted PDF.
+
+import type { Resume } from '../../records/document';
+import { fitByMeasurement } from './fitByMeasurement';
+import { applyFitResult, toFitInput } from './fitInput';
+import { defaultFitOptions, printResumeOnOnePage } from './fitResumeToOnePage';
+import type { PrintedPage } from './printSinglePage';
+
+export async function fitForPreview(resume: Resume): Promise<Resume> {
+  const result = await fitByMeasurement(toFitInput(resume), defaultFitOptions(resume, {}));
+  return applyFitResult(resume, result);
+}
+
+export async function fitToOnePage(document: Resume): Promise<Pick<Resume, 'themeConfig' | 'sections'>> {
+  const fitted = await fitForPreview(document);
+  return { themeConfig: fitted.themeConfig, sections: fitted.sections };
+}
+
+export async function renderPrintPdf(document: Resume): Promise<Pick<PrintedPage, 'document' | 'receipt'>> {
+  const printed = await printResumeOnOnePage(document);
+  return { document: printed.document, receipt: printed.receipt };
+}

@@ -1,0 +1,45 @@
+// Finds the spacing that fills the printable height: a factor between the tightest and the
+// loosest readable spacing, by bisection over measured heights.
+
+import type { ThemeConfig } from '../../records/document';
+import { LARGEST_SPACING_FACTOR, printableHeight, scaleTheme, SMALLEST_SPACING_FACTOR } from './fitTheme';
+
+export const FIT_TOLERANCE_PX = 8;
+export const PAGE_RESERVE_PX = 18;
+const BISECTION_ROUNDS = 8;
+
+export interface SpacingAttempt {
+  factor: number;
+  theme: ThemeConfig;
+  overflow: number;
+}
+
+export function findSpacingScale(theme: ThemeConfig, template: string, measure: (theme: ThemeConfig) => number): SpacingAttempt {
+  const attempt = (factor: number): SpacingAttempt => {
+    const scaled = scaleTheme(theme, template, factor);
+    const available = printableHeight(scaled, template) - PAGE_RESERVE_PX;
+    return { factor, theme: scaled, overflow: measure(scaled) - available };
+  };
+  const fits = (result: SpacingAttempt) => Math.abs(result.overflow) <= FIT_TOLERANCE_PX;
+
+  const tightest = attempt(SMALLEST_SPACING_FACTOR);
+  if (tightest.overflow > FIT_TOLERANCE_PX) return tightest;
+  const loosest = attempt(LARGEST_SPACING_FACTOR);
+  if (loosest.overflow < -FIT_TOLERANCE_PX) return loosest;
+
+  let best = attempt(1);
+  let low = SMALLEST_SPACING_FACTOR;
+  let high = LARGEST_SPACING_FACTOR;
+  for (let round = 0; round < BISECTION_ROUNDS; round += 1) {
+    const middle = attempt((low + high) / 2);
+    if (fits(middle)) return middle;
+    if (Math.abs(middle.overflow) < Math.abs(best.overflow)) best = middle;
+    if (middle.overflow > 0) high = middle.factor;
+    else low = middle.factor;
+  }
+  return best;
+}
+
+export function spacingFits(result: SpacingAttempt): boolean {
+  return result.overflow <= FIT_TOLERANCE_PX;
+}
