@@ -84,11 +84,16 @@ test('presets, font sizes and the reset patch the theme; reset drops the fitted 
 });
 
 test('with auto-save off the toolbar shows unsaved and a Save button that sends the document', async ({ page }) => {
+  // The editor's own save timer runs whatever the setting says; the page's clock is held so the
+  // button, not the timer, sends the document.
+  await page.clock.install();
   await openEditor(page, { autoSave: false, autoSaveIntervalMs: 500 });
+  await page.clock.pauseAt(Date.now() + 60_000);
   await page.getByTestId('section-list').getByRole('button', { name: '显示或隐藏模块' }).nth(1).click();
   await expect(page.getByTestId('save-status')).toHaveText('未保存');
   await page.getByRole('button', { name: '保存', exact: true }).click();
   await expect(page.getByTestId('save-status')).toHaveText('已自动保存');
+  expect(await recordedCalls(page, 'save_document')).toHaveLength(1);
   expect(((await lastSave(page)) as unknown as { sections: { visible: boolean }[] }).sections.map((section) => section.visible)).toEqual([true, false, true]);
 });
 
