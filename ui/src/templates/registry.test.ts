@@ -16,7 +16,7 @@ function resume(template: string): ResumeInput {
   };
 }
 
-const handBuilt = ['classic', 'modern', 'minimal', 'professional', 'two-column', 'creative', 'ats', 'academic', 'elegant', 'executive', 'developer', 'designer', 'formal', 'sidebar'];
+const handBuilt = ['classic', 'modern', 'minimal', 'professional', 'two-column', 'creative', 'ats', 'academic', 'elegant', 'executive', 'developer', 'designer', 'formal', 'compact', 'euro', 'clean', 'timeline', 'nordic', 'corporate', 'consultant', 'finance', 'sidebar'];
 
 describe('template registry', () => {
   it('knows the 64 ids and the 21 that keep their margins', () => {

@@ -2,19 +2,46 @@
 import { registerTemplateModule } from '../registry';
 import { academicTemplate } from './academic';
 import { atsTemplate } from './ats';
+import { cleanTemplate } from './clean';
+import { compactTemplate } from './compact';
+import { consultantTemplate } from './consultant';
+import { corporateTemplate } from './corporate';
 import { creativeTemplate } from './creative';
 import { designerTemplate } from './designer';
 import { developerTemplate } from './developer';
 import { elegantTemplate } from './elegant';
+import { euroTemplate } from './euro';
 import { executiveTemplate } from './executive';
+import { financeTemplate } from './finance';
 import { formalTemplate } from './formal';
 import { minimalTemplate } from './minimal';
+import { nordicTemplate } from './nordic';
 import { professionalTemplate } from './professional';
 import { sidebarTemplate } from './sidebar';
+import { timelineTemplate } from './timeline';
 import { twoColumnTemplate } from './twoColumn';
 
 const members = [
-  minimalTemplate, professionalTemplate, twoColumnTemplate, creativeTemplate, atsTemplate, academicTemplate, elegantTemplate, executiveTemplate, developerTemplate, designerTemplate, formalTemplate, sidebarTemplate,
+  minimalTemplate,
+  professionalTemplate,
+  twoColumnTemplate,
+  creativeTemplate,
+  atsTemplate,
+  academicTemplate,
+  elegantTemplate,
+  executiveTemplate,
+  developerTemplate,
+  designerTemplate,
+  formalTemplate,
+  compactTemplate,
+  euroTemplate,
+  cleanTemplate,
+  timelineTemplate,
+  nordicTemplate,
+  corporateTemplate,
+  consultantTemplate,
+  financeTemplate,
+  sidebarTemplate,
 ];
 
 for (const module of members) registerTemplateModule(module);
