@@ -10,7 +10,7 @@ import { differingPixels, maxDifferingShare, pdfPages, printToPdfInBackground, s
 // that agrees with the preview; a contact sheet of every built template is left for a person.
 test.use({ baseURL: harnessOrigin });
 
-const members = ['minimal', 'professional', 'two-column', 'creative', 'ats', 'academic', 'elegant', 'executive', 'developer', 'designer', 'formal', 'compact', 'euro', 'clean', 'timeline', 'nordic', 'corporate', 'consultant', 'finance', 'sidebar'];
+const members = ['minimal', 'professional', 'two-column', 'creative', 'ats', 'academic', 'elegant', 'executive', 'developer', 'designer', 'formal', 'compact', 'euro', 'clean', 'timeline', 'nordic', 'corporate', 'consultant', 'finance', 'medical', 'swiss', 'legal', 'teacher', 'scientist', 'engineer', 'sidebar', 'modern-minimal', 'recruit'];
 
 for (const template of members) {
   test(`${template} draws the sample resume and prints it on one matching A4 page`, async ({ page }) => {

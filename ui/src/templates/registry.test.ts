@@ -16,7 +16,7 @@ function resume(template: string): ResumeInput {
   };
 }
 
-const handBuilt = ['classic', 'modern', 'minimal', 'professional', 'two-column', 'creative', 'ats', 'academic', 'elegant', 'executive', 'developer', 'designer', 'formal', 'compact', 'euro', 'clean', 'timeline', 'nordic', 'corporate', 'consultant', 'finance', 'sidebar'];
+const handBuilt = ['classic', 'modern', 'minimal', 'professional', 'two-column', 'creative', 'ats', 'academic', 'elegant', 'executive', 'developer', 'designer', 'formal', 'compact', 'euro', 'clean', 'timeline', 'nordic', 'corporate', 'consultant', 'finance', 'medical', 'swiss', 'legal', 'teacher', 'scientist', 'engineer', 'sidebar', 'modern-minimal', 'recruit'];
 
 describe('template registry', () => {
   it('knows the 64 ids and the 21 that keep their margins', () => {

@@ -10,14 +10,22 @@ import { creativeTemplate } from './creative';
 import { designerTemplate } from './designer';
 import { developerTemplate } from './developer';
 import { elegantTemplate } from './elegant';
+import { engineerTemplate } from './engineer';
 import { euroTemplate } from './euro';
 import { executiveTemplate } from './executive';
 import { financeTemplate } from './finance';
 import { formalTemplate } from './formal';
+import { legalTemplate } from './legal';
+import { medicalTemplate } from './medical';
 import { minimalTemplate } from './minimal';
+import { modernMinimalTemplate } from './modernMinimal';
 import { nordicTemplate } from './nordic';
 import { professionalTemplate } from './professional';
+import { recruitTemplate } from './recruit';
+import { scientistTemplate } from './scientist';
 import { sidebarTemplate } from './sidebar';
+import { swissTemplate } from './swiss';
+import { teacherTemplate } from './teacher';
 import { timelineTemplate } from './timeline';
 import { twoColumnTemplate } from './twoColumn';
 
@@ -41,7 +49,15 @@ const members = [
   corporateTemplate,
   consultantTemplate,
   financeTemplate,
+  medicalTemplate,
+  swissTemplate,
+  legalTemplate,
+  teacherTemplate,
+  scientistTemplate,
+  engineerTemplate,
   sidebarTemplate,
+  modernMinimalTemplate,
+  recruitTemplate,
 ];
 
 for (const module of members) registerTemplateModule(module);

@@ -41,7 +41,7 @@ export const enDashDates: DateForm = { separator: ' – ', bareStart: 'keep', op
 export const hyphenDates: DateForm = { separator: ' - ', bareStart: 'keep', openEducation: true, openProjects: true };
 
 export type TechForm =
-  | { kind: 'line'; label?: string; className?: string }
+  | { kind: 'line'; label?: string; joiner?: string; className?: string }
   | { kind: 'joined'; joiner: string; className?: string }
   | { kind: 'chips'; chipClass: string; chipStyle?: Style };
 
@@ -68,7 +68,11 @@ export interface LanguagesForm {
   markerStyle?: Style;
 }
 
-export type CompanyForm = { kind: 'inline'; joiner: string; location: 'none' | 'comma' | 'spaceComma' | 'paren' } | { kind: 'line'; location: 'none' | 'comma' | 'line' };
+export type CompanyForm =
+  | { kind: 'inline'; joiner: string; location: 'none' | 'comma' | 'spaceComma' | 'paren' }
+  | { kind: 'line'; location: 'none' | 'comma' | 'line' }
+  // The company leads and the position follows, both as titles.
+  | { kind: 'companyFirst' };
 
 export interface Look {
   dates: DateForm;
@@ -78,8 +82,14 @@ export interface Look {
   certifications: CertificationsForm;
   languages: LanguagesForm;
   bulletDescriptions?: boolean;
-  // The date sits on its own line above the head instead of at the right of it.
+  // The date sits on its own line above the head, or in a column left of the entry, instead of
+  // at the right of the head.
   dateAbove?: boolean;
+  dateColumn?: boolean;
+  // Work, project, certification and other entries are numbered "[1]", "[2]", ...
+  numbered?: boolean;
+  // The highlights as one rich text under the description instead of a labelled list.
+  highlightsAsText?: boolean;
   titleClass: string;
   titleStyle?: Style;
   subClass: string;
@@ -106,8 +116,16 @@ export function contextFor(resume: RenderResume, form: RenderForm, look: Look): 
   return { resume, form, look, labels: labelsFor(resume.language) };
 }
 
-function entryOf(ctx: DrawContext, children: MarkupNode[]): MarkupNode {
+function entryOf(ctx: DrawContext, children: MarkupNode[], date = ''): MarkupNode {
+  if (ctx.look.dateColumn) {
+    return el('div', { className: 'item flex gap-4' }, el('div', { className: `w-[6.5rem] shrink-0 ${ctx.look.dateClass}`, style: ctx.look.dateStyle }, date), el('div', { className: 'min-w-0 flex-1' }, ...children));
+  }
   return ctx.look.entry ? ctx.look.entry(children) : el('div', { className: 'item' }, ...children);
+}
+
+function highlightsOf(ctx: DrawContext, values: unknown): MarkupNode {
+  if (!ctx.look.highlightsAsText) return highlightsNode(values, ctx.labels, ctx.look.textClass);
+  return richTextNode('div', textsOf(values).join('\n'), `mt-1 ${ctx.look.textClass}`);
 }
 
 function dateNode(ctx: DrawContext, date: string): MarkupNode {
@@ -115,12 +133,14 @@ function dateNode(ctx: DrawContext, date: string): MarkupNode {
 }
 
 export function headRow(ctx: DrawContext, left: MarkupNode[], date: string): MarkupNode[] {
+  if (ctx.look.dateColumn) return [el('div', null, ...left)];
   if (ctx.look.dateAbove) return [date && el('div', { className: ctx.look.dateClass, style: ctx.look.dateStyle }, date), el('div', null, ...left)];
   return [el('div', { className: 'flex items-baseline justify-between gap-3' }, el('div', { className: 'min-w-0' }, ...left), dateNode(ctx, date))];
 }
 
-function title(ctx: DrawContext, text: string): MarkupNode {
-  return el('span', { className: ctx.look.titleClass, style: ctx.look.titleStyle }, text);
+function title(ctx: DrawContext, text: string, number?: number): MarkupNode {
+  const mark = ctx.look.numbered && number !== undefined ? `[${number}] ` : '';
+  return el('span', { className: ctx.look.titleClass, style: ctx.look.titleStyle }, `${mark}${text}`);
 }
 
 function sub(ctx: DrawContext, text: string): MarkupNode {
@@ -153,14 +173,17 @@ export function techOf(ctx: DrawContext, values: unknown): MarkupNode {
   if (tech.kind === 'chips') return chipsNode(names, tech.chipClass, tech.chipStyle);
   const className = tech.className ?? 'mt-1 text-xs text-zinc-500';
   if (tech.kind === 'joined') return el('div', { className }, names.join(tech.joiner));
-  return el('div', { className }, `${tech.label ?? ctx.labels.tech}: ${names.join(', ')}`);
+  return el('div', { className }, `${tech.label ?? ctx.labels.tech}: ${names.join(tech.joiner ?? ', ')}`);
 }
 
-function workHead(ctx: DrawContext, item: Content): { left: MarkupNode[]; below: MarkupNode[] } {
+function workHead(ctx: DrawContext, item: Content, number: number): { left: MarkupNode[]; below: MarkupNode[] } {
   const company = textOf(item.company);
   const location = textOf(item.location);
   const form = ctx.look.company;
-  const position = title(ctx, textOf(item.position));
+  const position = title(ctx, textOf(item.position), number);
+  if (form.kind === 'companyFirst') {
+    return { left: [company && title(ctx, company, number), company && ' ', el('span', { className: ctx.look.titleClass, style: ctx.look.titleStyle }, textOf(item.position))], below: [] };
+  }
   if (form.kind === 'line') {
     const companyText = form.location === 'comma' && location ? `${company}, ${location}` : company;
     return { left: [position], below: [subLine(ctx, companyText), form.location === 'line' ? subLine(ctx, location) : null] };
@@ -171,10 +194,10 @@ function workHead(ctx: DrawContext, item: Content): { left: MarkupNode[]; below:
   return { left: [position, company && sub(ctx, `${form.joiner}${company}`), locationText && sub(ctx, locationText)], below: [] };
 }
 
-export function workEntry(ctx: DrawContext, item: Content): MarkupNode {
-  const { left, below } = workHead(ctx, item);
+export function workEntry(ctx: DrawContext, item: Content, index = 0): MarkupNode {
+  const { left, below } = workHead(ctx, item, index + 1);
   const date = memberDate(ctx.look.dates, item.startDate, item.endDate, item.current === true, ctx.resume.language);
-  return entryOf(ctx, [...headRow(ctx, left, date), ...below, descriptionOf(ctx, textOf(item.description)), techOf(ctx, item.technologies), highlightsNode(item.highlights, ctx.labels, ctx.look.textClass)]);
+  return entryOf(ctx, [...headRow(ctx, left, date), ...below, descriptionOf(ctx, textOf(item.description)), techOf(ctx, item.technologies), highlightsOf(ctx, item.highlights)], date);
 }
 
 export function educationEntry(ctx: DrawContext, item: Content): MarkupNode {
@@ -185,7 +208,7 @@ export function educationEntry(ctx: DrawContext, item: Content): MarkupNode {
     el('div', { className: ctx.look.textClass }, joinWithDash(item.degree, item.field)),
     gpa && el('div', { className: 'text-xs text-zinc-500' }, `${ctx.labels.gpa}${gpa}`),
     highlightsNode(item.highlights, null, ctx.look.textClass),
-  ]);
+  ], date);
 }
 
 export function linkNode(ctx: DrawContext, url: string, className = 'text-xs'): MarkupNode {
@@ -195,17 +218,17 @@ export function linkNode(ctx: DrawContext, url: string, className = 'text-xs'): 
   return href ? el('a', { className, style, attrs: { href, target: '_blank', rel: 'noopener noreferrer' } }, url) : el('span', { className, style }, url);
 }
 
-export function projectEntry(ctx: DrawContext, item: Content): MarkupNode {
+export function projectEntry(ctx: DrawContext, item: Content, index = 0): MarkupNode {
   const start = textOf(item.startDate);
   const date = start ? memberDate(ctx.look.dates, start, item.endDate, ctx.look.dates.openProjects, ctx.resume.language) : '';
   const url = ctx.look.hideProjectLinks ? '' : textOf(item.url);
   return entryOf(ctx, [
-    ...headRow(ctx, [title(ctx, textOf(item.name))], date),
+    ...headRow(ctx, [title(ctx, textOf(item.name), index + 1)], date),
     url && el('div', { className: 'text-xs' }, ctx.look.bracketProjectLinks ? ['[', linkNode(ctx, url), ']'] : linkNode(ctx, url)),
     descriptionOf(ctx, textOf(item.description)),
     techOf(ctx, item.technologies),
-    highlightsNode(item.highlights, ctx.labels, ctx.look.textClass),
-  ]);
+    highlightsOf(ctx, item.highlights),
+  ], date);
 }
 
 export function skillsBody(ctx: DrawContext, content: Content): MarkupNode {
@@ -252,16 +275,17 @@ export function certificationsBody(ctx: DrawContext, items: Content[]): MarkupNo
   return el(
     'div',
     { className: 'space-y-1' },
-    ...items.map((item) => {
+    ...items.map((item, index) => {
       const issuer = textOf(item.issuer);
       const date = textOf(item.date);
       const head = [
         form.marker && el('span', { className: 'mr-1.5', style: form.markerStyle }, form.marker),
-        title(ctx, textOf(item.name)),
+        title(ctx, textOf(item.name), index + 1),
         issuer && sub(ctx, `${form.issuerJoin}${issuer}`),
         form.dateJoin && date && sub(ctx, `${form.dateJoin}${date}`),
       ];
-      return el('div', { className: 'text-sm' }, ...headRow(ctx, head, form.dateJoin ? '' : date));
+      const shownDate = form.dateJoin ? '' : date;
+      return entryOf(ctx, headRow(ctx, head, shownDate), shownDate);
     }),
   );
 }
@@ -294,19 +318,21 @@ export function languagesBody(ctx: DrawContext, items: Content[]): MarkupNode {
   );
 }
 
-export function otherEntry(ctx: DrawContext, item: Content): MarkupNode {
+export function otherEntry(ctx: DrawContext, item: Content, index = 0): MarkupNode {
   const subtitle = textOf(item.subtitle);
+  const date = textOf(item.date);
   return entryOf(ctx, [
-    ...headRow(ctx, [title(ctx, textOf(item.title) || textOf(item.name) || textOf(item.language)), subtitle && sub(ctx, ` — ${subtitle}`)], textOf(item.date)),
+    ...headRow(ctx, [title(ctx, textOf(item.title) || textOf(item.name) || textOf(item.language), index + 1), subtitle && sub(ctx, ` — ${subtitle}`)], date),
     richTextNode('div', textOf(item.description), `mt-1 ${ctx.look.textClass}`),
-  ]);
+  ], date);
 }
 
 // The body of one section in the member's look.
 export function sectionBody(ctx: DrawContext, section: RenderSection): MarkupNode {
   const content = section.content;
   const items = recordsOf(content.items);
-  const list = (draw: (ctx: DrawContext, item: Content) => MarkupNode) => el('div', { className: ctx.look.listClass ?? 'space-y-3' }, ...items.map((item) => draw(ctx, item)));
+  const list = (draw: (ctx: DrawContext, item: Content, index: number) => MarkupNode) =>
+    el('div', { className: ctx.look.listClass ?? 'space-y-3' }, ...items.map((item, index) => draw(ctx, item, index)));
   switch (section.type) {
     case 'summary':
       return richTextNode('div', textOf(content.text), `leading-relaxed ${ctx.look.textClass}`);
