@@ -4,7 +4,8 @@
 import { certificationListNode } from '../certifications';
 import { contactRowsNode } from '../contacts';
 import { iconNode, type IconName } from '../icons';
-import { el, type MarkupNode } from '../markup';
+import { el, type MarkupNode, type Style } from '../markup';
+import { checkedTheme } from '../theme/themeCss';
 import type { RenderResume, RenderSection } from '../types';
 import { recordsOf } from '../values';
 import { defineTemplateModule, type RenderForm } from './defineModule';
@@ -14,6 +15,7 @@ const INK = '#111827';
 const BLUE = '#2563EB';
 const GREY = '#6B7280';
 const GROUND = '#F3F4F6';
+const CARD_PADDING = 28;
 
 const look: Look = {
   dates: { separator: ' - ', bareStart: 'drop', openEducation: false, openProjects: false },
@@ -56,6 +58,13 @@ function body(ctx: ReturnType<typeof contextFor>, section: RenderSection): Marku
   });
 }
 
+// Printed, the card spans the paper, whose side margins are zero for this page; its own padding
+// takes the theme's side margins as well, so lines fall where the preview's card shows them.
+function printedSides(resume: RenderResume): Style {
+  const { margin } = checkedTheme(resume.themeConfig);
+  return { paddingLeft: `${CARD_PADDING + margin.left}px`, paddingRight: `${CARD_PADDING + margin.right}px` };
+}
+
 export function modernMinimalNode(resume: RenderResume, form: RenderForm): MarkupNode {
   const ctx = contextFor(resume, form, look);
   const jobTitle = jobTitleOf(ctx);
@@ -65,7 +74,7 @@ export function modernMinimalNode(resume: RenderResume, form: RenderForm): Marku
     { className: 'mx-auto max-w-[210mm]', style: { fontFamily: INTER, background: preview ? GROUND : '#ffffff' }, attrs: { 'data-no-theme-padding': '' } },
     el(
       'div',
-      { className: 'bg-white px-7 py-5', style: preview ? { borderRadius: '12px', boxShadow: '0 1px 3px rgba(0,0,0,0.08)' } : undefined },
+      { className: 'bg-white px-7 py-4', style: preview ? { borderRadius: '12px', boxShadow: '0 1px 3px rgba(0,0,0,0.08)' } : printedSides(resume) },
       el(
         'div',
         { className: 'mb-4 flex items-start justify-between gap-6' },
@@ -83,7 +92,7 @@ export function modernMinimalNode(resume: RenderResume, form: RenderForm): Marku
         (section) =>
           el(
             'div',
-            { className: 'mb-1.5 pt-2', style: { borderTop: '1px solid #E5E7EB' } },
+            { className: 'mb-1 pt-1.5', style: { borderTop: '1px solid #E5E7EB' } },
             el('div', { className: 'flex items-center gap-2' }, iconNode(sectionIcons[section.type] ?? 'code-xml', 16, BLUE), el('h2', { className: 'font-semibold uppercase tracking-wider', style: { color: INK, fontSize: '13px' } }, section.title)),
           ),
         { body: (section) => body(ctx, section) },
