@@ -1,56 +1,16 @@
-import { expect, test, type Page } from '@playwright/test';
+import { expect, test } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { harnessOrigin } from './origins';
+import { differingPixels, maxDifferingShare, printToPdf, sectionTitles, showSample } from './templatePrinting';
 
 // Each built template draws the sample resume in the preview, and the printed page agrees with
 // it: the preview's screenshot and the PDF, rasterised at 96 dpi, differ in few pixels.
 test.use({ baseURL: harnessOrigin });
 
 const templates = ['classic', 'modern', 'editorial', 'swiss-grid', 'mono', 'column-lite', 'banner', 'index', 'air', 'serif', 'block-color', 'flow', 'even', 'stackoverflow'];
-const sectionTitles = ['Summary', 'Experience', 'Education', 'Skills', 'Projects', 'Certifications', 'Languages', 'Links'];
-// Glyph edges rasterise differently on screen and from the PDF; layout drift moves whole lines.
-const fuzz = '35%';
-const maxDifferingShare = 0.035;
-
-async function showSample(page: Page, template: string) {
-  await page.setViewportSize({ width: 1000, height: 1300 });
-  await page.goto('/templates.html');
-  await page.evaluate((id) => window.showPreview(window.sampleResume(id)), template);
-  const sheet = page.getByTestId('sheet');
-  await expect(sheet.locator('svg[shape-rendering="crispEdges"]')).toHaveCount(1);
-  await page.evaluate(() => document.fonts.ready);
-  return sheet;
-}
-
-// The same flags the host prints with.
-function printToPdf(html: string, folder: string): string {
-  const source = join(folder, 'resume.html');
-  const pdf = join(folder, 'resume.pdf');
-  writeFileSync(source, html);
-  execFileSync('/usr/bin/chromium', [
-    '--headless=new', '--disable-gpu', '--allow-file-access-from-files', '--run-all-compositor-stages-before-draw', '--virtual-time-budget=12000',
-    '--no-first-run', '--no-default-browser-check', '--no-pdf-header-footer', `--user-data-dir=${join(folder, 'profile')}`, `--print-to-pdf=${pdf}`,
-    '--no-sandbox', `file://${source}`,
-  ], { stdio: 'ignore', timeout: 60_000 });
-  return pdf;
-}
-
-function differingPixels(first: string, second: string): number {
-  try {
-    execFileSync('compare', ['-metric', 'AE', '-fuzz', fuzz, first, second, 'null:'], { stdio: ['ignore', 'ignore', 'pipe'] });
-    return 0;
-  } catch (error) {
-    // compare exits 1 when the pictures differ and writes the count to standard error.
-    const text = String((error as { stderr?: Buffer }).stderr ?? '');
-    const count = Number.parseFloat(text);
-    if (!Number.isFinite(count)) throw error;
-    return count;
-  }
-}
-
 for (const template of templates) {
   test(`${template} draws the sample resume`, async ({ page }) => {
     const sheet = await showSample(page, template);

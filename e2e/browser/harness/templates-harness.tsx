@@ -5,6 +5,8 @@ import { initInterfaceTexts } from '../../../ui/src/i18n/texts';
 import { buildPrintDocument } from '../../../ui/src/print/document/buildPrintDocument';
 import type { Resume } from '../../../ui/src/records/document';
 import { TemplatePreview } from '../../../ui/src/templates/TemplatePreview';
+import { templateIds } from '../../../ui/src/templates/ids';
+import { getTemplateModule, legacyTemplateBuilders } from '../../../ui/src/templates/registry';
 import { sampleResume } from '../../../ui/src/testing/sampleResume';
 import './harness.css';
 
@@ -15,6 +17,7 @@ declare global {
     sampleResume(template: string): Resume;
     showPreview(resume: Resume): void;
     buildPrint(resume: Resume, forPrint: boolean): Promise<string>;
+    builtTemplates(): string[];
     mountPanel(options: { sheetHeight?: number }): void;
     editSummary(text: string): void;
     panelCalls: string[];
@@ -25,6 +28,8 @@ initInterfaceTexts();
 const root: Root = createRoot(document.getElementById('root')!);
 
 window.sampleResume = sampleResume;
+// Every id that draws in its own design: a module or an older pair.
+window.builtTemplates = () => templateIds.filter((id) => getTemplateModule(id) || legacyTemplateBuilders.has(id));
 window.buildPrint = (resume, forPrint) => buildPrintDocument(resume, forPrint);
 window.showPreview = (resume) =>
   root.render(

@@ -3,6 +3,7 @@
 import { layoutTemplateModules } from './engine/members';
 import { registerOlderClassic } from './legacy/olderClassic';
 import { classicTemplate } from './modules/classic';
+import './modules/handBuiltModules';
 import { modernTemplate } from './modules/modern';
 import { registerTemplateModule } from './registry';
 

@@ -16,6 +16,8 @@ function resume(template: string): ResumeInput {
   };
 }
 
+const handBuilt = ['classic', 'modern', 'minimal', 'professional', 'two-column', 'creative', 'ats', 'academic', 'elegant', 'executive', 'developer', 'designer', 'formal', 'compact', 'euro', 'clean', 'timeline', 'nordic', 'corporate', 'consultant', 'finance', 'medical', 'swiss', 'legal', 'teacher', 'scientist', 'engineer', 'sidebar', 'modern-minimal', 'recruit'];
+
 describe('template registry', () => {
   it('knows the 64 ids and the 21 that keep their margins', () => {
     expect(templateIds).toHaveLength(64);
@@ -43,11 +45,12 @@ describe('template registry', () => {
     expect(older).not.toContain('<svg');
     expect(older.indexOf('third')).toBeLessThan(older.indexOf('first'));
     expect(resolveTemplateHtml({ ...withContacts, template: 'classic' })).toContain('<svg');
-    expect(() => resolveTemplateHtml(resume('minimal'))).toThrow('template "minimal" is not built yet');
+    const notBuilt = templateIds.find((id) => !getTemplateModule(id) && !legacyTemplateBuilders.has(id));
+    if (notBuilt) expect(() => resolveTemplateHtml(resume(notBuilt))).toThrow(`template "${notBuilt}" is not built yet`);
   });
 
-  it('registers classic, modern and the twelve engine configurations', () => {
+  it('registers the hand-built members and the twelve engine configurations', () => {
     const built = templateIds.filter((id) => getTemplateModule(id));
-    expect(built).toEqual(['classic', 'modern', 'editorial', 'swiss-grid', 'mono', 'column-lite', 'banner', 'index', 'air', 'serif', 'block-color', 'flow', 'even', 'stackoverflow']);
+    expect(built).toEqual([...handBuilt, 'editorial', 'swiss-grid', 'mono', 'column-lite', 'banner', 'index', 'air', 'serif', 'block-color', 'flow', 'even', 'stackoverflow']);
   });
 });

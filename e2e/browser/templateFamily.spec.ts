@@ -1,0 +1,77 @@
+import { expect, test } from '@playwright/test';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { harnessOrigin } from './origins';
+import { differingPixels, maxDifferingShare, pdfPages, printToPdfInBackground, sectionTitles, showSample } from './templatePrinting';
+
+// Each hand-built member draws the sample resume in the preview and prints it on one A4 page
+// that agrees with the preview; a contact sheet of every built template is left for a person.
+test.use({ baseURL: harnessOrigin });
+
+const members = ['minimal', 'professional', 'two-column', 'creative', 'ats', 'academic', 'elegant', 'executive', 'developer', 'designer', 'formal', 'compact', 'euro', 'clean', 'timeline', 'nordic', 'corporate', 'consultant', 'finance', 'medical', 'swiss', 'legal', 'teacher', 'scientist', 'engineer', 'sidebar', 'modern-minimal', 'recruit'];
+
+for (const template of members) {
+  test(`${template} draws the sample resume and prints it on one matching A4 page`, async ({ page }) => {
+    const sheet = await showSample(page, template);
+    await expect(sheet).toContainText('Lin Wei 林伟');
+    await expect(sheet).toContainText('Northwind Pay');
+    for (const title of sectionTitles) await expect(sheet.locator('h2', { hasText: title }).first()).toBeVisible();
+    await expect(sheet.locator('[data-template-not-built]')).toHaveCount(0);
+
+    const folder = mkdtempSync(join(tmpdir(), `qv-family-${template}-`));
+    try {
+      const html = await page.evaluate((id) => window.buildPrint(window.sampleResume(id), true), template);
+      const printing = printToPdfInBackground(html, folder);
+      const drawing = sheet.locator('[data-theme-scope] > div').first();
+      const box = (await drawing.boundingBox())!;
+      expect(box.width).toBeGreaterThan(790);
+      expect(box.height).toBeLessThanOrEqual(1123);
+      const height = Math.round(box.height);
+      const previewPng = join(folder, 'preview.png');
+      await page.screenshot({ path: previewPng, clip: { x: box.x, y: box.y, width: 794, height } });
+      const pdf = await printing;
+
+      const { pages, width, height: pageHeight } = pdfPages(pdf);
+      expect(pages).toBe(1);
+      expect(Math.abs(width - 595.28)).toBeLessThan(3);
+      expect(Math.abs(pageHeight - 841.89)).toBeLessThan(3);
+
+      execFileSync('pdftoppm', ['-png', '-singlefile', '-scale-to-x', '794', '-scale-to-y', '1123', pdf, join(folder, 'page')]);
+      const printedPng = join(folder, 'printed.png');
+      execFileSync('convert', [join(folder, 'page.png'), '-crop', `794x${height}+0+0`, '+repage', printedPng]);
+      execFileSync('convert', [previewPng, printedPng, '+append', `../build/template-${template}-preview-vs-print.png`]);
+      const share = differingPixels(previewPng, printedPng) / (794 * height);
+      console.log(`${template}: ${(share * 100).toFixed(2)}% of pixels differ`);
+      expect(share).toBeLessThan(maxDifferingShare);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+}
+
+test('a contact sheet shows every built template', async ({ page }) => {
+  test.setTimeout(180_000);
+  await page.goto('/templates.html');
+  const built = await page.evaluate(() => window.builtTemplates());
+  expect(built).toEqual(expect.arrayContaining(['classic', 'modern', ...members]));
+  const folder = '../build/template-contact-sheet';
+  rmSync(folder, { recursive: true, force: true });
+  mkdirSync(folder, { recursive: true });
+  const shots: string[] = [];
+  await page.setViewportSize({ width: 1000, height: 1300 });
+  const sheet = page.getByTestId('sheet');
+  for (const [index, template] of built.entries()) {
+    await page.evaluate((id) => window.showPreview(window.sampleResume(id)), template);
+    await expect(sheet.locator('svg[shape-rendering="crispEdges"]')).toHaveCount(1);
+    await page.evaluate(() => document.fonts.ready.then(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))));
+    const shot = join(folder, `${String(index).padStart(2, '0')}-${template}.png`);
+    await sheet.screenshot({ path: shot });
+    shots.push(shot);
+  }
+  execFileSync('montage', [
+    ...shots.flatMap((shot) => ['-label', shot.replace(/^.*\/\d+-|\.png$/g, ''), shot]),
+    '-tile', '6x', '-geometry', '397x562+12+12', '-pointsize', '18', '-background', '#e5e7eb', '../build/template-contact-sheet.png',
+  ]);
+});
