@@ -1,4 +1,5 @@
 import { defineConfig } from '@playwright/test';
+import { availableParallelism } from 'node:os';
 import { appOrigin, appPort, harnessOrigin } from './origins';
 
 // Debian's chromium, never a downloaded browser. The background-networking flags keep it from
@@ -9,7 +10,8 @@ export default defineConfig({
   outputDir: '../../build/playwright-output',
   reporter: [['list']],
   fullyParallel: true,
-  workers: 2,
+  // Printing templates with chromium dominates the run: use half the cores, two to four.
+  workers: Math.min(4, Math.max(2, Math.floor(availableParallelism() / 2))),
   timeout: 60_000,
   expect: { timeout: 10_000 },
   use: {
