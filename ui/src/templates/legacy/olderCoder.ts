@@ -1,6 +1,6 @@
 // The older coder pair: a dark terminal side column (window dots, "~/whoami", the facts after a
 // "$" prompt, and the skills, languages and certifications) beside the main sections, with the
-// titles after a "> " prompt.
+// titles after a "> " prompt. Both columns pad themselves as each printed page pads them.
 import { el, type MarkupNode } from '../markup';
 import type { RenderForm } from '../modules/defineModule';
 import type { ResumeInput } from '../types';
@@ -51,7 +51,7 @@ export function olderCoderNode(resume: ResumeInput, form: RenderForm): MarkupNod
     { className: 'mx-auto flex max-w-[210mm] overflow-hidden bg-white shadow-lg', style: { fontFamily: FONT, minHeight: '297mm' } },
     el(
       'div',
-      { className: 'w-[32%] shrink-0 p-5', style: { background: '#0d1117', color: '#c9d1d9' } },
+      { className: 'w-[32%] shrink-0 px-5 py-[5mm]', style: { background: '#0d1117', color: '#c9d1d9' } },
       windowDots(),
       el('div', { className: 'mb-3 text-xs', style: { color: '#8b949e' } }, '~/whoami'),
       olderAvatar(context, 72, 'rounded', { border: '2px solid #21262d' }),
@@ -64,6 +64,6 @@ export function olderCoderNode(resume: ResumeInput, form: RenderForm): MarkupNod
       ),
       ...sideSections.map((section, index) => sectionBlock(side, context, section, index)),
     ),
-    el('div', { className: 'min-w-0 flex-1 p-6' }, ...mainSections.map((section, index) => sectionBlock(main, context, section, index))),
+    el('div', { className: 'min-w-0 flex-1 px-6 py-[5mm]' }, ...mainSections.map((section, index) => sectionBlock(main, context, section, index))),
   );
 }
