@@ -10,7 +10,7 @@ import { differingPixels, maxDifferingShare, printToPdf } from './printCompare';
 // agrees with the preview.
 test.use({ baseURL: harnessOrigin });
 
-const olderPairs = ['startup', 'infographic', 'bold', 'gradient', 'metro', 'material', 'coder', 'blocks', 'magazine', 'artistic', 'retro', 'neon', 'watercolor'];
+const olderPairs = ['startup', 'infographic', 'bold', 'gradient', 'metro', 'material', 'coder', 'blocks', 'magazine', 'artistic', 'retro', 'neon', 'watercolor', 'japanese', 'berlin', 'luxe', 'rose', 'architect', 'card', 'zigzag', 'ribbon', 'mosaic'];
 const sectionTitles = ['Summary', 'Experience', 'Education', 'Skills', 'Projects', 'Certifications', 'Languages', 'Links'];
 
 async function showSample(page: Page, template: string) {
