@@ -3,8 +3,9 @@
 // titles after a "> " prompt. Both columns pad themselves as each printed page pads them.
 import { el, type MarkupNode } from '../markup';
 import type { RenderForm } from '../modules/defineModule';
+import { visibleSections } from '../normalize';
 import type { ResumeInput } from '../types';
-import { jobTitleOf, nameOf, olderAvatar, olderContext, olderSections, plainFacts, sectionBlock, type OlderBodies, type OlderDesign } from './olderParts';
+import { jobTitleOf, nameOf, olderAvatar, olderContext, plainFacts, sectionBlock, type OlderBodies, type OlderDesign } from './olderParts';
 
 const SIDE_TYPES: ReadonlySet<string> = new Set(['skills', 'languages', 'certifications']);
 const FONT = "'JetBrains Mono', 'Noto Sans SC', monospace";
@@ -43,7 +44,7 @@ function windowDots(): MarkupNode {
 
 export function olderCoderNode(resume: ResumeInput, form: RenderForm): MarkupNode {
   const context = olderContext(resume, form);
-  const sections = olderSections(resume);
+  const sections = visibleSections(resume.sections);
   const sideSections = sections.filter((section) => SIDE_TYPES.has(section.type));
   const mainSections = sections.filter((section) => !SIDE_TYPES.has(section.type));
   return el(

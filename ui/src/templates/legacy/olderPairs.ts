@@ -1,5 +1,7 @@
 // Registers the older pairs, the designs of the template ids that have no module, when the
 // built-in templates are loaded.
+import type { RenderForm } from '../modules/defineModule';
+import type { ResumeInput } from '../types';
 import { olderArchitect } from './olderArchitect';
 import { olderArtistic } from './olderArtistic';
 import { olderBerlin } from './olderBerlin';
@@ -24,7 +26,7 @@ import { olderStartup } from './olderStartup';
 import { olderWatercolor } from './olderWatercolor';
 import { olderZigzag } from './olderZigzag';
 
-const drawn = (design: OlderDesign) => [design.id, (...args: Parameters<typeof olderCoderNode>) => olderNode(design, ...args)] as const;
+const drawn = (design: OlderDesign) => [design.id, (resume: ResumeInput, form: RenderForm) => olderNode(design, resume, form)] as const;
 
 const pairs = [
   drawn(olderStartup),

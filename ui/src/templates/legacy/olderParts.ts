@@ -366,11 +366,6 @@ function sectionBody(drawing: Drawing, section: ResumeSectionInput): MarkupNode 
   }
 }
 
-// The older visibility rule picks the sections (the personal section is drawn by the header).
-export function olderSections(resume: ResumeInput): ResumeSectionInput[] {
-  return visibleSections(resume.sections);
-}
-
 export function sectionBlock(design: OlderDesign, context: OlderContext, section: ResumeSectionInput, index: number): MarkupNode {
   const box = design.sectionBox?.(index) ?? {};
   const drawing: Drawing = { design, labels: context.labels, form: context.form };
@@ -383,7 +378,7 @@ export function olderContext(resume: ResumeInput, form: RenderForm): OlderContex
 
 export function olderNode(design: OlderDesign, resume: ResumeInput, form: RenderForm): MarkupNode {
   const context = olderContext(resume, form);
-  const sections = olderSections(resume);
+  const sections = visibleSections(resume.sections);
   return el(
     'div',
     { className: `mx-auto max-w-[210mm] bg-white shadow-lg ${design.rootClassName ?? ''}`.trim(), style: { fontFamily: design.fontFamily, ...design.rootStyle } },
@@ -401,10 +396,6 @@ export function olderNode(design: OlderDesign, resume: ResumeInput, form: Render
 export function registerOlderPair(id: string, draw: (resume: ResumeInput, form: RenderForm) => MarkupNode): void {
   legacyTemplateBuilders.set(id, (resume) => toHtml(draw(resume, 'print')));
   legacyTemplatePreviews.set(id, ({ resume }) => toReact(draw(resume, 'preview')));
-}
-
-export function registerOlderDesign(design: OlderDesign): void {
-  registerOlderPair(design.id, (resume, form) => olderNode(design, resume, form));
 }
 
 // The common header pieces.
