@@ -3,6 +3,7 @@ import { createRootRoute, createRoute, createRouter, redirect } from '@tanstack/
 import { getBootstrapContext, jobsListLibrary, listDocuments } from '../desktop/client';
 import { EditorPage } from '../editor/EditorPage';
 import { DashboardPage } from '../views/dashboard/DashboardPage';
+import { TemplateGalleryPage } from '../views/gallery/TemplateGalleryPage';
 import { NotBuiltView } from '../views/NotBuiltView';
 import { CareerProfilePage } from '../views/profile/CareerProfilePage';
 import { PrivacyView } from '../views/privacy/PrivacyView';
@@ -49,7 +50,7 @@ function EditorRouteView() {
 const templatesRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/templates',
-  component: () => <NotBuiltView name="template gallery" />,
+  component: TemplateGalleryPage,
 });
 
 const skillsRoute = createRoute({ getParentRoute: () => rootRoute, path: '/skills', component: () => <NotBuiltView name="skills" /> });

@@ -5,6 +5,8 @@ import i18next, { type i18n, type Resource } from 'i18next';
 import { initReactI18next } from 'react-i18next';
 import { flatEn } from './flat.en';
 import { flatZh } from './flat.zh';
+import { galleryGroupsEn } from './gallery.en';
+import { galleryGroupsZh } from './gallery.zh';
 import { groupsEn } from './groups.en';
 import { groupsZh } from './groups.zh';
 import { mergeTextTables, type TextTable } from './merge';
@@ -25,8 +27,8 @@ export function buildResources(tables: Record<string, LanguageTables>): Resource
 }
 
 export const interfaceResources = buildResources({
-  zh: { groups: mergeTextTables(groupsZh, viewGroupsZh), flat: mergeTextTables(flatZh, viewFlatZh) },
-  en: { groups: mergeTextTables(groupsEn, viewGroupsEn), flat: mergeTextTables(flatEn, viewFlatEn) },
+  zh: { groups: mergeTextTables(mergeTextTables(groupsZh, viewGroupsZh), galleryGroupsZh), flat: mergeTextTables(flatZh, viewFlatZh) },
+  en: { groups: mergeTextTables(mergeTextTables(groupsEn, viewGroupsEn), galleryGroupsEn), flat: mergeTextTables(flatEn, viewFlatEn) },
 });
 
 export function createTextInstance(resources: Resource, instance: i18n = i18next.createInstance()): i18n {

@@ -1,6 +1,7 @@
 import { render, screen } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { sampleResume } from '../testing/sampleResume';
+import { legacyTemplatePreviews } from './registry';
 import { TemplatePreview } from './TemplatePreview';
 
 describe('TemplatePreview', () => {
@@ -15,8 +16,15 @@ describe('TemplatePreview', () => {
   it('draws an unknown id in the older classic design and names a known id that is not built', () => {
     const { container } = render(<TemplatePreview resume={sampleResume('no-such-template')} />);
     expect(container.querySelector('h1')!.textContent).toBe('Lin Wei 林伟');
-    const neon = render(<TemplatePreview resume={sampleResume('neon')} />);
-    expect(neon.container.querySelector('[data-template-not-built]')!.textContent).toBe('template "neon" is not built yet');
+    // A known id whose pair is missing says so rather than drawing another design.
+    const neonPreview = legacyTemplatePreviews.get('neon');
+    legacyTemplatePreviews.delete('neon');
+    try {
+      const neon = render(<TemplatePreview resume={sampleResume('neon')} />);
+      expect(neon.container.querySelector('[data-template-not-built]')!.textContent).toBe('template "neon" is not built yet');
+    } finally {
+      if (neonPreview) legacyTemplatePreviews.set('neon', neonPreview);
+    }
   });
 
   it('gives an engine template without an accent the member’s own accent, as printed', () => {

@@ -2,6 +2,7 @@
 // pair that draws unknown ids.
 import { layoutTemplateModules } from './engine/members';
 import { registerOlderClassic } from './legacy/olderClassic';
+import './legacy/olderPairs';
 import { classicTemplate } from './modules/classic';
 import './modules/handBuiltModules';
 import { modernTemplate } from './modules/modern';

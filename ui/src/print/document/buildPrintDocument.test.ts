@@ -4,6 +4,7 @@ import type { ResumeInput } from '../../templates/types';
 import { buildPrintDocument } from './buildPrintDocument';
 import { printPageBlock } from './pageRules';
 import { checkedTheme } from '../../templates/theme/themeCss';
+import { legacyTemplateBuilders } from '../../templates/registry';
 
 function bare(overrides: Partial<ResumeInput> = {}): ResumeInput {
   return { id: 'r', title: 'T', template: 'classic', language: 'en', sections: [], ...overrides };
@@ -71,7 +72,13 @@ describe('buildPrintDocument', () => {
   });
 
   it('says plainly that a template is not built instead of printing another design', async () => {
-    await expect(buildPrintDocument(bare({ template: 'neon' }))).rejects.toThrow('template "neon" is not built yet');
+    const neonBuilder = legacyTemplateBuilders.get('neon');
+    legacyTemplateBuilders.delete('neon');
+    try {
+      await expect(buildPrintDocument(bare({ template: 'neon' }))).rejects.toThrow('template "neon" is not built yet');
+    } finally {
+      if (neonBuilder) legacyTemplateBuilders.set('neon', neonBuilder);
+    }
     await expect(buildPrintDocument(bare({ template: 'no-such-template' }))).resolves.toContain('Your Name');
   });
 });

@@ -5,6 +5,7 @@ import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { cn } from '../../lib/cn';
 import type { Resume } from '../../records/document';
+import { templateCount } from '../gallery/templateCategories';
 import { DocumentMenu } from './DocumentMenu';
 import { CARDS_ON_SHOW, dataSizeLabel, motivationIndex, placeholderTiles, relativeTimeLabel, targetLabel, type PlaceholderTile } from './dashboardLabels';
 import { useDashboard, type DashboardFailure } from './useDashboard';
@@ -152,7 +153,7 @@ export function DashboardPage() {
         <div className="grid grid-cols-2 gap-3 xl:grid-cols-4">
           <NotBuiltTile icon={<Sparkles className="size-5 text-blue-600" />} tone="bg-blue-50" title={t('dashboardAiGenerate')} description={t('dashboardAiGenerateDescription')} />
           <NotBuiltTile icon={<FileUp className="size-5 text-emerald-600" />} tone="bg-emerald-50" title={importLabel} description={t('dashboardImportDescription')} />
-          <Tile icon={<LayoutTemplate className="size-5 text-amber-600" />} tone="bg-amber-50" title={t('templatesTitle')} description={t('editor.templatesNotBuilt')} onClick={() => void navigate({ to: '/templates' })} />
+          <Tile icon={<LayoutTemplate className="size-5 text-amber-600" />} tone="bg-amber-50" title={t('templatesTitle')} description={t('dashboardTemplatesDescription', { count: templateCount })} onClick={() => void navigate({ to: '/templates' })} />
           <Tile icon={<BriefcaseBusiness className="size-5 text-violet-600" />} tone="bg-violet-50" title={t('dashboardJobsEntry')} description={t('dashboardJobsEntryDescription')} onClick={() => void navigate({ to: '/jobs', search: { tab: 'library' } })} />
         </div>
       </section>
