@@ -4,7 +4,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { harnessOrigin } from './origins';
-import { differingPixels, maxDifferingShare, printToPdf } from './printCompare';
+import { differingPixels, maxDifferingShare, printToPdf } from './templatePrinting';
 
 // Each older pair draws the sample resume in the preview and prints it as one A4 page that
 // agrees with the preview.
