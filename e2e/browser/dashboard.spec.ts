@@ -40,6 +40,9 @@ test('nine resumes: greeting, notices, eight cards with placeholder tiles, and t
   await expect(page.getByTestId('resume-card')).toHaveCount(8);
   await expect(page.getByTestId('placeholder-tile')).toHaveCount(0);
   await expect(page.getByTestId('resume-card').first()).toContainText(/1 小时前 · \d+ B/);
+  // Each card on show draws its resume's page from the full record.
+  await expect(page.getByTestId('resume-card').first().locator('[data-lazy-preview=shown]')).toContainText('李雷');
+  await expect(page.getByTestId('latest-panel').locator('[data-lazy-preview=shown]')).toHaveCount(1);
   await page.screenshot({ path: '../build/ui-dashboard.png', fullPage: true });
   expect((await recordedCalls(page, 'list_documents')).map((call) => call.args)).toEqual([{ origin: 'manual' }]);
 

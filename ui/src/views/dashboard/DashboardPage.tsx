@@ -4,7 +4,8 @@ import { BriefcaseBusiness, FileUp, LayoutTemplate, Plus, Sparkles, TriangleAler
 import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { cn } from '../../lib/cn';
-import type { Resume } from '../../records/document';
+import { toResume, type DocumentRecord, type Resume } from '../../records/document';
+import { LazyTemplatePreview } from '../gallery/LazyTemplatePreview';
 import { templateCount } from '../gallery/templateCategories';
 import { DocumentMenu } from './DocumentMenu';
 import { CARDS_ON_SHOW, dataSizeLabel, motivationIndex, placeholderTiles, relativeTimeLabel, targetLabel, type PlaceholderTile } from './dashboardLabels';
@@ -17,17 +18,11 @@ const FAILURE_TEXT: Record<DashboardFailure['kind'], string> = {
   delete: 'dashboardDeleteFailed',
 };
 
-// Stands where a resume's rendered page will be shown once the templates exist.
-function PagePlaceholder() {
-  const { t } = useTranslation();
+// The resume's page, drawn once its full record has been read and the card is near the window.
+function ResumePage({ record }: { record: DocumentRecord | undefined }) {
   return (
-    <div className="flex aspect-[794/1123] w-full max-w-56 flex-col gap-1.5 rounded-md border border-vq-line bg-white p-3 shadow-sm" data-testid="page-placeholder">
-      <div className="h-2 w-2/3 rounded bg-zinc-300" />
-      <div className="h-1.5 w-1/2 rounded bg-zinc-200" />
-      <div className="mt-2 h-1 w-full rounded bg-zinc-100" />
-      <div className="h-1 w-full rounded bg-zinc-100" />
-      <div className="h-1 w-5/6 rounded bg-zinc-100" />
-      <span className="mt-auto text-[10px] leading-tight text-zinc-400">{t('editor.previewNotBuilt')}</span>
+    <div className="relative aspect-[794/1123] w-full max-w-56 overflow-hidden rounded-md border border-vq-line bg-white shadow-sm" data-testid="resume-page">
+      <LazyTemplatePreview resume={record ? toResume(record) : null} />
     </div>
   );
 }
@@ -164,7 +159,7 @@ export function DashboardPage() {
         ) : latest ? (
           <div className="flex gap-6">
             <div className="hidden w-44 shrink-0 md:block">
-              <PagePlaceholder />
+              <ResumePage record={details.get(latest.id)} />
             </div>
             <div className="flex min-w-0 flex-1 flex-col gap-2">
               <div className="flex items-center gap-2 text-xs text-zinc-500">
@@ -235,7 +230,7 @@ export function DashboardPage() {
               >
                 <div className="relative flex h-[212px] items-start justify-center overflow-hidden bg-zinc-50 px-4 pt-4 dark:bg-zinc-900">
                   <div className="w-full max-w-[224px] transition-transform group-hover:-translate-y-1">
-                    <PagePlaceholder />
+                    <ResumePage record={details.get(resume.id)} />
                   </div>
                   {menuFor(resume, 'absolute right-2 top-2 opacity-0 focus-within:opacity-100 group-hover:opacity-100 group-focus-visible:opacity-100 data-[open=true]:opacity-100')}
                 </div>
