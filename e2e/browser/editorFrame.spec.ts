@@ -83,6 +83,20 @@ test('presets, font sizes and the reset patch the theme; reset drops the fitted 
   await page.screenshot({ path: '../build/ui-editor-theme.png' });
 });
 
+test('the template grid marks the resume\'s template and a click switches it', async ({ page }) => {
+  await openEditor(page);
+  await page.getByRole('button', { name: '主题' }).click();
+  const panel = page.getByTestId('theme-editor');
+  await panel.getByText('模板', { exact: true }).click();
+  const picker = panel.getByTestId('template-picker');
+  await expect(picker.getByRole('button')).toHaveCount(64);
+  await expect(picker.locator('[aria-pressed=true]')).toHaveAttribute('data-template-id', 'classic');
+  await expect(picker.locator('[data-template-id=classic] [data-lazy-preview=shown]')).toHaveCount(1);
+  await picker.locator('[data-template-id=two-column]').click();
+  await expect(picker.locator('[aria-pressed=true]')).toHaveAttribute('data-template-id', 'two-column');
+  await expect.poll(async () => ((await lastSave(page)) as unknown as { template?: string } | undefined)?.template).toBe('two-column');
+});
+
 test('with auto-save off the toolbar shows unsaved and a Save button that sends the document', async ({ page }) => {
   // The editor's own save timer runs whatever the setting says; the page's clock is held so the
   // button, not the timer, sends the document.

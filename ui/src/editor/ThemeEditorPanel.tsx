@@ -1,10 +1,12 @@
 // Template, presets, colours, typography and spacing of the resume; every control patches the theme.
 import { RotateCcw } from 'lucide-react';
+import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { cn } from '../lib/cn';
 import type { ThemeConfig } from '../records/document';
 import { useCurrentResumeStore } from './currentResumeStore';
 import { FieldLabel, inputClass } from './forms/fields';
+import { TemplatePicker } from './TemplatePicker';
 import { FONT_FAMILIES, THEME_EDITOR_DEFAULTS, THEME_PRESETS, marginValue } from './themePresets';
 
 const SIDES = ['top', 'right', 'bottom', 'left'] as const;
@@ -17,6 +19,7 @@ export function ThemeEditorPanel() {
   const { t } = useTranslation();
   const stored = useCurrentResumeStore((state) => state.currentResume?.themeConfig);
   const updateTheme = useCurrentResumeStore((state) => state.updateTheme);
+  const [templatesOpen, setTemplatesOpen] = useState(false);
   const theme: ThemeConfig = { ...THEME_EDITOR_DEFAULTS, ...stored, margin: { ...THEME_EDITOR_DEFAULTS.margin, ...stored?.margin } };
 
   return (
@@ -33,11 +36,9 @@ export function ThemeEditorPanel() {
         </button>
       </div>
 
-      <details className="mb-2">
+      <details className="mb-2" onToggle={(event) => setTemplatesOpen(event.currentTarget.open)}>
         <summary className="cursor-pointer text-xs font-semibold uppercase text-zinc-500">{t('themeEditor.templateSection')}</summary>
-        <p className="mt-2 text-sm text-zinc-400" data-testid="not-built-control">
-          {t('editor.templatesNotBuilt')}
-        </p>
+        {templatesOpen && <TemplatePicker />}
       </details>
 
       <Heading>{t('themeEditor.presets')}</Heading>

@@ -129,7 +129,6 @@ export const viewGroupsEn: TextTable = {
     saveFailedNotice: 'Your changes were not saved: {error}. They stay on the page and are saved again with your next change or when you press "Retry save".',
     retrySave: 'Retry save',
     leaveSaveFailed: 'Saving the resume when leaving the editor failed: {error}',
-    templatesNotBuilt: 'The template list is not available yet.',
   },
   themeEditor: {
     title: 'Theme Editor',

@@ -129,7 +129,6 @@ export const viewGroupsZh: TextTable = {
     saveFailedNotice: '修改没有保存：{error}。修改仍保留在页面上，下次修改或点击“重试保存”时会再保存。',
     retrySave: '重试保存',
     leaveSaveFailed: '离开编辑器时保存简历失败：{error}',
-    templatesNotBuilt: '模板列表尚未提供。',
   },
   themeEditor: {
     title: '主题编辑',
