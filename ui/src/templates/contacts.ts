@@ -97,3 +97,18 @@ export interface ContactRowsProps extends Omit<ContactRowsOptions, 'style'> {
 export function ContactRows({ pi, style, ...options }: ContactRowsProps) {
   return toReact(contactRowsNode(pi, { ...options, style: style as Style }));
 }
+
+const factFields: (keyof PersonalInfo)[] = [
+  'age', 'politicalStatus', 'gender', 'ethnicity', 'hometown', 'maritalStatus', 'yearsOfExperience', 'educationLevel',
+  'email', 'phone', 'wechat', 'location', 'website',
+];
+
+// The plain fact list: values only, LinkedIn and GitHub with their names in front when asked.
+export function plainFacts(pi: PersonalInfo, options: { prefixes?: boolean; startWithJobTitle?: boolean } = {}): string[] {
+  const fields: (keyof PersonalInfo)[] = options.startWithJobTitle ? ['jobTitle', ...factFields] : factFields;
+  const facts = fields.map((field) => textOf(pi[field]));
+  const linkedin = textOf(pi.linkedin);
+  const github = textOf(pi.github);
+  facts.push(linkedin && (options.prefixes ? `LinkedIn: ${linkedin}` : linkedin), github && (options.prefixes ? `GitHub: ${github}` : github));
+  return facts.filter(Boolean).concat(extraContactFacts(pi));
+}

@@ -26,7 +26,7 @@ export const olderBlocks: OlderDesign = {
         { className: 'min-w-0' },
         el('h1', { className: 'text-3xl font-bold', style: { color: '#37352f' } }, nameOf(context)),
         jobTitleOf(context) && el('p', { className: 'mt-1 text-base', style: { color: '#787774' } }, jobTitleOf(context)),
-        factChips(plainFacts(context.pi, true), 'rounded-[4px] px-2 py-0.5 text-xs', () => ({ background: '#f7f6f3', color: '#37352f' })),
+        factChips(plainFacts(context.pi, { prefixes: true }), 'rounded-[4px] px-2 py-0.5 text-xs', () => ({ background: '#f7f6f3', color: '#37352f' })),
       ),
     ),
   sectionBox: () => ({ className: '[&>:not(h2)]:ml-5' }),

@@ -22,7 +22,7 @@ export const olderCard: OlderDesign = {
       context.pi.avatar && el('div', { className: 'mb-2 flex justify-center' }, olderAvatar(context, 72, 'round', { border: '3px solid #6366f1' })),
       el('h1', { className: 'text-3xl font-bold', style: { color: '#18181b' } }, nameOf(context)),
       jobTitleOf(context) && el('p', { className: 'mt-1 text-base', style: { color: '#6366f1' } }, jobTitleOf(context)),
-      factLine(plainFacts(context.pi, true), 'mt-2 justify-center gap-x-4 gap-y-0.5 text-xs', { color: '#71717a' }),
+      factLine(plainFacts(context.pi, { prefixes: true }), 'mt-2 justify-center gap-x-4 gap-y-0.5 text-xs', { color: '#71717a' }),
     ),
   sectionBox: () => ({ className: 'rounded-[8px] px-4 py-1.5', style: { background: '#fafafa', border: '1px solid #e4e4e7' } }),
   heading: (title) =>

@@ -35,7 +35,7 @@ export const olderMosaic: OlderDesign = {
         { className: 'min-w-0' },
         el('h1', { className: 'text-3xl font-bold', style: { color: '#1e293b' } }, nameOf(context)),
         jobTitleOf(context) && el('p', { className: 'mt-1 text-base', style: { color: '#3b82f6' } }, jobTitleOf(context)),
-        factChips(plainFacts(context.pi, true), 'rounded-full px-2.5 py-0.5 text-xs', (index) => ({ background: colorAt(index).tint, color: colorAt(index).strong })),
+        factChips(plainFacts(context.pi, { prefixes: true }), 'rounded-full px-2.5 py-0.5 text-xs', (index) => ({ background: colorAt(index).tint, color: colorAt(index).strong })),
       ),
     ),
   sectionBox: (index) => ({ className: 'rounded-[8px] px-4 py-2', style: { background: colorAt(index).tint } }),

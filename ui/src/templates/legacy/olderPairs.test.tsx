@@ -39,7 +39,7 @@ describe('older pairs', () => {
 
   it('lists the plain facts in order, with LinkedIn and GitHub prefixed where asked, then the extras', () => {
     const pi = { email: 'a@example.com', age: '30', github: 'gh', linkedin: 'in', expectedSalary: '20k', customLinks: [{ label: 'Blog', url: 'blog.example.com' }] };
-    expect(plainFacts(pi, true)).toEqual(['30', 'a@example.com', 'LinkedIn: in', 'GitHub: gh', '20k', 'Blog: blog.example.com']);
+    expect(plainFacts(pi, { prefixes: true })).toEqual(['30', 'a@example.com', 'LinkedIn: in', 'GitHub: gh', '20k', 'Blog: blog.example.com']);
     expect(plainFacts(pi)).toEqual(['30', 'a@example.com', 'in', 'gh', '20k', 'Blog: blog.example.com']);
   });
 });

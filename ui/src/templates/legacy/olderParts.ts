@@ -3,7 +3,6 @@
 // stay the same markup. Only the avatar (the preview follows the theme's avatar style) and the
 // rich-text list style (the preview keeps the older one) differ between the two.
 import { avatarHtmlNode, avatarNode } from '../avatar';
-import { extraContactFacts } from '../contacts';
 import { joinWithDash } from '../dates';
 import { el, htmlEl, toHtml, toReact, type MarkupNode, type Style } from '../markup';
 import { labelsFor, type RenderLabels } from '../labels';
@@ -14,6 +13,9 @@ import { legacyTemplateBuilders, legacyTemplatePreviews } from '../registry';
 import { olderListStyle, parseBulletLines, renderInlineMarkdown, renderRichText } from '../richText';
 import type { Content, PersonalInfo, ResumeInput, ResumeSectionInput } from '../types';
 import { isRecord, recordsOf, textOf, textsOf } from '../values';
+
+// The plain fact list is shared by every family.
+export { plainFacts } from '../contacts';
 
 export interface OlderColors {
   // Entry titles (position, degree, names).
@@ -77,21 +79,6 @@ export interface OlderDesign {
 export function personalInfoOf(resume: ResumeInput): PersonalInfo {
   const section = resume.sections.find((candidate) => candidate.type === 'personal_info');
   return (section && isRecord(section.content) ? section.content : {}) as PersonalInfo;
-}
-
-const FACT_FIELDS: (keyof PersonalInfo)[] = [
-  'age', 'politicalStatus', 'gender', 'ethnicity', 'hometown', 'maritalStatus', 'yearsOfExperience', 'educationLevel',
-  'email', 'phone', 'wechat', 'location', 'website',
-];
-
-// The values of the plain fact list in their order; LinkedIn and GitHub optionally prefixed.
-export function plainFacts(pi: PersonalInfo, prefixes = false): string[] {
-  const facts = FACT_FIELDS.map((field) => textOf(pi[field])).filter(Boolean);
-  const linkedin = textOf(pi.linkedin);
-  const github = textOf(pi.github);
-  if (linkedin) facts.push(prefixes ? `LinkedIn: ${linkedin}` : linkedin);
-  if (github) facts.push(prefixes ? `GitHub: ${github}` : github);
-  return facts.concat(extraContactFacts(pi));
 }
 
 export function nameOf(context: OlderContext): string {

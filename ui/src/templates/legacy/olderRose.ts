@@ -26,7 +26,7 @@ export const olderRose: OlderDesign = {
         el('h1', { className: 'text-3xl font-bold', style: { color: '#881337' } }, nameOf(context)),
         jobTitleOf(context) && el('p', { className: 'mt-1 text-base', style: { color: '#be185d' } }, jobTitleOf(context)),
         el('div', { className: 'mt-1.5 flex gap-1' }, ...[0, 1, 2, 3, 4].map(() => el('span', { className: 'inline-block h-1 w-1 rounded-full', style: { background: '#f9a8d4' } }))),
-        factLine(plainFacts(context.pi, true), 'mt-1.5 gap-x-4 gap-y-0.5 text-xs', { color: '#6b7280' }),
+        factLine(plainFacts(context.pi, { prefixes: true }), 'mt-1.5 gap-x-4 gap-y-0.5 text-xs', { color: '#6b7280' }),
       ),
     ),
   heading: (title) =>

@@ -5,7 +5,6 @@
 import { avatarHtmlNode, avatarNode } from '../avatar';
 import { chipsNode, highlightsNode, richTextNode, safeHref } from '../bodyParts';
 import { certificationListNode, type CertificationListOptions } from '../certifications';
-import { extraContactFacts } from '../contacts';
 import { joinWithDash, openEndLabel } from '../dates';
 import { labelsFor, type RenderLabels } from '../labels';
 import { el, htmlEl, type MarkupNode, type Style } from '../markup';
@@ -15,6 +14,9 @@ import { parseBulletLines, renderRichText } from '../richText';
 import type { Content, PersonalInfo, RenderResume, RenderSection } from '../types';
 import { recordsOf, textOf, textsOf } from '../values';
 import type { RenderForm } from './defineModule';
+
+// The plain fact list is shared by every family.
+export { plainFacts } from '../contacts';
 
 export const INTER = "Inter, 'Noto Sans SC', sans-serif";
 export const GEORGIA = "Georgia, 'Noto Serif SC', serif";
@@ -382,21 +384,6 @@ export function nameOf(ctx: DrawContext): string {
 
 export function jobTitleOf(ctx: DrawContext): string {
   return textOf(ctx.resume.personalInfo.jobTitle);
-}
-
-const factFields: (keyof PersonalInfo)[] = [
-  'age', 'politicalStatus', 'gender', 'ethnicity', 'hometown', 'maritalStatus', 'yearsOfExperience', 'educationLevel',
-  'email', 'phone', 'wechat', 'location', 'website',
-];
-
-// The plain fact list: values only, LinkedIn and GitHub with their names in front when asked.
-export function plainFacts(pi: PersonalInfo, options: { prefixes?: boolean; startWithJobTitle?: boolean } = {}): string[] {
-  const fields: (keyof PersonalInfo)[] = options.startWithJobTitle ? ['jobTitle', ...factFields] : factFields;
-  const facts = fields.map((field) => textOf(pi[field]));
-  const linkedin = textOf(pi.linkedin);
-  const github = textOf(pi.github);
-  facts.push(linkedin && (options.prefixes ? `LinkedIn: ${linkedin}` : linkedin), github && (options.prefixes ? `GitHub: ${github}` : github));
-  return facts.filter(Boolean).concat(extraContactFacts(pi));
 }
 
 // Facts written in one wrapping line with a separator between them.
