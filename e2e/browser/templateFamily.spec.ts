@@ -1,10 +1,9 @@
 import { expect, test } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { harnessOrigin } from './origins';
-import { differingPixels, maxDifferingShare, pdfPages, printToPdfInBackground, sectionTitles, showSample } from './templatePrinting';
+import { expectPrintMatchesPreview, sectionTitles, showSample } from './templatePrinting';
 
 // Each hand-built member draws the sample resume in the preview and prints it on one A4 page
 // that agrees with the preview; a contact sheet of every built template is left for a person.
@@ -20,34 +19,7 @@ for (const template of members) {
     for (const title of sectionTitles) await expect(sheet.locator('h2', { hasText: title }).first()).toBeVisible();
     await expect(sheet.locator('[data-template-not-built]')).toHaveCount(0);
 
-    const folder = mkdtempSync(join(tmpdir(), `qv-family-${template}-`));
-    try {
-      const html = await page.evaluate((id) => window.buildPrint(window.sampleResume(id), true), template);
-      const printing = printToPdfInBackground(html, folder);
-      const drawing = sheet.locator('[data-theme-scope] > div').first();
-      const box = (await drawing.boundingBox())!;
-      expect(box.width).toBeGreaterThan(790);
-      expect(box.height).toBeLessThanOrEqual(1123);
-      const height = Math.round(box.height);
-      const previewPng = join(folder, 'preview.png');
-      await page.screenshot({ path: previewPng, clip: { x: box.x, y: box.y, width: 794, height } });
-      const pdf = await printing;
-
-      const { pages, width, height: pageHeight } = pdfPages(pdf);
-      expect(pages).toBe(1);
-      expect(Math.abs(width - 595.28)).toBeLessThan(3);
-      expect(Math.abs(pageHeight - 841.89)).toBeLessThan(3);
-
-      execFileSync('pdftoppm', ['-png', '-singlefile', '-scale-to-x', '794', '-scale-to-y', '1123', pdf, join(folder, 'page')]);
-      const printedPng = join(folder, 'printed.png');
-      execFileSync('convert', [join(folder, 'page.png'), '-crop', `794x${height}+0+0`, '+repage', printedPng]);
-      execFileSync('convert', [previewPng, printedPng, '+append', `../build/template-${template}-preview-vs-print.png`]);
-      const share = differingPixels(previewPng, printedPng) / (794 * height);
-      console.log(`${template}: ${(share * 100).toFixed(2)}% of pixels differ`);
-      expect(share).toBeLessThan(maxDifferingShare);
-    } finally {
-      rmSync(folder, { recursive: true, force: true });
-    }
+    await expectPrintMatchesPreview(page, sheet, template);
   });
 }
 

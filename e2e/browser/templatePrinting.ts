@@ -1,15 +1,16 @@
 // What the template browser tests share: drawing the sample resume in the preview, printing a
 // document with the host's chromium flags, and counting the pixels two pictures differ in.
-import { expect, type Page } from '@playwright/test';
+import { expect, type Locator, type Page } from '@playwright/test';
 import { execFile, execFileSync } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 
 export const sectionTitles = ['Summary', 'Experience', 'Education', 'Skills', 'Projects', 'Certifications', 'Languages', 'Links'];
 // Glyph edges rasterise differently on screen and from the PDF; layout drift moves whole lines.
-export const fuzz = '35%';
-export const maxDifferingShare = 0.035;
+const fuzz = '35%';
+const maxDifferingShare = 0.035;
 
 export async function showSample(page: Page, template: string) {
   await page.setViewportSize({ width: 1000, height: 1300 });
@@ -33,21 +34,14 @@ function printArguments(html: string, folder: string): { args: string[]; pdf: st
   return { args, pdf };
 }
 
-// The same flags the host prints with.
-export function printToPdf(html: string, folder: string): string {
-  const { args, pdf } = printArguments(html, folder);
-  execFileSync('/usr/bin/chromium', args, { stdio: 'ignore', timeout: 60_000 });
-  return pdf;
-}
-
-// The same print, running while the caller does other work.
-export async function printToPdfInBackground(html: string, folder: string): Promise<string> {
+// A print with the host's chromium flags, running while the caller does other work.
+async function printToPdfInBackground(html: string, folder: string): Promise<string> {
   const { args, pdf } = printArguments(html, folder);
   await promisify(execFile)('/usr/bin/chromium', args, { timeout: 60_000 });
   return pdf;
 }
 
-export function differingPixels(first: string, second: string): number {
+function differingPixels(first: string, second: string): number {
   try {
     execFileSync('compare', ['-metric', 'AE', '-fuzz', fuzz, first, second, 'null:'], { stdio: ['ignore', 'ignore', 'pipe'] });
     return 0;
@@ -61,9 +55,43 @@ export function differingPixels(first: string, second: string): number {
 }
 
 // The page count and size of a PDF, as pdfinfo reads them.
-export function pdfPages(pdf: string): { pages: number; width: number; height: number } {
+function pdfPages(pdf: string): { pages: number; width: number; height: number } {
   const info = execFileSync('pdfinfo', [pdf], { encoding: 'utf8' });
   const [, pages] = /^Pages:\s+(\d+)$/m.exec(info)!;
   const [, width, height] = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info)!;
   return { pages: Number(pages), width: Number(width), height: Number(height) };
+}
+
+// Prints the sample in `template` (while the preview shown in `sheet` is photographed), checks
+// that the print is exactly one A4 page, and that it differs from the preview in few pixels.
+// The two pictures side by side go to build/template-ID-preview-vs-print.png.
+export async function expectPrintMatchesPreview(page: Page, sheet: Locator, template: string) {
+  const folder = mkdtempSync(join(tmpdir(), `qv-print-${template}-`));
+  try {
+    const html = await page.evaluate((id) => window.buildPrint(window.sampleResume(id), true), template);
+    const printing = printToPdfInBackground(html, folder);
+    const drawing = sheet.locator('[data-theme-scope] > div').first();
+    const box = (await drawing.boundingBox())!;
+    expect(box.width).toBeGreaterThan(790);
+    expect(box.height).toBeLessThanOrEqual(1123);
+    const height = Math.round(box.height);
+    const previewPng = join(folder, 'preview.png');
+    await page.screenshot({ path: previewPng, clip: { x: box.x, y: box.y, width: 794, height } });
+    const pdf = await printing;
+
+    const { pages, width, height: pageHeight } = pdfPages(pdf);
+    expect(pages).toBe(1);
+    expect(Math.abs(width - 595.28)).toBeLessThan(3);
+    expect(Math.abs(pageHeight - 841.89)).toBeLessThan(3);
+
+    execFileSync('pdftoppm', ['-png', '-singlefile', '-scale-to-x', '794', '-scale-to-y', '1123', pdf, join(folder, 'page')]);
+    const printedPng = join(folder, 'printed.png');
+    execFileSync('convert', [join(folder, 'page.png'), '-crop', `794x${height}+0+0`, '+repage', printedPng]);
+    execFileSync('convert', [previewPng, printedPng, '+append', `../build/template-${template}-preview-vs-print.png`]);
+    const share = differingPixels(previewPng, printedPng) / (794 * height);
+    console.log(`${template}: ${(share * 100).toFixed(2)}% of pixels differ`);
+    expect(share).toBeLessThan(maxDifferingShare);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 }

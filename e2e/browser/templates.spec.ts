@@ -1,10 +1,9 @@
 import { expect, test } from '@playwright/test';
-import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { harnessOrigin } from './origins';
-import { differingPixels, maxDifferingShare, printToPdf, sectionTitles, showSample } from './templatePrinting';
+import { expectPrintMatchesPreview, sectionTitles, showSample } from './templatePrinting';
 
 // Each built template draws the sample resume in the preview, and the printed page agrees with
 // it: the preview's screenshot and the PDF, rasterised at 96 dpi, differ in few pixels.
@@ -23,35 +22,7 @@ for (const template of templates) {
 
   test(`${template} prints one A4 page that matches its preview`, async ({ page }) => {
     const sheet = await showSample(page, template);
-    const drawing = sheet.locator('[data-theme-scope] > div').first();
-    const box = (await drawing.boundingBox())!;
-    expect(box.width).toBeGreaterThan(790);
-    expect(box.height).toBeLessThanOrEqual(1123);
-
-    const folder = mkdtempSync(join(tmpdir(), `qv-print-${template}-`));
-    try {
-      const previewPng = join(folder, 'preview.png');
-      const height = Math.round(box.height);
-      await page.screenshot({ path: previewPng, clip: { x: box.x, y: box.y, width: 794, height } });
-      const html = await page.evaluate((id) => window.buildPrint(window.sampleResume(id), true), template);
-      const pdf = printToPdf(html, folder);
-
-      const info = execFileSync('pdfinfo', [pdf], { encoding: 'utf8' });
-      expect(info).toMatch(/^Pages:\s+1$/m);
-      const [, width, pageHeight] = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info)!;
-      expect(Math.abs(Number(width) - 595.28)).toBeLessThan(3);
-      expect(Math.abs(Number(pageHeight) - 841.89)).toBeLessThan(3);
-
-      execFileSync('pdftoppm', ['-png', '-singlefile', '-scale-to-x', '794', '-scale-to-y', '1123', pdf, join(folder, 'page')]);
-      const printedPng = join(folder, 'printed.png');
-      execFileSync('convert', [join(folder, 'page.png'), '-crop', `794x${height}+0+0`, '+repage', printedPng]);
-      execFileSync('convert', [previewPng, printedPng, '+append', `../build/template-${template}-preview-vs-print.png`]);
-      const share = differingPixels(previewPng, printedPng) / (794 * height);
-      console.log(`${template}: ${(share * 100).toFixed(2)}% of pixels differ`);
-      expect(share).toBeLessThan(maxDifferingShare);
-    } finally {
-      rmSync(folder, { recursive: true, force: true });
-    }
+    await expectPrintMatchesPreview(page, sheet, template);
   });
 }
 
