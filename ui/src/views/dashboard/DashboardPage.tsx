@@ -7,6 +7,7 @@ import { cn } from '../../lib/cn';
 import { toResume, type DocumentRecord, type Resume } from '../../records/document';
 import { LazyTemplatePreview } from '../gallery/LazyTemplatePreview';
 import { templateCount } from '../gallery/templateCategories';
+import { TemplateThumbnail } from '../gallery/TemplateThumbnail';
 import { DocumentMenu } from './DocumentMenu';
 import { CARDS_ON_SHOW, dataSizeLabel, motivationIndex, placeholderTiles, relativeTimeLabel, targetLabel, type PlaceholderTile } from './dashboardLabels';
 import { useDashboard, type DashboardFailure } from './useDashboard';
@@ -18,10 +19,12 @@ const FAILURE_TEXT: Record<DashboardFailure['kind'], string> = {
   delete: 'dashboardDeleteFailed',
 };
 
-// The resume's page, drawn once its full record has been read and the card is near the window.
-function ResumePage({ record }: { record: DocumentRecord | undefined }) {
+// The template's sketch at once, and over it the resume's own page once its full record has been
+// read and the card is near the window.
+function ResumePage({ template, record }: { template: string; record: DocumentRecord | undefined }) {
   return (
     <div className="relative aspect-[794/1123] w-full max-w-56 overflow-hidden rounded-md border border-vq-line bg-white shadow-sm" data-testid="resume-page">
+      <TemplateThumbnail template={template} className="absolute inset-0 rounded-none" />
       <LazyTemplatePreview resume={record ? toResume(record) : null} />
     </div>
   );
@@ -159,7 +162,7 @@ export function DashboardPage() {
         ) : latest ? (
           <div className="flex gap-6">
             <div className="hidden w-44 shrink-0 md:block">
-              <ResumePage record={details.get(latest.id)} />
+              <ResumePage template={latest.template} record={details.get(latest.id)} />
             </div>
             <div className="flex min-w-0 flex-1 flex-col gap-2">
               <div className="flex items-center gap-2 text-xs text-zinc-500">
@@ -230,7 +233,7 @@ export function DashboardPage() {
               >
                 <div className="relative flex h-[212px] items-start justify-center overflow-hidden bg-zinc-50 px-4 pt-4 dark:bg-zinc-900">
                   <div className="w-full max-w-[224px] transition-transform group-hover:-translate-y-1">
-                    <ResumePage record={details.get(resume.id)} />
+                    <ResumePage template={resume.template} record={details.get(resume.id)} />
                   </div>
                   {menuFor(resume, 'absolute right-2 top-2 opacity-0 focus-within:opacity-100 group-hover:opacity-100 group-focus-visible:opacity-100 data-[open=true]:opacity-100')}
                 </div>
