@@ -47,18 +47,43 @@ function Labeled({ label, children, wide }: { label: string; children: ReactNode
   );
 }
 
+// A list is edited as text, one entry a line. The box keeps exactly what is typed (a space
+// before the next word, an empty new line) while the profile gets the entries it splits into;
+// the text is read afresh only when the stored entries change from elsewhere.
+function ListFieldInput({ label, value, onChange, pair }: { label: string; value: unknown; onChange(value: string[]): void; pair: (text: Pair) => string }) {
+  const [draft, setDraft] = useState(() => fieldText(value));
+  const entries = JSON.stringify(Array.isArray(value) ? value : listValue(fieldText(value)));
+  const text = JSON.stringify(listValue(draft)) === entries ? draft : fieldText(value);
+  return (
+    <Labeled label={label} wide>
+      <textarea
+        rows={3}
+        className={inputClass}
+        aria-label={label}
+        placeholder={pair(['每行一条', 'One entry per line'])}
+        value={text}
+        onChange={(event) => {
+          setDraft(event.target.value);
+          onChange(listValue(event.target.value));
+        }}
+      />
+    </Labeled>
+  );
+}
+
 function ItemFieldInput({ field, item, onChange, pair }: { field: ItemField; item: Record<string, unknown>; onChange(value: unknown): void; pair: (text: Pair) => string }) {
   const label = pair(field.label);
   const text = fieldText(item[field.key]);
-  if (field.type === 'long' || field.type === 'list') {
+  if (field.type === 'list') return <ListFieldInput label={label} value={item[field.key]} onChange={onChange} pair={pair} />;
+  if (field.type === 'long') {
     return (
       <Labeled label={label} wide>
         <textarea
-          rows={field.type === 'list' ? 3 : 2}
+          rows={2}
           className={inputClass}
-          placeholder={field.type === 'list' ? pair(['每行一条', 'One entry per line']) : label}
+          placeholder={label}
           value={text}
-          onChange={(event) => onChange(field.type === 'list' ? listValue(event.target.value) : event.target.value)}
+          onChange={(event) => onChange(event.target.value)}
         />
       </Labeled>
     );
