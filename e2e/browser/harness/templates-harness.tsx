@@ -5,6 +5,7 @@ import { initInterfaceTexts } from '../../../ui/src/i18n/texts';
 import { buildPrintDocument } from '../../../ui/src/print/document/buildPrintDocument';
 import type { Resume } from '../../../ui/src/records/document';
 import { TemplatePreview } from '../../../ui/src/templates/TemplatePreview';
+import '../../../ui/src/templates/builtInTemplates';
 import { templateIds } from '../../../ui/src/templates/ids';
 import { getTemplateModule, legacyTemplateBuilders } from '../../../ui/src/templates/registry';
 import { sampleResume } from '../../../ui/src/testing/sampleResume';

@@ -1,9 +1,9 @@
 // The one self-contained HTML page a resume prints and exports as: the template's body, the
 // inlined utility stylesheet, the theme stylesheet, and for printing the page rules.
-import '../../templates/builtInTemplates';
 import { escapeHtml } from '../../templates/escape';
 import { prepareQrCodes } from '../../templates/qr';
 import { resolveTemplateHtml } from '../../templates/registry';
+import { loadTemplate } from '../../templates/templateLoading';
 import { buildThemeCss, checkedTheme, effectiveTheme } from '../../templates/theme/themeCss';
 import type { ResumeInput } from '../../templates/types';
 import { webFontLinks, type WebFontHosts } from '../../templates/webFonts';
@@ -37,7 +37,7 @@ export interface PrintDocumentOptions {
 }
 
 export async function buildPrintDocument(resume: ResumeInput, forPrint = false, options: PrintDocumentOptions = {}): Promise<string> {
-  await prepareQrCodes(resume);
+  await Promise.all([prepareQrCodes(resume), loadTemplate(resume.template)]);
   const body = resolveTemplateHtml(resume);
   const theme = effectiveTheme(resume.themeConfig);
   const themeCss = buildThemeCss(theme, resume.template);
