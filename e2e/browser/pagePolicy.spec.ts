@@ -1,6 +1,10 @@
 import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { expect, test } from '@playwright/test';
+import { harnessOrigin } from './origins';
 import { desktopBootstrap, installBridgeDouble, settingsDocument } from './bridgeDouble';
 import { documentRecord, documentSummary } from './resumeFixtures';
 
@@ -50,4 +54,30 @@ test('an avatar stored at an outside address draws nothing and is never requeste
   await expect.poll(() => refused.length).toBeGreaterThan(0);
   expect(await images.evaluateAll((found) => found.map((image) => (image as HTMLImageElement).naturalWidth))).not.toContain(40);
   expect(requests).toEqual([]);
+});
+
+test('the printed page of such a resume, opened from its file as the printing browser does, fetches nothing', async ({ page, browser }) => {
+  await page.goto(`${harnessOrigin}/templates.html`);
+  const html = await page.evaluate((address) => {
+    const resume = window.sampleResume('classic');
+    (resume.sections[0]!.content as Record<string, unknown>).avatar = address;
+    return window.buildPrint(resume, true);
+  }, avatar);
+  expect(html).toContain(`src="${avatar}"`);
+  const folder = mkdtempSync(join(tmpdir(), 'qv-print-policy-'));
+  try {
+    const file = join(folder, 'resume.html');
+    writeFileSync(file, html);
+    const context = await browser.newContext();
+    const printed = await context.newPage();
+    requests.length = 0;
+    await printed.goto(`file://${file}`);
+    await expect(printed.locator(`img[src="${avatar}"]`)).toBeAttached();
+    await printed.waitForTimeout(300);
+    expect(await printed.locator(`img[src="${avatar}"]`).evaluate((image) => (image as HTMLImageElement).naturalWidth)).toBe(0);
+    expect(requests).toEqual([]);
+    await context.close();
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 });
