@@ -62,6 +62,23 @@ test('nine resumes: greeting, notices, eight cards with placeholder tiles, and t
   await expect(page).toHaveURL(/\/editor\/doc-3$/);
 });
 
+test('the dashboard loads only the designs it draws; the editor comes when it is opened', async ({ page }) => {
+  const scripts: string[] = [];
+  page.on('request', (request) => {
+    if (request.resourceType() === 'script') scripts.push(new URL(request.url()).pathname);
+  });
+  await openDashboard(page);
+  await expect(page.getByTestId('latest-panel').locator('[data-lazy-preview=shown]')).toContainText('李雷');
+  await expect(page.getByTestId('resume-card').nth(1).locator('[data-lazy-preview=shown]')).toBeVisible();
+  const loaded = (name: string) => scripts.some((path) => new RegExp(`/assets/${name}-[^/]+\\.js$`).test(path));
+  // The cards draw classic, modern and two-column: those three designs and nothing else.
+  expect(['classic', 'modern', 'twoColumn'].filter(loaded)).toEqual(['classic', 'modern', 'twoColumn']);
+  expect(['sidebar', 'members', 'olderPairs', 'EditorPage', 'TemplateGalleryPage'].filter(loaded)).toEqual([]);
+  await page.getByTestId('resume-card').first().click();
+  await expect(page.getByTestId('editor-page')).toBeVisible();
+  expect(loaded('EditorPage')).toBe(true);
+});
+
 test('a failing list shows its failure with a way to read it again', async ({ page }) => {
   await openDashboard(page, { list_documents: { reject: 'failed to query documents: database disk image is malformed' } });
   await expect(page.getByTestId('dashboard-failure')).toHaveText(/读取简历列表失败：failed to query documents: database disk image is malformed/);
