@@ -5,12 +5,16 @@ Run inside `dbus-run-session --` (e2e/run-desktop-smoke does that). It checks th
 reaches the host through the bridge and shows the version in its about dialog, that the
 permission check refuses what is not granted with its exact text, that the window is 1200x760
 and cannot be made smaller, that an edit typed into the resume editor reaches the database after
-the save pause, and writes screenshots of the window under build/.
+the save pause, that the stored language and theme are applied at start, that the pages'
+security policy keeps an avatar stored at an outside address from being fetched, that
+window.confirm answers false at once, and writes screenshots of the window under build/.
 """
+import http.server
 import json
 import os
 import subprocess
 import sys
+import threading
 import time
 
 from desktop_harness import BUILD, PROGRAM, Desktop, invoke_in_page, request, wait_until
@@ -22,6 +26,44 @@ def qv_invoke(env, command, args):
     """Runs one command against the same workspace as the window, outside it."""
     done = subprocess.run([QV_INVOKE, command, json.dumps(args)], env=env, capture_output=True, text=True, check=True)
     return json.loads(done.stdout)
+
+
+class RecordingServer(http.server.ThreadingHTTPServer):
+    """A loopback image server that records every path asked of it."""
+
+    def __init__(self):
+        self.paths = []
+        server = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                server.paths.append(self.path)
+                body = b'<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"/>'
+                self.send_response(200)
+                self.send_header("Content-Type", "image/svg+xml")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        super().__init__(("127.0.0.1", 0), Handler)
+        threading.Thread(target=self.serve_forever, daemon=True).start()
+
+
+def with_avatar(document, avatar):
+    """The save_document input of a stored document, its personal info carrying the avatar."""
+    sections = []
+    for section in document["sections"]:
+        content = json.loads(section["contentJson"] or "{}")
+        if section["sectionType"] == "personal_info":
+            content = {**content, "fullName": "Smoke Person", "avatar": avatar}
+        sections.append({key: section[key] for key in ("id", "documentId", "sectionType", "title", "sortOrder",
+                                                       "visible", "createdAtEpochMs", "updatedAtEpochMs")}
+                        | {"content": content})
+    keys = ("id", "title", "template", "language", "themeJson", "targetJobTitle", "targetCompany")
+    return {"input": {key: document[key] for key in keys} | {"sections": sections}}
 
 
 def window_geometry(env):
@@ -79,10 +121,29 @@ def main():
         checks.append((name, ok, detail))
 
     with Desktop() as desktop:
-        # A resume stored before the window opens, so the dashboard lists it.
+        # A resume stored before the window opens, so the dashboard lists it; its avatar lives at
+        # a loopback address the page must never reach.
+        images = RecordingServer()
+        avatar = f"http://127.0.0.1:{images.server_address[1]}/avatar.svg"
         created = qv_invoke(desktop.env, "create_document", {"input": {"title": "Smoke resume"}})
+        qv_invoke(desktop.env, "save_document", with_avatar(created, avatar))
         summary_id = next(s["id"] for s in created["sections"] if s["sectionType"] == "summary")
+        # English and the dark theme are stored before the start, so the window must apply them.
+        qv_invoke(desktop.env, "update_workspace_appearance_settings", {"input": {
+            "locale": "en", "theme": "dark", "autoSave": True, "autoSaveIntervalMs": 500,
+            "rememberWindowState": True, "minimizeToTray": True}})
         session = desktop.webdriver_session()
+
+        def page_value(expression):
+            return request("POST", f"{session}/execute/sync", {"script": f"return {expression};", "args": []})
+
+        applied = wait_until(lambda: page_value(
+            "[document.documentElement.lang, document.documentElement.classList.contains('dark'),"
+            " !!document.querySelector('[data-testid=about-button][aria-label=About]')]") == ["en", True, True],
+            "the stored language and theme", 20)
+        check("the stored language and theme are applied at start", bool(applied))
+        answer = page_value("[typeof window.confirm('Delete?'), window.confirm('Delete?')]")
+        check("window.confirm answers false at once, never a promise", answer == ["boolean", False], repr(answer))
 
         def find(selector):
             found = request("POST", f"{session}/element", {"using": "css selector", "value": selector})
@@ -94,7 +155,7 @@ def main():
         # An edit typed into the editor is in the database after the save pause.
         wait_until(lambda: click("[data-testid=resume-card]") or True, "the resume card on the dashboard")
         card = f'[data-section-id="{summary_id}"]'
-        wait_until(lambda: click(f'{card} button[aria-label="展开模块"]') or True, "the summary card in the editor")
+        wait_until(lambda: click(f'{card} button[aria-label="Expand section"]') or True, "the summary card in the editor")
         typed = "在真实窗口里输入的简介"
         request("POST", f"{session}/element/{find(card + ' textarea')}/value", {"text": typed})
 
@@ -105,16 +166,25 @@ def main():
 
         stored = wait_until(stored_summary, "the typed summary in the database", 10)
         check("an edit typed into the editor reaches the database", stored)
+        # The preview draws the personal info with its avatar element, and the policy keeps the
+        # outside address from being fetched: the image stays empty and the server is never asked.
+        drawn = wait_until(lambda: page_value(
+            f"Array.from(document.querySelectorAll('img')).filter((i) => i.src === {json.dumps(avatar)})"
+            ".map((i) => i.complete && i.naturalWidth)"), "the avatar element in the preview", 20)
+        time.sleep(1.0)
+        check("an avatar at an outside address draws nothing and is never requested",
+              all(width == 0 for width in drawn) and images.paths == [], repr((drawn, images.paths)))
+        images.shutdown()
         window = window_geometry(desktop.env)
         if window:
             os.makedirs(BUILD, exist_ok=True)
             subprocess.run(["import", "-window", window[0], os.path.join(BUILD, "desktop-editor.png")], env=desktop.env, check=False)
-        click('a[aria-label="返回工作台"]')
+        click('a[aria-label="Back to dashboard"]')
 
         # The about dialog shows the version the page learned from the host.
         def version_text():
             text = request("GET", f"{session}/element/{find('[data-testid=about-version]')}/text")
-            return text if text != "暂无" else None
+            return text if text != "N/A" else None
 
         about = wait_until(lambda: find("[data-testid=about-button]"), "the about button")
         request("POST", f"{session}/element/{about}/click", {})

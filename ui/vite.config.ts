@@ -1,11 +1,12 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
+import { pageSecurityPolicyPlugin } from './vite/pageSecurityPolicy.js';
 import { pdfjsAssets } from './vite/pdfjsAssets.js';
 import { printTailwindCss } from './vite/printTailwindCss.js';
 
 export default defineConfig({
-  plugins: [react(), tailwindcss(), pdfjsAssets(), printTailwindCss()],
+  plugins: [react(), tailwindcss(), pdfjsAssets(), printTailwindCss(), pageSecurityPolicyPlugin()],
   base: '/',
   server: { host: '127.0.0.1', port: 1420, strictPort: true },
   preview: { host: '127.0.0.1', port: 4173, strictPort: true },

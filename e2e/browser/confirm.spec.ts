@@ -43,3 +43,13 @@ test('the action button answers true', async ({ page }) => {
   await page.keyboard.press('Enter');
   await expect(page.getByTestId('answer')).toHaveText('true');
 });
+
+test('a second question while one is open answers the first with false', async ({ page }) => {
+  await page.evaluate(() => window.askConfirm('第一个问题'));
+  await expect(page.getByRole('alertdialog')).toContainText('第一个问题');
+  await page.evaluate(() => window.askConfirm('第二个问题'));
+  await expect(page.getByRole('alertdialog')).toContainText('第二个问题');
+  await expect.poll(() => page.evaluate(() => window.settledConfirms)).toEqual(['第一个问题: false']);
+  await page.getByRole('alertdialog').getByRole('button', { name: '确定' }).click();
+  await expect.poll(() => page.evaluate(() => window.settledConfirms)).toEqual(['第一个问题: false', '第二个问题: true']);
+});

@@ -4,7 +4,10 @@ import { documentRecord, documentSummary } from './resumeFixtures';
 
 const now = Date.now();
 const nine = Array.from({ length: 9 }, (_, index) =>
-  documentSummary(`doc-${index + 1}`, `简历 ${index + 1}`, now - (index + 1) * 3_600_000, index === 0 ? { targetCompany: '蓝鲸科技', targetJobTitle: '后端工程师' } : {}),
+  documentSummary(`doc-${index + 1}`, `简历 ${index + 1}`, now - (index + 1) * 3_600_000, {
+    template: ['modern', 'two-column'][index] ?? 'classic',
+    ...(index === 0 ? { targetCompany: '蓝鲸科技', targetJobTitle: '后端工程师' } : {}),
+  }),
 );
 const records = Object.fromEntries(
   nine.map((summary, index) => [
@@ -43,6 +46,9 @@ test('nine resumes: greeting, notices, eight cards with placeholder tiles, and t
   // Each card on show draws its resume's page from the full record.
   await expect(page.getByTestId('resume-card').first().locator('[data-lazy-preview=shown]')).toContainText('李雷');
   await expect(page.getByTestId('latest-panel').locator('[data-lazy-preview=shown]')).toHaveCount(1);
+  // Under each page lies its template's sketch, drawn before the page is.
+  await expect(page.getByTestId('latest-panel').getByTestId('resume-page').locator('[data-thumbnail=modern] + [data-lazy-preview]')).toHaveCount(1);
+  await expect(page.getByTestId('resume-card').nth(1).locator('[data-thumbnail=two-column]')).toHaveCount(1);
   await page.screenshot({ path: '../build/ui-dashboard.png', fullPage: true });
   expect((await recordedCalls(page, 'list_documents')).map((call) => call.args)).toEqual([{ origin: 'manual' }]);
 
@@ -54,6 +60,23 @@ test('nine resumes: greeting, notices, eight cards with placeholder tiles, and t
 
   await page.getByTestId('resume-card').nth(2).press('Enter');
   await expect(page).toHaveURL(/\/editor\/doc-3$/);
+});
+
+test('the dashboard loads only the designs it draws; the editor comes when it is opened', async ({ page }) => {
+  const scripts: string[] = [];
+  page.on('request', (request) => {
+    if (request.resourceType() === 'script') scripts.push(new URL(request.url()).pathname);
+  });
+  await openDashboard(page);
+  await expect(page.getByTestId('latest-panel').locator('[data-lazy-preview=shown]')).toContainText('李雷');
+  await expect(page.getByTestId('resume-card').nth(1).locator('[data-lazy-preview=shown]')).toBeVisible();
+  const loaded = (name: string) => scripts.some((path) => new RegExp(`/assets/${name}-[^/]+\\.js$`).test(path));
+  // The cards draw classic, modern and two-column: those three designs and nothing else.
+  expect(['classic', 'modern', 'twoColumn'].filter(loaded)).toEqual(['classic', 'modern', 'twoColumn']);
+  expect(['sidebar', 'members', 'olderPairs', 'EditorPage', 'TemplateGalleryPage'].filter(loaded)).toEqual([]);
+  await page.getByTestId('resume-card').first().click();
+  await expect(page.getByTestId('editor-page')).toBeVisible();
+  expect(loaded('EditorPage')).toBe(true);
 });
 
 test('a failing list shows its failure with a way to read it again', async ({ page }) => {

@@ -164,7 +164,8 @@ test.describe('GitHub lookup', () => {
   test('typing an address looks it up after a pause; the stored entry is refreshed for stars only', async ({ page }) => {
     requests.length = 0;
     const sections = [{ id: 's-gh', sectionType: 'github', title: 'GitHub 项目', content: { items: [{ id: 'g0', repoUrl: 'https://github.com/lilei/known', name: 'mine', stars: 1, description: 'my words', language: 'Go' }] } }];
-    await page.addInitScript((address) => localStorage.setItem('vendrasi.editor.github-api-base-url', address), base);
+    // The pages may reach only the real lookup address, so its requests are handed to the stand-in.
+    await page.route('https://api.github.com/**', async (route) => route.fulfill({ response: await route.fetch({ url: base + new URL(route.request().url()).pathname }) }));
     await openEditor(page, sections);
     await expand(page, 's-gh');
     const gh = card(page, 's-gh');

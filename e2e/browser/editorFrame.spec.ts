@@ -91,7 +91,10 @@ test('the template grid marks the resume\'s template and a click switches it', a
   const picker = panel.getByTestId('template-picker');
   await expect(picker.getByRole('button')).toHaveCount(64);
   await expect(picker.locator('[aria-pressed=true]')).toHaveAttribute('data-template-id', 'classic');
-  await expect(picker.locator('[data-template-id=classic] [data-lazy-preview=shown]')).toHaveCount(1);
+  // Each choice is the template's sketch with its name.
+  await expect(picker.locator('[data-thumbnail]')).toHaveCount(64);
+  await expect(picker.locator('[data-template-id=sidebar] [data-thumbnail=sidebar]')).toBeVisible();
+  await expect(picker.locator('[data-template-id=sidebar]')).toHaveText('侧边栏');
   await picker.locator('[data-template-id=two-column]').click();
   await expect(picker.locator('[aria-pressed=true]')).toHaveAttribute('data-template-id', 'two-column');
   await expect.poll(async () => ((await lastSave(page)) as unknown as { template?: string } | undefined)?.template).toBe('two-column');

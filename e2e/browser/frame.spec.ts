@@ -103,6 +103,9 @@ test('in an ordinary browser the frame runs without the host', async ({ page }) 
   page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
   await page.setViewportSize({ width: 1280, height: 760 });
   await page.goto('/dashboard');
+  // The dashboard shows the fallback's empty list, not a failure to read it.
+  await expect(page.getByTestId('latest-empty')).toBeVisible();
+  await expect(page.getByTestId('dashboard-failure')).toHaveCount(0);
   await page.getByTestId('about-button').click();
   await expect(page.getByTestId('about-version')).toHaveText('暂无');
   await page.getByRole('button', { name: '关闭' }).last().click();

@@ -81,3 +81,17 @@ test('a failed save is shown on the page', async ({ page }) => {
   await expect(page.getByTestId('profile-save-failed')).toContainText('database is locked');
   await expect(page.getByTestId('profile-save-status')).toHaveText('保存失败');
 });
+
+test('a list field keeps what is typed and saves one entry a line', async ({ page }) => {
+  const withSkills = { ...stored, modules: [{ id: 'm3', kind: 'skills', title: '技能', text: '', items: [{ id: 'k1', name: '前端', skills: [] }] }] };
+  await openProfile(page, { get_career_profile: { resolve: withSkills } });
+  const skills = page.getByRole('textbox', { name: '技能标签' });
+  await skills.pressSequentially('React ', { delay: 20 });
+  await expect(skills).toHaveValue('React ');
+  await skills.pressSequentially('Native', { delay: 20 });
+  await skills.press('Enter');
+  await expect(skills).toHaveValue('React Native\n');
+  await skills.pressSequentially('Go', { delay: 20 });
+  await expect(skills).toHaveValue('React Native\nGo');
+  await expect.poll(async () => (await lastSaved(page))?.modules[0]?.items[0]?.skills).toEqual(['React Native', 'Go']);
+});

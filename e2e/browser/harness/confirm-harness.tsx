@@ -6,8 +6,12 @@ import './harness.css';
 declare global {
   interface Window {
     askConfirm(message: string, options?: ConfirmOptions): void;
+    // Every settled question as "message: answer", in the order they settled.
+    settledConfirms: string[];
   }
 }
+
+window.settledConfirms = [];
 
 // Shows the latest answer so a test can read whether the promise settled and how.
 function Harness() {
@@ -15,7 +19,10 @@ function Harness() {
   const [answer, setAnswer] = useState('pending');
   window.askConfirm = (message, options) => {
     setAnswer('pending');
-    void confirm(message, options).then((value) => setAnswer(String(value)));
+    void confirm(message, options).then((value) => {
+      window.settledConfirms.push(`${message}: ${value}`);
+      setAnswer(String(value));
+    });
   };
   return (
     <p data-testid="answer" className="p-4">

@@ -5,9 +5,13 @@ import { initInterfaceTexts } from '../../../ui/src/i18n/texts';
 import { buildPrintDocument } from '../../../ui/src/print/document/buildPrintDocument';
 import type { Resume } from '../../../ui/src/records/document';
 import { TemplatePreview } from '../../../ui/src/templates/TemplatePreview';
+import '../../../ui/src/templates/builtInTemplates';
 import { templateIds } from '../../../ui/src/templates/ids';
 import { getTemplateModule, legacyTemplateBuilders } from '../../../ui/src/templates/registry';
 import { sampleResume } from '../../../ui/src/testing/sampleResume';
+import { templateDisplayName } from '../../../ui/src/views/gallery/templateCategories';
+import { TemplateThumbnail } from '../../../ui/src/views/gallery/TemplateThumbnail';
+import { useTranslation } from 'react-i18next';
 import './harness.css';
 
 // Draws template previews, builds print documents and mounts the preview panel with page
@@ -16,6 +20,7 @@ declare global {
   interface Window {
     sampleResume(template: string): Resume;
     showPreview(resume: Resume): void;
+    showThumbnails(): void;
     buildPrint(resume: Resume, forPrint: boolean): Promise<string>;
     builtTemplates(): string[];
     mountPanel(options: { sheetHeight?: number }): void;
@@ -59,6 +64,24 @@ const services: PreviewPanelServices = {
     return { index, dataUrl: pageImage };
   },
 };
+
+// Every template's sketch with its name and id: the contact sheet of the thumbnails.
+function ContactSheet() {
+  const { t } = useTranslation();
+  return (
+    <div data-testid="contact-sheet" style={{ display: 'grid', gridTemplateColumns: 'repeat(8, 120px)', gap: 12, padding: 16, width: 'max-content', background: '#f4f4f5' }}>
+      {templateIds.map((id) => (
+        <figure key={id} data-contact={id} style={{ margin: 0, font: '11px sans-serif' }}>
+          <TemplateThumbnail template={id} className="aspect-[794/1123] w-full border border-zinc-200" />
+          <figcaption style={{ marginTop: 4 }}>
+            {templateDisplayName(id, t)} · {id}
+          </figcaption>
+        </figure>
+      ))}
+    </div>
+  );
+}
+window.showThumbnails = () => root.render(<ContactSheet />);
 
 // Without a sheet height the panel draws the resume in its template.
 function Panel({ sheetHeight }: { sheetHeight?: number }) {

@@ -25,13 +25,15 @@ const char* const kBridgeScript = R"JS((() => {
     },
   };
   Object.defineProperty(window, '__QUORVANE__', { value: Object.freeze(bridge) });
-  // alert shows a native message box without waiting for it; confirm asks for a dialog the
-  // page is not granted, so it rejects, and the interface uses its own confirmation dialog.
+  // alert shows a native message box without waiting for it. confirm must answer at once with
+  // a boolean: a promise would read as "yes" to any caller that tests it. The page is not
+  // granted a native confirmation, so the answer is the refusal, false; the interface asks
+  // through its own dialog.
   window.alert = (message) => {
     bridge.invoke('plugin:dialog|message', { message: String(message === undefined ? '' : message) })
       .catch((error) => console.error(error));
   };
-  window.confirm = (message) => bridge.invoke('plugin:dialog|confirm', { message: String(message) });
+  window.confirm = () => false;
   Object.defineProperty(window, '__QUORVANE_DELIVER__', {
     value: (name, payloadText) => {
       const forEvent = listeners.get(name);

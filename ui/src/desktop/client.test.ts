@@ -69,6 +69,19 @@ describe('inside the desktop shell', () => {
     await expect(client.updateWorkspaceAppearanceSettings({} as never)).rejects.toBe('Command update_workspace_appearance_settings not found');
   });
 
+  it('rejects a failed posting delete with the host message instead of answering false or 0', async () => {
+    const bridge = installFakeBridge({ jobs_delete_job: () => true, jobs_delete_jobs: () => 2 });
+    expect(await client.jobsDeleteJob('j1')).toBe(true);
+    expect(await client.jobsDeleteJobs(['j1', 'j2'])).toBe(2);
+    bridge.handlers = {
+      jobs_delete_job: () => {
+        throw 'failed to delete job: database is locked';
+      },
+    };
+    await expect(client.jobsDeleteJob('j1')).rejects.toBe('failed to delete job: database is locked');
+    await expect(client.jobsDeleteJobs(['j1'])).rejects.toBe('Command jobs_delete_jobs not found');
+  });
+
   it('refuses an empty structured answer from jobs_run_json', async () => {
     installFakeBridge({ jobs_run_json: () => '   ' });
     await expect(client.jobsRunJson({ prompt: 'p' })).rejects.toThrow('模型未返回结构化正文，请重试或切换模型。');

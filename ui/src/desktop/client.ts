@@ -116,8 +116,10 @@ export const jobsSaveRawText = (jobId: string, rawText: string, expectedRawText:
   invokeCommand<unknown>('jobs_save_raw_text', { input: { jobId, rawText, expectedRawText } });
 export const jobsSaveParsed = (jobId: string, parsed: unknown, rawText: string) =>
   invokeCommand<unknown>('jobs_save_parsed', { input: { jobId, parsed, rawText } });
-export const jobsDeleteJob = (jobId: string) => invokeWithFallback<boolean>('jobs_delete_job', false, { jobId });
-export const jobsDeleteJobs = (ids: string[]) => invokeWithFallback<number>('jobs_delete_jobs', 0, { input: { ids } });
+// A failed delete rejects: answering false or 0 would read as "nothing matched" while the
+// postings are still stored.
+export const jobsDeleteJob = (jobId: string) => invokeCommand<boolean>('jobs_delete_job', { jobId });
+export const jobsDeleteJobs = (ids: string[]) => invokeCommand<number>('jobs_delete_jobs', { input: { ids } });
 export const jobsSaveMatch = (resumeId: string, jobId: string, result: unknown, score: number, expectedParsed: unknown) =>
   invokeCommand<unknown>('jobs_save_match', { input: { resumeId, jobId, result, score, expectedParsed } });
 export const jobsSaveTailored = (resumeId: string, jobId: string, tailored: unknown, expectedParsed: unknown) =>

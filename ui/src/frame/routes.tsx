@@ -1,14 +1,17 @@
 // The route tree: the root route is the frame, every view is one of its children.
-import { createRootRoute, createRoute, createRouter, redirect } from '@tanstack/react-router';
+import { createRootRoute, createRoute, createRouter, lazyRouteComponent, redirect } from '@tanstack/react-router';
 import { getBootstrapContext, jobsListLibrary, listDocuments } from '../desktop/client';
-import { EditorPage } from '../editor/EditorPage';
 import { DashboardPage } from '../views/dashboard/DashboardPage';
-import { TemplateGalleryPage } from '../views/gallery/TemplateGalleryPage';
 import { NotBuiltView } from '../views/NotBuiltView';
-import { CareerProfilePage } from '../views/profile/CareerProfilePage';
-import { PrivacyView } from '../views/privacy/PrivacyView';
-import { SettingsView } from '../views/settings/SettingsView';
 import { AppFrame } from './AppFrame';
+
+// Each view but the start page is loaded when it is first opened, so the dashboard starts with
+// only what it draws.
+const EditorPage = lazyRouteComponent(() => import('../editor/EditorPage'), 'EditorPage');
+const TemplateGalleryPage = lazyRouteComponent(() => import('../views/gallery/TemplateGalleryPage'), 'TemplateGalleryPage');
+const CareerProfilePage = lazyRouteComponent(() => import('../views/profile/CareerProfilePage'), 'CareerProfilePage');
+const PrivacyView = lazyRouteComponent(() => import('../views/privacy/PrivacyView'), 'PrivacyView');
+const SettingsView = lazyRouteComponent(() => import('../views/settings/SettingsView'), 'SettingsView');
 
 export const rootRoute = createRootRoute({
   loader: () => getBootstrapContext(),

@@ -44,3 +44,23 @@ describe('text lookup', () => {
     expect(texts.t('privacy.navLabel')).toBe('Privacy');
   });
 });
+
+// Every text of a group, however deep, as [key, text].
+function textsOf(table: unknown, prefix: string): [string, string][] {
+  if (typeof table === 'string') return [[prefix, table]];
+  if (!table || typeof table !== 'object') return [];
+  return Object.entries(table).flatMap(([key, value]) => textsOf(value, `${prefix}.${key}`));
+}
+
+describe('privacy and settings texts', () => {
+  // Claims this program cannot make: it saves locally, registers a device and sends a
+  // heartbeat, and keeps secrets in the system keyring of the machine it runs on.
+  const untrue = [/server/i, /服务器/, /no account/i, /无需注册|不建账号/, /telemetry/i, /埋点/, /Windows|macOS|Keychain|钥匙串|凭据管理器/];
+
+  it.each(['zh', 'en'])('say only what the program does (%s)', (language) => {
+    const { translation } = interfaceResources[language] as { translation: Record<string, unknown> };
+    const texts = [...textsOf(translation.privacy, 'privacy'), ...textsOf(translation.settings, 'settings')];
+    expect(texts.length).toBeGreaterThan(20);
+    for (const [key, text] of texts) for (const claim of untrue) expect(text, key).not.toMatch(claim);
+  });
+});

@@ -3,6 +3,8 @@ import { describe, expect, it } from 'vitest';
 import { sampleResume } from '../testing/sampleResume';
 import { legacyTemplatePreviews } from './registry';
 import { TemplatePreview } from './TemplatePreview';
+// Every design registered up front, as the tests below read the registry directly.
+import './builtInTemplates';
 
 describe('TemplatePreview', () => {
   it('scopes the theme stylesheet to its own element', () => {

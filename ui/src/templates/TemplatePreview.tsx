@@ -1,10 +1,10 @@
 // The live drawing of a resume in its template with its theme stylesheet, scoped to this one
 // element; the editor, the gallery and the dialogs place it.
 import { useEffect, useState } from 'react';
-import './builtInTemplates';
 import { githubSectionsAsProjects, toRenderResume, withNormalizedContents } from './normalize';
 import { qrSvgsFor, type QrSvgMap } from './qr';
 import { getTemplateModule, legacyPreviewFor, TemplateNotBuiltError } from './registry';
+import { useTemplateLoaded } from './templateLoading';
 import { effectiveTheme, previewThemeCss } from './theme/themeCss';
 import type { ResumeInput, ResumeSectionInput } from './types';
 import { isRecord, recordsOf } from './values';
@@ -47,6 +47,8 @@ function WebFontLinks() {
 }
 
 function Drawing({ resume }: { resume: ResumeInput }) {
+  const loaded = useTemplateLoaded(resume.template);
+  if (!loaded) return <div data-template-loading="" className="min-h-full bg-white" />;
   const module = getTemplateModule(resume.template);
   if (module) return <module.PreviewComponent resume={toRenderResume(resume)} />;
   const Legacy = legacyPreviewFor(resume.template);

@@ -1,6 +1,6 @@
 // QR codes for the links a resume lists: which links qualify, the SVG of each, and the grid
-// the templates draw from the prepared codes.
-import QRCode from 'qrcode';
+// the templates draw from the prepared codes. The code maker is loaded with the first code:
+// most pages draw none.
 import { el, htmlEl, type MarkupNode } from './markup';
 import type { Content } from './types';
 import { isRecord, recordsOf, textOf } from './values';
@@ -19,7 +19,8 @@ export function isQrLinkValid(text: unknown): boolean {
   return host === 'localhost' || /\.\w{2,}$/.test(host) || /^\d{1,3}(\.\d{1,3}){3}$/.test(host);
 }
 
-export function qrCodeSvg(text: string, width = 80): Promise<string> {
+export async function qrCodeSvg(text: string, width = 80): Promise<string> {
+  const { default: QRCode } = await import('qrcode');
   return QRCode.toString(text, { type: 'svg', width, margin: 1, color: { dark: '#000000', light: '#ffffff' } });
 }
 

@@ -37,6 +37,9 @@ export function ConfirmProvider({ children }: { children: ReactNode }) {
 
   const confirm = useCallback<ConfirmFunction>((message, options = {}) => {
     return new Promise<boolean>((resolve) => {
+      // One dialog at a time: a new question withdraws the open one, which counts as a no, so
+      // no caller is left waiting for an answer that can never come.
+      resolver.current?.(false);
       resolver.current = resolve;
       setRequestNumber((number) => number + 1);
       setRequest({ message, options });

@@ -5,6 +5,8 @@ import { buildPrintDocument } from './buildPrintDocument';
 import { printPageBlock } from './pageRules';
 import { checkedTheme } from '../../templates/theme/themeCss';
 import { legacyTemplateBuilders } from '../../templates/registry';
+// Every design registered up front, as the tests below read the registry directly.
+import '../../templates/builtInTemplates';
 
 function bare(overrides: Partial<ResumeInput> = {}): ResumeInput {
   return { id: 'r', title: 'T', template: 'classic', language: 'en', sections: [], ...overrides };

@@ -1,9 +1,9 @@
 // The one self-contained HTML page a resume prints and exports as: the template's body, the
 // inlined utility stylesheet, the theme stylesheet, and for printing the page rules.
-import '../../templates/builtInTemplates';
 import { escapeHtml } from '../../templates/escape';
 import { prepareQrCodes } from '../../templates/qr';
 import { resolveTemplateHtml } from '../../templates/registry';
+import { loadTemplate } from '../../templates/templateLoading';
 import { buildThemeCss, checkedTheme, effectiveTheme } from '../../templates/theme/themeCss';
 import type { ResumeInput } from '../../templates/types';
 import { webFontLinks, type WebFontHosts } from '../../templates/webFonts';
@@ -27,6 +27,22 @@ function fontLinksHtml(hosts?: WebFontHosts): string {
   return [...preconnect, `<link rel="stylesheet" href="${escapeHtml(links.stylesheet)}">`].join('\n');
 }
 
+// The printed page loads nothing from elsewhere but the web-font service, when one is set: an
+// image address a resume carries (typed or imported) is never fetched by the printing browser,
+// and no script runs.
+export function printDocumentPolicy(hosts?: WebFontHosts): string {
+  const links = webFontLinks(hosts);
+  const fontHosts = links ? links.preconnect.map((link) => link.href) : [];
+  return [
+    "default-src 'none'",
+    `style-src 'unsafe-inline'${links ? ` ${fontHosts[0]}` : ''}`,
+    `font-src data:${links ? ` ${fontHosts[1]}` : ''}`,
+    'img-src data: blob:',
+    "base-uri 'none'",
+    "form-action 'none'",
+  ].join('; ');
+}
+
 // A style element's text ends at the first "</style": no text placed in one may contain it.
 function styleElement(css: string): string {
   return `<style>${css.replace(/<\/(style)/gi, '<\\/$1')}</style>`;
@@ -37,7 +53,7 @@ export interface PrintDocumentOptions {
 }
 
 export async function buildPrintDocument(resume: ResumeInput, forPrint = false, options: PrintDocumentOptions = {}): Promise<string> {
-  await prepareQrCodes(resume);
+  await Promise.all([prepareQrCodes(resume), loadTemplate(resume.template)]);
   const body = resolveTemplateHtml(resume);
   const theme = effectiveTheme(resume.themeConfig);
   const themeCss = buildThemeCss(theme, resume.template);
@@ -48,6 +64,7 @@ export async function buildPrintDocument(resume: ResumeInput, forPrint = false, 
     `<html lang="${escapeHtml(resume.language) || 'en'}">`,
     '<head>',
     '<meta charset="UTF-8">',
+    `<meta http-equiv="Content-Security-Policy" content="${escapeHtml(printDocumentPolicy(options.webFontHosts))}">`,
     '<meta name="viewport" content="width=device-width, initial-scale=1.0">',
     `<title>${escapeHtml(resume.title)}</title>`,
     styleElement(printTailwindCss),

@@ -7,6 +7,7 @@ import { cn } from '../../lib/cn';
 import { toResume, type DocumentRecord, type Resume } from '../../records/document';
 import { LazyTemplatePreview } from '../gallery/LazyTemplatePreview';
 import { templateCount } from '../gallery/templateCategories';
+import { TemplateThumbnail } from '../gallery/TemplateThumbnail';
 import { DocumentMenu } from './DocumentMenu';
 import { CARDS_ON_SHOW, dataSizeLabel, motivationIndex, placeholderTiles, relativeTimeLabel, targetLabel, type PlaceholderTile } from './dashboardLabels';
 import { useDashboard, type DashboardFailure } from './useDashboard';
@@ -18,10 +19,12 @@ const FAILURE_TEXT: Record<DashboardFailure['kind'], string> = {
   delete: 'dashboardDeleteFailed',
 };
 
-// The resume's page, drawn once its full record has been read and the card is near the window.
-function ResumePage({ record }: { record: DocumentRecord | undefined }) {
+// The template's sketch at once, and over it the resume's own page once its full record has been
+// read and the card is near the window.
+function ResumePage({ template, record }: { template: string; record: DocumentRecord | undefined }) {
   return (
     <div className="relative aspect-[794/1123] w-full max-w-56 overflow-hidden rounded-md border border-vq-line bg-white shadow-sm" data-testid="resume-page">
+      <TemplateThumbnail template={template} className="absolute inset-0 rounded-none" />
       <LazyTemplatePreview resume={record ? toResume(record) : null} />
     </div>
   );
@@ -91,11 +94,11 @@ export function DashboardPage() {
   return (
     <div className="mx-auto flex max-w-[1280px] flex-col gap-6 py-4" data-testid="dashboard-page">
       {dashboard.failure && (
-        <div role="alert" className="flex items-center gap-3 rounded-xl border border-red-200 bg-red-50 px-4 py-3 text-sm text-red-700" data-testid="dashboard-failure">
+        <div role="alert" className="flex items-center gap-3 rounded-xl border border-red-200 bg-red-50 px-4 py-3 text-sm text-red-700 dark:border-red-900/60 dark:bg-red-950/40 dark:text-red-300" data-testid="dashboard-failure">
           <TriangleAlert className="size-4 shrink-0" />
           <span className="flex-1">{t(FAILURE_TEXT[dashboard.failure.kind], { error: dashboard.failure.message })}</span>
           {dashboard.failure.kind === 'load' && (
-            <button type="button" className="rounded-md border border-red-300 px-2 py-0.5" onClick={() => void dashboard.reload()}>
+            <button type="button" className="rounded-md border border-red-300 px-2 py-0.5 dark:border-red-800" onClick={() => void dashboard.reload()}>
               {t('dashboardRetry')}
             </button>
           )}
@@ -105,7 +108,7 @@ export function DashboardPage() {
         </div>
       )}
       {!dashboard.aiAvailable && (
-        <div className="flex items-center gap-3 rounded-xl border border-amber-200 bg-amber-50 px-4 py-3 text-sm text-amber-800" data-testid="notice-ai">
+        <div className="flex items-center gap-3 rounded-xl border border-amber-200 bg-amber-50 px-4 py-3 text-sm text-amber-800 dark:border-amber-900/60 dark:bg-amber-950/40 dark:text-amber-200" data-testid="notice-ai">
           <span className="flex-1">{t('dashboardApiKeyNotConfigured')}</span>
           <button type="button" className="font-medium underline" onClick={() => void navigate({ to: '/settings' })}>
             {t('dashboardGoToSettings')}
@@ -113,7 +116,7 @@ export function DashboardPage() {
         </div>
       )}
       {dashboard.emailBonusShown && (
-        <div className="flex items-center gap-3 rounded-xl border border-emerald-200 bg-emerald-50 px-4 py-3 text-sm text-emerald-800" data-testid="notice-email-bonus">
+        <div className="flex items-center gap-3 rounded-xl border border-emerald-200 bg-emerald-50 px-4 py-3 text-sm text-emerald-800 dark:border-emerald-900/60 dark:bg-emerald-950/40 dark:text-emerald-200" data-testid="notice-email-bonus">
           <span className="flex-1">{t('dashboardEmailBonusTitle', { credits: dashboard.emailBonusCredits })}</span>
           <button type="button" className="font-medium underline" onClick={() => void navigate({ to: '/settings' })}>
             {t('dashboardEmailBonusAction')}
@@ -122,7 +125,7 @@ export function DashboardPage() {
       )}
       {dashboard.profileEmpty === true && (
         <div className="rounded-xl border border-vq-primary-border bg-vq-primary-soft p-4" data-testid="notice-profile">
-          <h2 className="text-sm font-semibold">{t('dashboardProfileEmptyTitle')}</h2>
+          <h2 className="text-sm font-semibold text-vq-primary-text">{t('dashboardProfileEmptyTitle')}</h2>
           <p className="mt-1 text-sm text-zinc-600 dark:text-zinc-300">{t('dashboardProfileEmptyBody')}</p>
           <button type="button" className="mt-3 rounded-md bg-vq-primary px-3 py-1.5 text-sm text-white" onClick={() => void navigate({ to: '/profile' })}>
             {t('dashboardProfileEmptyAction')}
@@ -146,10 +149,10 @@ export function DashboardPage() {
       <section>
         <h2 className="mb-3 text-sm font-semibold text-zinc-700 dark:text-zinc-200">{t('dashboardQuickStart')}</h2>
         <div className="grid grid-cols-2 gap-3 xl:grid-cols-4">
-          <NotBuiltTile icon={<Sparkles className="size-5 text-blue-600" />} tone="bg-blue-50" title={t('dashboardAiGenerate')} description={t('dashboardAiGenerateDescription')} />
-          <NotBuiltTile icon={<FileUp className="size-5 text-emerald-600" />} tone="bg-emerald-50" title={importLabel} description={t('dashboardImportDescription')} />
-          <Tile icon={<LayoutTemplate className="size-5 text-amber-600" />} tone="bg-amber-50" title={t('templatesTitle')} description={t('dashboardTemplatesDescription', { count: templateCount })} onClick={() => void navigate({ to: '/templates' })} />
-          <Tile icon={<BriefcaseBusiness className="size-5 text-violet-600" />} tone="bg-violet-50" title={t('dashboardJobsEntry')} description={t('dashboardJobsEntryDescription')} onClick={() => void navigate({ to: '/jobs', search: { tab: 'library' } })} />
+          <NotBuiltTile icon={<Sparkles className="size-5 text-blue-600 dark:text-blue-300" />} tone="bg-blue-50 dark:bg-blue-950/60" title={t('dashboardAiGenerate')} description={t('dashboardAiGenerateDescription')} />
+          <NotBuiltTile icon={<FileUp className="size-5 text-emerald-600 dark:text-emerald-300" />} tone="bg-emerald-50 dark:bg-emerald-950/60" title={importLabel} description={t('dashboardImportDescription')} />
+          <Tile icon={<LayoutTemplate className="size-5 text-amber-600 dark:text-amber-300" />} tone="bg-amber-50 dark:bg-amber-950/60" title={t('templatesTitle')} description={t('dashboardTemplatesDescription', { count: templateCount })} onClick={() => void navigate({ to: '/templates' })} />
+          <Tile icon={<BriefcaseBusiness className="size-5 text-violet-600 dark:text-violet-300" />} tone="bg-violet-50 dark:bg-violet-950/60" title={t('dashboardJobsEntry')} description={t('dashboardJobsEntryDescription')} onClick={() => void navigate({ to: '/jobs', search: { tab: 'library' } })} />
         </div>
       </section>
 
@@ -159,7 +162,7 @@ export function DashboardPage() {
         ) : latest ? (
           <div className="flex gap-6">
             <div className="hidden w-44 shrink-0 md:block">
-              <ResumePage record={details.get(latest.id)} />
+              <ResumePage template={latest.template} record={details.get(latest.id)} />
             </div>
             <div className="flex min-w-0 flex-1 flex-col gap-2">
               <div className="flex items-center gap-2 text-xs text-zinc-500">
@@ -230,7 +233,7 @@ export function DashboardPage() {
               >
                 <div className="relative flex h-[212px] items-start justify-center overflow-hidden bg-zinc-50 px-4 pt-4 dark:bg-zinc-900">
                   <div className="w-full max-w-[224px] transition-transform group-hover:-translate-y-1">
-                    <ResumePage record={details.get(resume.id)} />
+                    <ResumePage template={resume.template} record={details.get(resume.id)} />
                   </div>
                   {menuFor(resume, 'absolute right-2 top-2 opacity-0 focus-within:opacity-100 group-hover:opacity-100 group-focus-visible:opacity-100 data-[open=true]:opacity-100')}
                 </div>

@@ -2,7 +2,8 @@
 // the account and profile notices, and the list actions, each failure kept for the page to show.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useConfirm } from '../../components/confirm/ConfirmProvider';
-import { deleteDocument, duplicateDocument, getCareerProfile, getDocument, listDocumentsOrFail, platformAccount, renameDocument } from '../../desktop/client';
+import { isDesktopRuntime } from '../../desktop/bridge';
+import { deleteDocument, duplicateDocument, getCareerProfile, getDocument, listDocuments, listDocumentsOrFail, platformAccount, renameDocument } from '../../desktop/client';
 import { errorText } from '../../lib/errorText';
 import { formatCredits } from '../../lib/formatCredits';
 import type { CareerProfile } from '../../records/careerProfile';
@@ -32,7 +33,10 @@ export function useDashboard(t: (key: string, options?: Record<string, unknown>)
   const loadList = useCallback(async () => {
     setLoading(true);
     try {
-      const summaries = await listDocumentsOrFail({ origin: 'manual' });
+      // Inside the program a failed read is shown; in a plain browser there is no host to fail,
+      // and the page shows the empty list the fallback answers.
+      const read = isDesktopRuntime() ? listDocumentsOrFail : listDocuments;
+      const summaries = await read({ origin: 'manual' });
       setDocuments((summaries as DocumentSummary[]).map(toResumeSummary));
       setFailure((current) => (current?.kind === 'load' ? null : current));
     } catch (error) {

@@ -2,6 +2,7 @@ import { render } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { initInterfaceTexts } from '../../i18n/texts';
 import { templateIds } from '../../templates/ids';
+import '../../templates/builtInTemplates';
 import { LazyTemplatePreview } from './LazyTemplatePreview';
 import { buildSampleResume } from './sampleResume';
 import { templateCategories, templateCount, templateDisplayName, templateNameKeys } from './templateCategories';

@@ -6,7 +6,7 @@ import { getWorkspaceSettingsSnapshot, updatePrivacySettings } from '../../deskt
 import type { WorkspaceSettingsDocument } from '../../desktop/records';
 import { cn } from '../../lib/cn';
 
-const promiseItems = ['noAccount', 'noTelemetry', 'alwaysLocal', 'yourControl'] as const;
+const promiseItems = ['localEditing', 'whatGoesOut', 'alwaysLocal', 'yourControl'] as const;
 
 function Points({ keys }: { keys: string[] }) {
   const { t } = useTranslation();
@@ -102,13 +102,13 @@ export function PrivacyView() {
       <section className={card}>
         <h2 className="text-base font-semibold text-zinc-900 dark:text-zinc-100">{t('privacy.local.title')}</h2>
         <p className="mt-2 text-sm text-zinc-600 dark:text-zinc-300">{t('privacy.local.body')}</p>
-        <Points keys={['privacy.local.pointDatabase', 'privacy.local.pointSecrets', 'privacy.local.pointNoTelemetry']} />
+        <Points keys={['privacy.local.pointDatabase', 'privacy.local.pointSecrets', 'privacy.local.pointNoUploads']} />
       </section>
 
       <section className={card}>
         <h2 className="text-base font-semibold text-zinc-900 dark:text-zinc-100">{t('privacy.ai.title')}</h2>
         <p className="mt-2 text-sm text-zinc-600 dark:text-zinc-300">{t('privacy.ai.body')}</p>
-        <Points keys={['privacy.ai.pointScope', 'privacy.ai.pointServer', 'privacy.ai.pointLocal']} />
+        <Points keys={['privacy.ai.pointScope', 'privacy.ai.pointRelay', 'privacy.ai.pointLocal']} />
       </section>
 
       <p className="text-center text-sm text-zinc-500 dark:text-zinc-400">{t('privacy.footer')}</p>

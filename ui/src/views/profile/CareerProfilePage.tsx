@@ -47,18 +47,43 @@ function Labeled({ label, children, wide }: { label: string; children: ReactNode
   );
 }
 
+// A list is edited as text, one entry a line. The box keeps exactly what is typed (a space
+// before the next word, an empty new line) while the profile gets the entries it splits into;
+// the text is read afresh only when the stored entries change from elsewhere.
+function ListFieldInput({ label, value, onChange, pair }: { label: string; value: unknown; onChange(value: string[]): void; pair: (text: Pair) => string }) {
+  const [draft, setDraft] = useState(() => fieldText(value));
+  const entries = JSON.stringify(Array.isArray(value) ? value : listValue(fieldText(value)));
+  const text = JSON.stringify(listValue(draft)) === entries ? draft : fieldText(value);
+  return (
+    <Labeled label={label} wide>
+      <textarea
+        rows={3}
+        className={inputClass}
+        aria-label={label}
+        placeholder={pair(['每行一条', 'One entry per line'])}
+        value={text}
+        onChange={(event) => {
+          setDraft(event.target.value);
+          onChange(listValue(event.target.value));
+        }}
+      />
+    </Labeled>
+  );
+}
+
 function ItemFieldInput({ field, item, onChange, pair }: { field: ItemField; item: Record<string, unknown>; onChange(value: unknown): void; pair: (text: Pair) => string }) {
   const label = pair(field.label);
   const text = fieldText(item[field.key]);
-  if (field.type === 'long' || field.type === 'list') {
+  if (field.type === 'list') return <ListFieldInput label={label} value={item[field.key]} onChange={onChange} pair={pair} />;
+  if (field.type === 'long') {
     return (
       <Labeled label={label} wide>
         <textarea
-          rows={field.type === 'list' ? 3 : 2}
+          rows={2}
           className={inputClass}
-          placeholder={field.type === 'list' ? pair(['每行一条', 'One entry per line']) : label}
+          placeholder={label}
           value={text}
-          onChange={(event) => onChange(field.type === 'list' ? listValue(event.target.value) : event.target.value)}
+          onChange={(event) => onChange(event.target.value)}
         />
       </Labeled>
     );
@@ -185,7 +210,7 @@ export function CareerProfilePage() {
       </header>
 
       <div className="rounded-xl border border-vq-primary-border bg-vq-primary-soft p-4">
-        <h2 className="text-sm font-semibold">{pair(['生成简历时如何使用资料库', 'How resume generation uses your profile'])}</h2>
+        <h2 className="text-sm font-semibold text-vq-primary-text">{pair(['生成简历时如何使用资料库', 'How resume generation uses your profile'])}</h2>
         <p className="mt-1 text-sm text-zinc-600 dark:text-zinc-300">
           {pair([
             '资料库始终保留你填写的原文。生成时，已填写的基本信息会原样写入。开启「AI 全权撰写」后，已填写的教育经历和资格证书也会原样写入。其余资料可供 AI 按岗位组织和扩写。固定内容越多，A4 单页上留给岗位正文的空间越少。',
@@ -195,7 +220,7 @@ export function CareerProfilePage() {
       </div>
 
       {editing.status.kind === 'failed' && (
-        <p role="alert" className="rounded-lg border border-red-200 bg-red-50 px-3 py-2 text-sm text-red-700" data-testid="profile-save-failed">
+        <p role="alert" className="rounded-lg border border-red-200 bg-red-50 px-3 py-2 text-sm text-red-700 dark:border-red-900/60 dark:bg-red-950/40 dark:text-red-300" data-testid="profile-save-failed">
           {pair(['个人资料库没有保存：', 'The career profile was not saved: '])}
           {editing.status.message}
         </p>
@@ -208,9 +233,9 @@ export function CareerProfilePage() {
         </div>
       )}
       {!editing.loading && editing.loadFailed && (
-        <div role="alert" className="flex items-center gap-3 rounded-lg border border-red-200 bg-red-50 px-3 py-2 text-sm text-red-700" data-testid="profile-load-failed">
+        <div role="alert" className="flex items-center gap-3 rounded-lg border border-red-200 bg-red-50 px-3 py-2 text-sm text-red-700 dark:border-red-900/60 dark:bg-red-950/40 dark:text-red-300" data-testid="profile-load-failed">
           <span className="flex-1">{pair(['读取个人资料库失败。', 'Could not load your career profile.'])}</span>
-          <button type="button" className="rounded-md border border-red-300 px-2 py-0.5" onClick={() => void editing.load()}>
+          <button type="button" className="rounded-md border border-red-300 px-2 py-0.5 dark:border-red-800" onClick={() => void editing.load()}>
             {pair(['重新读取', 'Try again'])}
           </button>
         </div>
