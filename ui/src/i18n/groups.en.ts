@@ -39,7 +39,7 @@ export const groupsEn: TextTable = {
       title: 'Processed locally, nothing sent out',
       body: 'Resume parsing, layout, preview and export all run on this machine. The app has no analytics and does not report usage data.',
       pointDatabase: 'Resumes and settings live in a local SQLite database and settings files',
-      pointSecrets: 'API keys are kept in the system credential store (Windows Credential Manager / macOS Keychain)',
+      pointSecrets: 'API keys are kept in the system credential store (the desktop keyring, through the Secret Service)',
       pointNoTelemetry: 'Usage history, crash content and operation logs are never uploaded',
     },
     footer: 'Your data stays on your machine — and so does the control.',
