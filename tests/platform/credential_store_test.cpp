@@ -35,6 +35,10 @@ TEST(CredentialManagerWrite, StoresTheBytesAndReportsTheStoreCode) {
   EXPECT_EQ(credential_manager_write(store, "Quorvane/k", "w").error(),
             "failed to write secret to the Secret Service (Quorvane/k): error 1783");
   EXPECT_EQ(store.peek("Quorvane/k"), "v");
+  // A failure without a code or a reason still says so in words, never "error 0".
+  store.fail_writes(0);
+  EXPECT_EQ(credential_manager_write(store, "Quorvane/k", "w").error(),
+            "failed to write secret to the Secret Service (Quorvane/k): the store gave no reason");
 }
 
 TEST(CredentialManagerDelete, CountsAMissingCredentialAsDeleted) {

@@ -215,8 +215,9 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReachedIsAnErrorAndIsNeverReplaced) {
     EXPECT_FALSE(qv::workspace::modify_workspace_settings(
         root(), [](WorkspaceSettingsDocument&) -> qv::Status { return {}; }));
     EXPECT_EQ(listing(), before);
-    if (fs::is_directory(folder))
+    if (fs::is_directory(folder)) {
       EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1);
+    }
   }
 }
 
