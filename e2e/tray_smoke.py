@@ -4,7 +4,8 @@
 
 With a host and minimize-to-tray on, closing the window hides it and the process lives; the
 menu's "show" item brings it back and its "quit" item ends the program with status 0. With no
-host, or with minimize-to-tray off, closing the window ends the program. The menu is English
+host, with minimize-to-tray off at the start, or with settings that cannot be read at the close,
+closing the window ends the program with status 0. The menu is English
 for the locale "en-US" and Chinese otherwise. Run inside dbus-run-session (e2e/run-tray-smoke
 gives each scenario its own bus)."""
 import json
@@ -64,13 +65,17 @@ def click(bus, item, menu_path, item_id):
          GLib.Variant("(isvu)", (item_id, "clicked", GLib.Variant("i", 0), 0)))
 
 
+def settings_path(desktop):
+    return os.path.join(desktop.env["XDG_DATA_HOME"], "com.quorvane.desktop", "workspace", "settings",
+                        "workspace-settings.json")
+
+
 def write_settings(desktop, locale, minimize_to_tray):
     """The program writes its default settings; the test then edits the file by hand, as a
     user could (the appearance command itself accepts only "en" and "zh")."""
     subprocess.run([QV_INVOKE, "get_workspace_settings_snapshot", "{}"], env=desktop.env, check=True,
                    stdout=subprocess.DEVNULL)
-    path = os.path.join(desktop.env["XDG_DATA_HOME"], "com.quorvane.desktop", "workspace", "settings",
-                        "workspace-settings.json")
+    path = settings_path(desktop)
     with open(path) as f:
         document = json.load(f)
     document["locale"] = locale
@@ -79,7 +84,22 @@ def write_settings(desktop, locale, minimize_to_tray):
         json.dump(document, f, ensure_ascii=False, indent=2)
 
 
-def scenario(name, host, locale, minimize_to_tray, checks):
+def change_settings_before_close(desktop, change):
+    """The settings as the close finds them: with "unreadable" the file no longer parses; with
+    "on" minimize-to-tray is switched on by hand, which leaves the icon as the start made it."""
+    path = settings_path(desktop)
+    if change == "unreadable":
+        with open(path, "w") as f:
+            f.write("{ not json")
+    elif change == "on":
+        with open(path) as f:
+            document = json.load(f)
+        document["window"]["minimizeToTray"] = True
+        with open(path, "w") as f:
+            json.dump(document, f, ensure_ascii=False, indent=2)
+
+
+def scenario(name, host, locale, minimize_to_tray, checks, at_close=None):
     with Desktop(automation=False) as desktop:
         write_settings(desktop, locale, minimize_to_tray)
         registrations = os.path.join(desktop.home, "registrations")
@@ -94,8 +114,9 @@ def scenario(name, host, locale, minimize_to_tray, checks):
             item = tuple(line.splitlines()[0].split(" ", 1))
             time.sleep(0.5)  # the indicator learns of the host through a signal
 
+        change_settings_before_close(desktop, at_close)
         subprocess.run(["wmctrl", "-c", "Quorvane"], env=desktop.env)
-        if host and minimize_to_tray:
+        if host and minimize_to_tray and at_close is None:
             time.sleep(1.0)
             checks.append((f"{name}: close hides the window and the program lives",
                            program.poll() is None and window_state(desktop.env) == "hidden"))
@@ -120,21 +141,25 @@ def scenario(name, host, locale, minimize_to_tray, checks):
                 status = program.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 status = None
-            checks.append((f"{name}: close ends the program", status is not None))
+            checks.append((f"{name}: close ends the program with status 0", status == 0))
 
 
 def main():
     checks = []
     which = sys.argv[1] if len(sys.argv) > 1 else "all"
+    # The last member: how the settings change between the start and the close.
     scenarios = {
-        "host-zh": (True, "zh", True),
-        "host-en": (True, "en-US", True),
-        "no-host": (False, "zh", True),
-        "tray-off": (True, "zh", False),
+        "host-zh": (True, "zh", True, None),
+        "host-en": (True, "en-US", True, None),
+        "no-host": (False, "zh", True, None),
+        "tray-off": (True, "zh", False, None),
+        "tray-off-unreadable": (True, "zh", False, "unreadable"),
+        "tray-off-on-by-hand": (True, "zh", False, "on"),
+        "tray-on-unreadable": (True, "zh", True, "unreadable"),
     }
-    for name, (host, locale, minimize) in scenarios.items():
+    for name, (host, locale, minimize, at_close) in scenarios.items():
         if which in ("all", name):
-            scenario(name, host, locale, minimize, checks)
+            scenario(name, host, locale, minimize, checks, at_close)
     failed = [c for c in checks if not c[1]]
     for name, ok in checks:
         print(f"{'ok  ' if ok else 'FAIL'} {name}")

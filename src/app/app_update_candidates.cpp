@@ -30,6 +30,7 @@ Result<ReadyUpdater> build_updater(const UpdaterEnvironment& environment,
       .platform_key = environment.platform_key,
       .public_key = configuration.public_key,
       .ca_file = environment.ca_file,
+      .limits = environment.limits,
   };
   if (candidate.platform_feed) {
     if (Status valid =

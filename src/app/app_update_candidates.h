@@ -5,6 +5,8 @@
 // address applies to the next check.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +29,17 @@ struct UpdaterConfiguration {
 // an empty one, which then builds no updater.
 UpdaterConfiguration read_updater_configuration(const JsonValue& plugins);
 
+// The limits every update request runs under, so that a feed or package host that stops
+// answering ends the command with a message instead of holding it forever. Tests shorten them.
+struct UpdateLimits {
+  std::chrono::milliseconds connect{15'000};
+  std::chrono::milliseconds check_total{30'000};
+  std::chrono::seconds download_stall{30};
+  // A package beyond this is refused while it streams; no installer the feed publishes comes
+  // near it.
+  std::uint64_t max_package_bytes = 1ULL << 30;
+};
+
 // Everything an update check or install depends on outside its own work.
 struct UpdaterEnvironment {
   UpdaterConfiguration configuration;
@@ -36,6 +49,7 @@ struct UpdaterEnvironment {
   std::optional<std::string> platform_base;
   // A PEM file of authorities to trust instead of the system's (tests only).
   std::string ca_file;
+  UpdateLimits limits;
 };
 
 struct UpdateCandidate {
@@ -50,6 +64,7 @@ struct ReadyUpdater {
   std::string public_key;
   platform::InstallMode install_mode = platform::InstallMode::passive;
   std::string ca_file;
+  UpdateLimits limits;
 };
 
 inline constexpr std::string_view kUpdateChannel = "stable";

@@ -15,6 +15,8 @@ Result<UpdateCheckOutcome> ask_endpoint(const ReadyUpdater& updater, const std::
   const http::Response response = QV_TRY(http::send(http::Request{
       .url = endpoint,
       .headers = {{"Accept", "application/json"}, {"User-Agent", updater_user_agent(updater)}},
+      .connect_timeout = updater.limits.connect,
+      .total_timeout = updater.limits.check_total,
       .ca_file = updater.ca_file,
   }));
   if (response.status == 204) return UpdateCheckOutcome();

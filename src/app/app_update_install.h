@@ -1,6 +1,7 @@
-// Installing an offered update: a fresh check, then the package is streamed into memory while
-// "desktop://app-update-progress" reports Started, Progress after every chunk and Installing
-// after the last; then its signature is checked, the installer is started and the program ends.
+// Installing an offered update: a fresh check, then the package is streamed into a file of a
+// private temporary folder while "desktop://app-update-progress" reports Started, Progress
+// after every chunk and Installing after the last; then the file's signature is checked, the
+// installer is started and the program ends.
 // When the program is still running after that (a shell whose exit returns), Finished follows
 // and the command answers the installed version.
 #pragma once

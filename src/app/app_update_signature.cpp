@@ -23,14 +23,15 @@ Result<std::string> decode_base64(std::string_view text, std::string_view what) 
 
 }  // namespace
 
-Status verify_update_signature(std::string_view package, std::string_view signature_base64,
+Status verify_update_signature(const std::filesystem::path& package,
+                               std::string_view signature_base64,
                                std::string_view public_key_base64) {
   if (sodium_init() < 0) return failure("failed to initialise libsodium");
   const std::string key_file = QV_TRY(decode_base64(public_key_base64, "update public key"));
   const minisign::PublicKey key = QV_TRY(minisign::read_public_key(key_file));
   const std::string signature_file = QV_TRY(decode_base64(signature_base64, "package signature"));
   const minisign::Signature signature = QV_TRY(minisign::read_signature(signature_file));
-  return minisign::verify(package, signature, key);
+  return minisign::verify_file(package, signature, key);
 }
 
 }  // namespace qv::app

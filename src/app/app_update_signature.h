@@ -2,13 +2,16 @@
 // base64 text, and the configuration carries the minisign public-key file the same way.
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 
 #include "support/result.h"
 
 namespace qv::app {
 
-Status verify_update_signature(std::string_view package, std::string_view signature_base64,
+// Checks the downloaded package where it lies, without loading it whole.
+Status verify_update_signature(const std::filesystem::path& package,
+                               std::string_view signature_base64,
                                std::string_view public_key_base64);
 
 }  // namespace qv::app

@@ -25,9 +25,9 @@ void set_tray_ready(bool ready) { tray_ready_flag.store(ready); }
 
 bool read_minimize_to_tray() {
   auto root = workspace::resolve_workspace_root();
-  if (!root) return true;
+  if (!root) return false;
   auto settings = workspace::load_workspace_settings(*root);
-  return settings ? settings->window.minimize_to_tray : true;
+  return settings && settings->window.minimize_to_tray;
 }
 
 std::string read_tray_locale() {

@@ -31,6 +31,13 @@ std::pair<unsigned char, unsigned char> second_byte_range(unsigned char lead) {
   }
 }
 
+// A failure without a reason still says so in words: a bare "error 0" tells the user nothing.
+std::string cause_of(const CredentialStoreError& error) {
+  if (!error.cause.empty()) return error.cause;
+  if (error.code != 0) return fmt::format("error {}", error.code);
+  return "the store gave no reason";
+}
+
 }  // namespace
 
 std::optional<std::string> describe_utf8_fault(std::string_view bytes) {
@@ -60,14 +67,13 @@ Result<std::optional<std::string>> credential_manager_read(CredentialStore& stor
                                                            std::string_view target) {
   auto blob = store.read(target);
   if (!blob) {
-    return failure(
-        fmt::format("failed to read secret from Windows Credential Manager ({}): error {}", target,
-                    blob.error().code));
+    return failure(fmt::format("failed to read secret from the Secret Service ({}): {}", target,
+                               cause_of(blob.error())));
   }
   if (!*blob) return std::optional<std::string>();
   if (auto fault = describe_utf8_fault(**blob)) {
-    return failure(fmt::format("secret from Windows Credential Manager for {} is not UTF-8: {}",
-                               target, *fault));
+    return failure(
+        fmt::format("secret from the Secret Service for {} is not UTF-8: {}", target, *fault));
   }
   return std::move(*blob);
 }
@@ -76,21 +82,19 @@ Status credential_manager_write(CredentialStore& store, std::string_view target,
                                 std::string_view value) {
   if (value.size() > kMaxCredentialBlobBytes) {
     return failure(fmt::format(
-        "secret value for {} exceeded supported Credential Manager blob size limits", target));
+        "secret value for {} exceeded supported Secret Service blob size limits", target));
   }
   if (auto written = store.write(target, value); !written) {
-    return failure(
-        fmt::format("failed to write secret to Windows Credential Manager ({}): error {}", target,
-                    written.error().code));
+    return failure(fmt::format("failed to write secret to the Secret Service ({}): {}", target,
+                               cause_of(written.error())));
   }
   return {};
 }
 
 Status credential_manager_delete(CredentialStore& store, std::string_view target) {
   if (auto removed = store.remove(target); !removed) {
-    return failure(
-        fmt::format("failed to delete secret from Windows Credential Manager ({}): error {}",
-                    target, removed.error().code));
+    return failure(fmt::format("failed to delete secret from the Secret Service ({}): {}", target,
+                               cause_of(removed.error())));
   }
   return {};
 }

@@ -1,5 +1,5 @@
-// CredentialStore: the system's store of secrets, the stand-in for the generic credentials of
-// the Windows Credential Manager. A credential is a byte blob under a target name; reading
+// CredentialStore: the system's store of secrets (on this desktop the Secret Service). A
+// credential is a byte blob under a target name; reading
 // tells a missing credential apart from a failure, and deleting a missing credential succeeds.
 // Implementations: the Secret Service through libsecret (secret_service_credential_store.h),
 // which the program uses, and an in-memory one for tests (credential_store_in_memory.h).
@@ -18,9 +18,10 @@
 
 namespace qv::platform {
 
-// A failure of the store, as the numeric code the store reported.
+// A failure of the store: the numeric code it reported and, where it gave one, why.
 struct CredentialStoreError {
   std::uint32_t code = 0;
+  std::string cause;
 };
 
 template <typename T>
@@ -42,18 +43,19 @@ class CredentialStore {
 inline constexpr std::uint64_t kMaxCredentialBlobBytes = 4'294'967'295ULL;
 
 // The credential's text, nothing when it does not exist (an empty blob is the empty string).
-// Fails with "failed to read secret from Windows Credential Manager (TARGET): error CODE" or
-// "secret from Windows Credential Manager for TARGET is not UTF-8: FAULT".
+// Fails with "failed to read secret from the Secret Service (TARGET): CAUSE" or
+// "secret from the Secret Service for TARGET is not UTF-8: FAULT". CAUSE is the store's reason,
+// or "error CODE" when it gave only a code.
 Result<std::optional<std::string>> credential_manager_read(CredentialStore& store,
                                                            std::string_view target);
 
-// Fails with "secret value for TARGET exceeded supported Credential Manager blob size limits"
-// (nothing written) or "failed to write secret to Windows Credential Manager (TARGET): error CODE".
+// Fails with "secret value for TARGET exceeded supported Secret Service blob size limits"
+// (nothing written) or "failed to write secret to the Secret Service (TARGET): CAUSE".
 Status credential_manager_write(CredentialStore& store, std::string_view target,
                                 std::string_view value);
 
 // Succeeds also when there was no credential; otherwise fails with
-// "failed to delete secret from Windows Credential Manager (TARGET): error CODE".
+// "failed to delete secret from the Secret Service (TARGET): CAUSE".
 Status credential_manager_delete(CredentialStore& store, std::string_view target);
 
 // Why the bytes are not UTF-8, worded like "invalid utf-8 sequence of 1 bytes from index 3" or

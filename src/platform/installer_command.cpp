@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <vector>
 
 namespace qv::platform {
 namespace {
@@ -28,24 +30,19 @@ struct ZipFileCloser {
   void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
-Result<InstallerFile> read_installer_from_zip(const std::string& package) {
+std::string zip_error_text(int code) {
   zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(package.data(), package.size(), 0, &error);
-  if (source == nullptr) {
-    const std::string message = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return failure("the update archive cannot be read: " + message);
-  }
-  std::unique_ptr<zip_t, ZipArchiveCloser> archive(
-      zip_open_from_source(source, ZIP_RDONLY, &error));
-  if (!archive) {
-    zip_source_free(source);
-    const std::string message = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return failure("the update archive cannot be read: " + message);
-  }
+  zip_error_init_with_code(&error, code);
+  std::string text = zip_error_strerror(&error);
   zip_error_fini(&error);
+  return text;
+}
+
+Result<InstallerFile> unpack_from_zip(const std::filesystem::path& package,
+                                      const std::filesystem::path& folder) {
+  int code = 0;
+  std::unique_ptr<zip_t, ZipArchiveCloser> archive(zip_open(package.c_str(), ZIP_RDONLY, &code));
+  if (!archive) return failure("the update archive cannot be read: " + zip_error_text(code));
 
   const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
   for (zip_int64_t index = 0; index < entries; ++index) {
@@ -59,18 +56,36 @@ Result<InstallerFile> read_installer_from_zip(const std::string& package) {
     std::unique_ptr<zip_file_t, ZipFileCloser> file(
         zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
     if (!file) return failure("the update archive's " + file_name + " cannot be opened");
-    InstallerFile installer{
+    std::ofstream out(folder / file_name, std::ios::binary | std::ios::trunc);
+    std::vector<char> piece(64 * 1024);
+    zip_uint64_t copied = 0;
+    while (true) {
+      const zip_int64_t read = zip_fread(file.get(), piece.data(), piece.size());
+      if (read < 0) return failure("the update archive's " + file_name + " cannot be read");
+      if (read == 0) break;
+      out.write(piece.data(), static_cast<std::streamsize>(read));
+      copied += static_cast<zip_uint64_t>(read);
+    }
+    if (copied != stat.size)
+      return failure("the update archive's " + file_name + " cannot be read");
+    if (!out.flush()) return failure("failed to write the installer to " + folder.string());
+    return InstallerFile{
         .kind = extension == ".exe" ? InstallerKind::executable : InstallerKind::windows_installer,
         .file_name = file_name,
     };
-    installer.bytes.resize(stat.size);
-    const zip_int64_t read = zip_fread(file.get(), installer.bytes.data(), stat.size);
-    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) {
-      return failure("the update archive's " + file_name + " cannot be read");
-    }
-    return installer;
   }
   return failure("the update archive holds no .exe or .msi installer");
+}
+
+Result<InstallerFile> copy_installer(const std::filesystem::path& package,
+                                     const std::filesystem::path& folder, InstallerFile installer) {
+  std::error_code error;
+  std::filesystem::copy_file(package, folder / installer.file_name,
+                             std::filesystem::copy_options::overwrite_existing, error);
+  if (error) {
+    return failure("failed to write the installer to " + folder.string() + ": " + error.message());
+  }
+  return installer;
 }
 
 }  // namespace
@@ -82,14 +97,22 @@ Result<InstallMode> parse_install_mode(std::string_view text) {
   return failure("unknown install mode '" + std::string(text) + "'");
 }
 
-Result<InstallerFile> read_installer_from_package(std::string package) {
-  if (package.starts_with(kZipMagic)) return read_installer_from_zip(package);
-  if (package.starts_with(kCompoundFileMagic)) {
-    return InstallerFile{InstallerKind::windows_installer, "update-installer.msi",
-                         std::move(package)};
+Result<InstallerFile> unpack_installer(const std::filesystem::path& package,
+                                       const std::filesystem::path& folder) {
+  std::string head(kCompoundFileMagic.size(), '\0');
+  {
+    std::ifstream in(package, std::ios::binary);
+    if (!in) return failure("failed to open the update package " + package.string());
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
   }
-  if (package.starts_with(kExecutableMagic)) {
-    return InstallerFile{InstallerKind::executable, "update-installer.exe", std::move(package)};
+  if (head.starts_with(kZipMagic)) return unpack_from_zip(package, folder);
+  if (head.starts_with(kCompoundFileMagic)) {
+    return copy_installer(package, folder,
+                          {InstallerKind::windows_installer, "update-installer.msi"});
+  }
+  if (head.starts_with(kExecutableMagic)) {
+    return copy_installer(package, folder, {InstallerKind::executable, "update-installer.exe"});
   }
   return failure("the update package is neither an installer nor a ZIP archive");
 }

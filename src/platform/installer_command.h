@@ -3,6 +3,7 @@
 // command line that runs it in the configured install mode. Pure functions, table-tested.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,12 +24,14 @@ struct InstallerFile {
   InstallerKind kind = InstallerKind::executable;
   // A bare file name ("setup.exe"), never a path.
   std::string file_name;
-  std::string bytes;
 };
 
-// An executable installer starts "MZ", a Windows Installer package is a compound file, and a
-// ZIP archive gives its first entry named *.exe or *.msi (any case).
-Result<InstallerFile> read_installer_from_package(std::string package);
+// Writes the installer the package file holds into `folder` under the answered file name,
+// piece by piece, never the whole package in memory. An executable installer starts "MZ", a
+// Windows Installer package is a compound file, and a ZIP archive gives its first entry named
+// *.exe or *.msi (any case).
+Result<InstallerFile> unpack_installer(const std::filesystem::path& package,
+                                       const std::filesystem::path& folder);
 
 struct InstallerCommand {
   std::string program;

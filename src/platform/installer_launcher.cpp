@@ -26,23 +26,24 @@ std::vector<std::string> own_launch_arguments() {
   return arguments;
 }
 
-Result<std::filesystem::path> write_private_file(const InstallerFile& installer) {
+Result<std::filesystem::path> make_private_folder() {
   std::string folder_template =
       (std::filesystem::temp_directory_path() / "quorvane-update-XXXXXX").string();
   if (::mkdtemp(folder_template.data()) == nullptr) {
     return failure("failed to create a folder for the installer: " +
                    std::string(std::strerror(errno)));
   }
-  const std::filesystem::path path = std::filesystem::path(folder_template) / installer.file_name;
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(installer.bytes.data(), static_cast<std::streamsize>(installer.bytes.size()));
-    if (!out.flush()) return failure("failed to write the installer to " + path.string());
-  }
+  return std::filesystem::path(folder_template);
+}
+
+Result<InstallerFile> place_installer(const std::filesystem::path& package,
+                                      const std::filesystem::path& folder) {
+  const InstallerFile installer = QV_TRY(unpack_installer(package, folder));
+  const std::filesystem::path path = folder / installer.file_name;
   if (::chmod(path.c_str(), S_IRWXU) != 0) {
     return failure("failed to make " + path.string() + " executable: " + std::strerror(errno));
   }
-  return path;
+  return installer;
 }
 
 }  // namespace
@@ -52,11 +53,18 @@ Result<std::filesystem::path> write_private_file(const InstallerFile& installer)
 // "open" would: it starts that installer itself (a Windows Installer package through msiexec)
 // in a session of its own, so it outlives this process; that needs a Windows program loader
 // on the machine, and without one the start fails here and the running program stays.
-Status SystemInstallerLauncher::start_installer(std::string package, InstallMode mode) {
-  const InstallerFile installer = QV_TRY(read_installer_from_package(std::move(package)));
-  const std::filesystem::path path = QV_TRY(write_private_file(installer));
+Status SystemInstallerLauncher::start_installer(const std::filesystem::path& package,
+                                                InstallMode mode) {
+  const std::filesystem::path folder = QV_TRY(make_private_folder());
+  const auto installer = place_installer(package, folder);
+  if (!installer) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return failure(installer.error());
+  }
+  const std::filesystem::path path = folder / installer->file_name;
   const InstallerCommand command =
-      build_installer_command(installer.kind, mode, path.string(), own_launch_arguments());
+      build_installer_command(installer->kind, mode, path.string(), own_launch_arguments());
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(command.program.c_str()));
@@ -70,7 +78,7 @@ Status SystemInstallerLauncher::start_installer(std::string package, InstallMode
   pid_t child = 0;
   // An executable installer is started by its path; only msiexec is looked up on PATH. Neither
   // falls back to a shell when the file is not a program the system can load.
-  const int spawned = installer.kind == InstallerKind::executable
+  const int spawned = installer->kind == InstallerKind::executable
                           ? ::posix_spawn(&child, command.program.c_str(), nullptr, &attributes,
                                           argv.data(), environ)
                           : ::posix_spawnp(&child, command.program.c_str(), nullptr, &attributes,

@@ -1,8 +1,9 @@
 // Starting an update installer: the one step of an update that belongs to the platform. The
-// updater hands over the verified package; a launcher unpacks the installer, writes it to a
-// fresh private folder and starts it without waiting. Tests put a recording launcher in place.
+// updater hands over the verified package file; a launcher unpacks the installer into a fresh
+// private folder and starts it without waiting. Tests put a recording launcher in place.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "platform/installer_command.h"
@@ -15,12 +16,12 @@ class InstallerLauncher {
   virtual ~InstallerLauncher() = default;
 
   // Starts the installer the package holds; the caller ends the program once this succeeds.
-  virtual Status start_installer(std::string package, InstallMode mode) = 0;
+  virtual Status start_installer(const std::filesystem::path& package, InstallMode mode) = 0;
 };
 
 class SystemInstallerLauncher final : public InstallerLauncher {
  public:
-  Status start_installer(std::string package, InstallMode mode) override;
+  Status start_installer(const std::filesystem::path& package, InstallMode mode) override;
 };
 
 }  // namespace qv::platform

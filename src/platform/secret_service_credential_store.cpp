@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace qv::platform {
 namespace {
@@ -29,9 +30,34 @@ struct ValueUnref {
 using ErrorPtr = std::unique_ptr<GError, ErrorFree>;
 using ValuePtr = std::unique_ptr<SecretValue, ValueUnref>;
 
+struct ConnectionUnref {
+  void operator()(GDBusConnection* connection) const { g_object_unref(connection); }
+};
+
+// Words what went wrong, since a bare GError code (mostly 0, G_IO_ERROR_FAILED) tells nothing:
+// no session bus to talk over, no Secret Service on the bus, or the D-Bus error's own text.
+std::string cause_of(const GError* error) {
+  GError* bus_error = nullptr;
+  std::unique_ptr<GDBusConnection, ConnectionUnref> bus(
+      g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &bus_error));
+  if (!bus) {
+    ErrorPtr owned(bus_error);
+    return std::string("no session bus: ") + (owned ? owned->message : error->message);
+  }
+  if (g_dbus_error_is_remote_error(error)) {
+    std::unique_ptr<gchar, decltype(&g_free)> name(g_dbus_error_get_remote_error(error), g_free);
+    const std::string_view remote = name ? name.get() : "";
+    if (remote == "org.freedesktop.DBus.Error.ServiceUnknown" ||
+        remote == "org.freedesktop.DBus.Error.NameHasNoOwner") {
+      return std::string("the Secret Service is not available: ") + error->message;
+    }
+  }
+  return error->message;
+}
+
 CredentialStoreError error_from(GError* raw) {
   ErrorPtr error(raw);
-  return CredentialStoreError{static_cast<std::uint32_t>(error->code)};
+  return CredentialStoreError{static_cast<std::uint32_t>(error->code), cause_of(error.get())};
 }
 
 }  // namespace
@@ -58,7 +84,9 @@ CredentialStoreResult<void> SecretServiceCredentialStore::write(std::string_view
       credential_schema(), SECRET_COLLECTION_DEFAULT, name.c_str(), value.get(), nullptr, &error,
       "target", name.c_str(), nullptr);
   if (error != nullptr) return std::unexpected(error_from(error));
-  if (!stored) return std::unexpected(CredentialStoreError{});
+  if (!stored) {
+    return std::unexpected(CredentialStoreError{0, "the Secret Service did not store the item"});
+  }
   return {};
 }
 

@@ -45,6 +45,25 @@ Result<bool> query_boolean(sqlite3_stmt* statement) {
   return QV_TRY(column_int64(statement, 0)) != 0;
 }
 
+// Runs before the connection settings: switching the journal mode alone rewrites the header.
+Status refuse_newer_schema(sqlite3* connection, const std::filesystem::path& database) {
+  const auto inspected = [&]() -> Result<std::optional<std::string>> {
+    if (!QV_TRY(column_exists(connection, "workspace_metadata", "schema_version"))) {
+      return std::nullopt;
+    }
+    if (!QV_TRY(query_flag(connection))) return std::nullopt;
+    return query_optional_text(connection,
+                               "SELECT CAST(MAX(schema_version) AS TEXT) FROM workspace_metadata "
+                               "WHERE schema_version > 7");
+  }();
+  // The first read of the file: a file that is no database fails here, as the settings would.
+  if (!inspected) return failure("failed to configure sqlite connection: " + inspected.error());
+  if (!*inspected) return {};
+  return failure("the workspace database " + database.native() + " has schema version " +
+                 **inspected + ", newer than version " + std::to_string(kWorkspaceSchemaVersion) +
+                 " that this build supports; it was left unchanged");
+}
+
 }  // namespace
 
 Result<SqliteConnection> open_workspace_database(app::AppHandle&) {
@@ -62,6 +81,7 @@ Result<OpenedWorkspaceDatabase> open_workspace_database_at(const std::filesystem
                    connection.error());
   }
   sqlite3_busy_timeout(connection->get(), kBusyTimeoutMs);
+  QV_TRY_STATUS(refuse_newer_schema(connection->get(), database));
   if (auto configured = execute_batch(connection->get(), kConnectionPragmas); !configured) {
     return failure("failed to configure sqlite connection: " + configured.error());
   }
@@ -114,8 +134,7 @@ Result<std::string> set_journal_mode_delete(sqlite3* connection) {
 }
 
 Result<bool> query_flag(sqlite3* connection) {
-  auto statement = QV_TRY(prepare(
-      connection, "SELECT EXISTS(SELECT 1 FROM workspace_metadata WHERE schema_version > 7)"));
+  auto statement = QV_TRY(prepare(connection, kNewerSchemaProbe));
   return query_boolean(statement.get());
 }
 

@@ -27,6 +27,8 @@ struct OpenedWorkspaceDatabase {
 
 // The open from the connection on, for callers that resolved and prepared the paths themselves
 // (the storage snapshot notes beforehand whether the file existed). The folder must exist.
+// A database of a newer program is refused before anything is written to it, so that this
+// build never sets its version back nor changes a byte of it.
 Result<OpenedWorkspaceDatabase> open_workspace_database_at(const std::filesystem::path& database);
 
 // Keeps the two singleton rows: the metadata row (created once with a new workspace id, then
@@ -37,6 +39,11 @@ Result<std::string> ensure_workspace_metadata(sqlite3* connection, std::string_v
 // "PRAGMA journal_mode=DELETE": the journal mode SQLite reports afterwards; only "delete"
 // means the switch took place.
 Result<std::string> set_journal_mode_delete(sqlite3* connection);
+
+// A database of a newer program: a metadata row above version 7. The open refuses such a file
+// and recovery classifies it as unknown, both by this one query.
+inline constexpr const char* kNewerSchemaProbe =
+    "SELECT EXISTS(SELECT 1 FROM workspace_metadata WHERE schema_version > 7)";
 
 // Whether the metadata row claims a version above 7 (a database of a newer program).
 Result<bool> query_flag(sqlite3* connection);

@@ -58,6 +58,9 @@ struct Request {
   // Unset means no limit of our own (libcurl's connect default still applies).
   std::optional<std::chrono::milliseconds> connect_timeout;
   std::optional<std::chrono::milliseconds> total_timeout;
+  // Ends the transfer once less than one byte a second has arrived for this long: a limit on a
+  // stalled download that, unlike the total, does not cut off a slow but moving one.
+  std::optional<std::chrono::seconds> stall_timeout;
 
   RedirectPolicy redirects = RedirectPolicy::follow;
   int max_redirects = 10;

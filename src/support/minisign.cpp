@@ -4,6 +4,8 @@
 #include <sodium.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace qv::minisign {
@@ -92,26 +94,23 @@ Result<Signature> read_signature(std::string_view file_text) {
   return signature;
 }
 
-Status verify(std::string_view data, const Signature& signature, const PublicKey& key) {
+namespace {
+
+Status check_key_id(const Signature& signature, const PublicKey& key) {
   QV_TRY_STATUS(ensure_sodium());
   if (signature.key_id != key.key_id) {
     return failure(fmt::format("the signature was made with key {}, not with the trusted key {}",
                                key_id_text(signature.key_id), key_id_text(key.key_id)));
   }
+  return {};
+}
 
-  const auto* data_bytes = reinterpret_cast<const unsigned char*>(data.data());
-  int data_check = -1;
-  if (signature.form == SignatureForm::prehashed_ed25519) {
-    std::array<unsigned char, crypto_generichash_BYTES_MAX> digest{};
-    crypto_generichash(digest.data(), digest.size(), data_bytes, data.size(), nullptr, 0);
-    data_check = crypto_sign_verify_detached(signature.signature.data(), digest.data(),
-                                             digest.size(), key.key.data());
-  } else {
-    data_check = crypto_sign_verify_detached(signature.signature.data(), data_bytes, data.size(),
-                                             key.key.data());
+// `message` is the data itself for the legacy form, its BLAKE2b-512 digest for the other.
+Status check_signatures(const unsigned char* message, std::size_t size, const Signature& signature,
+                        const PublicKey& key) {
+  if (crypto_sign_verify_detached(signature.signature.data(), message, size, key.key.data()) != 0) {
+    return failure("the signature does not match the data");
   }
-  if (data_check != 0) return failure("the signature does not match the data");
-
   std::vector<unsigned char> global_message(signature.signature.begin(), signature.signature.end());
   global_message.insert(global_message.end(), signature.trusted_comment.begin(),
                         signature.trusted_comment.end());
@@ -120,6 +119,52 @@ Status verify(std::string_view data, const Signature& signature, const PublicKey
     return failure("the trusted comment's signature does not match");
   }
   return {};
+}
+
+using Digest = std::array<unsigned char, crypto_generichash_BYTES_MAX>;
+
+Result<Digest> digest_of_file(std::ifstream& in, const std::filesystem::path& file) {
+  crypto_generichash_state state;
+  crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
+  std::vector<char> piece(64 * 1024);
+  while (in) {
+    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(piece.data()),
+                              static_cast<unsigned long long>(in.gcount()));
+  }
+  if (in.bad()) return failure("failed to read " + file.string());
+  Digest digest{};
+  crypto_generichash_final(&state, digest.data(), digest.size());
+  return digest;
+}
+
+}  // namespace
+
+Status verify(std::string_view data, const Signature& signature, const PublicKey& key) {
+  QV_TRY_STATUS(check_key_id(signature, key));
+  const auto* data_bytes = reinterpret_cast<const unsigned char*>(data.data());
+  if (signature.form == SignatureForm::prehashed_ed25519) {
+    Digest digest{};
+    crypto_generichash(digest.data(), digest.size(), data_bytes, data.size(), nullptr, 0);
+    return check_signatures(digest.data(), digest.size(), signature, key);
+  }
+  return check_signatures(data_bytes, data.size(), signature, key);
+}
+
+Status verify_file(const std::filesystem::path& file, const Signature& signature,
+                   const PublicKey& key) {
+  QV_TRY_STATUS(check_key_id(signature, key));
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return failure("failed to open " + file.string());
+  if (signature.form == SignatureForm::prehashed_ed25519) {
+    const Digest digest = QV_TRY(digest_of_file(in, file));
+    return check_signatures(digest.data(), digest.size(), signature, key);
+  }
+  // The legacy form signs the bytes themselves, and Ed25519 needs them all at once.
+  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return failure("failed to read " + file.string());
+  return check_signatures(reinterpret_cast<const unsigned char*>(data.data()), data.size(),
+                          signature, key);
 }
 
 std::string key_id_text(const KeyId& key_id) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,11 @@ Result<Signature> read_signature(std::string_view file_text);
 // Succeeds only when both the data signature and the trusted comment's signature hold under
 // the key, and the signature names the key's id.
 Status verify(std::string_view data, const Signature& signature, const PublicKey& key);
+
+// The same check over a file's bytes. The digested form is read piece by piece; the legacy
+// form, which signs the bytes themselves, reads the whole file.
+Status verify_file(const std::filesystem::path& file, const Signature& signature,
+                   const PublicKey& key);
 
 // "0E439345D4D3283F": the key id as minisign prints it (a little-endian 64-bit number in hex).
 std::string key_id_text(const KeyId& key_id);

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "storage/sqlite.h"
+#include "storage/workspace_database.h"
 #include "support/provider_defaults.h"
 
 namespace qv::workspace {
@@ -88,9 +89,7 @@ std::optional<bool> probe_table(Inspection& inspection, const std::string& table
       inspection.verdict = Kind::kUnknown;
       return std::nullopt;
     }
-    auto newer = inspection.flag(
-        "SELECT EXISTS(SELECT 1 FROM workspace_metadata WHERE schema_version > 7)",
-        kind_of_failure);
+    auto newer = inspection.flag(storage::kNewerSchemaProbe, kind_of_failure);
     if (!newer) return std::nullopt;
     if (*newer) {
       inspection.verdict = Kind::kUnknown;

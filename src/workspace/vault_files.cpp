@@ -8,7 +8,6 @@
 #include "support/clock.h"
 #include "support/directories.h"
 #include "support/file_text.h"
-#include "workspace/vault_keys.h"
 
 namespace qv::workspace {
 namespace {
@@ -96,7 +95,7 @@ Status save_vault_fallback(const std::filesystem::path& workspace,
 
 Result<std::string> write_vault_fallback_json(const VaultFallbackDocument& fallback) {
   for (const auto& [key, entry] : fallback.entries) {
-    if (entry.encoding == VaultValueEncoding::utf8_plaintext && !is_device_credential_key(key)) {
+    if (entry.encoding == VaultValueEncoding::utf8_plaintext) {
       return failure(fmt::format(
           "the plaintext value of {} belongs in the credential store, not in a file", key));
     }

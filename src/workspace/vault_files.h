@@ -43,8 +43,8 @@ Result<VaultFallbackDocument> load_vault_fallback(const std::filesystem::path& w
 Status save_vault_fallback(const std::filesystem::path& workspace, VaultFallbackDocument& fallback);
 
 // The indented JSON text of a fallback document. A plaintext entry (encoding "utf8_plaintext")
-// under any key but a device-credential key is refused: secret values belong in the credential
-// store, and the vault never writes one to a file in the clear.
+// is refused, a device key's as well: secret values belong in the credential store, and the
+// vault never writes one to a file in the clear.
 Result<std::string> write_vault_fallback_json(const VaultFallbackDocument& fallback);
 
 // Whether the file's metadata can be read (a missing file and an unreadable one are absent).

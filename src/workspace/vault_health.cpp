@@ -90,7 +90,7 @@ VaultHealth assess_vault_health(platform::CredentialStore& store,
   }
   if (in_store > 0 && health.warnings.empty()) {
     health.warnings.emplace_back(
-        "Active secret descriptors are backed by Windows Credential Manager.");
+        "Active secret descriptors are backed by the Secret Service.");
   }
   return health;
 }

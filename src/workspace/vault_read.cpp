@@ -15,17 +15,19 @@ Result<std::optional<std::string>> read_secret(const std::filesystem::path& work
   if (trimmed.empty() || is_device_credential_key(trimmed)) return std::optional<std::string>();
 
   // A failing credential store is taken like a missing credential, so that a value kept in
-  // the fallback file is still found.
+  // the fallback file is still found; with no such value the store's failure is the answer,
+  // since "no secret" would hide why the secret cannot be had.
   auto stored = platform::credential_manager_read(store, vault_credential_target(trimmed));
   if (stored && *stored) return std::move(*stored);
 
   const auto fallback = QV_TRY(load_vault_fallback(workspace));
   const auto entry = fallback.entries.find(std::string(trimmed));
-  if (entry == fallback.entries.end() ||
-      entry->second.encoding != VaultValueEncoding::utf8_plaintext) {
-    return std::optional<std::string>();
+  if (entry != fallback.entries.end() &&
+      entry->second.encoding == VaultValueEncoding::utf8_plaintext) {
+    return std::optional<std::string>(entry->second.value);
   }
-  return std::optional<std::string>(entry->second.value);
+  if (!stored) return failure(stored.error());
+  return std::optional<std::string>();
 }
 
 LegacyDeviceKeys read_legacy_device_key_targets(platform::CredentialStore& store) {

@@ -17,8 +17,9 @@ namespace qv::workspace {
 // The secret stored under the key (trimmed), or nothing. The credential store is asked first
 // (an empty value counts); when it has nothing or fails, a plaintext entry of the fallback file
 // (kept from older workspaces) answers, and an opaque entry gives nothing. Empty and
-// device-credential keys have no value, without looking anywhere. Fails only when the fallback
-// file must be consulted and cannot be read or parsed. Writes nothing, reads no manifest.
+// device-credential keys have no value, without looking anywhere. Fails when the fallback file
+// must be consulted and cannot be read or parsed, and with the store's failure when the store
+// failed and the file has no plaintext value either. Writes nothing, reads no manifest.
 Result<std::optional<std::string>> read_secret(
     const std::filesystem::path& workspace, std::string_view key,
     platform::CredentialStore& store = platform::system_credential_store());

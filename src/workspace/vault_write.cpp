@@ -26,19 +26,19 @@ bool has_descriptor(const SecretsManifestDocument& manifest, std::string_view ke
 }
 
 // Older workspaces and the legacy import left some secrets as plain text in the fallback file.
-// Each one (but the key being written now, and device credentials, which are not the vault's)
-// moves into the credential store, unless the store already holds a value, which is the one
-// read_secret answers anyway; it is registered if it was not, and its entry leaves the file,
-// so the file is never rewritten with a secret in the clear. A failed store write stops the
-// whole write before any file changes.
+// Each one but the key being written now moves into the credential store, unless the store
+// already holds a value, which is the one read_secret answers anyway; its entry leaves the
+// file, so the file is never rewritten with a secret in the clear. A vault key is registered
+// if it was not; a device key is not the vault's to register, and lands under the target the
+// device identity looks for. A failed store write stops the whole write before any file
+// changes.
 Status move_plaintext_entries_to_store(platform::CredentialStore& store,
                                        SecretsManifestDocument& manifest,
                                        VaultFallbackDocument& fallback, std::string_view except_key,
                                        std::uint64_t now) {
   for (auto it = fallback.entries.begin(); it != fallback.entries.end();) {
     const auto& [key, entry] = *it;
-    if (entry.encoding != VaultValueEncoding::utf8_plaintext || key == except_key ||
-        is_device_credential_key(key)) {
+    if (entry.encoding != VaultValueEncoding::utf8_plaintext || key == except_key) {
       ++it;
       continue;
     }
@@ -47,7 +47,7 @@ Status move_plaintext_entries_to_store(platform::CredentialStore& store,
     if (!stored || !*stored) {
       QV_TRY_STATUS(platform::credential_manager_write(store, target, entry.value));
     }
-    if (!has_descriptor(manifest, key)) {
+    if (!is_device_credential_key(key) && !has_descriptor(manifest, key)) {
       manifest.key_descriptors.push_back({.key = key,
                                           .provider = provider_id_from_key(key),
                                           .purpose = std::string(kDefaultSecretPurpose),

@@ -1,6 +1,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "support/json_reader.h"
 #include "support/json_writer.h"
 #include "test_support/recording_shell.h"
+#include "test_support/scoped_data_home.h"
 
 namespace {
 
@@ -29,12 +33,14 @@ std::string error_of(const qv::Result<T>& result) {
 
 class RecordingLauncher final : public qv::platform::InstallerLauncher {
  public:
-  qv::Status start_installer(std::string package, qv::platform::InstallMode mode) override {
-    started.push_back(Start{std::move(package), mode});
+  qv::Status start_installer(const std::filesystem::path& package,
+                             qv::platform::InstallMode mode) override {
+    started.push_back(Start{package, qv::test::read_file(package), mode});
     if (refusal) return qv::failure(*refusal);
     return {};
   }
   struct Start {
+    std::filesystem::path file;
     std::string package;
     qv::platform::InstallMode mode;
   };
@@ -290,6 +296,10 @@ TEST_F(AppUpdateTest, InstallStreamsVerifiesStartsTheInstallerAndEnds) {
     EXPECT_TRUE(launcher.started[0].package == package);
     EXPECT_EQ(launcher.started[0].mode, qv::platform::InstallMode::passive);
     EXPECT_EQ(shell.exit_status(), 0);
+    // The package came as a file of a private folder, which goes once the installer has its copy.
+    const std::filesystem::path folder = launcher.started[0].file.parent_path();
+    EXPECT_EQ(folder.filename().string().rfind("quorvane-package-", 0), 0u) << folder;
+    EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
   }
   const auto requests = service.requests();
   EXPECT_EQ(requests.back().path, "/packages/q.exe");
@@ -352,6 +362,82 @@ TEST_F(AppUpdateTest, InstallFailuresBeforeTheInstallerKeepTheProgramRunning) {
       "failed to install update: failed to start the installer msiexec: No such file or directory");
   EXPECT_EQ(shell.events().back().second.find("\"Finished\""), std::string::npos);
   EXPECT_EQ(shell.exit_status(), std::nullopt);
+}
+
+// Sets TMPDIR to a folder of the test's own while it lives, so that what an install leaves in
+// the temporary folder can be listed.
+class PrivateTemporaryFolder {
+ public:
+  PrivateTemporaryFolder() {
+    const char* saved = std::getenv("TMPDIR");
+    if (saved != nullptr) saved_ = saved;
+    ::setenv("TMPDIR", home_.folder().c_str(), 1);
+  }
+  ~PrivateTemporaryFolder() {
+    if (saved_) {
+      ::setenv("TMPDIR", saved_->c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+  }
+  std::vector<std::string> listing() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(home_.folder())) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+ private:
+  qv::test::ScopedDataHome home_;
+  std::optional<std::string> saved_;
+};
+
+TEST_F(AppUpdateTest, APackageBeyondTheSizeLimitIsRefusedAndLeavesNothingBehind) {
+  const PrivateTemporaryFolder temporary;
+  for (bool announce_length : {true, false}) {
+    qv::test::RecordingShell shell;
+    RecordingLauncher launcher;
+    offer(kPlatformFeed, "1.9.0");
+    service.answer("/packages/q.exe", {.body = package, .announce_length = announce_length});
+    UpdaterEnvironment limited = environment();
+    limited.limits.max_package_bytes = 100000;
+    EXPECT_EQ(error_of(qv::app::install_app_update(limited, shell, launcher)),
+              "failed to install update: the update package is larger than the 100000 bytes an "
+              "update may take")
+        << announce_length;
+    EXPECT_TRUE(launcher.started.empty());
+    EXPECT_EQ(temporary.listing(), std::vector<std::string>{}) << announce_length;
+  }
+}
+
+// A feed or package host that stops answering ends the command with the cause, well before any
+// caller would give up on it.
+TEST_F(AppUpdateTest, AStalledFeedOrPackageHostEndsTheCommandWithTheCause) {
+  UpdaterEnvironment limited = environment();
+  limited.limits.check_total = std::chrono::milliseconds(300);
+  limited.limits.download_stall = std::chrono::seconds(1);
+  service.answer(std::string(kPlatformFeed), {.stall = std::chrono::seconds(20)});
+  service.answer(std::string(kConfiguredFeed), {.stall = std::chrono::seconds(20)});
+  const std::string check = error_of(qv::app::check_for_app_update(limited));
+  EXPECT_EQ(check.rfind(fmt::format("failed to check for updates: GET {} failed: ",
+                                    service.url(std::string(kConfiguredFeed))),
+                        0),
+            0u)
+      << check;
+  EXPECT_NE(check.find("timed out"), std::string::npos) << check;
+
+  qv::test::RecordingShell shell;
+  RecordingLauncher launcher;
+  offer(kPlatformFeed, "1.9.0");
+  service.answer("/packages/q.exe", {.body = package, .stall = std::chrono::seconds(20)});
+  const std::string install = error_of(qv::app::install_app_update(limited, shell, launcher));
+  EXPECT_EQ(install.rfind(
+                "failed to install update: GET " + service.url("/packages/q.exe") + " failed: ", 0),
+            0u)
+      << install;
+  EXPECT_NE(install.find("too slow"), std::string::npos) << install;
+  EXPECT_TRUE(launcher.started.empty());
 }
 
 }  // namespace

@@ -9,12 +9,13 @@ UpdateServiceDouble::UpdateServiceDouble() {
       "(.*)", [this](const httplib::Request& request, httplib::Response& response) {
         Answer answer{.status = 404, .body = "no such path"};
         {
-          std::lock_guard lock(mutex_);
+          std::unique_lock lock(mutex_);
           requests_.push_back(SeenRequest{request.path, request.get_header_value("Accept"),
                                           request.get_header_value("User-Agent")});
           if (const auto found = answers_.find(request.path); found != answers_.end()) {
             answer = found->second;
           }
+          stopping_changed_.wait_for(lock, answer.stall, [this] { return stopping_; });
         }
         response.status = answer.status;
         if (answer.status == 204) return;
@@ -34,6 +35,14 @@ UpdateServiceDouble::UpdateServiceDouble() {
             });
       });
   server_.start();
+}
+
+UpdateServiceDouble::~UpdateServiceDouble() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  stopping_changed_.notify_all();
 }
 
 void UpdateServiceDouble::answer(const std::string& path, Answer answer) {

@@ -3,6 +3,8 @@
 // send. Set the answers before the code under test asks.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -19,6 +21,8 @@ class UpdateServiceDouble {
     std::string body;
     // Packages only: false sends the body in chunks without a Content-Length.
     bool announce_length = true;
+    // How long the answer is held back before anything is sent (a feed that stalls).
+    std::chrono::milliseconds stall{0};
   };
   struct SeenRequest {
     std::string path;
@@ -27,6 +31,7 @@ class UpdateServiceDouble {
   };
 
   UpdateServiceDouble();
+  ~UpdateServiceDouble();
 
   void answer(const std::string& path, Answer answer);
   std::string url(const std::string& path) const { return server_.base_url() + path; }
@@ -35,6 +40,9 @@ class UpdateServiceDouble {
 
  private:
   mutable std::mutex mutex_;
+  // Wakes stalled answers when the double goes away, so that it never waits for one.
+  std::condition_variable stopping_changed_;
+  bool stopping_ = false;
   std::map<std::string, Answer> answers_;
   std::vector<SeenRequest> requests_;
   LoopbackServer server_{Transport::https};

@@ -20,10 +20,10 @@ TEST(CredentialManagerRead, KeepsMissingApartFromEmptyAndReportsFaults) {
   EXPECT_EQ(credential_manager_read(store, "Quorvane/text").value(),
             std::optional<std::string>("s\xC3\xA9kr\xC3\xA8t"));
   EXPECT_EQ(credential_manager_read(store, "Quorvane/latin1").error(),
-            "secret from Windows Credential Manager for Quorvane/latin1 is not UTF-8: invalid "
+            "secret from the Secret Service for Quorvane/latin1 is not UTF-8: invalid "
             "utf-8 sequence of 1 bytes from index 2");
   EXPECT_EQ(credential_manager_read(store, "Quorvane/broken").error(),
-            "failed to read secret from Windows Credential Manager (Quorvane/broken): error 5");
+            "failed to read secret from the Secret Service (Quorvane/broken): error 5");
 }
 
 TEST(CredentialManagerWrite, StoresTheBytesAndReportsTheStoreCode) {
@@ -33,8 +33,12 @@ TEST(CredentialManagerWrite, StoresTheBytesAndReportsTheStoreCode) {
 
   store.fail_writes(1783);
   EXPECT_EQ(credential_manager_write(store, "Quorvane/k", "w").error(),
-            "failed to write secret to Windows Credential Manager (Quorvane/k): error 1783");
+            "failed to write secret to the Secret Service (Quorvane/k): error 1783");
   EXPECT_EQ(store.peek("Quorvane/k"), "v");
+  // A failure without a code or a reason still says so in words, never "error 0".
+  store.fail_writes(0);
+  EXPECT_EQ(credential_manager_write(store, "Quorvane/k", "w").error(),
+            "failed to write secret to the Secret Service (Quorvane/k): the store gave no reason");
 }
 
 TEST(CredentialManagerDelete, CountsAMissingCredentialAsDeleted) {
@@ -46,7 +50,7 @@ TEST(CredentialManagerDelete, CountsAMissingCredentialAsDeleted) {
 
   store.fail_deletes(87);
   EXPECT_EQ(credential_manager_delete(store, "Quorvane/k").error(),
-            "failed to delete secret from Windows Credential Manager (Quorvane/k): error 87");
+            "failed to delete secret from the Secret Service (Quorvane/k): error 87");
 }
 
 TEST(DescribeUtf8Fault, NamesTheFirstBadSequence) {

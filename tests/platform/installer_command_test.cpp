@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <filesystem>
+#include <iterator>
 #include <utility>
 #include <vector>
+
+#include "test_support/scoped_data_home.h"
 
 namespace {
 
@@ -98,6 +102,14 @@ std::string zip_of(const std::vector<std::pair<std::string, std::string>>& entri
 }
 
 TEST(InstallerCommand, ThePackageGivesTheInstallerItHolds) {
+  const qv::test::ScopedDataHome home;
+  const std::filesystem::path package_file = home.folder() / "package";
+  const auto unpack = [&](const std::string& package, const std::string& folder_name) {
+    qv::test::write_file(package_file, package);
+    const std::filesystem::path folder = home.folder() / folder_name;
+    std::filesystem::create_directories(folder);
+    return qv::platform::unpack_installer(package_file, folder);
+  };
   const std::string executable = "MZ\x90 executable";
   const std::string msi = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + " package";
   struct Case {
@@ -117,19 +129,25 @@ TEST(InstallerCommand, ThePackageGivesTheInstallerItHolds) {
       {"archive with a package, any case, no path kept",
        zip_of({{"../../outside/Quorvane.MSI", msi}}), InstallerKind::windows_installer,
        "Quorvane.MSI", msi},
+      {"archive with a large executable", zip_of({{"setup.exe", "MZ" + std::string(300000, 'x')}}),
+       InstallerKind::executable, "setup.exe", "MZ" + std::string(300000, 'x')},
   };
   for (const Case& c : cases) {
-    const auto installer = qv::platform::read_installer_from_package(c.package);
+    const auto installer = unpack(c.package, c.name);
     ASSERT_TRUE(installer) << c.name << ": " << installer.error();
     EXPECT_EQ(installer->kind, c.kind) << c.name;
     EXPECT_EQ(installer->file_name, c.file_name) << c.name;
-    EXPECT_EQ(installer->bytes, c.bytes) << c.name;
+    EXPECT_EQ(qv::test::read_file(home.folder() / c.name / c.file_name), c.bytes) << c.name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.folder() / c.name),
+                            std::filesystem::directory_iterator{}),
+              1)
+        << c.name;
   }
-  EXPECT_EQ(error_of(qv::platform::read_installer_from_package(zip_of({{"notes.txt", "x"}}))),
+  EXPECT_EQ(error_of(unpack(zip_of({{"notes.txt", "x"}}), "notes")),
             "the update archive holds no .exe or .msi installer");
-  EXPECT_EQ(error_of(qv::platform::read_installer_from_package("#!/bin/sh\n")),
+  EXPECT_EQ(error_of(unpack("#!/bin/sh\n", "script")),
             "the update package is neither an installer nor a ZIP archive");
-  EXPECT_EQ(error_of(qv::platform::read_installer_from_package("PK\x03\x04 truncated"))
+  EXPECT_EQ(error_of(unpack("PK\x03\x04 truncated", "truncated"))
                 .rfind("the update archive cannot be read: ", 0),
             0u);
 }

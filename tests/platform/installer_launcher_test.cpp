@@ -10,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include "test_support/scoped_data_home.h"
+
 namespace {
 
 std::string read_file(const std::filesystem::path& path) {
@@ -58,8 +60,11 @@ class FakeMsiexec {
 TEST(InstallerLauncher, StartsTheInstallerFromAPrivateCopyWithoutWaiting) {
   FakeMsiexec msiexec;
   const std::string package = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + " package";
+  const qv::test::ScopedDataHome home;
+  qv::test::write_file(home.folder() / "update-package", package);
   qv::platform::SystemInstallerLauncher launcher;
-  const auto started = launcher.start_installer(package, qv::platform::InstallMode::quiet);
+  const auto started =
+      launcher.start_installer(home.folder() / "update-package", qv::platform::InstallMode::quiet);
   ASSERT_TRUE(started) << started.error();
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -86,9 +91,11 @@ TEST(InstallerLauncher, StartsTheInstallerFromAPrivateCopyWithoutWaiting) {
 }
 
 TEST(InstallerLauncher, AnInstallerThatCannotStartIsAFailure) {
+  const qv::test::ScopedDataHome home;
+  qv::test::write_file(home.folder() / "update-package", "MZ not really a program");
   qv::platform::SystemInstallerLauncher launcher;
-  const auto started =
-      launcher.start_installer("MZ not really a program", qv::platform::InstallMode::passive);
+  const auto started = launcher.start_installer(home.folder() / "update-package",
+                                                qv::platform::InstallMode::passive);
   ASSERT_FALSE(started);
   EXPECT_EQ(started.error().rfind("failed to start the installer /", 0), 0u) << started.error();
   EXPECT_NE(started.error().find("update-installer.exe: Exec format error"), std::string::npos)

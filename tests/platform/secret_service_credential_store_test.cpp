@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "test_support/scoped_data_home.h"
 
@@ -49,8 +50,7 @@ void check_store_operations(CredentialStore& store) {
   EXPECT_TRUE(
       credential_manager_read(store, target)
           .error()
-          .starts_with(
-              "secret from Windows Credential Manager for Quorvane/test.raw is not UTF-8: "));
+          .starts_with("secret from the Secret Service for Quorvane/test.raw is not UTF-8: "));
   ASSERT_TRUE(store.remove(target));
   EXPECT_TRUE(store.remove(target)) << "removing a missing credential succeeds";
   EXPECT_EQ(store.read(target).value(), std::nullopt);
@@ -99,23 +99,101 @@ void check_vault_commands() {
   EXPECT_EQ(device.output, "设备凭据只允许由身份恢复模块管理\n");
 }
 
+// Every file under `folder` whose bytes contain `needle`.
+std::vector<std::string> files_holding(const std::filesystem::path& folder,
+                                       const std::string& needle) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file() &&
+        test::read_file(entry.path()).find(needle) != std::string::npos) {
+      found.push_back(entry.path().string());
+    }
+  }
+  return found;
+}
+
+// Plaintext values that an older workspace left in the fallback file, a device key among them,
+// move into the keyring at the next write; afterwards no file of the user holds any secret.
+void check_plaintext_leaves_the_files() {
+  const std::filesystem::path home = std::getenv("HOME");
+  const std::filesystem::path workspace =
+      std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "com.quorvane.desktop" / "workspace";
+  test::write_file(
+      workspace / "secrets" / "vault-fallback.json",
+      R"({"schemaVersion":1,"updatedAtEpochMs":7,"entries":{)"
+      R"("provider.gemini.api_key":{"encoding":"utf8_plaintext","encrypted":false,)"
+      R"("value":"gemini-plain-4711","importedFrom":"legacy","importedAtEpochMs":1},)"
+      R"("platform.device.private_key":{"encoding":"utf8_plaintext","encrypted":false,)"
+      R"("value":"device-plain-4711","importedFrom":"legacy","importedAtEpochMs":1}}})");
+  const std::string invoke = QV_QV_INVOKE;
+  const Outcome written = run(
+      invoke +
+      R"( write_secret_value '{"input":{"key":"provider.exa_pool.api_key","value":"exa-4711"}}')");
+  ASSERT_EQ(written.status, 0) << written.output;
+  EXPECT_EQ(run("secret-tool lookup target Quorvane/provider.gemini.api_key").output,
+            "gemini-plain-4711");
+  EXPECT_EQ(run("secret-tool lookup target Quorvane/platform.device.private_key").output,
+            "device-plain-4711");
+  EXPECT_FALSE(std::filesystem::exists(workspace / "secrets" / "vault-fallback.json"));
+  for (const char* secret : {"gemini-plain-4711", "device-plain-4711", "exa-4711", "sk-live-123"}) {
+    EXPECT_EQ(files_holding(home, secret), std::vector<std::string>{}) << secret;
+  }
+}
+
 TEST(SecretServiceKeyring, VaultKeepsItsSecretsInTheDesktopKeyring) {
   if (std::getenv(kInKeyringSession) != nullptr) {
     check_store_operations(system_credential_store());
     check_vault_commands();
+    check_plaintext_leaves_the_files();
     return;
   }
+  // The data, cache and config folders all lie under the home that the check searches; the
+  // keyring daemon keeps its own files elsewhere, since with an empty password they hold the
+  // secrets readably.
+  test::ScopedDataHome keyring;
   test::ScopedDataHome home;
+  const std::string cache = (home.folder() / ".cache").string();
+  const std::string config = (home.folder() / ".config").string();
   const auto self = std::filesystem::read_symlink("/proc/self/exe").string();
   const Outcome session =
-      run("dbus-run-session -- bash -c 'export $(echo \"\" | gnome-keyring-daemon --unlock "
-          "--components=secrets) && " +
+      run("XDG_CACHE_HOME='" + cache + "' XDG_CONFIG_HOME='" + config +
+          "' dbus-run-session -- bash -c 'export $(echo \"\" | HOME=\"$1\" XDG_DATA_HOME=\"$1\" "
+          "gnome-keyring-daemon --unlock --components=secrets) && " +
           std::string(kInKeyringSession) +
           "=1 exec \"$0\" "
-          "--gtest_filter=SecretServiceKeyring.*' '" +
-          self + "'");
+          "--gtest_filter=SecretServiceKeyring.VaultKeepsItsSecretsInTheDesktopKeyring' '" +
+          self + "' '" + keyring.folder().string() + "'");
   EXPECT_EQ(session.status, 0) << session.output;
   EXPECT_NE(session.output.find("[  PASSED  ] 1 test"), std::string::npos) << session.output;
+}
+
+// With no session bus to reach the Secret Service, reads and writes say so rather than giving
+// a bare error code.
+TEST(SecretServiceKeyring, WithoutASessionBusReadsAndWritesNameTheCause) {
+  test::ScopedDataHome home;
+  const std::string invoke = QV_QV_INVOKE;
+  const std::string no_bus =
+      "env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY -u WAYLAND_DISPLAY "
+      "XDG_RUNTIME_DIR='" +
+      home.folder().string() + "' ";
+  const Outcome written = run(
+      no_bus + invoke +
+      R"( write_secret_value '{"input":{"key":"provider.openai.api_key","value":"sk-nobus"}}')");
+  EXPECT_EQ(written.status, 1) << written.output;
+  EXPECT_TRUE(
+      written.output.starts_with("failed to write secret to the Secret Service "
+                                 "(Quorvane/provider.openai.api_key): no session bus: "))
+      << written.output;
+  const Outcome read =
+      run(no_bus + invoke + R"( read_secret_value '{"key":"provider.openai.api_key"}')");
+  EXPECT_EQ(read.status, 1) << read.output;
+  EXPECT_TRUE(
+      read.output.starts_with("failed to read secret from the Secret Service "
+                              "(Quorvane/provider.openai.api_key): no session bus: "))
+      << read.output;
+  for (const Outcome* outcome : {&written, &read}) {
+    EXPECT_EQ(outcome->output.find("error 0"), std::string::npos) << outcome->output;
+  }
 }
 
 }  // namespace

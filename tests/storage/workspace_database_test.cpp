@@ -8,6 +8,7 @@
 #include "storage/sqlite.h"
 #include "test_support/app_fixture.h"
 #include "test_support/scoped_data_home.h"
+#include "workspace/database_classification.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(WorkspaceDatabaseTest, LaterOpensKeepTheIdentityAndNeverOverwriteTheSetti
     first_id = text_of(db.get(), "SELECT workspace_id FROM workspace_metadata");
     created = int_of(db.get(), "SELECT created_at_epoch_ms FROM workspace_metadata");
     exec(db.get(),
-         "UPDATE workspace_metadata SET app_version = '0.1.0', schema_version = 9, "
+         "UPDATE workspace_metadata SET app_version = '0.1.0', schema_version = 6, "
          "updated_at_epoch_ms = 0");
     exec(db.get(), "UPDATE workspace_settings SET window_state_json = '{\"w\":1}'");
   }
@@ -115,6 +116,35 @@ TEST_F(WorkspaceDatabaseTest, LaterOpensKeepTheIdentityAndNeverOverwriteTheSetti
   const std::string new_id = text_of(db.get(), "SELECT workspace_id FROM workspace_metadata");
   EXPECT_NE(new_id, first_id);
   EXPECT_EQ(new_id.size(), 36u);
+}
+
+// Setting a newer database back to 7 would let this build write rows that the newer program
+// reads wrongly; recovery must call the same files unknown, so that it never picks one.
+TEST_F(WorkspaceDatabaseTest, ANewerSchemaIsRefusedOnEveryOpenAndTheFileKeepsEveryByte) {
+  for (const char* version : {"8", "9", "7.5", "9223372036854775807"}) {
+    SCOPED_TRACE(version);
+    fs::remove(database());
+    {
+      auto db = qv::storage::open_workspace_database(app).value();
+      exec(db.get(), std::string("UPDATE workspace_metadata SET schema_version = ") + version);
+      // Out of WAL mode, so that a connection set up before the check would rewrite the header.
+      ASSERT_EQ(qv::storage::set_journal_mode_delete(db.get()), std::string("delete"));
+    }
+    const std::string before = qv::test::read_file(database());
+    for (int open = 0; open < 2; ++open) {
+      auto refused = qv::storage::open_workspace_database(app);
+      ASSERT_FALSE(refused);
+      EXPECT_EQ(refused.error(), "the workspace database " + database().string() +
+                                     " has schema version " + version +
+                                     ", newer than version 7 that this build supports; it was "
+                                     "left unchanged");
+    }
+    EXPECT_EQ(qv::test::read_file(database()), before);
+    EXPECT_FALSE(fs::exists(database().string() + "-wal"));
+    EXPECT_EQ(qv::workspace::classify_workspace_database(database()),
+              qv::workspace::WorkspaceDatabaseKind::kUnknown);
+    EXPECT_EQ(qv::test::read_file(database()), before);
+  }
 }
 
 TEST_F(WorkspaceDatabaseTest, AnOpenWaitsForAnotherWriterWithinTheBusyTimeout) {

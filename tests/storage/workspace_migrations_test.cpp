@@ -175,7 +175,7 @@ TEST_F(MigrationTest, OnlyTheMigrationsDueByTheStoredVersionRun) {
   };
   const Case cases[] = {{-1, true, true, true},   {4, false, true, true},
                         {5, false, false, true},  {6, false, false, true},
-                        {7, false, false, false}, {9, false, false, false}};
+                        {7, false, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     fs::remove_all(home.workspace_root());
@@ -185,6 +185,10 @@ TEST_F(MigrationTest, OnlyTheMigrationsDueByTheStoredVersionRun) {
     EXPECT_EQ(sections["p1"].type == "personal_info", c.renames);
     EXPECT_EQ(sections["s1"].content != kSections[5].content, c.skills);
   }
+  // A newer program's database gets no migration, nor anything else: the open refuses it.
+  fs::remove_all(home.workspace_root());
+  build_old_database(9);
+  EXPECT_FALSE(qv::storage::open_workspace_database(app));
 }
 
 }  // namespace

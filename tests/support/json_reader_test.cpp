@@ -121,7 +121,7 @@ std::string read_file(const std::filesystem::path& path) {
 
 // y_ files must parse, n_ files must be refused, i_ files may go either way; none may crash.
 TEST(JsonReader, AgreesWithTheConformanceSuite) {
-  const std::filesystem::path folder = QV_SHARED_DIR "/testdata/jsontestsuite";
+  const std::filesystem::path folder = QV_SOURCE_DIR "/tests/fixtures/jsontestsuite";
   ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
   int checked = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -111,14 +111,14 @@ TEST_F(SettingsCommandsTest, AFailedLoadOrSaveAnswersItsMessageWithoutATrayRefre
       << unreadable.error();
   EXPECT_EQ(qv::test::read_file(settings_file()), "{");
 
-  // A settings folder that cannot hold the file: the load makes the default document first.
+  // A settings folder that is a file: the path cannot be reached, which is not a missing file,
+  // so no default document is written over it.
   fs::remove_all(home.workspace_root() / "settings");
   qv::test::write_file(home.workspace_root() / "settings", "a file");
   auto unsaved = qv::workspace::update_workspace_appearance_settings(appearance("en", "dark"), app);
   ASSERT_FALSE(unsaved);
-  EXPECT_EQ(unsaved.error(), "failed to create directory " +
-                                 (home.workspace_root() / "settings").string() +
-                                 ": Not a directory");
+  EXPECT_EQ(unsaved.error(), "failed to read " + settings_file().string() + ": Not a directory");
+  EXPECT_EQ(qv::test::read_file(home.workspace_root() / "settings"), "a file");
   EXPECT_EQ(tray_refreshes, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <thread>
 
@@ -169,6 +170,55 @@ TEST_F(SettingsStoreTest, ABrokenFileFailsEveryLoadWithThePathAndTheReadersMessa
   auto folder = qv::workspace::load_workspace_settings(root());
   ASSERT_FALSE(folder);
   EXPECT_EQ(folder.error(), "failed to read " + file().string() + ": Is a directory");
+}
+
+// Only a name that is not there at all counts as a missing file; whatever else is at the path
+// stays as it was, since writing the defaults would replace it.
+TEST_F(SettingsStoreTest, AFileThatCannotBeReachedIsAnErrorAndIsNeverReplaced) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& folder)> arrange;
+    const char* cause;
+  };
+  const std::vector<Case> cases = {
+      {"a link to itself",
+       [](const fs::path& folder) {
+         fs::create_directories(folder);
+         fs::create_symlink("workspace-settings.json", folder / "workspace-settings.json");
+       },
+       "Too many levels of symbolic links"},
+      {"a broken link",
+       [](const fs::path& folder) {
+         fs::create_directories(folder);
+         fs::create_symlink("loop", folder / "workspace-settings.json");
+       },
+       "the symbolic link points to a missing file"},
+      {"a settings folder that is a file",
+       [](const fs::path& folder) { qv::test::write_file(folder, "not a folder"); },
+       "Not a directory"},
+  };
+  const fs::path folder = root() / "settings";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    c.arrange(folder);
+    const auto listing = [&] {
+      std::error_code error;
+      if (!fs::is_directory(folder)) return std::string("file: ") + qv::test::read_file(folder);
+      return "link to " + fs::read_symlink(file(), error).string();
+    };
+    const std::string before = listing();
+
+    auto loaded = qv::workspace::load_workspace_settings(root());
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error(), "failed to read " + file().string() + ": " + c.cause);
+    EXPECT_FALSE(qv::workspace::modify_workspace_settings(
+        root(), [](WorkspaceSettingsDocument&) -> qv::Status { return {}; }));
+    EXPECT_EQ(listing(), before);
+    if (fs::is_directory(folder)) {
+      EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1);
+    }
+  }
 }
 
 TEST(SettingsDocumentReading, RefusesWhatTheRulesRefuse) {

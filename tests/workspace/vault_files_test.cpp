@@ -70,15 +70,16 @@ TEST_F(VaultFiles, FallbackKeepsTheLaterOfTwiceNamedEntriesAndIsNeverCreatedByLo
 }
 
 TEST_F(VaultFiles, FallbackIsNeverWrittenWithASecretInTheClear) {
-  VaultFallbackDocument fallback;
-  fallback.entries["provider.openai.api_key"] = {.encoding = VaultValueEncoding::utf8_plaintext,
-                                                 .value = "sk-clear"};
-  auto saved = save_vault_fallback(workspace, fallback);
-  ASSERT_FALSE(saved);
-  EXPECT_EQ(saved.error(), "failed to serialize " + fallback_file().string() +
-                               ": the plaintext value of provider.openai.api_key belongs in the "
-                               "credential store, not in a file");
-  EXPECT_FALSE(std::filesystem::exists(fallback_file()));
+  for (const std::string key : {"provider.openai.api_key", "platform.device.private_key"}) {
+    VaultFallbackDocument fallback;
+    fallback.entries[key] = {.encoding = VaultValueEncoding::utf8_plaintext, .value = "sk-clear"};
+    auto saved = save_vault_fallback(workspace, fallback);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error(), "failed to serialize " + fallback_file().string() +
+                                 ": the plaintext value of " + key +
+                                 " belongs in the credential store, not in a file");
+    EXPECT_FALSE(std::filesystem::exists(fallback_file()));
+  }
 }
 
 TEST_F(VaultFiles, UnreadableAndMalformedFilesNameTheirPath) {

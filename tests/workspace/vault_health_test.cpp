@@ -27,7 +27,7 @@ TEST(AssessVaultHealth, WordsTheStateOfEveryRegisteredSecret) {
   store.fail_reads_of("Quorvane/failing", 5);
   const auto plain = entry(VaultValueEncoding::utf8_plaintext);
   const auto opaque = entry(VaultValueEncoding::legacy_safe_storage_base64);
-  const std::string backed = "Active secret descriptors are backed by Windows Credential Manager.";
+  const std::string backed = "Active secret descriptors are backed by the Secret Service.";
   const std::string plaintext =
       "Plaintext secret values remain in vault-fallback.json; migrate or clear them to remove "
       "degraded storage.";

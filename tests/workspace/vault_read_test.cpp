@@ -45,6 +45,11 @@ TEST_F(ReadSecret, FallsBackToPlaintextEntriesOnly) {
   EXPECT_EQ(read_secret(workspace, "provider.gemini.api_key", store).value(),
             std::optional<std::string>("g"))
       << "a failing store is taken as a missing credential";
+
+  // Without a value to fall back on, "no secret" would hide why it cannot be had.
+  store.fail_reads_of("Quorvane/legacy.token", 1312);
+  EXPECT_EQ(read_secret(workspace, "legacy.token", store).error(),
+            "failed to read secret from the Secret Service (Quorvane/legacy.token): error 1312");
 }
 
 TEST_F(ReadSecret, BrokenFallbackFileMattersOnlyWhenTheStoreHasNothing) {

@@ -20,6 +20,19 @@ SecretValueWriteInput request(std::string key, std::string value,
           .value = std::move(value)};
 }
 
+// Every file under `folder` whose bytes contain `needle`.
+std::vector<std::filesystem::path> files_holding(const std::filesystem::path& folder,
+                                                 const std::string& needle) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file() &&
+        test::read_file(entry.path()).find(needle) != std::string::npos) {
+      found.push_back(entry.path());
+    }
+  }
+  return found;
+}
+
 SecretsManifestDocument manifest_on_disk(const std::filesystem::path& workspace) {
   auto manifest = read_secrets_manifest_file(secrets_manifest_path(workspace));
   EXPECT_TRUE(manifest) << manifest.error();
@@ -42,9 +55,8 @@ TEST_F(WriteSecret, StoresTheTrimmedValueAndRegistersIt) {
   EXPECT_GE(descriptor.updated_at_epoch_ms, before);
   EXPECT_EQ(manifest.vault_backend, VaultBackend::os_keyring);
   EXPECT_TRUE(manifest.encrypted_at_rest);
-  EXPECT_EQ(manifest.warnings,
-            std::vector<std::string>{
-                "Active secret descriptors are backed by Windows Credential Manager."});
+  EXPECT_EQ(manifest.warnings, std::vector<std::string>{
+                                   "Active secret descriptors are backed by the Secret Service."});
 
   EXPECT_EQ(snapshot->backend, VaultBackend::os_keyring);
   ASSERT_EQ(snapshot->entries.size(), 1u);
@@ -114,7 +126,7 @@ TEST_F(WriteSecret, AStoreFailureChangesNoFile) {
   store.fail_writes(1783);
   auto stored = write_secret(workspace, request("provider.openai.api_key", "v"), store);
   ASSERT_FALSE(stored);
-  EXPECT_TRUE(stored.error().starts_with("failed to write secret to Windows Credential Manager ("))
+  EXPECT_TRUE(stored.error().starts_with("failed to write secret to the Secret Service ("))
       << stored.error();
 
   store.fail_deletes(5);
@@ -130,27 +142,30 @@ TEST_F(WriteSecret, StoringTheLastFallbackKeyDeletesTheFile) {
   EXPECT_FALSE(std::filesystem::exists(fallback_file()));
 }
 
-// Plaintext entries left by older workspaces move into the credential store at the next write
-// instead of being written back in the clear; opaque payloads and device keys stay in the file.
+// Plaintext entries left by older workspaces, a device key's included, move into the credential
+// store at the next write instead of being written back in the clear; opaque payloads stay.
 TEST_F(WriteSecret, MovesPlaintextFallbackValuesIntoTheStore) {
   store.put("Quorvane/provider.anthropic.api_key", "kept");
-  write_fallback(R"({"provider.exa_pool.api_key":)" +
-                 fallback_entry("utf8_plaintext", "exa-secret") +
-                 R"(,"provider.anthropic.api_key":)" + fallback_entry("utf8_plaintext", "stale") +
-                 R"(,"legacy.blob":)" + fallback_entry("legacy_safe_storage_base64", "QUJD") +
-                 R"(,"platform.device.seed":)" + fallback_entry("utf8_plaintext", "device") + "}");
+  write_fallback(
+      R"({"provider.exa_pool.api_key":)" + fallback_entry("utf8_plaintext", "exa-secret") +
+      R"(,"provider.anthropic.api_key":)" + fallback_entry("utf8_plaintext", "stale") +
+      R"(,"legacy.blob":)" + fallback_entry("legacy_safe_storage_base64", "QUJD") +
+      R"(,"platform.device.seed":)" + fallback_entry("utf8_plaintext", "device-secret") + "}");
 
-  auto snapshot = write_secret(workspace, request("sync.webdav.password", "pw"), store);
+  auto snapshot = write_secret(workspace, request("sync.webdav.password", "webdav-secret"), store);
   ASSERT_TRUE(snapshot) << snapshot.error();
 
   EXPECT_EQ(store.peek("Quorvane/provider.exa_pool.api_key"), "exa-secret");
   EXPECT_EQ(store.peek("Quorvane/provider.anthropic.api_key"), "kept");
-  EXPECT_EQ(store.peek("Quorvane/platform.device.seed"), std::nullopt);
+  EXPECT_EQ(store.peek("Quorvane/platform.device.seed"), "device-secret");
   const std::string fallback_text = test::read_file(fallback_file());
   EXPECT_EQ(fallback_text.find("exa-secret"), std::string::npos);
   EXPECT_EQ(fallback_text.find("stale"), std::string::npos);
   EXPECT_NE(fallback_text.find("QUJD"), std::string::npos);
-  EXPECT_NE(fallback_text.find("platform.device.seed"), std::string::npos);
+  EXPECT_EQ(fallback_text.find("platform.device.seed"), std::string::npos);
+  for (const char* secret : {"exa-secret", "stale", "device-secret", "webdav-secret"}) {
+    EXPECT_EQ(files_holding(home.folder(), secret), std::vector<std::filesystem::path>{}) << secret;
+  }
 
   EXPECT_EQ(read_secret(workspace, "provider.exa_pool.api_key", store).value(),
             std::optional<std::string>("exa-secret"));

@@ -12,6 +12,15 @@ namespace qv::platform::gtk {
 namespace {
 
 AppIndicator* tray_indicator = nullptr;
+// A passive indicator stays registered with the host but is not drawn, so it cannot bring a
+// hidden window back.
+bool tray_active = false;
+
+void set_tray_status(bool active) {
+  tray_active = active;
+  app_indicator_set_status(tray_indicator,
+                           active ? APP_INDICATOR_STATUS_ACTIVE : APP_INDICATOR_STATUS_PASSIVE);
+}
 
 // The indicator takes its image from a file that a host can read.
 Result<std::filesystem::path> write_tray_icon(const app::WindowIcon& icon) {
@@ -65,7 +74,8 @@ struct CloseContext {
 gboolean on_delete_event(GtkWidget* window, GdkEvent*, gpointer data) {
   const auto* context = static_cast<const CloseContext*>(data);
   if (!app::should_hide_instead_of_close(context->shell->context().configuration.window.label,
-                                         app::tray_ready(), context->read_minimize_to_tray())) {
+                                         app::tray_ready() && tray_active,
+                                         context->read_minimize_to_tray())) {
     return FALSE;
   }
   gtk_widget_hide(window);
@@ -91,26 +101,21 @@ Status create_tray(GtkShell& shell, const TraySettings& settings) {
   gtk_widget_show_all(menu);
 
   const std::string id(app::kTrayId);
-  tray_indicator = app_indicator_new_with_path(id.c_str(), id.c_str(),
-                                               APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
-                                               icon_file.parent_path().c_str());
+  tray_indicator =
+      app_indicator_new_with_path(id.c_str(), id.c_str(), APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
+                                  icon_file.parent_path().c_str());
   app_indicator_set_title(tray_indicator, "Quorvane");
   app_indicator_set_menu(tray_indicator, GTK_MENU(menu));
   // A host's left click opens the menu; the middle click shows the window directly.
   app_indicator_set_secondary_activate_target(tray_indicator, show_item);
   g_signal_connect(tray_indicator, APP_INDICATOR_SIGNAL_CONNECTION_CHANGED,
                    G_CALLBACK(on_connection_changed), nullptr);
-  app_indicator_set_status(tray_indicator, settings.minimize_to_tray
-                                               ? APP_INDICATOR_STATUS_ACTIVE
-                                               : APP_INDICATOR_STATUS_PASSIVE);
+  set_tray_status(settings.minimize_to_tray);
   return {};
 }
 
 void refresh_tray_visibility(GtkShell& shell, bool minimize_to_tray) {
-  if (tray_indicator != nullptr) {
-    app_indicator_set_status(tray_indicator, minimize_to_tray ? APP_INDICATOR_STATUS_ACTIVE
-                                                              : APP_INDICATOR_STATUS_PASSIVE);
-  }
+  if (tray_indicator != nullptr) set_tray_status(minimize_to_tray);
   if (!minimize_to_tray) {
     shell.show_main_window();
     shell.focus_main_window();
@@ -119,9 +124,9 @@ void refresh_tray_visibility(GtkShell& shell, bool minimize_to_tray) {
 
 void install_close_to_tray(GtkShell& shell, bool (*read_minimize_to_tray)()) {
   auto* context = new CloseContext{&shell, read_minimize_to_tray};
-  g_signal_connect_data(shell.window(), "delete-event", G_CALLBACK(on_delete_event), context,
-                        [](gpointer data, GClosure*) { delete static_cast<CloseContext*>(data); },
-                        GConnectFlags{});
+  g_signal_connect_data(
+      shell.window(), "delete-event", G_CALLBACK(on_delete_event), context,
+      [](gpointer data, GClosure*) { delete static_cast<CloseContext*>(data); }, GConnectFlags{});
 }
 
 }  // namespace qv::platform::gtk

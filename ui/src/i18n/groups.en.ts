@@ -39,7 +39,7 @@ export const groupsEn: TextTable = {
       title: 'Resumes are processed locally',
       body: 'Resume parsing, layout, preview and export all run on this machine; these steps send no resume content out.',
       pointDatabase: 'Resumes and settings live in a local SQLite database and settings files',
-      pointSecrets: 'API keys are kept in the system keyring, never written to a file',
+      pointSecrets: 'API keys are kept in the system credential store (the desktop keyring, through the Secret Service), never written to a file',
       pointNoUploads: 'Usage history, crash content and operation logs are never uploaded',
     },
     footer: 'Your data stays on your machine — and so does the control.',

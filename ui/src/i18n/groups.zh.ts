@@ -39,7 +39,7 @@ export const groupsZh: TextTable = {
       title: '简历在本机处理',
       body: '简历解析、排版、预览和导出都在本机完成，这些步骤不向外发送简历内容。',
       pointDatabase: '简历与设置保存在本机 SQLite 数据库和设置文件中',
-      pointSecrets: '接口密钥存放在系统的密钥环中，不写入任何文件',
+      pointSecrets: '接口密钥存放在系统凭据存储（桌面密钥环，经由 Secret Service），不写入任何文件',
       pointNoUploads: '不上传使用记录、崩溃内容和操作日志',
     },
     footer: '数据在你的电脑上，控制权也在你手上。',

@@ -43,6 +43,14 @@ describe('text lookup', () => {
     expect(texts.t('aboutTitle')).toBe('About Quorvane');
     expect(texts.t('privacy.navLabel')).toBe('Privacy');
   });
+
+  it('names the store this build keeps secrets in', () => {
+    const texts = createTextInstance(interfaceResources);
+    expect(texts.t('privacy.local.pointSecrets')).toContain('Secret Service');
+    texts.changeLanguage('en');
+    expect(texts.t('privacy.local.pointSecrets')).toContain('Secret Service');
+    expect(JSON.stringify(interfaceResources)).not.toMatch(/Credential Manager|凭据管理器|Keychain|钥匙串/);
+  });
 });
 
 // Every text of a group, however deep, as [key, text].
