@@ -6,22 +6,11 @@
 #include "entitlement/platform_address.h"
 #include "entitlement/signed_platform_call.h"
 #include "support/unicode_trim.h"
-#include "support/utf8.h"
 #include "workspace/paths.h"
 #include "workspace/settings_store.h"
 
 namespace qv::entitlement {
 namespace {
-
-std::string first_chars(std::string_view text, std::size_t count) {
-  std::size_t at = 0;
-  for (std::size_t taken = 0; taken < count && at < text.size(); ++taken) {
-    char32_t code_point = 0;
-    const std::size_t length = support::decode_utf8_at(text, at, code_point);
-    at += length == 0 ? 1 : length;
-  }
-  return std::string(text.substr(0, at));
-}
 
 const JsonValue* reply_member(const JsonValue& reply, const char* name) {
   if (!reply.is_object()) return nullptr;
@@ -96,7 +85,7 @@ PlatformResult<RegisterResult> platform_register(const std::optional<IdentitySou
                         device.record.user_id.value_or(""),
                         outcome->free_granted,
                         outcome->credits_milli,
-                        first_chars(device.record.hw_hash, 8),
+                        first_characters(device.record.hw_hash, 8),
                         device.record.install_id,
                         device.base_url};
 }
@@ -105,7 +94,7 @@ PlatformResult<PlatformAccount> account_from_reply(const VerifiedDevice& device,
                                                    const JsonValue& reply) {
   PlatformAccount account;
   account.device_id = device.record.device_id.value_or("");
-  account.hw_hint = first_chars(device.record.hw_hash, 8);
+  account.hw_hint = first_characters(device.record.hw_hash, 8);
   account.install_id = device.record.install_id;
   account.base_url = device.base_url;
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "support/display_path.h"
 #include "support/json_reader.h"
 #include "support/json_writer.h"
 #include "support/utf8.h"
@@ -39,23 +40,6 @@ std::optional<std::string> charset_of(std::string_view content_type) {
   return std::string(value);
 }
 
-std::string utf8_lossy(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (std::size_t at = 0; at < bytes.size();) {
-    char32_t code_point = 0;
-    const std::size_t length = support::decode_utf8_at(bytes, at, code_point);
-    if (length == 0) {
-      text.append(kReplacement);
-      ++at;
-    } else {
-      text.append(bytes.substr(at, length));
-      at += length;
-    }
-  }
-  return text;
-}
-
 // Converts with iconv, a replacement character for every byte it cannot take; nothing when the
 // charset is unknown.
 std::optional<std::string> convert_to_utf8(std::string_view bytes, const std::string& charset) {
@@ -79,17 +63,7 @@ std::optional<std::string> convert_to_utf8(std::string_view bytes, const std::st
     }
   }
   iconv_close(converter);
-  return utf8_lossy(text);
-}
-
-std::string first_characters(std::string_view text, std::size_t count) {
-  std::size_t at = 0;
-  for (std::size_t taken = 0; taken < count && at < text.size(); ++taken) {
-    char32_t code_point = 0;
-    const std::size_t length = support::decode_utf8_at(text, at, code_point);
-    at += length == 0 ? 1 : length;
-  }
-  return std::string(text.substr(0, at));
+  return qv::utf8_lossy(text);
 }
 
 const JsonValue* string_member(const JsonValue& object, const char* name) {
@@ -100,6 +74,16 @@ const JsonValue* string_member(const JsonValue& object, const char* name) {
 }
 
 }  // namespace
+
+std::string first_characters(std::string_view text, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t taken = 0; taken < count && at < text.size(); ++taken) {
+    char32_t code_point = 0;
+    const std::size_t length = support::decode_utf8_at(text, at, code_point);
+    at += length == 0 ? 1 : length;
+  }
+  return std::string(text.substr(0, at));
+}
 
 PlatformError platform_error(std::string_view code, std::string_view message) {
   return PlatformError{0, std::string(code), std::string(message)};
@@ -133,7 +117,7 @@ std::expected<std::string, std::string> reply_body_text(const PlatformReply& rep
   if (charset && *charset != "utf-8" && *charset != "utf8") {
     if (auto converted = convert_to_utf8(reply.body, *charset)) return std::move(*converted);
   }
-  return utf8_lossy(reply.body);
+  return qv::utf8_lossy(reply.body);
 }
 
 PlatformResult<JsonValue> read_platform_json(const PlatformReply& reply) {

@@ -60,6 +60,9 @@ PlatformResult<JsonValue> read_platform_json(const PlatformReply& reply);
 // strings, else http_error with the body's first 200 characters, else "服务端返回 STATUS".
 PlatformError platform_http_error(const PlatformReply& reply);
 
+// The first `count` characters (Unicode scalar values) of UTF-8 text.
+std::string first_characters(std::string_view text, std::size_t count);
+
 // Whole milliseconds since `start`, as the relay's lines report them.
 std::int64_t elapsed_ms_since(std::chrono::steady_clock::time_point start);
 
