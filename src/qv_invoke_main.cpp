@@ -11,6 +11,7 @@
 #include "commands/dispatcher.h"
 #include "platform/headless_shell.h"
 #include "support/async_runtime.h"
+#include "workspace/paths.h"
 
 namespace {
 
@@ -37,6 +38,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string args = argc == 3 ? argv[2] : "{}";
+  // The set-up's cell without the set-up's threads, so platform commands count their outcomes.
+  if (auto root = qv::workspace::resolve_workspace_root()) {
+    qv::app::set_platform_workspace_root_once(*root);
+  }
 
   std::mutex answer_mutex;
   std::optional<qv::Result<std::string>> answer;

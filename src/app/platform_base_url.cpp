@@ -1,7 +1,9 @@
 #include "app/platform_base_url.h"
 
 #include "app/shell_context.h"
+#include "entitlement/remote_endpoint.h"
 #include "support/unicode_trim.h"
+#include "workspace/settings_store.h"
 
 namespace qv::app {
 namespace {
@@ -13,11 +15,19 @@ std::string without_trailing_slashes(std::string_view text) {
 
 }  // namespace
 
-std::string resolve_platform_base_url(const std::filesystem::path&,
+std::string resolve_platform_base_url(const std::filesystem::path& workspace_root,
                                       std::optional<std::string_view> override_url) {
   if (override_url) {
     const std::string_view trimmed = support::trim_unicode_whitespace(*override_url);
     if (!trimmed.empty()) return without_trailing_slashes(trimmed);
+  }
+  // A settings document that cannot be loaded holds no address.
+  if (const auto settings = workspace::load_workspace_settings(workspace_root)) {
+    const std::string_view chosen = support::trim_unicode_whitespace(settings->platform.base_url);
+    if (!chosen.empty()) return without_trailing_slashes(chosen);
+  }
+  if (auto announced = entitlement::remote_endpoint_base_url(workspace_root)) {
+    return std::move(*announced);
   }
   return without_trailing_slashes(kBuiltInPlatformBaseUrl);
 }

@@ -1,9 +1,8 @@
-// The vendor platform's base address as the updater takes it: an explicit override when it is
-// not blank, otherwise the built-in address; trailing "/" characters are removed.
-//
-// Not built yet: the two sources between those, the settings document's `platform.baseUrl`
-// (the workspace settings store) and the learned endpoint of "entitlement/remote-endpoint.json"
-// (the platform client). Until they exist a workspace never changes the address.
+// The vendor platform's base address, first match winning: an explicit override when it is not
+// blank (the updater's), the settings document's `platform.baseUrl` when not blank, the address
+// announced through the remote configuration while it is in force, the built-in address.
+// Trailing "/" characters are removed. Nothing is cached: each call reads the settings and the
+// endpoint state afresh, so an edit takes effect with the next request. Never fails.
 #pragma once
 
 #include <filesystem>

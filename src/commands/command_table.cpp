@@ -11,6 +11,7 @@
 #include "commands/inputs/settings_inputs.h"
 #include "commands/inputs/skill_inputs.h"
 #include "commands/shell_commands.h"
+#include "entitlement/platform_commands.h"
 #include "pdf/export_file_command.h"
 #include "pdf/pdf_print_commands.h"
 #include "pdf/template_validation_export.h"
@@ -176,13 +177,14 @@ constexpr std::array kCommands{
     CommandRow{"confirm_import_skill_package", kSync, kPage, kUi,
                handler<kNotBuilt, RecordArg<"skill", Skill>, OptionalStringArg<"useNewId">>},
     CommandRow{"platform_register", kAsync, kPage, kUi,
-               handler<kNotBuilt, OptionalIdentitySourceArg<"source">>},
-    CommandRow{"get_device_recovery_status", kAsync, kPage, kUi, handler<kNotBuilt>},
+               handler<&entitlement::platform_register, OptionalIdentitySourceArg<"source">>},
+    CommandRow{"get_device_recovery_status", kAsync, kPage, kUi,
+               handler<&entitlement::get_device_recovery_status>},
     CommandRow{"get_workspace_recovery_status", kAsync, kPage, kUi,
                handler<&workspace::get_workspace_recovery_status_command>},
     CommandRow{"schedule_workspace_recovery", kAsync, kPage, kUi,
                handler<&workspace::schedule_workspace_recovery_command, StringArg<"source">>},
-    CommandRow{"platform_account", kAsync, kPage, kUi, handler<kNotBuilt>},
+    CommandRow{"platform_account", kAsync, kPage, kUi, handler<&entitlement::platform_account>},
     CommandRow{"platform_heartbeat", kAsync, kPage, kNoUi,
                handler<kNotBuilt, OptionalStringArg<"activeScope">>},
     CommandRow{"platform_quota", kAsync, kPage, kNoUi, handler<kNotBuilt>},
@@ -194,7 +196,8 @@ constexpr std::array kCommands{
     CommandRow{"platform_remote_config", kAsync, kPage, kNoUi,
                handler<kNotBuilt, OptionalStringArg<"channel">>},
     CommandRow{"platform_settings_update", kAsync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", PlatformSettingsUpdateInput>>},
+               handler<&entitlement::platform_settings_update,
+                       RecordArg<"input", PlatformSettingsUpdateInput>>},
     CommandRow{"platform_list_models", kAsync, kPage, kUi, handler<kNotBuilt>},
     CommandRow{"platform_ledger", kAsync, kPage, kUi,
                handler<kNotBuilt, OptionalIntegerArg<"page">, OptionalIntegerArg<"pageSize">,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -69,6 +70,8 @@ struct Transfer {
   const Request* request = nullptr;
   Response response;
   bool head_delivered = false;
+  // The head of the answer being received is complete (its blank line has arrived).
+  bool head_complete = false;
   std::optional<std::string> callback_failure;
 
   Status deliver_head() {
@@ -87,6 +90,13 @@ std::size_t on_header_line(char* data, std::size_t size, std::size_t count, void
   // Each status line starts a new answer (a redirect, a 100 Continue): keep only the last's.
   if (line.starts_with("HTTP/")) {
     transfer->response.headers.clear();
+    transfer->head_complete = false;
+    return line.size();
+  }
+  if (trim(line).empty()) {
+    long status = 0;
+    curl_easy_getinfo(transfer->handle, CURLINFO_RESPONSE_CODE, &status);
+    transfer->head_complete = status >= 200;
     return line.size();
   }
   const std::size_t colon = line.find(':');
@@ -143,6 +153,31 @@ Status configure_method(CURL* handle, const Request& request) {
   return {};
 }
 
+Status list_headers(const Request& request, HeaderList& headers) {
+  for (const Header& header : request.headers) {
+    // "Name;" is libcurl's way of sending a header with an empty value.
+    QV_TRY_STATUS(headers.append(header.value.empty() ? header.name + ";"
+                                                      : header.name + ": " + header.value));
+  }
+  // A large body would otherwise wait a second for a "100 Continue" that many servers never send.
+  if (!request.body.empty()) QV_TRY_STATUS(headers.append("Expect:"));
+  // libcurl labels every body it posts as a form; an empty one is no form at all.
+  const bool bodiless = request.method == "GET" || request.method == "HEAD";
+  if (request.body.empty() && !bodiless && !find_header(request.headers, "Content-Type")) {
+    QV_TRY_STATUS(headers.append("Content-Type:"));
+  }
+  return {};
+}
+
+bool connection_was_set_up(CURL* handle, const std::string& url) {
+  curl_off_t connected = 0;
+  curl_off_t secured = 0;
+  curl_easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connected);
+  curl_easy_getinfo(handle, CURLINFO_APPCONNECT_TIME_T, &secured);
+  const bool tls = url.size() >= 8 && same_name(std::string_view(url).substr(0, 8), "https://");
+  return connected > 0 && (!tls || secured > 0);
+}
+
 }  // namespace
 
 std::optional<std::string> ResponseHead::header(std::string_view name) const {
@@ -153,10 +188,10 @@ std::optional<std::string> Response::header(std::string_view name) const {
   return find_header(headers, name);
 }
 
-Result<Response> send(const Request& request) {
+std::expected<Response, TransportError> exchange(const Request& request) {
   initialise_curl_once();
   CurlHandle handle(curl_easy_init());
-  if (!handle) return failure("failed to create an HTTP handle");
+  if (!handle) return std::unexpected(TransportError{.text = "failed to create an HTTP handle"});
   CURL* curl = handle.get();
 
   Transfer transfer;
@@ -175,16 +210,13 @@ Result<Response> send(const Request& request) {
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body_data);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  QV_TRY_STATUS(configure_method(curl, request));
-
-  HeaderList headers;
-  for (const Header& header : request.headers) {
-    // "Name;" is libcurl's way of sending a header with an empty value.
-    QV_TRY_STATUS(headers.append(header.value.empty() ? header.name + ";"
-                                                      : header.name + ": " + header.value));
+  if (Status method = configure_method(curl, request); !method) {
+    return std::unexpected(TransportError{.text = std::move(method).error()});
   }
-  // A large body would otherwise wait a second for a "100 Continue" that many servers never send.
-  if (!request.body.empty()) QV_TRY_STATUS(headers.append("Expect:"));
+  HeaderList headers;
+  if (Status listed = list_headers(request, headers); !listed) {
+    return std::unexpected(TransportError{.text = std::move(listed).error()});
+  }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
 
   if (request.connect_timeout) {
@@ -211,16 +243,47 @@ Result<Response> send(const Request& request) {
   if (!request.ca_file.empty()) {
     curl_easy_setopt(curl, CURLOPT_CAINFO, request.ca_file.c_str());
   }
+  // The empty proxy name switches proxies off, those of the environment included.
+  if (!request.use_proxies) curl_easy_setopt(curl, CURLOPT_PROXY, "");
 
   const CURLcode code = curl_easy_perform(curl);
-  if (transfer.callback_failure) return failure(std::move(*transfer.callback_failure));
-  if (code != CURLE_OK) {
-    const std::string detail = error_detail[0] != '\0' ? error_detail : curl_easy_strerror(code);
-    return failure(fmt::format("{} {} failed: {}", request.method, request.url, detail));
+  if (code != CURLE_OK || transfer.callback_failure) {
+    TransportError error;
+    if (transfer.callback_failure) {
+      error.text = std::move(*transfer.callback_failure);
+    } else {
+      const std::string detail = error_detail[0] != '\0' ? error_detail : curl_easy_strerror(code);
+      error.text = fmt::format("{} {} failed: {}", request.method, request.url, detail);
+    }
+    long os_error = 0;
+    curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &os_error);
+    error.os_error = static_cast<int>(os_error);
+    error.timed_out = code == CURLE_OPERATION_TIMEDOUT || error.os_error == ETIMEDOUT;
+    if (transfer.head_complete) {
+      error.head = ResponseHead{transfer.response.status, transfer.response.headers};
+      if (error.head->status == 0) {
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        error.head->status = static_cast<int>(status);
+      }
+    } else if (!transfer.callback_failure) {
+      error.connect_failed = !connection_was_set_up(curl, request.url);
+    }
+    return std::unexpected(std::move(error));
   }
   // An answer without a body never reached the body callback.
-  if (!transfer.head_delivered) QV_TRY_STATUS(transfer.deliver_head());
+  if (!transfer.head_delivered) {
+    if (Status head = transfer.deliver_head(); !head) {
+      return std::unexpected(TransportError{.text = std::move(head).error()});
+    }
+  }
   return std::move(transfer.response);
+}
+
+Result<Response> send(const Request& request) {
+  auto outcome = exchange(request);
+  if (!outcome) return failure(std::move(outcome.error().text));
+  return std::move(*outcome);
 }
 
 }  // namespace qv::http

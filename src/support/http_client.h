@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,7 +53,7 @@ struct Request {
   std::string url;
   std::vector<Header> headers;
   // Sent as is; GET and HEAD send none while it is empty, every other method sends it even
-  // when empty.
+  // when empty. An empty body goes without a Content-Type unless the headers name one.
   std::string body;
 
   // Unset means no limit of our own (libcurl's connect default still applies).
@@ -65,6 +66,10 @@ struct Request {
   RedirectPolicy redirects = RedirectPolicy::follow;
   int max_redirects = 10;
   std::optional<BasicAuth> basic_auth;
+
+  // False ignores every proxy, the environment's included: for clients that must reach the
+  // service directly.
+  bool use_proxies = true;
 
   // A PEM file of the certificate authorities to trust instead of the system's; empty keeps the
   // system's store. Only tests with their own authority set it.
@@ -82,5 +87,20 @@ struct Request {
 // are transport problems ("could not connect to …", "timed out …", TLS errors) or a callback's
 // own failure, each as one readable message.
 Result<Response> send(const Request& request);
+
+// Why an exchange ended without a whole answer, in the parts callers tell apart: whether the
+// connection could not be set up at all (name, TCP or TLS), whether a time limit ran out, and
+// the operating system's error number of the failing socket call (ECONNREFUSED, ECONNRESET, …).
+struct TransportError {
+  std::string text;  // the same message `send` gives
+  bool connect_failed = false;
+  bool timed_out = false;
+  int os_error = 0;
+  // The final answer's head, when it had arrived before the body broke off.
+  std::optional<ResponseHead> head;
+};
+
+// `send` with the failure kept structured.
+std::expected<Response, TransportError> exchange(const Request& request);
 
 }  // namespace qv::http

@@ -204,9 +204,6 @@ TEST_F(DispatcherTest, ArgumentsAreReadInOrderAndTheFirstFailureIsTheAnswer) {
 TEST_F(DispatcherTest, CallsThatPassDecodingReachTheBodyOrItsNotBuiltAnswer) {
   const std::pair<const char*, const char*> cases[] = {
       {"platform_ledger", R"({"page":-1})"},
-      {"platform_register", R"({"source":"legacy"})"},
-      {"platform_register", R"({"source":{"current":null}})"},
-      {"platform_register", R"({"source":null})"},
       {"get_legacy_import_contract", R"([1,2,3])"},
       {"jobs_list_library", R"({"input":{}})"},
   };

@@ -1,0 +1,80 @@
+#include "entitlement/device_identity.h"
+
+#include <system_error>
+
+#include "support/atomic_write.h"
+#include "support/file_text.h"
+
+namespace qv::entitlement {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kUnparsable = "本地设备记录无法解析";
+
+template <typename Record>
+RecordRead<Record> read_record_file(const fs::path& path) {
+  std::error_code ignored;
+  if (fs::status(path, ignored).type() == fs::file_type::not_found) return RecordMissing{};
+  auto text = read_utf8_file(path);
+  if (!text) return RecordUnreadable{"读取本地设备记录失败：" + text.error()};
+  auto record = read_json_text_as<Record>(*text);
+  if (!record) return RecordUnreadable{std::string(kUnparsable)};
+  return std::move(*record);
+}
+
+template <typename Record>
+Status write_record_file(const fs::path& path, const Record& record) {
+  return write_file_atomically(path, write_indented_json(record));
+}
+
+}  // namespace
+
+void write_json(JsonWriter& out, const DeviceIdentity& record) {
+  JsonObjectWriter object(out);
+  object.member("installId", record.install_id);
+  object.member("hwHash", record.hw_hash);
+  object.member("deviceId", record.device_id);
+  object.member("userId", record.user_id);
+  object.member("registeredAtEpochMs", record.registered_at_epoch_ms);
+  if (record.credential_id) object.member("credentialId", *record.credential_id);
+  object.member("pendingFirstRegistration", record.pending_first_registration);
+  if (record.first_registration_endpoint) {
+    object.member("firstRegistrationEndpoint", *record.first_registration_endpoint);
+  }
+}
+
+void write_json(JsonWriter& out, const IdentitySelection& selection) {
+  JsonObjectWriter object(out);
+  object.member("source", selection.source);
+  object.member("deviceId", selection.device_id);
+}
+
+fs::path entitlement_dir(const fs::path& workspace) { return workspace / "entitlement"; }
+fs::path device_identity_path(const fs::path& workspace) {
+  return entitlement_dir(workspace) / "device.json";
+}
+fs::path recovered_legacy_path(const fs::path& workspace) {
+  return entitlement_dir(workspace) / "recovered-legacy.json";
+}
+fs::path identity_selection_path(const fs::path& workspace) {
+  return entitlement_dir(workspace) / "identity-selection.json";
+}
+
+RecordRead<DeviceIdentity> read_device_identity(const fs::path& path) {
+  return read_record_file<DeviceIdentity>(path);
+}
+
+RecordRead<IdentitySelection> read_identity_selection(const fs::path& path) {
+  return read_record_file<IdentitySelection>(path);
+}
+
+Status write_device_identity(const fs::path& path, const DeviceIdentity& record) {
+  return write_record_file(path, record);
+}
+
+Status write_identity_selection(const fs::path& path, const IdentitySelection& selection) {
+  return write_record_file(path, selection);
+}
+
+}  // namespace qv::entitlement

@@ -1,0 +1,67 @@
+#include "entitlement/identity_probe.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "entitlement/device_key_store.h"
+#include "entitlement/platform_error.h"
+#include "support/ids.h"
+#include "workspace/vault_files.h"
+#include "workspace/vault_keys.h"
+
+namespace qv::entitlement {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool vault_names_device_credential(const fs::path& workspace) {
+  const fs::path fallback = workspace::vault_fallback_path(workspace);
+  std::error_code error;
+  const bool fallback_exists = fs::exists(fallback, error);
+  if (error) return true;
+  if (fallback_exists) {
+    const auto document = workspace::read_vault_fallback_file(fallback);
+    if (!document) return true;
+    for (const auto& [name, entry] : document->entries) {
+      if (workspace::is_device_credential_key(name)) return true;
+    }
+  }
+  const fs::path manifest = workspace::secrets_manifest_path(workspace);
+  if (!workspace::vault_file_exists(manifest)) return false;
+  const auto document = workspace::read_secrets_manifest_file(manifest);
+  if (!document) return false;
+  return std::ranges::any_of(document->key_descriptors, [](const auto& descriptor) {
+    return workspace::is_device_credential_key(descriptor.key);
+  });
+}
+
+}  // namespace
+
+IdentityProbe probe_identity_source(IdentitySource source, const fs::path& workspace_dir,
+                                    const fs::path& record_path) {
+  return IdentityProbe{read_device_identity(record_path), workspace_dir, source,
+                       vault_names_device_credential(workspace_dir)};
+}
+
+void persist_verified_identity(const fs::path& workspace, const IdentityProbe& probe,
+                               const VerifiedDevice& device) {
+  const fs::path target = probe.source == IdentitySource::legacy ? recovered_legacy_path(workspace)
+                                                                 : device_identity_path(workspace);
+  if (const auto stored = read_device_identity(target);
+      const auto* record = std::get_if<DeviceIdentity>(&stored)) {
+    if (record->device_id == device.record.device_id && record->user_id == device.record.user_id) {
+      const auto key = read_device_private_key(workspace, *record);
+      if (key && key->seed == device.signing_key.seed) return;
+    }
+  }
+  const std::string credential_id = new_uuid_v4();
+  if (!store_device_private_key(workspace, credential_id, seed_base64(device.signing_key))) return;
+  DeviceIdentity copy = device.record;
+  copy.credential_id = credential_id;
+  copy.pending_first_registration = false;
+  if (auto written = write_device_identity(target, copy); !written) {
+    write_diagnostic_line("[platform-recovery] 保存设备记录失败：" + written.error());
+  }
+}
+
+}  // namespace qv::entitlement

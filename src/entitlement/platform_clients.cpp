@@ -1,0 +1,58 @@
+#include "entitlement/platform_clients.h"
+
+#include <mutex>
+
+namespace qv::entitlement {
+namespace {
+
+std::mutex limits_mutex;
+PlatformClientLimits limits;
+
+PlatformClientLimits current_limits() {
+  std::lock_guard lock(limits_mutex);
+  return limits;
+}
+
+}  // namespace
+
+PlatformClient platform_http_client() {
+  return {"platform http client", current_limits().http_total, std::nullopt, true};
+}
+
+PlatformClient platform_stream_client() {
+  return {"platform stream client", std::nullopt, current_limits().stream_connect, false};
+}
+
+PlatformClient platform_recovery_client() {
+  return {"platform recovery client", current_limits().recovery_total, std::nullopt, false};
+}
+
+void set_platform_client_limits_for_testing(const PlatformClientLimits& lowered) {
+  std::lock_guard lock(limits_mutex);
+  limits = lowered;
+}
+
+http::Request prepare_on_client(const PlatformClient& client, http::Request request,
+                                bool never_follow_redirects) {
+  request.total_timeout = client.total_timeout;
+  request.connect_timeout = client.connect_timeout;
+  request.use_proxies = false;
+  const bool follow = client.follows_redirects && !never_follow_redirects;
+  request.redirects = follow ? http::RedirectPolicy::follow : http::RedirectPolicy::refuse;
+  request.max_redirects = 10;
+  return request;
+}
+
+std::expected<PlatformReply, http::TransportError> execute_platform_request(
+    const http::Request& request) {
+  auto outcome = http::exchange(request);
+  if (!outcome) {
+    if (!outcome.error().head) return std::unexpected(std::move(outcome.error()));
+    http::ResponseHead& head = *outcome.error().head;
+    return PlatformReply{head.status, std::move(head.headers), {}, outcome.error().text};
+  }
+  return PlatformReply{outcome->status, std::move(outcome->headers), std::move(outcome->body),
+                       std::nullopt};
+}
+
+}  // namespace qv::entitlement

@@ -1,0 +1,51 @@
+// The three HTTP clients every platform request travels on, as settings of the HTTP wrapper:
+//
+//   platform http client      30 s for the whole exchange, redirects followed (at most 10)
+//   platform stream client    15 s to connect, no overall limit, redirects not followed
+//   platform recovery client  8 s for the whole exchange, redirects not followed
+//
+// None consults a proxy. Each request has a connection of its own, so nothing is ever resent
+// on a reused connection behind the caller's back. Signed requests never follow redirects,
+// whatever the client: a signature and its body must not reach another host.
+#pragma once
+
+#include <chrono>
+#include <expected>
+#include <optional>
+#include <string_view>
+
+#include "entitlement/platform_error.h"
+#include "support/http_client.h"
+
+namespace qv::entitlement {
+
+struct PlatformClient {
+  std::string_view name;
+  std::optional<std::chrono::milliseconds> total_timeout;
+  std::optional<std::chrono::milliseconds> connect_timeout;
+  bool follows_redirects = false;
+};
+
+PlatformClient platform_http_client();
+PlatformClient platform_stream_client();
+PlatformClient platform_recovery_client();
+
+// Time limits of the clients; tests lower them so a time-out takes milliseconds.
+struct PlatformClientLimits {
+  std::chrono::milliseconds http_total{30'000};
+  std::chrono::milliseconds stream_connect{15'000};
+  std::chrono::milliseconds recovery_total{8'000};
+};
+void set_platform_client_limits_for_testing(const PlatformClientLimits& limits);
+
+// The request with the client's limits, proxies off, and redirects as the client has them
+// unless `never_follow_redirects`.
+http::Request prepare_on_client(const PlatformClient& client, http::Request request,
+                                bool never_follow_redirects);
+
+// Performs a prepared request. A reply whose body broke off after its head is a reply with
+// `body_error` set; only an exchange that brought no head is a transport error.
+std::expected<PlatformReply, http::TransportError> execute_platform_request(
+    const http::Request& request);
+
+}  // namespace qv::entitlement
