@@ -3,6 +3,10 @@ import { createRoot, type Root } from 'react-dom/client';
 import { PreviewPanel, type PreviewPanelServices } from '../../../ui/src/editor/preview/PreviewPanel';
 import { initInterfaceTexts } from '../../../ui/src/i18n/texts';
 import { buildPrintDocument } from '../../../ui/src/print/document/buildPrintDocument';
+import { openVariantMeasurer } from '../../../ui/src/print/fitting/fitByMeasurement';
+import { toFitInput } from '../../../ui/src/print/fitting/fitInput';
+import { fitForPreview } from '../../../ui/src/print/fitting/previewFitting';
+import { findSpacingScale } from '../../../ui/src/print/fitting/spacingSearch';
 import type { Resume } from '../../../ui/src/records/document';
 import { TemplatePreview } from '../../../ui/src/templates/TemplatePreview';
 import { templateIds } from '../../../ui/src/templates/ids';
@@ -21,6 +25,8 @@ declare global {
     mountPanel(options: { sheetHeight?: number }): void;
     editSummary(text: string): void;
     panelCalls: string[];
+    measureResume(resume: Resume): Promise<{ height: number; factor: number; overflow: number } | null>;
+    fitForPreview(resume: Resume): Promise<Resume>;
   }
 }
 
@@ -31,6 +37,20 @@ window.sampleResume = sampleResume;
 // Every id that draws in its own design: a module or an older pair.
 window.builtTemplates = () => templateIds.filter((id) => getTemplateModule(id) || legacyTemplateBuilders.has(id));
 window.buildPrint = (resume, forPrint) => buildPrintDocument(resume, forPrint);
+// The real hidden-frame measurement of a resume: its height as it is, and the spacing search.
+window.measureResume = async (resume) => {
+  const input = toFitInput(resume);
+  const measurer = await openVariantMeasurer(input, input.sections);
+  if (!measurer) return null;
+  try {
+    const height = measurer.measure(input.theme);
+    const { factor, overflow } = findSpacingScale(input.theme, input.template, measurer.measure);
+    return { height, factor, overflow };
+  } finally {
+    measurer.dispose();
+  }
+};
+window.fitForPreview = fitForPreview;
 window.showPreview = (resume) =>
   root.render(
     <div data-testid="sheet" style={{ width: 794 }}>

@@ -34,6 +34,9 @@ export function measureOverrideCss(theme: ThemeConfig, template: string): string
     'html { overflow: hidden !important; background: #ffffff !important; }',
     'body { display: block !important; padding: 0 !important; margin: 0 !important; background: #ffffff !important; }',
     `.resume-export > div { line-height: ${line} !important; }`,
+    // A template that draws a full page (a side column down to the bottom) would always measure
+    // a whole page; the fitting needs the height of what it holds.
+    '.resume-export > div { min-height: 0 !important; }',
     `${BODY_ELEMENTS} { line-height: ${line} !important; }`,
     `${HEADINGS} { line-height: ${line} !important; }`,
     `.resume-export [data-section] { ${marginKeeping ? 'padding-bottom' : 'margin-bottom'}: ${theme.sectionSpacing}px !important; }`,
