@@ -1,4 +1,5 @@
 import { useState } from 'react';
+import { flushSync } from 'react-dom';
 import { createRoot, type Root } from 'react-dom/client';
 import { PreviewPanel, type PreviewPanelServices } from '../../../ui/src/editor/preview/PreviewPanel';
 import { initInterfaceTexts } from '../../../ui/src/i18n/texts';
@@ -27,6 +28,7 @@ declare global {
     panelCalls: string[];
     measureResume(resume: Resume): Promise<{ height: number; factor: number; overflow: number } | null>;
     fitForPreview(resume: Resume): Promise<Resume>;
+    textEscapes(resume: Resume): { text: string; by: number; edge: string }[];
   }
 }
 
@@ -51,6 +53,47 @@ window.measureResume = async (resume) => {
   }
 };
 window.fitForPreview = fitForPreview;
+
+const TOLERANCE_PX = 1;
+
+function isCell(element: Element): boolean {
+  const parent = element.parentElement;
+  if (!parent) return false;
+  const display = getComputedStyle(parent).display;
+  return display.includes('flex') || display.includes('grid');
+}
+
+// Draws the resume and lists every line of text that runs past the page or past the flex or
+// grid cell (a column, a title column, a name column) it belongs to.
+window.textEscapes = (resume) => {
+  flushSync(() => window.showPreview(resume));
+  const sheet = document.querySelector('[data-testid="sheet"] [data-theme-scope] > div')!;
+  const page = sheet.getBoundingClientRect();
+  const escapes: { text: string; by: number; edge: string }[] = [];
+  const walker = document.createTreeWalker(sheet, NodeFilter.SHOW_TEXT);
+  const range = document.createRange();
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const text = node.textContent?.trim() ?? '';
+    const parent = node.parentElement;
+    if (!text || !parent || parent.closest('style, svg')) continue;
+    range.selectNodeContents(node);
+    const lines = [...range.getClientRects()].filter((rect) => rect.width > 0 && rect.height > 0);
+    const cells: { box: DOMRect; edge: string }[] = [{ box: page, edge: 'page' }];
+    for (let element: Element | null = parent; element && element !== sheet; element = element.parentElement) {
+      if (isCell(element)) cells.push({ box: element.getBoundingClientRect(), edge: `${element.parentElement!.tagName.toLowerCase()} cell` });
+    }
+    for (const line of lines) {
+      for (const { box, edge } of cells) {
+        const by = Math.max(box.left - line.left, line.right - box.right);
+        if (by > TOLERANCE_PX) {
+          escapes.push({ text: text.slice(0, 60), by: Math.round(by), edge });
+          break;
+        }
+      }
+    }
+  }
+  return escapes;
+};
 window.showPreview = (resume) =>
   root.render(
     <div data-testid="sheet" style={{ width: 794 }}>
