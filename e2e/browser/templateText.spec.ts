@@ -45,3 +45,16 @@ test('no template lets long text cross its column or the page edge', async ({ pa
   });
   expect(escapes).toEqual({});
 });
+
+test('the gallery`s sample resume fits one A4 page in every template at its own theme', async ({ page }) => {
+  await page.setViewportSize({ width: 1000, height: 1300 });
+  await page.goto('/templates.html');
+  await page.evaluate(() => document.fonts.ready);
+  const tall = await page.evaluate(() =>
+    window.builtTemplates().flatMap((template) => {
+      const height = Math.round(window.drawnHeight(window.gallerySample(template)));
+      return height > 1123 ? [`${template}: ${height}px`] : [];
+    }),
+  );
+  expect(tall).toEqual([]);
+});

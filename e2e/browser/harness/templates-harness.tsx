@@ -13,6 +13,7 @@ import { TemplatePreview } from '../../../ui/src/templates/TemplatePreview';
 import { templateIds } from '../../../ui/src/templates/ids';
 import { getTemplateModule, legacyTemplateBuilders } from '../../../ui/src/templates/registry';
 import { sampleResume } from '../../../ui/src/testing/sampleResume';
+import { buildSampleResume } from '../../../ui/src/views/gallery/sampleResume';
 import './harness.css';
 
 // Draws template previews, builds print documents and mounts the preview panel with page
@@ -29,6 +30,8 @@ declare global {
     measureResume(resume: Resume): Promise<{ height: number; factor: number; overflow: number } | null>;
     fitForPreview(resume: Resume): Promise<Resume>;
     textEscapes(resume: Resume): { text: string; by: number; edge: string }[];
+    gallerySample(template: string): Resume;
+    drawnHeight(resume: Resume): number;
   }
 }
 
@@ -36,6 +39,7 @@ initInterfaceTexts();
 const root: Root = createRoot(document.getElementById('root')!);
 
 window.sampleResume = sampleResume;
+window.gallerySample = buildSampleResume;
 // Every id that draws in its own design: a module or an older pair.
 window.builtTemplates = () => templateIds.filter((id) => getTemplateModule(id) || legacyTemplateBuilders.has(id));
 window.buildPrint = (resume, forPrint) => buildPrintDocument(resume, forPrint);
@@ -141,3 +145,8 @@ function Panel({ sheetHeight }: { sheetHeight?: number }) {
 }
 
 window.mountPanel = ({ sheetHeight }) => root.render(<Panel sheetHeight={sheetHeight} />);
+
+window.drawnHeight = (resume) => {
+  flushSync(() => window.showPreview(resume));
+  return document.querySelector('[data-testid="sheet"] [data-theme-scope] > div')!.getBoundingClientRect().height;
+};
