@@ -9,6 +9,7 @@ import { CareerProfilePage } from '../views/profile/CareerProfilePage';
 import { PrivacyView } from '../views/privacy/PrivacyView';
 import { SettingsView } from '../views/settings/SettingsView';
 import { AppFrame } from './AppFrame';
+import { RouteErrorView } from './RouteErrorView';
 
 export const rootRoute = createRootRoute({
   loader: () => getBootstrapContext(),
@@ -102,7 +103,8 @@ const routeTree = rootRoute.addChildren([
 ]);
 
 export function createAppRouter() {
-  return createRouter({ routeTree, defaultPreload: 'intent' });
+  // A view's failure is drawn inside the frame, so the rail still leads elsewhere.
+  return createRouter({ routeTree, defaultPreload: 'intent', defaultErrorComponent: RouteErrorView });
 }
 
 declare module '@tanstack/react-router' {

@@ -200,4 +200,8 @@ export const viewFlatEn: TextTable = {
   commonDelete: 'Delete',
   editorAiPolish: 'AI Polish',
   editorAiPolishPrompt: 'Polish the "{sectionTitle}" section',
+  routeErrorTitle: 'This page ran into a problem',
+  routeErrorDetail: 'Error: {error}',
+  routeErrorRetry: 'Try again',
+  routeErrorHome: 'Back to the dashboard',
 };

@@ -200,4 +200,8 @@ export const viewFlatZh: TextTable = {
   commonDelete: '删除',
   editorAiPolish: 'AI 润色',
   editorAiPolishPrompt: '润色「{sectionTitle}」模块',
+  routeErrorTitle: '此页面出现问题',
+  routeErrorDetail: '错误：{error}',
+  routeErrorRetry: '重试',
+  routeErrorHome: '返回工作台',
 };
