@@ -3,29 +3,9 @@
 // as an equal resume.
 import { expect, test } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument } from './bridgeDouble';
-import { hostWorkspace, relayToHost, type HostWorkspace } from './hostRelay';
+import { hostWorkspace, relayToHost, type HostWorkspace, type StoredDocument } from './hostRelay';
 
 const hostCommands = ['list_documents', 'get_document', 'create_document', 'save_document', 'import_document', 'delete_document', 'get_career_profile', 'save_career_profile'];
-
-interface StoredSection {
-  id: string;
-  sectionType: string;
-  title: string;
-  sortOrder: number;
-  visible: boolean;
-  contentJson: string;
-}
-
-interface StoredDocument {
-  id: string;
-  title: string;
-  template: string;
-  language: string;
-  themeJson: string;
-  targetJobTitle: string | null;
-  targetCompany: string | null;
-  sections: StoredSection[];
-}
 
 async function openWithHost(page: import('@playwright/test').Page, host: HostWorkspace) {
   await relayToHost(page, host);

@@ -8,6 +8,18 @@ import type { Page } from '@playwright/test';
 
 const qvInvoke = resolve('../build/qv-invoke');
 
+// A document as the host stores and answers it.
+export interface StoredDocument {
+  id: string;
+  title: string;
+  template: string;
+  language: string;
+  themeJson: string;
+  targetJobTitle: string | null;
+  targetCompany: string | null;
+  sections: { id: string; documentId: string; sectionType: string; title: string; sortOrder: number; visible: boolean; contentJson: string; createdAtEpochMs: number }[];
+}
+
 export interface HostWorkspace {
   env: NodeJS.ProcessEnv;
   // One command run directly, as the interface would call it; its answer parsed.

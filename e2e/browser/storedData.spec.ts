@@ -2,20 +2,9 @@
 // a null career-profile entry, and a view that fails anyway. The frame stays usable throughout.
 import { expect, test } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, settingsDocument } from './bridgeDouble';
-import { hostWorkspace, relayToHost } from './hostRelay';
+import { hostWorkspace, relayToHost, type StoredDocument } from './hostRelay';
 
 const hostCommands = ['list_documents', 'get_document', 'save_document', 'delete_document', 'rename_document', 'duplicate_document', 'get_career_profile', 'save_career_profile'];
-
-interface StoredDocument {
-  id: string;
-  title: string;
-  template: string;
-  language: string;
-  themeJson: string;
-  targetJobTitle: string | null;
-  targetCompany: string | null;
-  sections: { id: string; documentId: string; sectionType: string; title: string; sortOrder: number; visible: boolean; contentJson: string; createdAtEpochMs: number }[];
-}
 
 test('a section time beyond any date and a null profile entry leave the dashboard, editor and profile page working', async ({ page }) => {
   test.setTimeout(120_000);

@@ -10,8 +10,8 @@ import { buildSampleResume } from '../../gallery/sampleResume';
 import { templateCategories, templateDisplayName } from '../../gallery/templateCategories';
 import type { CreateResumeChoice } from '../createResume';
 import { DialogFrame } from './DialogFrame';
-import { canImportHere, describeImportError, importChosenFile, needsAi } from './fileImport';
-import { ResumeFileDropZone, useResumeFile } from './ResumeFileDropZone';
+import { canImportHere, describeImportError, importChosenFile } from './fileImport';
+import { FileChoice, useResumeFile } from './ResumeFileDropZone';
 
 export interface CreateResumeDialogProps {
   open: boolean;
@@ -167,23 +167,7 @@ export function CreateResumeDialog({ open, onClose, onCreate, onCreated }: Creat
           {createError && <p role="alert" className="mt-3 text-sm text-red-600">{createError}</p>}
         </>
       ) : (
-        <>
-          <ResumeFileDropZone
-            file={chosenFile.file}
-            disabled={importing}
-            onSelect={(file) => {
-              setImportError(null);
-              chosenFile.choose(file);
-            }}
-            onRemove={() => {
-              chosenFile.clear();
-              setImportError(null);
-            }}
-          />
-          {chosenFile.problem && <p role="alert" className="mt-3 text-sm text-red-600">{t(chosenFile.problem)}</p>}
-          {needsAi(chosenFile.file) && <p className="mt-3 rounded-md bg-amber-50 px-3 py-2 text-sm text-amber-800" data-testid="file-needs-ai">{t('dashboardUploadNeedsAi')}</p>}
-          {importError && <p role="alert" className="mt-3 text-sm text-red-600">{importError}</p>}
-        </>
+        <FileChoice chosen={chosenFile} busy={importing} error={importError} onChange={() => setImportError(null)} />
       )}
     </DialogFrame>
   );

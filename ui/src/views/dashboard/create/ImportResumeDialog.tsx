@@ -4,8 +4,8 @@ import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { DocumentRecord } from '../../../records/document';
 import { DialogFrame } from './DialogFrame';
-import { canImportHere, describeImportError, importChosenFile, needsAi } from './fileImport';
-import { ResumeFileDropZone, useResumeFile } from './ResumeFileDropZone';
+import { canImportHere, describeImportError, importChosenFile } from './fileImport';
+import { FileChoice, useResumeFile } from './ResumeFileDropZone';
 
 export interface ImportResumeDialogProps {
   open: boolean;
@@ -62,21 +62,7 @@ export function ImportResumeDialog({ open, onClose, onImport }: ImportResumeDial
         <Upload className="mt-0.5 size-4 shrink-0" />
         {t('import.description')}
       </p>
-      <ResumeFileDropZone
-        file={chosenFile.file}
-        disabled={importing}
-        onSelect={(file) => {
-          setError(null);
-          chosenFile.choose(file);
-        }}
-        onRemove={() => {
-          chosenFile.clear();
-          setError(null);
-        }}
-      />
-      {chosenFile.problem && <p role="alert" className="mt-3 text-sm text-red-600">{t(chosenFile.problem)}</p>}
-      {needsAi(chosenFile.file) && <p className="mt-3 rounded-md bg-amber-50 px-3 py-2 text-sm text-amber-800" data-testid="file-needs-ai">{t('dashboardUploadNeedsAi')}</p>}
-      {error && <p role="alert" className="mt-3 text-sm text-red-600">{error}</p>}
+      <FileChoice chosen={chosenFile} busy={importing} error={error} onChange={() => setError(null)} />
     </DialogFrame>
   );
 }

@@ -5,6 +5,7 @@ import { useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { cn } from '../../../lib/cn';
 import { detectResumeFileKind, MAX_RESUME_FILE_BYTES } from '../../../import/importExportedResumeJson';
+import { needsAi } from './fileImport';
 
 export const RESUME_FILE_ACCEPT = '.json,.md,.markdown,.docx,.pdf,.png,.jpg,.jpeg,.webp';
 
@@ -110,4 +111,31 @@ export function useResumeFile() {
       setProblem(null);
     },
   };
+}
+
+type ChosenFile = ReturnType<typeof useResumeFile>;
+
+// The drop zone with what is said about the chosen file: why it was refused, or that its kind
+// needs the AI parsing, then the import's own failure.
+export function FileChoice({ chosen, busy, error, onChange }: { chosen: ChosenFile; busy: boolean; error: string | null; onChange(): void }) {
+  const { t } = useTranslation();
+  return (
+    <>
+      <ResumeFileDropZone
+        file={chosen.file}
+        disabled={busy}
+        onSelect={(file) => {
+          onChange();
+          chosen.choose(file);
+        }}
+        onRemove={() => {
+          onChange();
+          chosen.clear();
+        }}
+      />
+      {chosen.problem && <p role="alert" className="mt-3 text-sm text-red-600">{t(chosen.problem)}</p>}
+      {needsAi(chosen.file) && <p className="mt-3 rounded-md bg-amber-50 px-3 py-2 text-sm text-amber-800" data-testid="file-needs-ai">{t('dashboardUploadNeedsAi')}</p>}
+      {error && <p role="alert" className="mt-3 text-sm text-red-600">{error}</p>}
+    </>
+  );
 }
