@@ -5,9 +5,10 @@ Run inside `dbus-run-session --` (e2e/run-desktop-smoke does that). It checks th
 reaches the host through the bridge and shows the version in its about dialog, that the
 permission check refuses what is not granted with its exact text, that the window is 1200x760
 and cannot be made smaller, that an edit typed into the resume editor reaches the database after
-the save pause, that the stored language and theme are applied at start, that the pages'
-security policy keeps an avatar stored at an outside address from being fetched, that
-window.confirm answers false at once, and writes screenshots of the window under build/.
+the save pause, that the live preview is fitted by measuring in the window's own engine, that
+the stored language and theme are applied at start, that the pages' security policy keeps an
+avatar stored at an outside address from being fetched, that window.confirm answers false at
+once, and writes screenshots of the window under build/.
 """
 import http.server
 import json
@@ -179,6 +180,17 @@ def main():
         if window:
             os.makedirs(BUILD, exist_ok=True)
             subprocess.run(["import", "-window", window[0], os.path.join(BUILD, "desktop-editor.png")], env=desktop.env, check=False)
+        # The live preview is fitted by measuring the print document in a hidden frame of the
+        # window's own engine: the short resume is spread beyond its stored line spacing.
+        def fitted_line_spacing():
+            sheet = find("[data-testid=preview-sheet]")
+            if request("GET", f"{session}/element/{sheet}/attribute/data-fit") != "fitted":
+                return None
+            return float(request("GET", f"{session}/element/{sheet}/attribute/data-line-spacing"))
+
+        spacing = wait_until(fitted_line_spacing, "the fitted live preview", 30)
+        stored_spacing = 1.5  # the theme a new document starts with
+        check("the live preview is measured and fitted in the real window", spacing > stored_spacing, repr(spacing))
         click('a[aria-label="Back to dashboard"]')
 
         # The about dialog shows the version the page learned from the host.

@@ -35,6 +35,17 @@ function pdfInfo(bytes: number[]): string {
   return execFileSync('pdfinfo', [file], { encoding: 'utf8' });
 }
 
+// How far down the page the lowest line of text ends, as a share of the page height.
+function lowestTextShare(bytes: number[]): number {
+  const dir = mkdtempSync(join(tmpdir(), 'qv-pdf-'));
+  const file = join(dir, 'page.pdf');
+  writeFileSync(file, Buffer.from(bytes));
+  const layout = execFileSync('pdftotext', ['-bbox', file, '-'], { encoding: 'utf8' });
+  const pageHeight = Number(/<page width="[\d.]+" height="([\d.]+)">/.exec(layout)![1]);
+  const bottoms = [...layout.matchAll(/<word [^>]*yMax="([\d.]+)"/g)].map((match) => Number(match[1]));
+  return Math.max(...bottoms) / pageHeight;
+}
+
 // Runs the host's own PDF command; `paper` stands for a printer that ignores the page's A4.
 async function relayToHost(page: Page, log: PrintLog, paper: 'A4' | 'letter' = 'A4') {
   const home = mkdtempSync(join(tmpdir(), 'qv-host-'));
@@ -159,6 +170,10 @@ test('a resume longer than a page is fitted and exported as one A4 page', async 
   test.setTimeout(240_000);
   const log: PrintLog = { pageCounts: [], seconds: [] };
   await openEditor(page, '资深分析师简历', overflowingResume, log);
+  // The live preview shows the measured one-page fitting, and its estimate is the one page printed.
+  await expect(page.getByTestId('preview-sheet')).toHaveAttribute('data-fit', 'fitted', { timeout: 30_000 });
+  await expect(page.getByTestId('preview-estimated-pages')).toHaveText('预估页数：1');
+  await expect(page.getByTestId('page-guide')).toHaveCount(0);
   await expect(page.getByTestId('print-status')).toHaveAttribute('data-phase', 'current', { timeout: 120_000 });
   await exportAs(page, 'pdf');
   // The first print is the resume as it is: more than one page.
@@ -169,6 +184,8 @@ test('a resume longer than a page is fitted and exported as one A4 page', async 
   const [, width, height] = /^Page size:\s+([\d.]+) x ([\d.]+) pts/m.exec(info)!;
   expect(Math.abs(Number(width) - 595.28)).toBeLessThan(3);
   expect(Math.abs(Number(height) - 841.89)).toBeLessThan(3);
+  // The measured spacing fills the page rather than leaving its foot empty.
+  expect(lowestTextShare(pdf.bytes)).toBeGreaterThan(7 / 8);
 });
 
 test('a print on Letter paper is refused with the A4 paper error', async ({ page }) => {

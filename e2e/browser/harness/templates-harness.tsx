@@ -1,8 +1,13 @@
 import { useState } from 'react';
+import { flushSync } from 'react-dom';
 import { createRoot, type Root } from 'react-dom/client';
 import { PreviewPanel, type PreviewPanelServices } from '../../../ui/src/editor/preview/PreviewPanel';
 import { initInterfaceTexts } from '../../../ui/src/i18n/texts';
 import { buildPrintDocument } from '../../../ui/src/print/document/buildPrintDocument';
+import { openVariantMeasurer } from '../../../ui/src/print/fitting/fitByMeasurement';
+import { toFitInput } from '../../../ui/src/print/fitting/fitInput';
+import { fitForPreview } from '../../../ui/src/print/fitting/previewFitting';
+import { findSpacingScale } from '../../../ui/src/print/fitting/spacingSearch';
 import type { Resume } from '../../../ui/src/records/document';
 import { TemplatePreview } from '../../../ui/src/templates/TemplatePreview';
 import '../../../ui/src/templates/builtInTemplates';
@@ -12,6 +17,7 @@ import { sampleResume } from '../../../ui/src/testing/sampleResume';
 import { templateDisplayName } from '../../../ui/src/views/gallery/templateCategories';
 import { TemplateThumbnail } from '../../../ui/src/views/gallery/TemplateThumbnail';
 import { useTranslation } from 'react-i18next';
+import { buildSampleResume } from '../../../ui/src/views/gallery/sampleResume';
 import './harness.css';
 
 // Draws template previews, builds print documents and mounts the preview panel with page
@@ -26,6 +32,11 @@ declare global {
     mountPanel(options: { sheetHeight?: number }): void;
     editSummary(text: string): void;
     panelCalls: string[];
+    measureResume(resume: Resume): Promise<{ height: number; factor: number; overflow: number } | null>;
+    fitForPreview(resume: Resume): Promise<Resume>;
+    textEscapes(resume: Resume): { text: string; by: number; edge: string }[];
+    gallerySample(template: string): Resume;
+    drawnHeight(resume: Resume): number;
   }
 }
 
@@ -33,9 +44,65 @@ initInterfaceTexts();
 const root: Root = createRoot(document.getElementById('root')!);
 
 window.sampleResume = sampleResume;
+window.gallerySample = buildSampleResume;
 // Every id that draws in its own design: a module or an older pair.
 window.builtTemplates = () => templateIds.filter((id) => getTemplateModule(id) || legacyTemplateBuilders.has(id));
 window.buildPrint = (resume, forPrint) => buildPrintDocument(resume, forPrint);
+// The real hidden-frame measurement of a resume: its height as it is, and the spacing search.
+window.measureResume = async (resume) => {
+  const input = toFitInput(resume);
+  const measurer = await openVariantMeasurer(input, input.sections);
+  if (!measurer) return null;
+  try {
+    const height = measurer.measure(input.theme);
+    const { factor, overflow } = findSpacingScale(input.theme, input.template, measurer.measure);
+    return { height, factor, overflow };
+  } finally {
+    measurer.dispose();
+  }
+};
+window.fitForPreview = fitForPreview;
+
+const TOLERANCE_PX = 1;
+
+function isCell(element: Element): boolean {
+  const parent = element.parentElement;
+  if (!parent) return false;
+  const display = getComputedStyle(parent).display;
+  return display.includes('flex') || display.includes('grid');
+}
+
+// Draws the resume and lists every line of text that runs past the page or past the flex or
+// grid cell (a column, a title column, a name column) it belongs to.
+window.textEscapes = (resume) => {
+  flushSync(() => window.showPreview(resume));
+  const sheet = document.querySelector('[data-testid="sheet"] [data-theme-scope] > div')!;
+  const page = sheet.getBoundingClientRect();
+  const escapes: { text: string; by: number; edge: string }[] = [];
+  const walker = document.createTreeWalker(sheet, NodeFilter.SHOW_TEXT);
+  const range = document.createRange();
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const text = node.textContent?.trim() ?? '';
+    const parent = node.parentElement;
+    if (!text || !parent || parent.closest('style, svg')) continue;
+    range.selectNodeContents(node);
+    const lines = [...range.getClientRects()].filter((rect) => rect.width > 0 && rect.height > 0);
+    const cells: { box: DOMRect; edge: string }[] = [{ box: page, edge: 'page' }];
+    for (let element: Element | null = parent; element && element !== sheet; element = element.parentElement) {
+      if (isCell(element)) cells.push({ box: element.getBoundingClientRect(), edge: `${element.parentElement!.tagName.toLowerCase()} cell` });
+    }
+    for (const line of lines) {
+      for (const { box, edge } of cells) {
+        const by = Math.max(box.left - line.left, line.right - box.right);
+        if (by > TOLERANCE_PX) {
+          escapes.push({ text: text.slice(0, 60), by: Math.round(by), edge });
+          break;
+        }
+      }
+    }
+  }
+  return escapes;
+};
 window.showPreview = (resume) =>
   root.render(
     <div data-testid="sheet" style={{ width: 794 }}>
@@ -101,3 +168,8 @@ function Panel({ sheetHeight }: { sheetHeight?: number }) {
 }
 
 window.mountPanel = ({ sheetHeight }) => root.render(<Panel sheetHeight={sheetHeight} />);
+
+window.drawnHeight = (resume) => {
+  flushSync(() => window.showPreview(resume));
+  return document.querySelector('[data-testid="sheet"] [data-theme-scope] > div')!.getBoundingClientRect().height;
+};

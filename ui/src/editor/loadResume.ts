@@ -2,7 +2,7 @@
 // first sample document and then a blank resume, marked as not stored.
 import { getDocumentOrFail, getTemplateValidationSnapshot } from '../desktop/client';
 import type { SampleDocument } from '../desktop/records';
-import { DESKTOP_USER_ID, toResume, type DocumentRecord, type Resume, type ThemeConfig } from '../records/document';
+import { DESKTOP_USER_ID, isoTime, toResume, type DocumentRecord, type Resume, type ThemeConfig } from '../records/document';
 import { makeClientId } from './ids';
 import { errorText } from '../lib/errorText';
 
@@ -87,8 +87,8 @@ export function sampleDocumentToResume(sample: SampleDocument): Resume {
     targetCompany: metadata.targetCompany,
     isDefault: metadata.isDefault,
     themeConfig,
-    createdAt: new Date(metadata.createdAtEpochMs).toISOString(),
-    updatedAt: new Date(metadata.updatedAtEpochMs).toISOString(),
+    createdAt: isoTime(metadata.createdAtEpochMs),
+    updatedAt: isoTime(metadata.updatedAtEpochMs),
     sections: sample.sections.map((section, position) => ({
       id: section.id,
       resumeId: section.documentId || metadata.id,
@@ -97,8 +97,8 @@ export function sampleDocumentToResume(sample: SampleDocument): Resume {
       sortOrder: section.sortOrder ?? position,
       visible: section.visible,
       content: section.content,
-      createdAt: new Date(section.createdAtEpochMs).toISOString(),
-      updatedAt: new Date(section.updatedAtEpochMs).toISOString(),
+      createdAt: isoTime(section.createdAtEpochMs),
+      updatedAt: isoTime(section.updatedAtEpochMs),
     })),
   };
 }

@@ -1,7 +1,7 @@
 // Fills the resume in the editor from the career profile.
 import { getCareerProfile } from '../desktop/client';
 import type { CareerProfile } from '../records/careerProfile';
-import type { ResumeSection } from '../records/document';
+import { isoTime, type ResumeSection } from '../records/document';
 import { applyCareerProfileToSections, isCareerProfileEmpty } from '../profile/profileSections';
 import { useCurrentResumeStore } from './currentResumeStore';
 import { makeClientId } from './ids';
@@ -41,7 +41,7 @@ export async function fillFromCareerProfile(): Promise<FillOutcome> {
       sortOrder: record.sortOrder,
       visible: record.visible,
       content: record.content,
-      createdAt: Number.isFinite(record.createdAtEpochMs) ? new Date(record.createdAtEpochMs).toISOString() : at,
+      createdAt: isoTime(record.createdAtEpochMs) || at,
       updatedAt: at,
     }));
     useCurrentResumeStore.getState().restoreSections(restored);

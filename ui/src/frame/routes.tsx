@@ -4,6 +4,7 @@ import { getBootstrapContext, jobsListLibrary, listDocuments } from '../desktop/
 import { DashboardPage } from '../views/dashboard/DashboardPage';
 import { NotBuiltView } from '../views/NotBuiltView';
 import { AppFrame } from './AppFrame';
+import { RouteErrorView } from './RouteErrorView';
 
 // Each view but the start page is loaded when it is first opened, so the dashboard starts with
 // only what it draws.
@@ -105,7 +106,8 @@ const routeTree = rootRoute.addChildren([
 ]);
 
 export function createAppRouter() {
-  return createRouter({ routeTree, defaultPreload: 'intent' });
+  // A view's failure is drawn inside the frame, so the rail still leads elsewhere.
+  return createRouter({ routeTree, defaultPreload: 'intent', defaultErrorComponent: RouteErrorView });
 }
 
 declare module '@tanstack/react-router' {

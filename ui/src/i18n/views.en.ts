@@ -2,6 +2,14 @@
 import type { TextTable } from './merge';
 
 export const viewGroupsEn: TextTable = {
+  import: {
+    title: 'Import Resume',
+    description: 'Supports JSON (existing resume), Markdown (AI parsing), PDF & images (AI recognition) - auto-extracts resume content',
+    importBtn: 'Import',
+    importing: 'Importing...',
+    error: 'Import failed. Please try again.',
+    invalidFormat: 'Invalid file format. Please select a supported file format.',
+  },
   common: { rename: 'Rename' },
   settings: { ai: { title: 'AI Model Settings' } },
   profile: {
@@ -200,4 +208,24 @@ export const viewFlatEn: TextTable = {
   commonDelete: 'Delete',
   editorAiPolish: 'AI Polish',
   editorAiPolishPrompt: 'Polish the "{sectionTitle}" section',
+  routeErrorTitle: 'This page ran into a problem',
+  routeErrorDetail: 'Error: {error}',
+  routeErrorRetry: 'Try again',
+  routeErrorHome: 'Back to the dashboard',
+  dashboardUploadFromTemplate: 'From Template',
+  dashboardUploadFromFile: 'From File',
+  editorFieldsFullName: 'Full Name',
+  commonCancel: 'Cancel',
+  commonCreate: 'Create',
+  commonLoading: 'Loading...',
+  dashboardUploadUploadAndParse: 'Upload & Parse',
+  dashboardUploadParsing: 'Parsing...',
+  dashboardUploadDropzone: 'Drop file here or click to select',
+  dashboardUploadAcceptedTypes: 'Supports Word (.docx), JSON, Markdown, PDF and images - AI auto-extracts resume content',
+  dashboardUploadInvalidType: 'Invalid file type. Please upload a Word (.docx), JSON, Markdown, PDF or image file.',
+  dashboardUploadFileTooLarge: 'File too large. Maximum size is 10MB.',
+  dashboardUploadNeedsAi: 'Reading this kind of file needs AI parsing, which is not available yet. A JSON file exported by this program can be imported now.',
+  dashboardUploadRemoveFile: 'Remove file',
+  importError: 'Import failed. Please try again.',
+  dashboardUploadParseFailed: 'Failed to parse file.',
 };

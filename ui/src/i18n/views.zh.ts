@@ -2,6 +2,14 @@
 import type { TextTable } from './merge';
 
 export const viewGroupsZh: TextTable = {
+  import: {
+    title: '导入简历',
+    description: '支持 JSON（已有简历）、Markdown（AI 解析）、PDF 和图片（AI 识别），自动提取简历内容',
+    importBtn: '导入',
+    importing: '导入中...',
+    error: '导入失败，请重试。',
+    invalidFormat: '文件格式无效，请选择支持的文件格式。',
+  },
   common: { rename: '重命名' },
   settings: { ai: { title: 'AI 模型设置' } },
   profile: {
@@ -200,4 +208,24 @@ export const viewFlatZh: TextTable = {
   commonDelete: '删除',
   editorAiPolish: 'AI 润色',
   editorAiPolishPrompt: '润色「{sectionTitle}」模块',
+  routeErrorTitle: '此页面出现问题',
+  routeErrorDetail: '错误：{error}',
+  routeErrorRetry: '重试',
+  routeErrorHome: '返回工作台',
+  dashboardUploadFromTemplate: '从模板创建',
+  dashboardUploadFromFile: '从文件导入',
+  editorFieldsFullName: '姓名',
+  commonCancel: '取消',
+  commonCreate: '创建',
+  commonLoading: '加载中...',
+  dashboardUploadUploadAndParse: '上传并解析',
+  dashboardUploadParsing: '解析中...',
+  dashboardUploadDropzone: '拖放文件到此处或点击选择',
+  dashboardUploadAcceptedTypes: '支持 Word(.docx)、JSON、Markdown、PDF、图片，AI 智能解析简历内容',
+  dashboardUploadInvalidType: '文件类型无效。请上传 Word(.docx)、JSON、Markdown、PDF 或图片文件。',
+  dashboardUploadFileTooLarge: '文件过大。最大支持 10MB。',
+  dashboardUploadNeedsAi: '此类文件需要 AI 解析，暂未提供；目前可导入本程序导出的 JSON 文件。',
+  dashboardUploadRemoveFile: '移除文件',
+  importError: '导入失败，请重试。',
+  dashboardUploadParseFailed: '文件解析失败。',
 };

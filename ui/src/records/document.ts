@@ -145,8 +145,11 @@ export function normalizeThemeConfig(themeJson: string): ThemeConfig {
   return theme;
 }
 
-function isoTime(epochMs: number): string {
-  return new Date(epochMs).toISOString();
+// A stored time that no date can hold (beyond ±8.64e15 ms, or not a number) reads as unknown, an
+// empty text, rather than failing every view that shows the record.
+export function isoTime(epochMs: number): string {
+  const date = new Date(epochMs);
+  return Number.isNaN(date.getTime()) ? '' : date.toISOString();
 }
 
 function toResumeSection(

@@ -1,5 +1,6 @@
 import { render, screen } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
+import { buildPrintDocument } from '../print/document/buildPrintDocument';
 import { sampleResume } from '../testing/sampleResume';
 import { legacyTemplatePreviews } from './registry';
 import { TemplatePreview } from './TemplatePreview';
@@ -14,6 +15,18 @@ describe('TemplatePreview', () => {
     expect(scope.querySelector('style')!.textContent).toContain(`[data-theme-scope="${id}"] > div {`);
     expect(screen.getByText('Lin Wei 林伟').tagName).toBe('H1');
   });
+
+  it('marks the drawing with the resume`s language, as the printed page is marked', async () => {
+    const resume = sampleResume('classic');
+    resume.language = 'zh-CN';
+    const printed = new DOMParser().parseFromString(await buildPrintDocument(resume, true), 'text/html');
+    for (const [language, lang] of [['zh-CN', printed.documentElement.lang], ['en', 'en'], ['', 'en']]) {
+      resume.language = language;
+      const { container, unmount } = render(<TemplatePreview resume={resume} />);
+      expect(container.querySelector('[data-theme-scope]')!.getAttribute('lang')).toBe(lang);
+      unmount();
+    }
+  }, 15_000);
 
   it('draws an unknown id in the older classic design and names a known id that is not built', () => {
     const { container } = render(<TemplatePreview resume={sampleResume('no-such-template')} />);

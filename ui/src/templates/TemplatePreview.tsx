@@ -76,7 +76,8 @@ export function TemplatePreview({ resume }: { resume: ResumeInput }) {
   return (
     <>
       <WebFontLinks />
-      <div data-theme-scope={scopeId}>
+      {/* The print's page carries the resume's language, and the font stack picks its faces by it. */}
+      <div data-theme-scope={scopeId} lang={resume.language || 'en'}>
         <style>{previewThemeCss(scopeId, theme, resume.template)}</style>
         <Drawing resume={drawn} />
       </div>

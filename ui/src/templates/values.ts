@@ -19,3 +19,8 @@ export function textsOf(value: unknown): string[] {
 export function recordsOf(value: unknown): Content[] {
   return Array.isArray(value) ? value.filter(isRecord) : [];
 }
+
+// The length of the longest run of characters between spaces, for titles that must fit a column.
+export function longestWordLength(text: string): number {
+  return Math.max(0, ...text.split(/\s+/).map((word) => [...word].length));
+}

@@ -147,6 +147,8 @@ function LivePreview({ resume, sections, services, ResumePreview, zoomState }: L
           <div
             ref={sheet}
             data-testid="preview-sheet"
+            data-fit={fitting ? (fitting.failed ? 'failed' : 'fitted') : 'waiting'}
+            data-line-spacing={theme?.lineSpacing}
             className="relative bg-white shadow-sm"
             style={{ width: PAGE_WIDTH, minHeight: PAGE_HEIGHT, transform: `scale(${scale})`, transformOrigin: 'top left' }}
           >

@@ -22,6 +22,7 @@ export function addPrintLayoutStyle(html: string): string {
 
 const BODY_ELEMENTS = ['p', 'li', 'span', 'td', 'a', 'div'].map((tag) => `.resume-export ${tag}`).join(', ');
 const HEADINGS = ['h1', 'h2', 'h3'].map((tag) => `.resume-export ${tag}`).join(', ');
+const THEMED_HEADINGS = ['h1', 'h2', 'h3'].flatMap((tag) => [`.resume-export ${tag}:not([style*="color"])`, `.resume-export ${tag}[style*="color"]`]).join(', ');
 
 function px(value: number): string {
   return `${value.toFixed(2)}px`;
@@ -34,8 +35,16 @@ export function measureOverrideCss(theme: ThemeConfig, template: string): string
     'html { overflow: hidden !important; background: #ffffff !important; }',
     'body { display: block !important; padding: 0 !important; margin: 0 !important; background: #ffffff !important; }',
     `.resume-export > div { line-height: ${line} !important; }`,
+    // The theme sets the page's own line height with a more specific selector; what inherits it
+    // (lists, headers, small print) must follow the measured spacing too.
+    `.resume-export > div:not([data-no-theme-padding]) { line-height: ${line} !important; }`,
+    // A template that draws a full page (a side column down to the bottom) would always measure
+    // a whole page; the fitting needs the height of what it holds.
+    '.resume-export > div { min-height: 0 !important; }',
     `${BODY_ELEMENTS} { line-height: ${line} !important; }`,
     `${HEADINGS} { line-height: ${line} !important; }`,
+    // The theme's heading rules are more specific (they tell coloured headings apart).
+    `${THEMED_HEADINGS} { line-height: ${line} !important; }`,
     `.resume-export [data-section] { ${marginKeeping ? 'padding-bottom' : 'margin-bottom'}: ${theme.sectionSpacing}px !important; }`,
   ];
   const scale = theme.fontScale;

@@ -30,10 +30,35 @@ function waitAtMost<T>(promise: Promise<T>, limitMs: number): Promise<T | undefi
   });
 }
 
+// Inserting the frame loads about:blank at once, before the print document is parsed, so the
+// first load says nothing: only a document that holds the resume's root is the one to measure.
+function printRootOf(frame: HTMLIFrameElement): HTMLElement | null {
+  const page = frame.contentDocument;
+  if (!page || page.readyState !== 'complete') return null;
+  return page.querySelector<HTMLElement>('.resume-export');
+}
+
+function printDocumentLoaded(frame: HTMLIFrameElement): { loaded: Promise<HTMLElement>; stop(): void } {
+  let stop = () => {};
+  const loaded = new Promise<HTMLElement>((resolve) => {
+    const check = () => {
+      const root = printRootOf(frame);
+      if (root) {
+        stop();
+        resolve(root);
+      }
+    };
+    frame.addEventListener('load', check);
+    stop = () => frame.removeEventListener('load', check);
+  });
+  return { loaded, stop: () => stop() };
+}
+
 export async function createPageMeasurer(html: string, template: string): Promise<PageMeasurer | null> {
   if (typeof document === 'undefined') return null;
   const frame = document.createElement('iframe');
   if (!('srcdoc' in frame)) return null;
+  const waiting = printDocumentLoaded(frame);
   try {
     frame.title = 'resume-page-fit';
     frame.setAttribute('aria-hidden', 'true');
@@ -41,13 +66,12 @@ export async function createPageMeasurer(html: string, template: string): Promis
     frame.setAttribute('sandbox', 'allow-same-origin');
     frame.tabIndex = -1;
     frame.setAttribute('style', FRAME_STYLE);
-    const loaded = new Promise<void>((resolve) => frame.addEventListener('load', () => resolve(), { once: true }));
-    document.body.appendChild(frame);
     frame.srcdoc = html;
-    await waitAtMost(loaded, FRAME_LOAD_LIMIT_MS);
+    document.body.appendChild(frame);
+    const sheet = await waitAtMost(waiting.loaded, FRAME_LOAD_LIMIT_MS);
+    waiting.stop();
     const page = frame.contentDocument;
-    const sheet = page?.querySelector<HTMLElement>('.resume-export');
-    if (!page || !sheet) {
+    if (!page || !sheet || !sheet.isConnected || sheet.ownerDocument !== page) {
       frame.remove();
       return null;
     }
@@ -65,6 +89,7 @@ export async function createPageMeasurer(html: string, template: string): Promis
       },
     };
   } catch {
+    waiting.stop();
     frame.remove();
     return null;
   }

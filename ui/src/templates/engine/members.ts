@@ -4,6 +4,7 @@ import { el, type MarkupNode } from '../markup';
 import { defineTemplateModule, type RenderForm } from '../modules/defineModule';
 import { visibleSections } from '../normalize';
 import type { RenderResume, RenderSection, TemplateModule } from '../types';
+import { longestWordLength } from '../values';
 import { layoutHeaders } from './headers';
 import { DEFAULT_LAYOUT_FONT, layoutThemeOf, type LayoutSettings, type LayoutTheme } from './layoutTheme';
 import { layoutPageRoot, layoutSection, sectionBlock, type FontLock } from './pieces';
@@ -40,7 +41,7 @@ const columnLiteBody: PageBody = (resume, sections, theme) => {
         el(
           'div',
           { style: { width: '188px', flexShrink: '0', background: '#f4f4f5', padding: '16px 16px 20px' } },
-          ...side.map((section, index) => sectionBlock(section, index, theme, resume.language, 14)),
+          ...side.map((section, index) => sectionBlock(section, index, theme, resume.language, 14, true)),
         ),
       el(
         'div',
@@ -63,12 +64,23 @@ const blockColorBody: PageBody = (resume, sections, theme) => {
   return [el('div', { style: { display: 'flex', gap: '22px', alignItems: 'flex-start' } }, ...columns)];
 };
 
+// The title column is 150 px: a long word gets tighter letter spacing, and one that still does
+// not fit breaks inside the column rather than running into the dates.
 const evenBody: PageBody = (resume, sections, theme) => [
   el(
     'div',
     { style: { display: 'grid', gridTemplateColumns: '150px minmax(0, 1fr)', columnGap: '18px', rowGap: '20px' } },
     ...sections.flatMap((section) => [
-      el('h2', { style: { margin: '0', paddingRight: '12px', textAlign: 'right', textTransform: 'uppercase', letterSpacing: '0.14em', fontWeight: '400', color: '#6b7280', fontSize: '14px', lineHeight: '1.2' } }, section.title),
+      el(
+        'h2',
+        {
+          style: {
+            margin: '0', paddingRight: '12px', textAlign: 'right', textTransform: 'uppercase', letterSpacing: longestWordLength(section.title) > 10 ? '0.04em' : '0.14em',
+            overflowWrap: 'anywhere', fontWeight: '400', color: '#6b7280', fontSize: '14px', lineHeight: '1.2',
+          },
+        },
+        section.title,
+      ),
       el('div', { attrs: { 'data-section': '' }, style: { minWidth: '0' } }, layoutSection(section, theme, resume.language)),
     ]),
   ),

@@ -158,7 +158,30 @@ function qrGrid(content: Content, theme: LayoutTheme): MarkupNode {
   );
 }
 
-export function layoutSection(section: RenderSection, theme: LayoutTheme, language: string): MarkupNode {
+// A skill group's name beside its skills, or above them in a narrow column.
+function skillGroups(content: Content, theme: LayoutTheme, narrow: boolean): MarkupNode {
+  return el(
+    'div',
+    null,
+    ...recordsOf(content.categories).map((category) =>
+      narrow
+        ? el(
+            'div',
+            { style: { marginBottom: '6px', overflowWrap: 'anywhere' } },
+            el('b', { style: { display: 'block', color: theme.text, fontWeight: '600' } }, textOf(category.name)),
+            el('span', { style: { color: theme.text } }, textsOf(category.skills).join(' · ')),
+          )
+        : el(
+            'div',
+            { style: { display: 'flex', gap: '12px', marginBottom: '4px' } },
+            el('b', { style: { color: theme.text, fontWeight: '600', width: '108px', flexShrink: '0' } }, textOf(category.name)),
+            el('span', { style: { color: theme.text } }, textsOf(category.skills).join(' · ')),
+          ),
+    ),
+  );
+}
+
+export function layoutSection(section: RenderSection, theme: LayoutTheme, language: string, narrow = false): MarkupNode {
   const content = section.content;
   const items = recordsOf(content.items);
   switch (section.type) {
@@ -205,18 +228,7 @@ export function layoutSection(section: RenderSection, theme: LayoutTheme, langua
         ),
       );
     case 'skills':
-      return el(
-        'div',
-        null,
-        ...recordsOf(content.categories).map((category) =>
-          el(
-            'div',
-            { style: { display: 'flex', gap: '12px', marginBottom: '4px' } },
-            el('b', { style: { color: theme.text, fontWeight: '600', width: '108px', flexShrink: '0' } }, textOf(category.name)),
-            el('span', { style: { color: theme.text } }, textsOf(category.skills).join(' · ')),
-          ),
-        ),
-      );
+      return skillGroups(content, theme, narrow);
     case 'projects':
       return el(
         'div',
@@ -336,6 +348,6 @@ export function layoutPageRoot(options: LayoutPageOptions): MarkupNode {
   );
 }
 
-export function sectionBlock(section: RenderSection, index: number, theme: LayoutTheme, language: string, gap: number): MarkupNode {
-  return el('div', { attrs: { 'data-section': '' }, style: { marginBottom: `${gap}px` } }, layoutHeading(index, section.title, theme), layoutSection(section, theme, language));
+export function sectionBlock(section: RenderSection, index: number, theme: LayoutTheme, language: string, gap: number, narrow = false): MarkupNode {
+  return el('div', { attrs: { 'data-section': '' }, style: { marginBottom: `${gap}px` } }, layoutHeading(index, section.title, theme), layoutSection(section, theme, language, narrow));
 }

@@ -4,7 +4,7 @@
 import { el, type MarkupNode } from '../markup';
 import { visibleSections } from '../normalize';
 import type { RenderResume } from '../types';
-import { textOf } from '../values';
+import { longestWordLength, textOf } from '../values';
 import { defineTemplateModule, type RenderForm } from './defineModule';
 import { contextFor, enDashDates, euroLabels, INTER, jobTitleOf, labelledFacts, nameOf, pageRoot, photoOf, sectionBody, type DrawContext, type Look } from './memberParts';
 
@@ -51,7 +51,9 @@ export function euroNode(resume: RenderResume, form: RenderForm): MarkupNode {
   const ctx = contextFor(resume, form, look);
   const jobTitle = jobTitleOf(ctx);
   const facts = labelledFacts(resume.personalInfo, euroLabels);
-  const heading = (text: string) => el('h2', { className: 'text-xs font-bold uppercase tracking-wider', style: { color: BLUE } }, text);
+  // The label column is 7rem: a long title loses its tracking and breaks inside the column.
+  const heading = (text: string) =>
+    el('h2', { className: 'text-xs font-bold uppercase tracking-wider', style: { color: BLUE, overflowWrap: 'anywhere', letterSpacing: longestWordLength(text) > 8 ? '0' : undefined } }, text);
   return pageRoot(INTER, [
     el(
       'div',

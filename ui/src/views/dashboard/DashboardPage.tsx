@@ -1,13 +1,16 @@
 // The start page: notices, greeting, quick start, the latest resume and the recent resumes.
 import { useNavigate } from '@tanstack/react-router';
 import { BriefcaseBusiness, FileUp, LayoutTemplate, Plus, Sparkles, TriangleAlert, X } from 'lucide-react';
-import type { ReactNode } from 'react';
+import { useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { cn } from '../../lib/cn';
 import { toResume, type DocumentRecord, type Resume } from '../../records/document';
 import { LazyTemplatePreview } from '../gallery/LazyTemplatePreview';
 import { templateCount } from '../gallery/templateCategories';
 import { TemplateThumbnail } from '../gallery/TemplateThumbnail';
+import { CreateResumeDialog } from './create/CreateResumeDialog';
+import { ImportResumeDialog } from './create/ImportResumeDialog';
+import { createResumeWithProfile } from './createResume';
 import { DocumentMenu } from './DocumentMenu';
 import { CARDS_ON_SHOW, dataSizeLabel, motivationIndex, placeholderTiles, relativeTimeLabel, targetLabel, type PlaceholderTile } from './dashboardLabels';
 import { useDashboard, type DashboardFailure } from './useDashboard';
@@ -61,6 +64,9 @@ export function DashboardPage() {
   const dashboard = useDashboard(t);
   const { latest, loading, onShow, details } = dashboard;
   const open = (resume: Resume) => void navigate({ to: '/editor/$id', params: { id: resume.id } });
+  const [createOpen, setCreateOpen] = useState(false);
+  const [importOpen, setImportOpen] = useState(false);
+  const openRecord = (record: DocumentRecord) => void navigate({ to: '/editor/$id', params: { id: record.id } });
   const menuFor = (resume: Resume, className?: string) => (
     <DocumentMenu className={className} onRename={() => void dashboard.rename(resume)} onDuplicate={() => void dashboard.duplicate(resume)} onDelete={() => void dashboard.remove(resume)} />
   );
@@ -80,14 +86,11 @@ export function DashboardPage() {
   };
   const placeholder = (tile: PlaceholderTile) => {
     const text = { create: createLabel, templates: t('templatesTitle'), import: importLabel }[tile];
-    return tile === 'templates' ? (
-      <button key={tile} type="button" onClick={() => void navigate({ to: '/templates' })} className="hidden min-h-60 items-center justify-center rounded-xl border border-dashed border-vq-line text-sm text-zinc-500 xl:flex" data-testid="placeholder-tile">
+    const action = { create: () => setCreateOpen(true), templates: () => void navigate({ to: '/templates' }), import: () => setImportOpen(true) }[tile];
+    return (
+      <button key={tile} type="button" onClick={action} className="hidden min-h-60 items-center justify-center rounded-xl border border-dashed border-vq-line text-sm text-zinc-500 xl:flex" data-testid="placeholder-tile">
         {text}
       </button>
-    ) : (
-      <div key={tile} className="hidden min-h-60 items-center justify-center rounded-xl border border-dashed border-vq-line text-sm text-zinc-400 xl:flex" data-testid="placeholder-tile">
-        {t('notBuiltYet', { name: text })}
-      </div>
     );
   };
 
@@ -140,9 +143,9 @@ export function DashboardPage() {
           </h1>
           <p className="mt-1 truncate text-sm text-zinc-500">{t(`dashboardMotivation${motivationIndex() + 1}`)}</p>
         </div>
-        <button type="button" disabled className="inline-flex cursor-not-allowed items-center gap-1.5 rounded-lg bg-zinc-200 px-3 py-2 text-sm text-zinc-500" data-testid="not-built-control">
+        <button type="button" onClick={() => setCreateOpen(true)} className="inline-flex items-center gap-1.5 rounded-lg bg-vq-primary px-3 py-2 text-sm text-white" data-testid="dashboard-create">
           <Plus className="size-4" />
-          {t('notBuiltYet', { name: createLabel })}
+          {createLabel}
         </button>
       </header>
 
@@ -150,7 +153,7 @@ export function DashboardPage() {
         <h2 className="mb-3 text-sm font-semibold text-zinc-700 dark:text-zinc-200">{t('dashboardQuickStart')}</h2>
         <div className="grid grid-cols-2 gap-3 xl:grid-cols-4">
           <NotBuiltTile icon={<Sparkles className="size-5 text-blue-600 dark:text-blue-300" />} tone="bg-blue-50 dark:bg-blue-950/60" title={t('dashboardAiGenerate')} description={t('dashboardAiGenerateDescription')} />
-          <NotBuiltTile icon={<FileUp className="size-5 text-emerald-600 dark:text-emerald-300" />} tone="bg-emerald-50 dark:bg-emerald-950/60" title={importLabel} description={t('dashboardImportDescription')} />
+          <Tile icon={<FileUp className="size-5 text-emerald-600 dark:text-emerald-300" />} tone="bg-emerald-50 dark:bg-emerald-950/60" title={importLabel} description={t('dashboardImportDescription')} onClick={() => setImportOpen(true)} />
           <Tile icon={<LayoutTemplate className="size-5 text-amber-600 dark:text-amber-300" />} tone="bg-amber-50 dark:bg-amber-950/60" title={t('templatesTitle')} description={t('dashboardTemplatesDescription', { count: templateCount })} onClick={() => void navigate({ to: '/templates' })} />
           <Tile icon={<BriefcaseBusiness className="size-5 text-violet-600 dark:text-violet-300" />} tone="bg-violet-50 dark:bg-violet-950/60" title={t('dashboardJobsEntry')} description={t('dashboardJobsEntryDescription')} onClick={() => void navigate({ to: '/jobs', search: { tab: 'library' } })} />
         </div>
@@ -192,11 +195,11 @@ export function DashboardPage() {
               <h2 className="text-lg font-semibold">{t('dashboardNoResumesShort')}</h2>
               <p className="mt-1 text-sm text-zinc-500">{t('dashboardNoResumes')}</p>
               <div className="mt-3 flex gap-2">
-                <button type="button" disabled className="cursor-not-allowed rounded-md bg-zinc-200 px-3 py-1.5 text-sm text-zinc-500" data-testid="not-built-control">
-                  {t('notBuiltYet', { name: createLabel })}
+                <button type="button" onClick={() => setCreateOpen(true)} className="rounded-md bg-vq-primary px-3 py-1.5 text-sm text-white">
+                  {createLabel}
                 </button>
-                <button type="button" disabled className="cursor-not-allowed rounded-md border border-vq-line px-3 py-1.5 text-sm text-zinc-500" data-testid="not-built-control">
-                  {t('notBuiltYet', { name: importLabel })}
+                <button type="button" onClick={() => setImportOpen(true)} className="rounded-md border border-vq-line px-3 py-1.5 text-sm">
+                  {importLabel}
                 </button>
               </div>
             </div>
@@ -253,6 +256,23 @@ export function DashboardPage() {
           </div>
         </section>
       )}
+      <CreateResumeDialog
+        open={createOpen}
+        onClose={() => setCreateOpen(false)}
+        onCreate={createResumeWithProfile}
+        onCreated={(record) => {
+          void dashboard.reload();
+          openRecord(record);
+        }}
+      />
+      <ImportResumeDialog
+        open={importOpen}
+        onClose={() => setImportOpen(false)}
+        onImport={async (record) => {
+          await dashboard.reload();
+          openRecord(record);
+        }}
+      />
     </div>
   );
 }

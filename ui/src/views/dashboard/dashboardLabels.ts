@@ -62,5 +62,10 @@ export function greetingNameOf(record: DocumentRecord | null): string {
 }
 
 export function sortNewestFirst(documents: Resume[]): Resume[] {
-  return [...documents].sort((a, b) => Date.parse(b.updatedAt) - Date.parse(a.updatedAt));
+  // An unknown time sorts last, so the comparison stays consistent.
+  const time = (resume: Resume) => {
+    const value = Date.parse(resume.updatedAt);
+    return Number.isNaN(value) ? -Infinity : value;
+  };
+  return [...documents].sort((a, b) => (time(a) === time(b) ? 0 : time(b) > time(a) ? 1 : -1));
 }

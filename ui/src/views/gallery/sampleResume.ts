@@ -36,41 +36,34 @@ export function buildSampleResume(template: string): Resume {
       section(0, 'personal_info', 'Personal Info', {
         fullName: 'Alex Morgan',
         jobTitle: 'Senior Software Engineer',
-        age: '32',
-        gender: 'Female',
-        educationLevel: "Bachelor's",
-        yearsOfExperience: '8 years',
-        availability: 'Two weeks',
-        expectedSalary: 'Negotiable',
         email: 'alex.morgan@example.com',
         phone: '+1 555 010 0199',
         location: 'Springfield',
         website: 'alexmorgan.example.com',
-        linkedin: 'alex-morgan-example',
         github: 'alexmorgan-example',
       }),
       section(1, 'summary', 'Summary', {
-        text: 'Software engineer with eight years of building reliable web services and the teams behind them. Enjoys turning slow, fragile systems into fast and simple ones.',
+        text: 'Software engineer with eight years of building reliable web services and the teams behind them.',
       }),
       section(2, 'work_experience', 'Work Experience', {
         items: [
           {
             id: 'w1', company: 'Example Cloud Co.', position: 'Senior Software Engineer', location: 'Springfield', startDate: '2021-03', endDate: '', current: true,
-            description: 'Leads the design of the billing platform used by every product team.',
-            technologies: [], highlights: ['Cut invoice run time from six hours to forty minutes', 'Mentored five engineers to their next level'],
+            description: 'Leads the design of the billing platform.',
+            technologies: [], highlights: ['Cut invoice run time from six hours to forty minutes'],
           },
           {
             id: 'w2', company: 'Sample Analytics Ltd.', position: 'Software Engineer', location: 'Shelbyville', startDate: '2018-06', endDate: '2021-02', current: false,
-            description: 'Built the data ingestion services behind the customer dashboards.',
-            technologies: [], highlights: ['Raised pipeline throughput threefold', 'Introduced contract tests across twelve services'],
+            description: 'Built the data ingestion services.',
+            technologies: [], highlights: [],
           },
         ],
       }),
       section(3, 'education', 'Education', {
         items: [
           {
-            id: 'e1', institution: 'State University', degree: 'B.Sc.', field: 'Computer Science', location: 'Capital City', startDate: '2014-09', endDate: '2018-05', gpa: '3.8/4.0',
-            highlights: ["Dean's list for six semesters", 'Thesis on distributed caching'],
+            id: 'e1', institution: 'State University', degree: 'B.Sc.', field: 'Computer Science', location: 'Capital City', startDate: '2014-09', endDate: '2018-05',
+            highlights: [],
           },
         ],
       }),
@@ -78,15 +71,14 @@ export function buildSampleResume(template: string): Resume {
         categories: [
           { id: 'k1', name: 'Frontend', skills: ['TypeScript', 'React', 'CSS', 'Vite'] },
           { id: 'k2', name: 'Backend', skills: ['Go', 'PostgreSQL', 'Redis', 'gRPC'] },
-          { id: 'k3', name: 'DevOps', skills: ['Docker', 'Kubernetes', 'Terraform', 'CI/CD'] },
         ],
       }),
       section(5, 'projects', 'Projects', {
         items: [
           {
             id: 'p1', name: 'Open Ledger', url: 'https://example.com/open-ledger', startDate: '2022-01', endDate: '2022-12',
-            description: 'An open-source double-entry ledger library for small businesses.',
-            technologies: ['Go', 'PostgreSQL', 'React'], highlights: ['Adopted by forty teams', 'Kept every release backward compatible'],
+            description: 'An open-source double-entry ledger library.',
+            technologies: [], highlights: [],
           },
         ],
       }),

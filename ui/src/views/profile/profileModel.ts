@@ -138,5 +138,6 @@ export function listValue(text: string): string[] {
 }
 
 export function itemsOf(module: CareerProfileModule): Record<string, unknown>[] {
-  return Array.isArray(module.items) ? (module.items as Record<string, unknown>[]) : [];
+  // A stored entry that is not a record (null, say) has nothing to show or edit: it is skipped.
+  return Array.isArray(module.items) ? module.items.filter(isRecord) : [];
 }
