@@ -60,7 +60,7 @@ test-fuzz:
 	@$(STAGE) test-fuzz bash scripts/run-fuzz
 
 bench: host
-	bash bench/run
+	JOBS=$(JOBS) bash bench/run
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz dist
