@@ -54,10 +54,13 @@ test-tray:
 test-asan:
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DQV_SANITIZE=ON -DQV_BUILD_DESKTOP=OFF
 	@$(STAGE) asan-build cmake --build $(ASAN_BUILD) -j $(JOBS) --target quorvane_tests qv-invoke
+	@# The same tests, slower: until this folder has timed them, order them by the plain run's times.
+	@mkdir -p $(ASAN_BUILD)/Testing/Temporary && [ -s $(ASAN_BUILD)/Testing/Temporary/CTestCostData.txt ] || \
+	  cp $(BUILD)/Testing/Temporary/CTestCostData.txt $(ASAN_BUILD)/Testing/Temporary/ 2>/dev/null || true
 	@$(STAGE) test-asan ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 test-fuzz:
-	@$(STAGE) test-fuzz bash scripts/run-fuzz
+	@$(STAGE) test-fuzz env JOBS=$(JOBS) bash scripts/run-fuzz
 
 bench: host
 	JOBS=$(JOBS) bash bench/run
