@@ -145,6 +145,7 @@ TEST_F(DocumentCommandsTest, ListIsTheSummaryRecordsTextAndRefusesADamagedRow) {
       expected += qv::write_compact_json(*summary);
     }
   }
+  expected += ']';
   EXPECT_EQ(call("list_documents", JsonValue::object()).value(), expected);
   EXPECT_EQ(call("list_documents", json(R"({"origin":"nowhere"})")).value(), "[]");
 
