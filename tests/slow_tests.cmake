@@ -2,8 +2,14 @@
 # it measured in earlier runs of the same build folder; a fresh folder has none, and a test of
 # many seconds started last ends a parallel run alone. These hints put the known long ones
 # first until measured times take over.
+# Each took five seconds or more at -j2 on two loaded cores (the crash test's kill points 15-25).
 set(qv_slow_tests
   "^EveryStep/StartupRecoveryCrash\\."
+  "^ChromiumPrint\\."
+  "^PdfPrintCommands\\.PreviewAnswersOrFailsExactlyAndLeavesNothingBehind$"
+  "^WorkspaceRecoveryTest\\.ADatabaseLockedPastTheBusyTimeoutIsUnavailable$"
+  "^SecretServiceKeyring\\."
+  "^DocumentsThroughQvInvoke\\."
 )
 foreach(test IN LISTS quorvane_tests_TESTS)
   foreach(pattern IN LISTS qv_slow_tests)

@@ -1,7 +1,5 @@
 #include "app/app_update_version.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <charconv>
 
@@ -40,9 +38,9 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 }  // namespace
 
 Result<UpdateVersion> parse_update_version(std::string_view text) {
-  // Formatted rather than joined with +: g++ 12 at -O3 takes the joined strings for overlapping
-  // copies and warns (-Wrestrict) where nothing overlaps.
-  const auto invalid = [&] { return failure(fmt::format("'{}' is not a semantic version", text)); };
+  const auto invalid = [&] {
+    return failure("'" + std::string(text) + "' is not a semantic version");
+  };
   std::string_view rest = text;
   if (const std::size_t plus = rest.find('+'); plus != std::string_view::npos) {
     for (std::string_view part : split(rest.substr(plus + 1), '.')) {

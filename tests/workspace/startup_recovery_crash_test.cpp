@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <ostream>
 #include <vector>
 
 #include "storage/sqlite.h"
@@ -130,6 +131,11 @@ struct KillPoint {
   const Scenario* scenario;
   std::string step;
 };
+
+// Names the kill point in test listings, so that CTest's names stay the same from build to build.
+void PrintTo(const KillPoint& point, std::ostream* out) {
+  *out << point.scenario->short_name << " killed after " << point.step;
+}
 
 std::vector<KillPoint> kill_points() {
   std::vector<KillPoint> points;
