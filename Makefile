@@ -50,11 +50,11 @@ test-tray:
 	@$(STAGE) test-tray e2e/run-tray-smoke
 
 # Only what the host tests run is built with the sanitizers: the tests and qv-invoke, not the
-# compressed interface table nor the program.
+# compressed interface table nor the program. The same tests run slower here: until this folder
+# has timed them, CTest orders them by the plain run's times.
 test-asan:
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DQV_SANITIZE=ON -DQV_BUILD_DESKTOP=OFF
 	@$(STAGE) asan-build cmake --build $(ASAN_BUILD) -j $(JOBS) --target quorvane_tests qv-invoke
-	@# The same tests, slower: until this folder has timed them, order them by the plain run's times.
 	@mkdir -p $(ASAN_BUILD)/Testing/Temporary && [ -s $(ASAN_BUILD)/Testing/Temporary/CTestCostData.txt ] || \
 	  cp $(BUILD)/Testing/Temporary/CTestCostData.txt $(ASAN_BUILD)/Testing/Temporary/ 2>/dev/null || true
 	@$(STAGE) test-asan ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
