@@ -1,5 +1,6 @@
 // Benchmarks of the document commands: saving a 40-section document (against a bare
-// transaction that writes the same rows on an open connection) and listing 10,000 documents.
+// transaction that writes the same rows on an open connection) and listing 10,000 documents
+// (against a bare SELECT of the same columns on an open connection).
 // Each command run includes what a real call pays: opening the workspace database and
 // writing the reply.
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 #include "storage/workspace_database.h"
 #include "support/async_runtime.h"
 #include "support/ids.h"
+#include "support/json_reader.h"
 #include "support/json_writer.h"
 
 namespace {
@@ -124,30 +126,56 @@ void BM_BareTransaction40Sections(benchmark::State& state) {
   }
 }
 
+void seed_10000_documents(BenchWorkspace& workspace) {
+  auto connection = must(storage::open_workspace_database(workspace.app));
+  auto insert = must(storage::prepare(
+      connection.get(),
+      "INSERT INTO documents (id, title, template, language, theme_json, "
+      "created_at_epoch_ms, updated_at_epoch_ms) VALUES (?1, ?2, 'classic', 'zh', ?3, ?4, ?4)"));
+  const std::string theme =
+      R"({"primaryColor":"#1a1a1a","accentColor":"#ec4899","fontFamily":"Inter",)"
+      R"("fontSize":"medium","lineSpacing":1.5,"margin":{"top":24,"right":24,"bottom":24,)"
+      R"("left":24},"sectionSpacing":16,"avatarStyle":"oneInch"})";
+  must_ok(storage::execute_batch(connection.get(), "BEGIN"));
+  for (std::int64_t i = 0; i < 10000; ++i) {
+    const std::string id = new_uuid_v4();
+    const std::string title = fmt::format("Resume {}", i);
+    must_ok(documents::run_with(insert.get(), {id, title, theme, i}));
+  }
+  must_ok(storage::execute_batch(connection.get(), "COMMIT"));
+}
+
 void BM_ListDocuments10000(benchmark::State& state) {
   BenchWorkspace workspace;
-  {
-    auto connection = must(storage::open_workspace_database(workspace.app));
-    auto insert = must(storage::prepare(
-        connection.get(),
-        "INSERT INTO documents (id, title, template, language, theme_json, "
-        "created_at_epoch_ms, updated_at_epoch_ms) VALUES (?1, ?2, 'classic', 'zh', ?3, ?4, ?4)"));
-    const std::string theme =
-        R"({"primaryColor":"#1a1a1a","accentColor":"#ec4899","fontFamily":"Inter",)"
-        R"("fontSize":"medium","lineSpacing":1.5,"margin":{"top":24,"right":24,"bottom":24,)"
-        R"("left":24},"sectionSpacing":16,"avatarStyle":"oneInch"})";
-    must_ok(storage::execute_batch(connection.get(), "BEGIN"));
-    for (std::int64_t i = 0; i < 10000; ++i) {
-      const std::string id = new_uuid_v4();
-      const std::string title = fmt::format("Resume {}", i);
-      must_ok(documents::run_with(insert.get(), {id, title, theme, i}));
-    }
-    must_ok(storage::execute_batch(connection.get(), "COMMIT"));
-  }
+  seed_10000_documents(workspace);
+  const auto listed =
+      must(parse_json_text(must(documents::list_documents(std::nullopt, workspace.app)).text));
+  if (listed.size() != 10000) state.SkipWithError("wrong document count");
   for (auto _ : state) {
-    auto summaries = must(documents::list_documents(std::nullopt, workspace.app));
-    if (summaries.size() != 10000) state.SkipWithError("wrong document count");
-    benchmark::DoNotOptimize(write_compact_json(summaries));
+    auto reply = must(documents::list_documents(std::nullopt, workspace.app));
+    benchmark::DoNotOptimize(write_compact_json(reply));
+  }
+}
+
+// The same columns read by hand on a connection opened once: the floor any list stands on.
+void BM_BareSelect10000(benchmark::State& state) {
+  BenchWorkspace workspace;
+  seed_10000_documents(workspace);
+  auto connection = must(storage::open_workspace_database(workspace.app));
+  auto select = must(
+      storage::prepare(connection.get(), std::string("SELECT\n") + documents::kDocumentColumns +
+                                             "FROM documents\nWHERE (?1 IS NULL OR origin = ?1)\n"
+                                             "ORDER BY updated_at_epoch_ms DESC"));
+  for (auto _ : state) {
+    sqlite3_reset(select.get());
+    std::size_t bytes = 0;
+    while (sqlite3_step(select.get()) == SQLITE_ROW) {
+      for (int column = 0; column < sqlite3_column_count(select.get()); ++column) {
+        benchmark::DoNotOptimize(sqlite3_column_text(select.get(), column));
+        bytes += static_cast<std::size_t>(sqlite3_column_bytes(select.get(), column));
+      }
+    }
+    benchmark::DoNotOptimize(bytes);
   }
 }
 
@@ -163,8 +191,12 @@ BENCHMARK(BM_ListDocuments10000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareSelect10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
-// Keeps the medians so the save can be set against the bare transaction at the end.
+// Keeps the medians so each command can be set against its bare counterpart at the end.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -183,14 +215,20 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto save = reporter.medians.find("BM_SaveDocument40Sections");
-  const auto bare = reporter.medians.find("BM_BareTransaction40Sections");
-  if (save != reporter.medians.end() && bare != reporter.medians.end() && bare->second > 0) {
-    fmt::print(
-        "save_document (40 sections) median {:.3f} ms, bare transaction {:.3f} ms, "
-        "ratio {:.1f}\n",
-        save->second, bare->second, save->second / bare->second);
-  }
+  const auto print_ratio = [&](const char* command, const char* ours, const char* floor,
+                               const char* floor_name) {
+    const auto mine = reporter.medians.find(ours);
+    const auto bare = reporter.medians.find(floor);
+    if (mine == reporter.medians.end() || bare == reporter.medians.end() || bare->second <= 0) {
+      return;
+    }
+    fmt::print("{} median {:.3f} ms, {} {:.3f} ms, ratio {:.1f}\n", command, mine->second,
+               floor_name, bare->second, mine->second / bare->second);
+  };
+  print_ratio("save_document (40 sections)", "BM_SaveDocument40Sections",
+              "BM_BareTransaction40Sections", "bare transaction");
+  print_ratio("list_documents (10,000 documents)", "BM_ListDocuments10000", "BM_BareSelect10000",
+              "bare SELECT");
   benchmark::Shutdown();
   return 0;
 }

@@ -99,12 +99,16 @@ Status run_to_completion(sqlite3_stmt* statement) {
   return {};
 }
 
-Result<std::string> column_text(sqlite3_stmt* statement, int column) {
+Result<std::string_view> column_text_view(sqlite3_stmt* statement, int column) {
   if (sqlite3_column_type(statement, column) != SQLITE_TEXT) {
     return failure(column_type_error(statement, column));
   }
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-  return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+  return std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+Result<std::string> column_text(sqlite3_stmt* statement, int column) {
+  return std::string(QV_TRY(column_text_view(statement, column)));
 }
 
 Result<std::int64_t> column_int64(sqlite3_stmt* statement, int column) {

@@ -48,6 +48,8 @@ Status run_to_completion(sqlite3_stmt* statement);
 // a damaged value is an error rather than a silent empty text or zero.
 Result<std::string> column_text(sqlite3_stmt* statement, int column);
 Result<std::int64_t> column_int64(sqlite3_stmt* statement, int column);
+// The text without a copy, valid until the statement steps again or is reset.
+Result<std::string_view> column_text_view(sqlite3_stmt* statement, int column);
 // The same, with NULL read as nothing.
 Result<std::optional<std::string>> column_optional_text(sqlite3_stmt* statement, int column);
 Result<std::optional<std::int64_t>> column_optional_int64(sqlite3_stmt* statement, int column);

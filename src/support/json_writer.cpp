@@ -218,12 +218,20 @@ void JsonWriter::write_value(const JsonValue& value) {
   }
 }
 
+void JsonWriter::write_compact_text(std::string_view json) {
+  before_value();
+  out_.append(json);
+}
+
 std::string JsonWriter::take() && { return std::move(out_); }
 
 void write_json(JsonWriter& out, std::string_view text) { out.write_string(text); }
 void write_json(JsonWriter& out, const std::string& text) { out.write_string(text); }
 void write_json(JsonWriter& out, const char* text) { out.write_string(text); }
 void write_json(JsonWriter& out, bool value) { out.write_bool(value); }
+void write_json(JsonWriter& out, const CompactJsonText& value) {
+  out.write_compact_text(value.text);
+}
 void write_json(JsonWriter& out, double value) { out.write_float(value); }
 void write_json(JsonWriter& out, const JsonValue& value) { out.write_value(value); }
 void write_json(JsonWriter& out, std::nullopt_t) { out.write_null(); }

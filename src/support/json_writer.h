@@ -64,6 +64,11 @@ class JsonWriter {
   void write_float(double value);
   // Any value; object members sorted by key at every depth.
   void write_value(const JsonValue& value);
+  // One value the caller already wrote as compact JSON, copied as it is (compact writers only).
+  void write_compact_text(std::string_view json);
+
+  // Room for this many bytes of text, for a long reply whose size is known roughly beforehand.
+  void reserve(std::size_t bytes) { out_.reserve(bytes); }
 
   // The text written so far; the writer is spent afterwards.
   std::string take() &&;
@@ -103,6 +108,11 @@ class JsonObjectWriter {
   JsonWriter& out_;
 };
 
+// A value already written as compact JSON (a long reply built straight from its rows).
+struct CompactJsonText {
+  std::string text;
+};
+
 // Writers of the plain kinds; records and enumerations add their own beside their types.
 void write_json(JsonWriter& out, std::string_view text);
 void write_json(JsonWriter& out, const std::string& text);
@@ -111,6 +121,7 @@ void write_json(JsonWriter& out, bool value);
 void write_json(JsonWriter& out, double value);
 void write_json(JsonWriter& out, const JsonValue& value);
 void write_json(JsonWriter& out, std::nullopt_t);
+void write_json(JsonWriter& out, const CompactJsonText& value);
 
 template <std::integral T>
 requires(!std::same_as<T, bool> && !std::same_as<T, char>) void write_json(JsonWriter& out,

@@ -139,20 +139,20 @@ Result<DomainContractSummary> get_domain_contract_summary() {
       .exa_pool = {.base_url = "", .api_key_secret_key = "provider.exa_pool.api_key"},
   };
   summary.default_settings.editor = {.auto_save = true, .auto_save_interval_ms = 500};
-  summary.migration_envelope_template = {
-      .source = {.kind = ContractSourceKind::kSqlite,
-                 .path = "workspace/imports/legacy/brisel.db",
-                 .storage_profile = "electron-next-local"},
-      .target_schema_version = 1,
-      .status = MigrationTemplateStatus::kPending,
-      .checkpoints =
-          {
-              {"source-discovery", true, CheckpointStatus::kPending, std::nullopt},
-              {"schema-validation", true, CheckpointStatus::kPending, std::nullopt},
-              {"content-import", true, CheckpointStatus::kPending, std::nullopt},
-              {"secure-settings-import", false, CheckpointStatus::kPending,
-               "Skipped when no secure settings store is detected."},
-          },
+  // Filled member by member: assigning one braced temporary makes g++ 12 at -O3 warn that the
+  // temporary's strings may be read uninitialized, which they cannot.
+  auto& envelope = summary.migration_envelope_template;
+  envelope.source = {.kind = ContractSourceKind::kSqlite,
+                     .path = "workspace/imports/legacy/brisel.db",
+                     .storage_profile = "electron-next-local"};
+  envelope.target_schema_version = 1;
+  envelope.status = MigrationTemplateStatus::kPending;
+  envelope.checkpoints = {
+      {"source-discovery", true, CheckpointStatus::kPending, std::nullopt},
+      {"schema-validation", true, CheckpointStatus::kPending, std::nullopt},
+      {"content-import", true, CheckpointStatus::kPending, std::nullopt},
+      {"secure-settings-import", false, CheckpointStatus::kPending,
+       "Skipped when no secure settings store is detected."},
   };
   return summary;
 }

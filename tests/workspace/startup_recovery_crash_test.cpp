@@ -1,11 +1,14 @@
 // The start-up switch killed with SIGKILL after each of its steps, then started normally: the
 // workspace database is at every moment either the old one or the new one, whole, and the next
 // start completes the switch without leaving extra copies behind.
+// Each kill point is a test of its own, so CTest runs them side by side; the seeded databases
+// are made once per kill point and copied into each round's fresh home.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <csignal>
+#include <ostream>
 #include <vector>
 
 #include "storage/sqlite.h"
@@ -64,35 +67,56 @@ int run_startup(const std::string& kill_after) {
   return status;
 }
 
+// A database to lay down in each round's home: where it goes under the data folder, and its
+// documents.
+struct Seed {
+  const char* place;
+  std::vector<std::string> ids;
+};
+
 struct Scenario {
   const char* name;
+  const char* short_name;
   std::vector<std::string> steps;
-  void (*prepare)(const qv::test::ScopedDataHome&);
+  std::vector<Seed> seeds;
+  const char* scheduled;  // the source the user chose beforehand, if any
   const char* source;
   const char* old_ids;
   const char* new_ids;
 };
 
-fs::path legacy_database(const qv::test::ScopedDataHome& home) {
-  return home.app_data().parent_path() / "com.vendrasi.desktop" / "workspace" / "tessmire.db";
-}
-
 const Scenario kScenarios[] = {
     {"automatic switch of a new workspace to the legacy one",
+     "automatic_to_legacy",
      {"scheduled", "staged", "kept", "ready", "settled", "renamed"},
-     [](const qv::test::ScopedDataHome& home) {
-       seed_with_documents(home.workspace_root() / "tessmire.db", {});
-       seed_with_documents(legacy_database(home), {"legacy-doc"});
-     },
+     {{"com.quorvane.desktop/workspace/tessmire.db", {}},
+      {"com.vendrasi.desktop/workspace/tessmire.db", {"legacy-doc"}}},
+     nullptr,
      "legacy", "", "legacy-doc"},
     {"user switch of a workspace with data to its pre-migration backup",
+     "user_to_backup",
      {"staged", "kept", "ready", "settled", "renamed"},
-     [](const qv::test::ScopedDataHome& home) {
-       seed_with_documents(home.workspace_root() / "tessmire.db", {"mine-a", "mine-b"});
-       seed_with_documents(home.workspace_root() / "tessmire.db.before-migrate", {"backup-doc"});
-       ASSERT_TRUE(qv::workspace::schedule_workspace_recovery(home.app_data(), "before-migrate"));
-     },
+     {{"com.quorvane.desktop/workspace/tessmire.db", {"mine-a", "mine-b"}},
+      {"com.quorvane.desktop/workspace/tessmire.db.before-migrate", {"backup-doc"}}},
+     "before-migrate",
      "before-migrate", "mine-a,mine-b", "backup-doc"},
+};
+
+// The scenario's databases, made once in a folder of their own.
+class SeededDatabases {
+ public:
+  explicit SeededDatabases(const Scenario& scenario) {
+    for (const auto& seed : scenario.seeds) {
+      seed_with_documents(home_.folder() / seed.place, seed.ids);
+    }
+  }
+
+  void copy_into(const qv::test::ScopedDataHome& home) const {
+    fs::copy(home_.folder(), home.app_data().parent_path(), fs::copy_options::recursive);
+  }
+
+ private:
+  qv::test::ScopedDataHome home_;
 };
 
 std::vector<fs::path> operation_folders(const fs::path& recovery) {
@@ -103,39 +127,68 @@ std::vector<fs::path> operation_folders(const fs::path& recovery) {
   return folders;
 }
 
-TEST(StartupRecoveryCrash, EveryStepKilledLeavesOneWholeDatabaseAndTheNextStartFinishes) {
+struct KillPoint {
+  const Scenario* scenario;
+  std::string step;
+};
+
+// Names the kill point in test listings, so that CTest's names stay the same from build to build.
+void PrintTo(const KillPoint& point, std::ostream* out) {
+  *out << point.scenario->short_name << " killed after " << point.step;
+}
+
+std::vector<KillPoint> kill_points() {
+  std::vector<KillPoint> points;
   for (const auto& scenario : kScenarios) {
-    for (const auto& step : scenario.steps) {
-      for (int round = 0; round < kRepetitions; ++round) {
-        SCOPED_TRACE(std::string(scenario.name) + ", killed after " + step);
-        qv::test::ScopedDataHome home;
-        scenario.prepare(home);
-        const fs::path database = home.workspace_root() / "tessmire.db";
-        const fs::path recovery = home.workspace_root() / "workspace-recovery";
+    for (const auto& step : scenario.steps) points.push_back({&scenario, step});
+  }
+  return points;
+}
 
-        const int killed = run_startup(step);
-        ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << killed;
-        const std::string between = document_ids(database);
-        EXPECT_TRUE(between == scenario.old_ids || between == scenario.new_ids) << between;
+class StartupRecoveryCrash : public testing::TestWithParam<KillPoint> {};
 
-        ASSERT_EQ(run_startup(""), 0);
-        EXPECT_EQ(document_ids(database), scenario.new_ids);
-        const auto state = qv::workspace::load_recovery_state(recovery).value();
-        EXPECT_FALSE(state.pending.has_value());
-        EXPECT_EQ(state.last_applied, scenario.source);
-        EXPECT_FALSE(state.problem.has_value()) << *state.problem;
-
-        const auto folders = operation_folders(recovery);
-        ASSERT_EQ(folders.size(), 1u);
-        EXPECT_FALSE(fs::exists(folders[0] / "incoming.db"));
-        const fs::path kept = folders[0] / "previous" / "tessmire.db";
-        if (*scenario.old_ids != '\0') {
-          EXPECT_EQ(document_ids(kept), scenario.old_ids);
-        }
-        if (testing::Test::HasFailure()) return;
-      }
+TEST_P(StartupRecoveryCrash, KilledLeavesOneWholeDatabaseAndTheNextStartFinishes) {
+  const Scenario& scenario = *GetParam().scenario;
+  const std::string& step = GetParam().step;
+  SCOPED_TRACE(std::string(scenario.name) + ", killed after " + step);
+  const SeededDatabases seeded(scenario);
+  ASSERT_FALSE(testing::Test::HasFailure());
+  for (int round = 0; round < kRepetitions; ++round) {
+    qv::test::ScopedDataHome home;
+    seeded.copy_into(home);
+    if (scenario.scheduled != nullptr) {
+      ASSERT_TRUE(qv::workspace::schedule_workspace_recovery(home.app_data(), scenario.scheduled));
     }
+    const fs::path database = home.workspace_root() / "tessmire.db";
+    const fs::path recovery = home.workspace_root() / "workspace-recovery";
+
+    const int killed = run_startup(step);
+    ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << killed;
+    const std::string between = document_ids(database);
+    EXPECT_TRUE(between == scenario.old_ids || between == scenario.new_ids) << between;
+
+    ASSERT_EQ(run_startup(""), 0);
+    EXPECT_EQ(document_ids(database), scenario.new_ids);
+    const auto state = qv::workspace::load_recovery_state(recovery).value();
+    EXPECT_FALSE(state.pending.has_value());
+    EXPECT_EQ(state.last_applied, scenario.source);
+    EXPECT_FALSE(state.problem.has_value()) << *state.problem;
+
+    const auto folders = operation_folders(recovery);
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_FALSE(fs::exists(folders[0] / "incoming.db"));
+    const fs::path kept = folders[0] / "previous" / "tessmire.db";
+    if (*scenario.old_ids != '\0') {
+      EXPECT_EQ(document_ids(kept), scenario.old_ids);
+    }
+    if (testing::Test::HasFailure()) return;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, StartupRecoveryCrash, testing::ValuesIn(kill_points()),
+                         [](const testing::TestParamInfo<KillPoint>& point) {
+                           return std::string(point.param.scenario->short_name) + "_" +
+                                  point.param.step;
+                         });
 
 }  // namespace

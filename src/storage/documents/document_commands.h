@@ -25,9 +25,10 @@ using commands::SaveDocumentInput;
 using commands::SaveDocumentSectionInput;
 using commands::UpdateDocumentInput;
 
-// Newest change first; `origin` (trimmed, ignored when blank) filters by exact origin.
-Result<std::vector<DocumentSummary>> list_documents(const std::optional<std::string>& origin,
-                                                    app::AppHandle& app);
+// The summaries as a JSON array, newest change first; `origin` (trimmed, ignored when blank)
+// filters by exact origin. Written straight from the rows: lists run to thousands of documents.
+Result<CompactJsonText> list_documents(const std::optional<std::string>& origin,
+                                       app::AppHandle& app);
 
 // The document and its sections, read in one read transaction; nothing for an unknown id.
 Result<std::optional<DocumentRecord>> get_document(const std::string& document_id,

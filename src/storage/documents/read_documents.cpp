@@ -1,4 +1,6 @@
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "storage/documents/document_commands.h"
 #include "storage/documents/transaction.h"
@@ -7,9 +9,57 @@
 #include "support/unicode_trim.h"
 
 namespace qv::documents {
+namespace {
 
-Result<std::vector<DocumentSummary>> list_documents(const std::optional<std::string>& origin,
-                                                    app::AppHandle& app) {
+// The members of a summary in kDocumentColumns' order, as write_json(DocumentSummary) writes
+// them.
+constexpr std::array<std::string_view, 11> kSummaryKeys = {
+    "id",
+    "title",
+    "template",
+    "language",
+    "themeJson",
+    "isDefault",
+    "targetJobTitle",
+    "targetCompany",
+    "origin",
+    "createdAtEpochMs",
+    "updatedAtEpochMs",
+};
+
+// One row written as its summary's JSON object straight from the statement's columns, with the
+// checks read_document_row makes, in the same order: a long list builds no record per row.
+Status write_summary_row(JsonWriter& out, sqlite3_stmt* row) {
+  JsonObjectWriter object(out);
+  for (int column = 0; column < static_cast<int>(kSummaryKeys.size()); ++column) {
+    out.key(kSummaryKeys[column]);
+    switch (column) {
+      case 5:
+        out.write_bool(QV_TRY(storage::column_int64(row, column)) != 0);
+        break;
+      case 6:
+      case 7:
+        if (sqlite3_column_type(row, column) == SQLITE_NULL) {
+          out.write_null();
+        } else {
+          out.write_string(QV_TRY(storage::column_text_view(row, column)));
+        }
+        break;
+      case 9:
+      case 10:
+        out.write_signed(QV_TRY(storage::column_int64(row, column)));
+        break;
+      default:
+        out.write_string(QV_TRY(storage::column_text_view(row, column)));
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<CompactJsonText> list_documents(const std::optional<std::string>& origin,
+                                       app::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   std::optional<std::string> filter;
   if (origin) {
@@ -25,15 +75,20 @@ Result<std::vector<DocumentSummary>> list_documents(const std::optional<std::str
                       : storage::bind_null(statement->get(), 1);
   if (!bound) return failure("failed to query documents: " + bound.error());
 
-  std::vector<DocumentSummary> summaries;
+  JsonWriter out(JsonForm::compact);
+  // Enough for a hundred or so documents without growing; longer lists double it a few times.
+  out.reserve(64 * 1024);
+  out.begin_array();
   while (true) {
     auto has_row = storage::step(statement->get());
     if (!has_row) return failure("failed to map document row: " + has_row.error());
-    if (!*has_row) return summaries;
-    auto summary = read_document_row(statement->get());
-    if (!summary) return failure("failed to map document row: " + summary.error());
-    summaries.push_back(std::move(*summary));
+    if (!*has_row) break;
+    if (auto written = write_summary_row(out, statement->get()); !written) {
+      return failure("failed to map document row: " + written.error());
+    }
   }
+  out.end_array();
+  return CompactJsonText{std::move(out).take()};
 }
 
 Result<std::optional<DocumentRecord>> read_document_record(sqlite3* connection,

@@ -6,7 +6,9 @@
 #include <string>
 #include <thread>
 
+#include "storage/documents/document_records.h"
 #include "support/json_reader.h"
+#include "support/json_writer.h"
 #include "test_support/command_workspace.h"
 
 namespace {
@@ -118,6 +120,53 @@ TEST_F(DocumentCommandsTest, ListFiltersByTrimmedExactOriginNewestFirst) {
   }
   EXPECT_EQ(titles(R"({"origin":"manual"})").back(), "first");
   EXPECT_EQ(batch["origin"], "batch");
+}
+
+// The list is written straight from the rows, not through the summary records: its text is
+// still theirs byte for byte, and a damaged row fails it with the record reader's message.
+TEST_F(DocumentCommandsTest, ListIsTheSummaryRecordsTextAndRefusesADamagedRow) {
+  create(
+      R"({"title":"q\"uote \\ \u0001\t/ 林伟 \u2028","targetJobTitle":"","themeJson":"{\"a\":1}"})");
+  const JsonValue plain = create(R"({"title":"plain","targetCompany":"Acme","language":"en"})");
+  const std::string where = " WHERE id = '" + plain["id"].get<std::string>() + "'";
+  execute("UPDATE documents SET is_default = 1, updated_at_epoch_ms = -5" + where);
+
+  std::string expected = "[";
+  {
+    auto connection = open_database();
+    auto ids = qv::storage::prepare(connection.get(),
+                                    "SELECT id FROM documents ORDER BY updated_at_epoch_ms DESC")
+                   .value();
+    while (qv::storage::step(ids.get()).value()) {
+      const std::string id = qv::storage::column_text(ids.get(), 0).value();
+      const auto summary = qv::documents::query_document_row(connection.get(), id).value();
+      ASSERT_TRUE(summary.has_value());
+      if (expected.size() > 1) expected += ',';
+      expected += qv::write_compact_json(*summary);
+    }
+  }
+  expected += ']';
+  EXPECT_EQ(call("list_documents", JsonValue::object()).value(), expected);
+  EXPECT_EQ(call("list_documents", json(R"({"origin":"nowhere"})")).value(), "[]");
+
+  const std::vector<std::pair<std::string, std::string>> damaged = {
+      {"title = x'41'", "Invalid column type Blob at index: 1, name: title"},
+      {"target_company = x'41'", "Invalid column type Blob at index: 7, name: target_company"},
+      {"is_default = 'yes'", "Invalid column type Text at index: 5, name: is_default"},
+      {"created_at_epoch_ms = 1.5",
+       "Invalid column type Real at index: 9, name: created_at_epoch_ms"},
+  };
+  const std::string restore =
+      "UPDATE documents SET title = 'plain', target_company = 'Acme', "
+      "is_default = 1, created_at_epoch_ms = " +
+      std::to_string(plain["createdAtEpochMs"].get<std::int64_t>()) + where;
+  for (const auto& [change, message] : damaged) {
+    execute("UPDATE documents SET " + change + where);
+    EXPECT_EQ(call_error("list_documents", JsonValue::object()),
+              "failed to map document row: " + message);
+    execute(restore);
+  }
+  EXPECT_EQ(call("list_documents", JsonValue::object()).value(), expected);
 }
 
 TEST_F(DocumentCommandsTest, GetAnswersNullForAnUntrimmedOrUnknownId) {

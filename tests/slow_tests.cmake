@@ -1,0 +1,20 @@
+# Read by CTest after the discovered tests. CTest starts the costliest tests first, by the times
+# it measured in earlier runs of the same build folder; a fresh folder has none, and a test of
+# many seconds started last ends a parallel run alone. These hints put the known long ones
+# first until measured times take over.
+# Each took five seconds or more at -j2 on two loaded cores (the crash test's kill points 15-25).
+set(qv_slow_tests
+  "^EveryStep/StartupRecoveryCrash\\."
+  "^ChromiumPrint\\."
+  "^PdfPrintCommands\\.PreviewAnswersOrFailsExactlyAndLeavesNothingBehind$"
+  "^WorkspaceRecoveryTest\\.ADatabaseLockedPastTheBusyTimeoutIsUnavailable$"
+  "^SecretServiceKeyring\\."
+  "^DocumentsThroughQvInvoke\\."
+)
+foreach(test IN LISTS quorvane_tests_TESTS)
+  foreach(pattern IN LISTS qv_slow_tests)
+    if(test MATCHES "${pattern}")
+      set_tests_properties("${test}" PROPERTIES COST 1000)
+    endif()
+  endforeach()
+endforeach()
