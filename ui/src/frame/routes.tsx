@@ -2,6 +2,7 @@
 import { createRootRoute, createRoute, createRouter, redirect } from '@tanstack/react-router';
 import { getBootstrapContext, jobsListLibrary, listDocuments } from '../desktop/client';
 import { EditorPage } from '../editor/EditorPage';
+import { SkillsPage } from '../skills/SkillsPage';
 import { DashboardPage } from '../views/dashboard/DashboardPage';
 import { TemplateGalleryPage } from '../views/gallery/TemplateGalleryPage';
 import { NotBuiltView } from '../views/NotBuiltView';
@@ -53,7 +54,7 @@ const templatesRoute = createRoute({
   component: TemplateGalleryPage,
 });
 
-const skillsRoute = createRoute({ getParentRoute: () => rootRoute, path: '/skills', component: () => <NotBuiltView name="skills" /> });
+const skillsRoute = createRoute({ getParentRoute: () => rootRoute, path: '/skills', component: SkillsPage });
 
 export const jobsRoute = createRoute({
   getParentRoute: () => rootRoute,
