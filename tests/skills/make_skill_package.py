@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Builds skill package fixtures for the tests, so no archive is checked in.
 
-make_skill_package.py OUT < SPEC, where SPEC is JSON:
+make_skill_package.py OUT < SPEC, or make_skill_package.py < {"packages": {OUT: SPEC, ...}}
+to write several at once, where SPEC is JSON:
   {"entries": [[name, text], ...]}           one deflated entry each, names stored as given
   {"entries": [[name, {"bytes_hex": "..."}]]} an entry with raw (possibly invalid UTF-8) bytes
   {"inflating": N, "declared": D}            SKILL.md inflating to N MiB of front matter and
@@ -52,12 +53,20 @@ def write_inflating(out, mebibytes, declared):
         f.write(struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 1, 1, len(central) + len(name), offset, 0))
 
 
+def write_package(out, spec):
+    if "inflating" in spec:
+        write_inflating(out, spec["inflating"], spec.get("declared"))
+    else:
+        write_entries(out, spec["entries"])
+
+
 def main():
     spec = json.load(sys.stdin)
-    if "inflating" in spec:
-        write_inflating(sys.argv[1], spec["inflating"], spec.get("declared"))
+    if len(sys.argv) > 1:
+        write_package(sys.argv[1], spec)
     else:
-        write_entries(sys.argv[1], spec["entries"])
+        for out, package in spec["packages"].items():
+            write_package(out, package)
 
 
 main()

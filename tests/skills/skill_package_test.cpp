@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "support/json_writer.h"
@@ -20,15 +21,21 @@ using qv::test::invoke_error;
 using qv::test::invoke_ok;
 using qv::test::run_qv_invoke;
 
-// Writes a package from a fixture description (see make_skill_package.py).
-void make_package(const std::filesystem::path& out, const JsonValue& spec) {
-  const std::string line = std::string("python3 '") + QV_SOURCE_DIR +
-                           "/tests/skills/make_skill_package.py' '" + out.string() + "'";
+// Writes packages from fixture descriptions (see make_skill_package.py), all in one run.
+void make_packages(const std::map<std::filesystem::path, JsonValue>& packages) {
+  JsonValue specs = JsonValue::object();
+  for (const auto& [out, spec] : packages) specs[out.string()] = spec;
+  const std::string line =
+      std::string("python3 '") + QV_SOURCE_DIR + "/tests/skills/make_skill_package.py'";
   FILE* pipe = popen(line.c_str(), "w");
   ASSERT_NE(pipe, nullptr);
-  const std::string text = spec.dump();
+  const std::string text = JsonValue{{"packages", specs}}.dump();
   std::fwrite(text.data(), 1, text.size(), pipe);
   ASSERT_EQ(pclose(pipe), 0) << line;
+}
+
+void make_package(const std::filesystem::path& out, const JsonValue& spec) {
+  make_packages({{out, spec}});
 }
 
 JsonValue entries(std::initializer_list<std::pair<std::string, std::string>> files) {
@@ -163,9 +170,13 @@ TEST_F(SkillPackages, RefusalsGiveTheirMessagesAndWriteNothing) {
                                       {"references/r.md", {{"bytes_hex", "ff fe"}}}})}},
        "failed to read reference content: stream did not contain valid UTF-8"},
   };
+  std::map<std::filesystem::path, JsonValue> packages;
+  for (const Case& refused : cases) {
+    if (!refused.spec.is_null()) packages[dir() / refused.file] = refused.spec;
+  }
+  make_packages(packages);
   for (const Case& refused : cases) {
     const auto path = dir() / refused.file;
-    if (!refused.spec.is_null()) make_package(path, refused.spec);
     std::string message = refused.message;
     if (const auto at = message.find("{path}"); at != std::string::npos) {
       message.replace(at, 6, path.string());
@@ -208,9 +219,13 @@ TEST_F(SkillPackages, PackageLimitsHoldWhileInflating) {
       {"lying.skill", {{"inflating", 4}, {"declared", 20}},
        "SKILL.md is larger than 1 MiB when inflated"},
   };
+  const std::string well_within(1000 * 1000 - skill_md.size(), 'a');
+  std::map<std::filesystem::path, JsonValue> packages{
+      {dir() / "fits.zip", entries({{"SKILL.md", skill_md + well_within}})}};
+  for (const Case& refused : cases) packages[dir() / refused.file] = refused.spec;
+  make_packages(packages);
   for (const Case& refused : cases) {
     const auto path = dir() / refused.file;
-    make_package(path, refused.spec);
     EXPECT_EQ(invoke_error("import_skill_package", path_args(path)), refused.message)
         << refused.file;
   }
@@ -221,10 +236,7 @@ TEST_F(SkillPackages, PackageLimitsHoldWhileInflating) {
   EXPECT_EQ(invoke_error("import_skill_package", path_args(huge)),
             "skill package " + huge.string() + " is larger than 32 MiB");
 
-  const std::string well_within(1000 * 1000 - skill_md.size(), 'a');
-  const auto fits = dir() / "fits.zip";
-  make_package(fits, entries({{"SKILL.md", skill_md + well_within}}));
-  EXPECT_EQ(invoke_ok("import_skill_package", path_args(fits))["referencesCount"], 0);
+  EXPECT_EQ(invoke_ok("import_skill_package", path_args(dir() / "fits.zip"))["referencesCount"], 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM skills"), 0);
 }
 
@@ -277,7 +289,8 @@ TEST(SkillSlug, LowerCasesInFullAndKeepsLettersAndDigitsOfEveryScript) {
   const std::pair<std::string, std::string> cases[] = {
       {"Interview Kit", "interview-kit"},
       {"  --Ünïcode__Name--  ", "ünïcode-name"},
-      {"\u0130stanbul", "i\u0307stanbul"},  // the one-to-two mapping, as full lower-casing does
+      // The one-to-two mapping of full lower-casing; the combining dot it adds is no letter.
+      {"\u0130stanbul", "i-stanbul"},
       {"\u212A\u2160", "k\u2170"},          // Kelvin sign, Roman numeral one
       {"面试 教练 ２０２４", "面试-教练-２０２４"},
       {"!!!", ""},
