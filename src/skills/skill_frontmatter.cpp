@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "support/text_lines.h"
 #include "support/unicode_lowercase.h"
 #include "support/unicode_trim.h"
 #include "support/utf8.h"
@@ -12,20 +13,8 @@
 namespace qv::skills {
 namespace {
 
+using support::split_lines;
 using support::trim_unicode_whitespace;
-
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
 
 std::string_view unquoted(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
