@@ -38,7 +38,6 @@ export const skillGroupsEn: TextTable = {
       newIdLabel: 'New id',
       confirm: 'Confirm import',
       errorTitle: 'Import failed',
-      prompt: 'Prompt',
     },
     scenario: {
       'ai-chat': 'Resume Assistant',

@@ -38,7 +38,6 @@ export const skillGroupsZh: TextTable = {
       newIdLabel: '新 id',
       confirm: '确认导入',
       errorTitle: '导入失败',
-      prompt: '提示词',
     },
     scenario: {
       'ai-chat': '简历助手',
