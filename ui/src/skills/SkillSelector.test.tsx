@@ -37,6 +37,10 @@ describe('SkillSelector', () => {
     fireEvent.change(select, { target: { value: '__default__' } });
     expect(onChange.mock.calls).toEqual([['a:x'], [null]]);
 
+    rerender(<SkillSelector scenarioId="translate" value="off:default" onChange={onChange} />);
+    expect(select.value).toBe('off:default');
+    expect(select.selectedOptions[0].text).toBe('');
+
     rerender(<SkillSelector scenarioId="generate-resume" value={null} onChange={onChange} required />);
     expect(entries(select)).toEqual(['=默认助手']);
     expect(select.value).toBe('');

@@ -22,6 +22,9 @@ export function SkillSelector({ scenarioId, value, onChange, disabled, required 
   const defaultLabel = text('skill.selectorDefault', '默认助手');
   const chosen = typeof value === 'string' && value !== '' ? value : null;
   const shown = chosen ?? (required ? '' : DEFAULT_ENTRY);
+  // A stored selection whose skill is gone, off or no longer matching stays the value; it shows
+  // as no entry rather than as the default, which it is not.
+  const stale = chosen !== null && !options.some((option) => `${option.skillId}:${option.capabilityId}` === chosen);
 
   return (
     <span className="relative inline-flex max-w-[180px] items-center rounded-full border border-vq-line bg-vq-surface px-2 py-0.5 text-[11px]">
@@ -42,6 +45,7 @@ export function SkillSelector({ scenarioId, value, onChange, disabled, required 
         ) : (
           <option value={DEFAULT_ENTRY}>{defaultLabel}</option>
         )}
+        {stale && <option value={chosen} disabled hidden />}
         {options.map((option) => {
           const selection = `${option.skillId}:${option.capabilityId}`;
           return (
