@@ -104,7 +104,7 @@ export function SkillDetailPanel({ skill }: { skill?: Skill | null }) {
         </section>
       )}
 
-      <References skill={skill} text={text} />
+      <References key={skill.id} skill={skill} text={text} />
 
       {listOf(skill.requiredContext).length > 0 && (
         <section className="grid gap-1">
