@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
 
   const std::string name = argv[1];
   if (name == "--startup") {
-    qv::app::run_workspace_setup_steps();
+    qv::app::run_workspace_setup_steps(app);
     return 0;
   }
   const std::string args = argc == 3 ? argv[2] : "{}";

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "skills/builtin_skills.h"
 #include "workspace/paths.h"
 #include "workspace/startup_recovery.h"
 
@@ -28,17 +29,22 @@ void set_platform_workspace_root_once(const std::filesystem::path& root) {
   if (!workspace_root_cell) workspace_root_cell = root;
 }
 
-void run_workspace_setup_steps() {
+void run_workspace_setup_steps(AppHandle& app) {
   // A scheduled workspace switch happens here, before anything can open the database.
   if (auto app_data = workspace::resolve_app_data_dir()) {
     if (auto recovered = workspace::apply_pending_workspace_recovery(*app_data); !recovered) {
       print_setup_failure("[workspace] legacy migration failed: ", recovered.error());
     }
   }
+  // Built-ins missing or at another version are written again; a failure leaves the skills as
+  // they are and start-up goes on.
+  if (auto seeded = skills::seed_builtin_skills(app); !seeded) {
+    print_setup_failure("[skills] failed to bootstrap built-in skills: ", seeded.error());
+  }
 }
 
 void setup_shell(AppHandle& app, const SetupHooks& hooks) {
-  run_workspace_setup_steps();
+  run_workspace_setup_steps(app);
   install_shared_state(app);
 
   // The workspace root is remembered for the platform client; a root that cannot be resolved

@@ -18,8 +18,9 @@ struct SetupHooks {
 
 void setup_shell(AppHandle& app, const SetupHooks& hooks);
 
-// The set-up's workspace steps alone (the recovery at start-up), for `qv-invoke --startup`.
-void run_workspace_setup_steps();
+// The set-up's workspace steps alone (the recovery at start-up and the seeding of the built-in
+// skills), for `qv-invoke --startup`.
+void run_workspace_setup_steps(AppHandle& app);
 
 // The process-wide, set-once workspace root. The first set wins; later ones are dropped.
 std::optional<std::filesystem::path> platform_workspace_root();

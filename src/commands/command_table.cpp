@@ -17,6 +17,9 @@
 #include "pdf/template_validation_export.h"
 #include "pdf/template_validation_snapshot.h"
 #include "release/release_readiness.h"
+#include "skills/skill_package.h"
+#include "skills/skill_settings.h"
+#include "skills/skill_store.h"
 #include "storage/documents/analysis_records.h"
 #include "storage/documents/career_profile.h"
 #include "storage/documents/document_commands.h"
@@ -165,17 +168,22 @@ constexpr std::array kCommands{
     CommandRow{"test_webdav_connection", kAsync, kPage, kNoUi, handler<kNotBuilt>},
     CommandRow{"upload_webdav_snapshot", kAsync, kPage, kNoUi, handler<kNotBuilt>},
     CommandRow{"restore_webdav_snapshot", kAsync, kPage, kNoUi, handler<kNotBuilt>},
-    CommandRow{"list_skills", kSync, kPage, kUi, handler<kNotBuilt>},
-    CommandRow{"get_skill", kSync, kPage, kNoUi, handler<kNotBuilt, StringArg<"skillId">>},
-    CommandRow{"save_skill", kSync, kPage, kUi, handler<kNotBuilt, RecordArg<"skill", Skill>>},
-    CommandRow{"delete_skill", kSync, kPage, kUi, handler<kNotBuilt, StringArg<"skillId">>},
-    CommandRow{"get_skill_settings", kSync, kPage, kUi, handler<kNotBuilt>},
+    CommandRow{"list_skills", kSync, kPage, kUi, handler<&skills::list_skills>},
+    CommandRow{"get_skill", kSync, kPage, kNoUi,
+               handler<&skills::get_skill, StringArg<"skillId">>},
+    CommandRow{"save_skill", kSync, kPage, kUi,
+               handler<&skills::save_skill, RecordArg<"skill", Skill>>},
+    CommandRow{"delete_skill", kSync, kPage, kUi,
+               handler<&skills::delete_skill, StringArg<"skillId">>},
+    CommandRow{"get_skill_settings", kSync, kPage, kUi, handler<&skills::get_skill_settings>},
     CommandRow{"set_default_skill_selection", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", SetDefaultSkillSelectionInput>>},
+               handler<&skills::set_default_skill_selection,
+                       RecordArg<"input", SetDefaultSkillSelectionInput>>},
     CommandRow{"import_skill_package", kSync, kPage, kUi,
-               handler<kNotBuilt, StringArg<"filePath">>},
+               handler<&skills::import_skill_package, StringArg<"filePath">>},
     CommandRow{"confirm_import_skill_package", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"skill", Skill>, OptionalStringArg<"useNewId">>},
+               handler<&skills::confirm_import_skill_package, RecordArg<"skill", Skill>,
+                       OptionalStringArg<"useNewId">>},
     CommandRow{"platform_register", kAsync, kPage, kUi,
                handler<&entitlement::platform_register, OptionalIdentitySourceArg<"source">>},
     CommandRow{"get_device_recovery_status", kAsync, kPage, kUi,

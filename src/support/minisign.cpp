@@ -8,26 +8,17 @@
 #include <iterator>
 #include <vector>
 
+#include "support/text_lines.h"
+
 namespace qv::minisign {
 namespace {
+
+using support::split_lines;
 
 constexpr std::string_view kUntrustedPrefix = "untrusted comment:";
 constexpr std::string_view kTrustedPrefix = "trusted comment: ";
 constexpr std::size_t kKeyLineBytes = 2 + 8 + 32;
 constexpr std::size_t kSignatureLineBytes = 2 + 8 + 64;
-
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
 
 Result<std::vector<std::uint8_t>> decode_line(std::string_view line, std::string_view what) {
   std::vector<std::uint8_t> bytes(line.size());

@@ -228,9 +228,9 @@ TEST_F(DispatcherTest, ARawBytePayloadFailsOnTheFirstKeyAndSparesCommandsWithout
             "invalid args `activeScope` for command `platform_heartbeat`: command "
             "platform_heartbeat expected a value for key activeScope but the IPC call used a bytes "
             "payload");
-  auto skills = call("list_skills", bytes());
-  ASSERT_EQ(skills->answers.size(), 1u);
-  EXPECT_EQ(skills->answers.front().error(), "command list_skills is not built yet");
+  auto keyless = call("get_importer_dry_run", bytes());
+  ASSERT_EQ(keyless->answers.size(), 1u);
+  EXPECT_EQ(keyless->answers.front().error(), "command get_importer_dry_run is not built yet");
 }
 
 TEST_F(DispatcherTest, CancelMarksTheTrimmedIdAndAnswersNull) {

@@ -8,7 +8,7 @@
 #include "storage/documents/document_records.h"
 #include "storage/documents/row_columns.h"
 #include "storage/documents/statement_binding.h"
-#include "storage/documents/unicode_lowercase.h"
+#include "support/unicode_lowercase.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
 #include "support/clock.h"
@@ -52,7 +52,7 @@ void write_json(JsonWriter& out, const AiAnalysisRecord& record) {
 }
 
 Result<std::string> normalize_analysis_type(std::string_view value) {
-  auto lowered = lowercase_unicode(support::trim_unicode_whitespace(value));
+  auto lowered = support::lowercase_unicode(support::trim_unicode_whitespace(value));
   if (lowered) {
     for (const auto& [name, stored] : kAnalysisTypes) {
       if (*lowered == name) return std::string(stored);

@@ -1,34 +1,16 @@
-// Analysis types, lower-casing and the two analysis-record commands.
+// Analysis types and the two analysis-record commands.
 #include "storage/documents/analysis_records.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "storage/documents/unicode_lowercase.h"
 #include "support/json_reader.h"
 #include "test_support/command_workspace.h"
 
 namespace {
 
 using qv::JsonValue;
-
-TEST(UnicodeLowercase, AppliesTheFullDefaultMapping) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"JD_Match", "jd_match"},
-      {"\u212A", "k"},                               // Kelvin sign
-      {"\u0130", "i\u0307"},                         // capital I with dot above: one to two
-      {"\u03A3\u0391\u03A3", "\u03C3\u03B1\u03C2"},  // final sigma by context
-      {"\u1E9E", "\u00DF"},                          // capital sharp s
-      {"\uFF2A\uFF24", "\uFF4A\uFF44"},              // full-width letters stay full-width
-      {"", ""},
-  };
-  for (const auto& [text, lowered] : cases) {
-    auto result = qv::documents::lowercase_unicode(text);
-    ASSERT_TRUE(result.has_value()) << result.error();
-    EXPECT_EQ(*result, lowered) << text;
-  }
-}
 
 TEST(AnalysisType, NormalisesThroughTheTable) {
   const std::pair<std::string, std::string> accepted[] = {

@@ -134,5 +134,5 @@ export const deleteSkill = (skillId: string) => invokeSkillWrite<unknown>('delet
 export const setDefaultSkillSelection = (input: Input) =>
   invokeSkillWrite<unknown>('setDefaultSkillSelection', 'set_default_skill_selection', { input });
 export const importSkillPackage = (filePath: string) => invokeSkillWrite<unknown>('importSkillPackage', 'import_skill_package', { filePath });
-export const confirmImportSkillPackage = (skill: Input, useNewId?: boolean | null) =>
+export const confirmImportSkillPackage = (skill: Input, useNewId?: string | null) =>
   invokeSkillWrite<unknown>('confirmImportSkillPackage', 'confirm_import_skill_package', { skill, useNewId: useNewId ?? null });

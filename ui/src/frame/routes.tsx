@@ -13,6 +13,7 @@ const TemplateGalleryPage = lazyRouteComponent(() => import('../views/gallery/Te
 const CareerProfilePage = lazyRouteComponent(() => import('../views/profile/CareerProfilePage'), 'CareerProfilePage');
 const PrivacyView = lazyRouteComponent(() => import('../views/privacy/PrivacyView'), 'PrivacyView');
 const SettingsView = lazyRouteComponent(() => import('../views/settings/SettingsView'), 'SettingsView');
+const SkillsPage = lazyRouteComponent(() => import('../skills/SkillsPage'), 'SkillsPage');
 
 export const rootRoute = createRootRoute({
   loader: () => getBootstrapContext(),
@@ -57,7 +58,7 @@ const templatesRoute = createRoute({
   component: TemplateGalleryPage,
 });
 
-const skillsRoute = createRoute({ getParentRoute: () => rootRoute, path: '/skills', component: () => <NotBuiltView name="skills" /> });
+const skillsRoute = createRoute({ getParentRoute: () => rootRoute, path: '/skills', component: SkillsPage });
 
 export const jobsRoute = createRoute({
   getParentRoute: () => rootRoute,

@@ -10,6 +10,8 @@ import { galleryGroupsZh } from './gallery.zh';
 import { groupsEn } from './groups.en';
 import { groupsZh } from './groups.zh';
 import { mergeTextTables, type TextTable } from './merge';
+import { skillGroupsEn } from './skills.en';
+import { skillGroupsZh } from './skills.zh';
 import { viewFlatEn, viewGroupsEn } from './views.en';
 import { viewFlatZh, viewGroupsZh } from './views.zh';
 
@@ -27,8 +29,8 @@ export function buildResources(tables: Record<string, LanguageTables>): Resource
 }
 
 export const interfaceResources = buildResources({
-  zh: { groups: mergeTextTables(mergeTextTables(groupsZh, viewGroupsZh), galleryGroupsZh), flat: mergeTextTables(flatZh, viewFlatZh) },
-  en: { groups: mergeTextTables(mergeTextTables(groupsEn, viewGroupsEn), galleryGroupsEn), flat: mergeTextTables(flatEn, viewFlatEn) },
+  zh: { groups: mergeTextTables(mergeTextTables(mergeTextTables(groupsZh, viewGroupsZh), galleryGroupsZh), skillGroupsZh), flat: mergeTextTables(flatZh, viewFlatZh) },
+  en: { groups: mergeTextTables(mergeTextTables(mergeTextTables(groupsEn, viewGroupsEn), galleryGroupsEn), skillGroupsEn), flat: mergeTextTables(flatEn, viewFlatEn) },
 });
 
 export function createTextInstance(resources: Resource, instance: i18n = i18next.createInstance()): i18n {

@@ -1,11 +1,11 @@
-#include "storage/documents/unicode_lowercase.h"
+#include "support/unicode_lowercase.h"
 
 #include <unicode/ucasemap.h>
 
 #include <limits>
 #include <memory>
 
-namespace qv::documents {
+namespace qv::support {
 namespace {
 
 struct CaseMapCloser {
@@ -38,4 +38,4 @@ Result<std::string> lowercase_unicode(std::string_view text) {
   return lowered;
 }
 
-}  // namespace qv::documents
+}  // namespace qv::support

@@ -8,8 +8,8 @@
 
 #include "support/result.h"
 
-namespace qv::documents {
+namespace qv::support {
 
 Result<std::string> lowercase_unicode(std::string_view text);
 
-}  // namespace qv::documents
+}  // namespace qv::support

@@ -1,0 +1,305 @@
+#include "skills/skill_package.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "skills/skill_frontmatter.h"
+#include "skills/skill_store.h"
+#include "support/clock.h"
+#include "support/unicode_trim.h"
+#include "support/utf8.h"
+
+namespace qv::skills {
+namespace {
+
+using support::trim_unicode_whitespace;
+
+struct ZipArchiveCloser {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct ZipFileCloser {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using ZipArchive = std::unique_ptr<zip_t, ZipArchiveCloser>;
+
+std::string zip_error_text(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
+bool has_package_extension(std::string_view path) {
+  const std::filesystem::path file(path);
+  std::string extension = file.filename().extension().string();
+  if (extension.size() < 2) return false;
+  extension.erase(0, 1);
+  std::ranges::transform(extension, extension.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  });
+  return extension == "zip" || extension == "skill";
+}
+
+// Entries may not leave the package when its files are read as paths: no root, network or
+// device prefix, no drive letter, and no "..", wherever it stands.
+bool is_unsafe_entry_name(std::string_view name) {
+  if (name.starts_with('/') || name.starts_with('\\')) return true;
+  if (name.size() >= 2 && name[1] == ':' &&
+      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
+    return true;
+  }
+  return name.find("..") != std::string_view::npos;
+}
+
+Result<std::string> entry_name(zip_t* archive, zip_uint64_t index) {
+  const char* name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+  if (name == nullptr) {
+    return failure("failed to read zip entry " + std::to_string(index) + ": " +
+                   zip_strerror(archive));
+  }
+  return std::string(name);
+}
+
+enum class EntryFailure { open, read, too_large, together_too_large };
+struct EntryReadError {
+  EntryFailure kind;
+  std::string cause;
+};
+
+// Inflates one entry into text, counting what it gives against the per-file limit and the
+// budget left for all texts of the package; stops as soon as either is passed.
+std::expected<std::string, EntryReadError> read_entry_text(zip_t* archive, zip_uint64_t index,
+                                                           std::size_t& budget) {
+  std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive, index, 0));
+  if (!file) return std::unexpected(EntryReadError{EntryFailure::open, zip_strerror(archive)});
+  std::string text;
+  std::vector<char> chunk(64 * 1024);
+  while (true) {
+    const zip_int64_t read = zip_fread(file.get(), chunk.data(), chunk.size());
+    if (read < 0) {
+      return std::unexpected(EntryReadError{EntryFailure::read, zip_file_strerror(file.get())});
+    }
+    if (read == 0) break;
+    const auto size = static_cast<std::size_t>(read);
+    if (text.size() + size > kMaxPackageTextBytes) {
+      return std::unexpected(EntryReadError{EntryFailure::too_large, {}});
+    }
+    if (size > budget) return std::unexpected(EntryReadError{EntryFailure::together_too_large, {}});
+    budget -= size;
+    text.append(chunk.data(), size);
+  }
+  if (!support::is_valid_utf8(text)) {
+    return std::unexpected(EntryReadError{EntryFailure::read, "stream did not contain valid UTF-8"});
+  }
+  return text;
+}
+
+std::string entry_read_message(const EntryReadError& error, std::string_view what,
+                               std::string_view open_prefix, std::string_view read_prefix) {
+  switch (error.kind) {
+    case EntryFailure::open:
+      return std::string(open_prefix) + error.cause;
+    case EntryFailure::read:
+      return std::string(read_prefix) + error.cause;
+    case EntryFailure::too_large:
+      return std::string(what) + " is larger than 1 MiB when inflated";
+    case EntryFailure::together_too_large:
+      break;
+  }
+  return "SKILL.md and the references together are larger than 8 MiB when inflated";
+}
+
+Result<ZipArchive> open_package(const std::string& path) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) {
+    return failure("failed to open skill package " + path + ": " + std::strerror(errno));
+  }
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) {
+    const std::string cause = std::strerror(errno);
+    ::close(descriptor);
+    return failure("failed to open skill package " + path + ": " + cause);
+  }
+  if (static_cast<std::uint64_t>(status.st_size) > kMaxPackageFileBytes) {
+    ::close(descriptor);
+    return failure("skill package " + path + " is larger than 32 MiB");
+  }
+  int code = 0;
+  ZipArchive archive(zip_fdopen(descriptor, 0, &code));
+  if (!archive) {
+    ::close(descriptor);
+    return failure("failed to read skill package as zip: " + zip_error_text(code));
+  }
+  const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+  if (entries < 0) {
+    return failure("failed to read skill package as zip: " +
+                   std::string(zip_strerror(archive.get())));
+  }
+  if (static_cast<std::uint64_t>(entries) > kMaxPackageEntries) {
+    return failure("skill package has more than 1000 entries");
+  }
+  return archive;
+}
+
+struct ReferenceFile {
+  zip_uint64_t index;
+  std::string name;
+};
+
+bool is_reference_name(std::string_view name) {
+  return name.size() > 10 && name.starts_with("references/") && name.ends_with(".md") &&
+         std::ranges::count(name, '/') == 1;
+}
+
+Result<JsonValue> read_skill_package_references(zip_t* archive, std::size_t& budget) {
+  std::vector<ReferenceFile> files;
+  const auto entries = static_cast<zip_uint64_t>(zip_get_num_entries(archive, 0));
+  for (zip_uint64_t index = 0; index < entries; ++index) {
+    std::string name = QV_TRY(entry_name(archive, index));
+    std::ranges::replace(name, '\\', '/');
+    if (is_reference_name(name)) files.push_back({index, std::move(name)});
+  }
+  JsonValue references = JsonValue::array();
+  for (const ReferenceFile& file : files) {
+    auto content = read_entry_text(archive, file.index, budget);
+    if (!content) {
+      return failure(entry_read_message(content.error(), "reference " + file.name,
+                                        "failed to open reference entry: ",
+                                        "failed to read reference content: "));
+    }
+    const std::string label = file.name.substr(11, file.name.size() - 14);
+    const std::string key = QV_TRY(slugify_key(label));
+    references.push_back({{"content", std::move(*content)},
+                          {"filename", file.name},
+                          {"key", key},
+                          {"label", label}});
+  }
+  return references;
+}
+
+std::string field_or(const SkillFrontmatter& frontmatter, const std::string& key,
+                     std::string_view fallback) {
+  const auto found = frontmatter.fields.find(key);
+  if (found == frontmatter.fields.end() || found->second.empty()) return std::string(fallback);
+  return found->second;
+}
+
+Result<std::string> package_skill_id(const SkillFrontmatter& frontmatter, const std::string& name,
+                                     const std::string& path) {
+  if (const auto given = frontmatter.fields.find("id"); given != frontmatter.fields.end()) {
+    const std::string_view id = trim_unicode_whitespace(given->second);
+    // A selection names a capability as skill id, ":" and capability id, split at the first
+    // colon, so a skill whose id holds one could never be chosen.
+    if (id.find(':') != std::string_view::npos) {
+      return failure("SKILL.md frontmatter id must not contain ':'");
+    }
+    if (!id.empty()) return std::string(id);
+  }
+  return derive_imported_skill_id(name, path);
+}
+
+}  // namespace
+
+void write_json(JsonWriter& out, const SkillPackagePreview& preview) {
+  JsonObjectWriter object(out);
+  object.member("skill", preview.skill);
+  object.member("referencesCount", preview.references_count);
+  object.member_with("conflict", [&](JsonWriter& conflict_out) {
+    JsonObjectWriter conflict(conflict_out);
+    conflict.member("hasConflict", preview.has_conflict);
+    conflict.member("existingVersion", preview.existing_version);
+  });
+}
+
+Result<SkillPackagePreview> import_skill_package(const std::string& file_path,
+                                                 app::AppHandle& app) {
+  const std::string path(trim_unicode_whitespace(file_path));
+  if (path.empty()) return failure("filePath is required");
+  if (!has_package_extension(path)) {
+    return failure("invalid skill package extension: " + path + " (expected .skill or .zip)");
+  }
+  const ZipArchive archive = QV_TRY(open_package(path));
+  const auto entries = static_cast<zip_uint64_t>(zip_get_num_entries(archive.get(), 0));
+
+  std::optional<zip_uint64_t> skill_md;
+  for (zip_uint64_t index = 0; index < entries; ++index) {
+    const std::string name = QV_TRY(entry_name(archive.get(), index));
+    if (is_unsafe_entry_name(name)) return failure("skill package contains unsafe path: " + name);
+    if (!skill_md && name == "SKILL.md") skill_md = index;
+  }
+  if (!skill_md) return failure("SKILL.md not found in package");
+
+  std::size_t budget = kMaxPackageTotalTextBytes;
+  auto text = read_entry_text(archive.get(), *skill_md, budget);
+  if (!text) {
+    return failure(entry_read_message(text.error(), "SKILL.md", "failed to open SKILL.md entry: ",
+                                      "failed to read SKILL.md content: "));
+  }
+  const SkillFrontmatter frontmatter = QV_TRY(parse_skill_frontmatter(*text));
+
+  const std::string name(trim_unicode_whitespace(field_or(frontmatter, "name", "")));
+  if (name.empty()) return failure("SKILL.md frontmatter missing required field: name");
+  Skill skill;
+  skill.name = name;
+  skill.description = field_or(frontmatter, "description", "");
+  skill.version = field_or(frontmatter, "version", "1.0.0");
+  if (std::string author = field_or(frontmatter, "author", ""); !author.empty()) {
+    skill.author = std::move(author);
+  }
+  skill.id = QV_TRY(package_skill_id(frontmatter, name, path));
+
+  JsonValue capability = {{"id", "default"},
+                          {"name", skill.name},
+                          {"description", skill.description},
+                          {"matchOn",
+                           {{"scenarios", JsonValue::array()},
+                            {"categories", JsonValue::array()},
+                            {"keywords", JsonValue::array()}}},
+                          {"prompt", frontmatter.body},
+                          {"outputFormat", "stream"},
+                          {"requiresTools", JsonValue::array()}};
+  skill.references = QV_TRY(read_skill_package_references(archive.get(), budget));
+  const std::int64_t now = QV_TRY(now_epoch_ms());
+  skill.source = "imported";
+  skill.tags = JsonValue::array();
+  skill.capabilities = JsonValue::array({std::move(capability)});
+  skill.required_context = JsonValue::array();
+  skill.variables = JsonValue::array();
+  skill.enabled = true;
+  skill.created_at_epoch_ms = now;
+  skill.updated_at_epoch_ms = now;
+
+  SkillPackagePreview preview;
+  preview.references_count = static_cast<std::uint32_t>(skill.references.size());
+  const auto stored = QV_TRY(get_skill(skill.id, app));
+  preview.has_conflict = stored.has_value();
+  if (stored) preview.existing_version = stored->version;
+  preview.skill = std::move(skill);
+  return preview;
+}
+
+Result<Skill> confirm_import_skill_package(const Skill& skill,
+                                           const std::optional<std::string>& use_new_id,
+                                           app::AppHandle& app) {
+  Skill imported = skill;
+  if (use_new_id) {
+    const std::string_view new_id = trim_unicode_whitespace(*use_new_id);
+    if (!new_id.empty()) imported.id = std::string(new_id);
+  }
+  imported.source = "imported";
+  return save_skill(imported, app);
+}
+
+}  // namespace qv::skills

@@ -1,0 +1,95 @@
+#include "skills/skill_settings.h"
+
+#include <string>
+#include <string_view>
+
+#include "storage/documents/statement_binding.h"
+#include "storage/sqlite.h"
+#include "storage/workspace_database.h"
+#include "support/clock.h"
+#include "support/json_column.h"
+#include "support/json_reader.h"
+#include "support/unicode_trim.h"
+
+namespace qv::skills {
+namespace {
+
+using documents::run_with;
+
+}  // namespace
+
+void write_json(JsonWriter& out, const SkillSettings& settings) {
+  JsonObjectWriter object(out);
+  object.member("defaultSelections", settings.default_selections);
+  object.member("variableValues", settings.variable_values);
+  object.member("updatedAtEpochMs", settings.updated_at_epoch_ms);
+}
+
+Result<SkillSettings> get_skill_settings(app::AppHandle& app) {
+  auto connection = QV_TRY(storage::open_workspace_database(app));
+  auto statement = storage::prepare(connection.get(),
+                                    "SELECT default_selections_json, variable_values_json, "
+                                    "updated_at_epoch_ms FROM skill_settings WHERE id = 1");
+  if (!statement) return failure("failed to query skill settings: " + statement.error());
+  auto has_row = storage::step(statement->get());
+  if (!has_row) return failure("failed to query skill settings: " + has_row.error());
+  SkillSettings settings;
+  if (!*has_row) return settings;
+  auto selections = storage::column_text(statement->get(), 0);
+  auto values = storage::column_text(statement->get(), 1);
+  auto updated = storage::column_int64(statement->get(), 2);
+  if (!selections) return failure("failed to query skill settings: " + selections.error());
+  if (!values) return failure("failed to query skill settings: " + values.error());
+  if (!updated) return failure("failed to query skill settings: " + updated.error());
+  settings.default_selections = parse_json_column(*selections, "{}");
+  settings.variable_values = parse_json_column(*values, "{}");
+  settings.updated_at_epoch_ms = *updated;
+  return settings;
+}
+
+Result<SkillSettings> set_default_skill_selection(const SetDefaultSkillSelectionInput& input,
+                                                  app::AppHandle& app) {
+  const std::string scenario_id(support::trim_unicode_whitespace(input.scenario_id));
+  if (scenario_id.empty()) return failure("scenarioId is required");
+  auto connection = QV_TRY(storage::open_workspace_database(app));
+  const std::int64_t now = QV_TRY(now_epoch_ms());
+
+  auto seed = storage::prepare(connection.get(),
+                               "INSERT OR IGNORE INTO skill_settings (id, default_selections_json, "
+                               "variable_values_json, updated_at_epoch_ms) VALUES (1, '{}', '{}', ?1)");
+  Status seeded = seed ? Status() : failure(seed.error());
+  if (seeded) seeded = run_with(seed->get(), {now});
+  if (!seeded) return failure("failed to seed skill settings row: " + seeded.error());
+
+  auto stored = storage::query_optional_text(
+      connection.get(), "SELECT default_selections_json FROM skill_settings WHERE id = 1");
+  if (!stored) {
+    return failure("failed to load skill settings before update: " + stored.error());
+  }
+  auto selections = parse_json_text(stored->value_or("{}"));
+  if (!selections) {
+    return failure("failed to parse skill default selections JSON: " + selections.error());
+  }
+  if (!selections->is_object()) {
+    return failure("skill default selections JSON is not an object; refusing to mutate");
+  }
+
+  const std::string_view selection =
+      input.selection ? support::trim_unicode_whitespace(*input.selection) : std::string_view();
+  if (!selection.empty()) {
+    (*selections)[scenario_id] = std::string(selection);
+  } else {
+    selections->erase(scenario_id);
+  }
+
+  const std::string written = write_compact_json(*selections);
+  auto update = storage::prepare(connection.get(),
+                                 "UPDATE skill_settings SET default_selections_json = ?1, "
+                                 "updated_at_epoch_ms = ?2 WHERE id = 1");
+  Status updated = update ? Status() : failure(update.error());
+  if (updated) updated = run_with(update->get(), {std::string_view(written), now});
+  if (!updated) return failure("failed to update skill default selection: " + updated.error());
+  return get_skill_settings(app);
+}
+
+}  // namespace qv::skills

@@ -1,0 +1,135 @@
+#include "skills/skill_store.h"
+
+#include "storage/documents/content_json.h"
+#include "storage/documents/statement_binding.h"
+#include "storage/sqlite.h"
+#include "storage/workspace_database.h"
+#include "support/clock.h"
+#include "support/unicode_trim.h"
+
+namespace qv::skills {
+namespace {
+
+using documents::bind_values;
+using documents::canonical_content_json;
+using documents::run_with;
+
+std::string trimmed(std::string_view text) {
+  return std::string(support::trim_unicode_whitespace(text));
+}
+
+}  // namespace
+
+Result<std::vector<Skill>> list_skills(app::AppHandle& app) {
+  auto connection = QV_TRY(storage::open_workspace_database(app));
+  auto statement = storage::prepare(connection.get(),
+                                    std::string("SELECT ") + kSkillColumns +
+                                        " FROM skills ORDER BY created_at_epoch_ms ASC, id ASC");
+  if (!statement) return failure("failed to prepare skill list query: " + statement.error());
+  std::vector<Skill> skills;
+  for (bool first = true;; first = false) {
+    auto has_row = storage::step(statement->get());
+    if (!has_row) {
+      return failure((first ? "failed to query skills: " : "failed to map skill row: ") +
+                     has_row.error());
+    }
+    if (!*has_row) return skills;
+    auto skill = read_skill_row(statement->get());
+    if (!skill) return failure("failed to map skill row: " + skill.error());
+    skills.push_back(std::move(*skill));
+  }
+}
+
+Result<std::optional<Skill>> get_skill(const std::string& skill_id, app::AppHandle& app) {
+  const std::string id = trimmed(skill_id);
+  if (id.empty()) return failure("skillId is required");
+  auto connection = QV_TRY(storage::open_workspace_database(app));
+  const std::string query_failure = "failed to query skill " + id + ": ";
+  auto statement = storage::prepare(
+      connection.get(), std::string("SELECT ") + kSkillColumns + " FROM skills WHERE id = ?1");
+  if (!statement) return failure(query_failure + statement.error());
+  if (auto bound = bind_values(statement->get(), {std::string_view(id)}); !bound) {
+    return failure(query_failure + bound.error());
+  }
+  auto has_row = storage::step(statement->get());
+  if (!has_row) return failure(query_failure + has_row.error());
+  if (!*has_row) return std::optional<Skill>();
+  auto skill = read_skill_row(statement->get());
+  if (!skill) return failure(query_failure + skill.error());
+  return std::optional<Skill>(std::move(*skill));
+}
+
+Result<Skill> save_skill(const Skill& skill, app::AppHandle& app) {
+  const std::string id = trimmed(skill.id);
+  if (id.empty()) return failure("skill.id is required");
+  const std::string name = trimmed(skill.name);
+  if (name.empty()) return failure("skill.name is required");
+  auto connection = QV_TRY(storage::open_workspace_database(app));
+  const std::int64_t now = QV_TRY(now_epoch_ms());
+  const std::string tags = canonical_content_json(skill.tags);
+  const std::string capabilities = canonical_content_json(skill.capabilities);
+  const std::string references = canonical_content_json(skill.references);
+  const std::string required_context = canonical_content_json(skill.required_context);
+  const std::string variables = canonical_content_json(skill.variables);
+
+  auto statement = storage::prepare(
+      connection.get(),
+      std::string("INSERT INTO skills (") + kSkillColumns +
+          ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?14) "
+          "ON CONFLICT(id) DO UPDATE SET name = excluded.name, "
+          "description = excluded.description, version = excluded.version, "
+          "author = excluded.author, source = excluded.source, icon = excluded.icon, "
+          "tags_json = excluded.tags_json, capabilities_json = excluded.capabilities_json, "
+          "references_json = excluded.references_json, "
+          "required_context_json = excluded.required_context_json, "
+          "variables_json = excluded.variables_json, enabled = excluded.enabled, "
+          "updated_at_epoch_ms = excluded.updated_at_epoch_ms");
+  Status saved = statement ? Status() : failure(statement.error());
+  if (saved) {
+    saved = run_with(statement->get(),
+                     {std::string_view(id), std::string_view(name),
+                      std::string_view(skill.description), std::string_view(skill.version),
+                      documents::text_or_null(skill.author), std::string_view(skill.source),
+                      documents::text_or_null(skill.icon), std::string_view(tags),
+                      std::string_view(capabilities), std::string_view(references),
+                      std::string_view(required_context), std::string_view(variables),
+                      std::int64_t{skill.enabled ? 1 : 0}, now});
+  }
+  if (!saved) return failure("failed to save skill " + id + ": " + saved.error());
+
+  // Read back through a connection of its own, as a caller reading next would see the row.
+  auto stored = QV_TRY(get_skill(id, app));
+  if (!stored) return failure("skill not found after save: " + id);
+  return std::move(*stored);
+}
+
+Result<bool> delete_skill(const std::string& skill_id, app::AppHandle& app) {
+  const std::string id = trimmed(skill_id);
+  if (id.empty()) return failure("skillId is required");
+  auto connection = QV_TRY(storage::open_workspace_database(app));
+  auto statement = storage::prepare(connection.get(), "DELETE FROM skills WHERE id = ?1");
+  Status deleted = statement ? Status() : failure(statement.error());
+  if (deleted) deleted = run_with(statement->get(), {std::string_view(id)});
+  if (!deleted) return failure("failed to delete skill " + id + ": " + deleted.error());
+  return sqlite3_changes(connection.get()) > 0;
+}
+
+Result<std::optional<std::string>> read_skill_version(std::string_view skill_id,
+                                                      app::AppHandle& app) {
+  auto connection = QV_TRY(storage::open_workspace_database(app));
+  const std::string read_failure =
+      "failed to read skill version for " + std::string(skill_id) + ": ";
+  auto statement = storage::prepare(connection.get(), "SELECT version FROM skills WHERE id = ?1");
+  if (!statement) return failure(read_failure + statement.error());
+  if (auto bound = bind_values(statement->get(), {skill_id}); !bound) {
+    return failure(read_failure + bound.error());
+  }
+  auto has_row = storage::step(statement->get());
+  if (!has_row) return failure(read_failure + has_row.error());
+  if (!*has_row) return std::optional<std::string>();
+  auto version = storage::column_text(statement->get(), 0);
+  if (!version) return failure(read_failure + version.error());
+  return std::optional<std::string>(std::move(*version));
+}
+
+}  // namespace qv::skills

@@ -1,0 +1,34 @@
+// The skill commands over the `skills` table: list, get, save (the only insert or update of a
+// skill row) and delete, and the version lookup the built-in seeding decides by. Each opens its
+// own workspace connection and drops it when it returns.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app_handle.h"
+#include "skills/skill_record.h"
+#include "support/result.h"
+
+namespace qv::skills {
+
+// Oldest first; skills created in the same millisecond by id.
+Result<std::vector<Skill>> list_skills(app::AppHandle& app);
+
+// By the trimmed id; nothing when no row has it.
+Result<std::optional<Skill>> get_skill(const std::string& skill_id, app::AppHandle& app);
+
+// Upserts by the trimmed id with the trimmed name and stamps both times itself (an update keeps
+// the stored creation time), then answers the row as read back.
+Result<Skill> save_skill(const Skill& skill, app::AppHandle& app);
+
+// Whether a row was deleted. Built-in skills may be deleted too; the next start seeds them again.
+Result<bool> delete_skill(const std::string& skill_id, app::AppHandle& app);
+
+// The stored version of the skill with exactly this id (not trimmed), or nothing.
+Result<std::optional<std::string>> read_skill_version(std::string_view skill_id,
+                                                      app::AppHandle& app);
+
+}  // namespace qv::skills
