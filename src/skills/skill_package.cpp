@@ -235,7 +235,11 @@ Result<SkillPackagePreview> import_skill_package(const std::string& file_path,
 
   std::optional<zip_uint64_t> skill_md;
   for (zip_uint64_t index = 0; index < entries; ++index) {
-    const std::string name = QV_TRY(entry_name(archive.get(), index));
+    // Read through the result rather than QV_TRY's moved copy: g++ 12 at -O2 takes the moved
+    // string for uninitialised in the inlined checks below.
+    const Result<std::string> entry = entry_name(archive.get(), index);
+    if (!entry) return failure(entry.error());
+    const std::string& name = *entry;
     if (is_unsafe_entry_name(name)) return failure("skill package contains unsafe path: " + name);
     if (!skill_md && name == "SKILL.md") skill_md = index;
   }
