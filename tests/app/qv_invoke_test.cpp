@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 
@@ -39,6 +41,23 @@ TEST(QvInvoke, PrintsTheAnswerOrTheFailureWithItsExitStatus) {
   EXPECT_EQ(unknown.output, "Command no_such_command_here not found\n");
 
   EXPECT_EQ(run_qv_invoke("restart_app '{}'").status, 3);
+}
+
+std::string whole_file(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(QvInvoke, OnlyTheRunnerCarriesTheStartUpKillSwitch) {
+  const std::string variable = "QV_STARTUP_RECOVERY_KILL_AFTER";
+  EXPECT_NE(whole_file(QV_QV_INVOKE).find(variable), std::string::npos);
+#ifdef QV_QUORVANE
+  const std::string program = whole_file(QV_QUORVANE);
+  ASSERT_FALSE(program.empty());
+  EXPECT_EQ(program.find(variable), std::string::npos);
+#else
+  GTEST_SKIP() << "this build has no desktop program";
+#endif
 }
 
 }  // namespace
