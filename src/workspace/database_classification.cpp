@@ -195,10 +195,11 @@ bool wal_database_at_rest(const std::filesystem::path& database) {
   if (std::string_view(header, 16) != std::string_view("SQLite format 3\0", 16)) return false;
   if (header[18] != 2 && header[19] != 2) return false;
   for (std::string_view suffix : {std::string_view("-wal"), std::string_view("-shm")}) {
-    std::error_code ec;
-    const bool side_file = std::filesystem::exists(
-        std::filesystem::symlink_status(storage::sidecar_path(database, suffix), ec));
-    if (side_file || ec) return false;
+    // Only a side file known to be absent counts; one that cannot be looked at may be there.
+    std::error_code ignored;
+    const auto side_file =
+        std::filesystem::symlink_status(storage::sidecar_path(database, suffix), ignored);
+    if (side_file.type() != std::filesystem::file_type::not_found) return false;
   }
   return true;
 }
