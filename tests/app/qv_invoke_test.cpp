@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/wait.h>
 
@@ -44,8 +43,11 @@ TEST(QvInvoke, PrintsTheAnswerOrTheFailureWithItsExitStatus) {
 }
 
 std::string whole_file(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::string bytes(in ? static_cast<std::size_t>(in.tellg()) : 0, '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 TEST(QvInvoke, OnlyTheRunnerCarriesTheStartUpKillSwitch) {

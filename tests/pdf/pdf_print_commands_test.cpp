@@ -227,6 +227,7 @@ TEST_F(PdfPrintCommands, ExportFailuresReportTheFirstCauseAndLeaveNoWorkFiles) {
               "pdf export browser command failed (status: 1). stdout: <empty> stderr: crashed");
     EXPECT_TRUE(entries_of(exports_dir).empty())
         << ::testing::PrintToString(entries_of(exports_dir));
+    EXPECT_EQ(read_text_file(out_dir / "cv.pdf"), "the earlier export");
   }
   {
     const ScopedEnv browser = use_browser("printf '%%PDF-1.4 torn' > \"$out\"; exec sleep 30");
