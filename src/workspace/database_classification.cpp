@@ -244,11 +244,10 @@ WorkspaceDatabaseKind classify_workspace_database(const std::filesystem::path& d
   if (!exists) return Kind::kMissing;
 
   sqlite3* raw = nullptr;
-  const int opened =
-      wal_database_at_rest(database)
-          ? sqlite3_open_v2(immutable_uri(database).c_str(), &raw,
-                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
-          : sqlite3_open_v2(database.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  const int opened = wal_database_at_rest(database)
+                         ? sqlite3_open_v2(immutable_uri(database).c_str(), &raw,
+                                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                         : sqlite3_open_v2(database.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
   SqliteConnection connection(raw);
   if (opened != SQLITE_OK) {
     return kind_of_failure(raw != nullptr ? sqlite3_extended_errcode(raw) : opened);

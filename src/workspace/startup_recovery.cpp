@@ -46,8 +46,12 @@ struct OperationPaths {
 
 OperationPaths operation_paths(const fs::path& root, const std::string& operation) {
   const fs::path folder = recovery_folder(root) / operation;
-  return {root / "tessmire.db", folder,          folder / "incoming.db",
-          folder / "ready",     folder / "previous" / "tessmire.db", folder / "problem"};
+  return {root / "tessmire.db",
+          folder,
+          folder / "incoming.db",
+          folder / "ready",
+          folder / "previous" / "tessmire.db",
+          folder / "problem"};
 }
 
 // Exists as far as its metadata can be read.

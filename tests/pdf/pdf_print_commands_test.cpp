@@ -17,9 +17,9 @@ using namespace std::chrono_literals;
 using qv::pdf::testing::entries_of;
 using qv::pdf::testing::pdf_with_text;
 using qv::pdf::testing::read_text_file;
-using qv::pdf::testing::script_printing;
 using qv::pdf::testing::ScopedEnv;
 using qv::pdf::testing::ScratchDir;
+using qv::pdf::testing::script_printing;
 using qv::pdf::testing::write_fake_browser;
 using qv::pdf::testing::write_text_file;
 
@@ -122,10 +122,10 @@ TEST_F(PdfPrintCommands, ASlowWriterIsWaitedForWhileItsFileKeepsGrowing) {
   // Pauses well below three poll intervals never look finished, even on a loaded machine.
   const std::string pdf = pdf_with_text("slow parts");
   write_text_file(scratch.path() / "whole.pdf", pdf);
-  const ScopedEnv browser = use_browser(
-      "for part in 0 1 2 3; do dd if='" + (scratch.path() / "whole.pdf").string() + "' bs=" +
-      std::to_string(pdf.size() / 4 + 1) +
-      " skip=$part count=1 2>/dev/null >> \"$out\"; sleep 0.1; done");
+  const ScopedEnv browser =
+      use_browser("for part in 0 1 2 3; do dd if='" + (scratch.path() / "whole.pdf").string() +
+                  "' bs=" + std::to_string(pdf.size() / 4 + 1) +
+                  " skip=$part count=1 2>/dev/null >> \"$out\"; sleep 0.1; done");
   const auto preview =
       qv::pdf::generate_pdf_preview_within("<p>cv</p>", app, {10s, 250ms, 5s, 50ms});
   ASSERT_TRUE(preview) << preview.error();
@@ -169,7 +169,8 @@ TEST_F(PdfPrintCommands, HtmlReachesTheBrowserAsAFileUrl) {
   const auto seen = scratch.path() / "seen.html";
   const ScopedEnv browser = use_browser(
       "for argument in \"$@\"; do url=\"$argument\"; done\n"
-      "cp \"${url#file://}\" '" + seen.string() + "'\n" + script_printing(pdf_with_text("cv"), ""));
+      "cp \"${url#file://}\" '" +
+      seen.string() + "'\n" + script_printing(pdf_with_text("cv"), ""));
   const auto preview = qv::pdf::generate_pdf_preview_within("<p>简历</p>", app, kTestLimits);
   ASSERT_TRUE(preview) << preview.error();
   EXPECT_EQ(read_text_file(seen), "<p>简历</p>");
@@ -189,8 +190,8 @@ TEST_F(PdfPrintCommands, ExportPrintsIntoTheChosenFileWithAPdfExtension) {
   EXPECT_TRUE(entries_of(exports_dir).empty()) << ::testing::PrintToString(entries_of(exports_dir));
 
   // A backslash is part of a file name here: the answer names the file that was written.
-  const auto slanted = qv::pdf::write_pdf_export_within((out_dir / "a\\b").string(), "<p>cv</p>",
-                                                        app, kTestLimits);
+  const auto slanted =
+      qv::pdf::write_pdf_export_within((out_dir / "a\\b").string(), "<p>cv</p>", app, kTestLimits);
   ASSERT_TRUE(slanted) << slanted.error();
   EXPECT_EQ(slanted->output_path, (out_dir / "a\\b.pdf").string());
   EXPECT_EQ(read_text_file(slanted->output_path), pdf);
@@ -234,8 +235,10 @@ TEST_F(PdfPrintCommands, ExportFailuresReportTheFirstCauseAndLeaveNoWorkFiles) {
     const auto torn =
         qv::pdf::write_pdf_export_within((out_dir / "cv.pdf").string(), "<p/>", app, kTestLimits);
     ASSERT_FALSE(torn);
-    EXPECT_TRUE(torn.error().starts_with("PDF file is invalid: pdf export produced an unreadable "
-                                         "PDF at " + out_dir.string() + "/cv."))
+    EXPECT_TRUE(
+        torn.error().starts_with("PDF file is invalid: pdf export produced an unreadable "
+                                 "PDF at " +
+                                 out_dir.string() + "/cv."))
         << torn.error();
   }
   EXPECT_EQ(read_text_file(out_dir / "cv.pdf"), "the earlier export");

@@ -111,7 +111,8 @@ TEST_F(TemplateValidation, ASectionOrderBeyondThirtyTwoBitsFailsAsInTheEditor) {
                                    content_json, created_at_epoch_ms, updated_at_epoch_ms) VALUES
       ('s', 'c', 'summary', 'S', 4294967296, 1, '{}', 1, 1);
   )sql");
-  const std::string cause = "value 4294967296 at index: 4, name: sort_order is outside the i32 range";
+  const std::string cause =
+      "value 4294967296 at index: 4, name: sort_order is outside the i32 range";
   const auto snapshot = qv::pdf::get_template_validation_snapshot(app);
   ASSERT_FALSE(snapshot) << "sortOrder " << snapshot->documents[0].sections[0].sort_order;
   EXPECT_EQ(snapshot.error(), "failed to map sections for c: " + cause);

@@ -68,8 +68,8 @@ TEST_F(RecoverySideFiles, ADocumentStillInTheJournalOfAnOpenDatabaseIsSeen) {
   auto writer = qv::storage::open_workspace_database_at(file);
   ASSERT_TRUE(writer) << writer.error();
   // The writer keeps its journal: the document is in "-wal" only, not yet in the main file.
-  ASSERT_TRUE(qv::storage::execute_batch(writer->connection.get(),
-                                         std::string("PRAGMA wal_autocheckpoint=0; ") + kOneDocument));
+  ASSERT_TRUE(qv::storage::execute_batch(
+      writer->connection.get(), std::string("PRAGMA wal_autocheckpoint=0; ") + kOneDocument));
   ASSERT_TRUE(fs::exists(file.string() + "-wal"));
   EXPECT_EQ(qv::workspace::classify_workspace_database(file), Kind::kUserData);
 }
