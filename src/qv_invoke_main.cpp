@@ -1,19 +1,30 @@
 // qv-invoke COMMAND 'JSON': runs one command through the real dispatcher against the workspace
 // under $XDG_DATA_HOME, prints the answer on stdout (exit 0) or the failure on stderr (exit 1).
 // qv-invoke --startup runs only the set-up's workspace steps.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/setup_shell.h"
 #include "commands/dispatcher.h"
 #include "platform/headless_shell.h"
 #include "support/async_runtime.h"
 #include "workspace/paths.h"
+#include "workspace/startup_recovery.h"
 
 namespace {
+
+// The crash tests stop a start-up switch right after one of its steps, as a power cut would:
+// the process kills itself there when QV_STARTUP_RECOVERY_KILL_AFTER names that step. Only this
+// runner carries the hook, never the program.
+void kill_after_chosen_step(std::string_view step) {
+  const char* chosen = std::getenv("QV_STARTUP_RECOVERY_KILL_AFTER");
+  if (chosen != nullptr && step == chosen) std::raise(SIGKILL);
+}
 
 int print_usage() {
   std::fprintf(stderr, "usage: qv-invoke COMMAND [JSON]\n       qv-invoke --startup\n");
@@ -34,6 +45,7 @@ int main(int argc, char** argv) {
 
   const std::string name = argv[1];
   if (name == "--startup") {
+    qv::workspace::set_recovery_step_hook(kill_after_chosen_step);
     qv::app::run_workspace_setup_steps(app);
     return 0;
   }

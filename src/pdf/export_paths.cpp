@@ -72,7 +72,15 @@ Status ensure_export_parent_dir(const std::filesystem::path& path) {
   if (!has_last_component(path) || parent.empty()) {
     return failure("requested export output path must include a parent directory");
   }
+  // A relative path would land wherever the program happened to be started.
+  if (!path.is_absolute()) {
+    return failure("requested export output path must be absolute");
+  }
   return create_storage_directory(parent);
+}
+
+std::string export_output_path_text(const std::filesystem::path& path) {
+  return utf8_lossy(path.native());
 }
 
 Result<std::string> export_file_name(const std::filesystem::path& path) {

@@ -26,8 +26,13 @@ Result<std::filesystem::path> resolve_export_output_path(std::string_view reques
                                                          std::string_view expected_extension);
 
 // Creates the path's parent folder and its missing ancestors; a path without a parent folder
-// fails with "requested export output path must include a parent directory".
+// fails with "requested export output path must include a parent directory", a relative one
+// with "requested export output path must be absolute".
 Status ensure_export_parent_dir(const std::filesystem::path& path);
+
+// The written file's path as an answer names it. Paths are separated by "/" here already, so
+// the native text is the display form; a backslash belongs to a name and stays.
+std::string export_output_path_text(const std::filesystem::path& path);
 
 // The last component as text (invalid UTF-8 replaced by U+FFFD); fails with
 // "requested export output path must include a file name" when there is none.

@@ -43,7 +43,11 @@ Result<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& p
   return bytes;
 }
 
-bool text_mentions_missing_file(const std::vector<std::uint8_t>& bytes) {
+enum class PdfText { kUnparsable, kOrdinary, kMissingFilePage };
+
+// What the document's text says. A file that begins like a PDF but does not load is no print
+// anyone can open, however it began.
+PdfText read_pdf_text(const std::vector<std::uint8_t>& bytes) {
   // The checker only reads the text; poppler's own warnings about odd files are not ours to
   // print.
   static std::once_flag quiet_poppler;
@@ -53,7 +57,7 @@ bool text_mentions_missing_file(const std::vector<std::uint8_t>& bytes) {
     std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(
         reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
     if (!document) {
-      return false;
+      return PdfText::kUnparsable;
     }
     for (int index = 0; index < document->pages(); ++index) {
       std::unique_ptr<poppler::page> page(document->create_page(index));
@@ -63,13 +67,13 @@ bool text_mentions_missing_file(const std::vector<std::uint8_t>& bytes) {
       const poppler::byte_array text = page->text().to_utf8();
       if (std::string_view(text.data(), text.size()).find("ERR_FILE_NOT_FOUND") !=
           std::string_view::npos) {
-        return true;
+        return PdfText::kMissingFilePage;
       }
     }
   } catch (const std::exception&) {
-    return false;
+    return PdfText::kUnparsable;
   }
-  return false;
+  return PdfText::kOrdinary;
 }
 
 }  // namespace
@@ -100,9 +104,15 @@ Result<std::vector<std::uint8_t>> check_generated_pdf(const std::filesystem::pat
       std::string_view(reinterpret_cast<const char*>(bytes->data()), kMagic.size()) != kMagic) {
     return failure(fmt::format("{} produced a non-PDF file at {}", label, pdf.native()));
   }
-  if (text_mentions_missing_file(*bytes)) {
-    return failure(
-        fmt::format("{} rendered Chrome's file-not-found error page for {}", label, pdf.native()));
+  switch (read_pdf_text(*bytes)) {
+    case PdfText::kUnparsable:
+      return failure(fmt::format("PDF file is invalid: {} produced an unreadable PDF at {}", label,
+                                 pdf.native()));
+    case PdfText::kMissingFilePage:
+      return failure(fmt::format("{} rendered Chrome's file-not-found error page for {}", label,
+                                 pdf.native()));
+    case PdfText::kOrdinary:
+      break;
   }
   return bytes;
 }

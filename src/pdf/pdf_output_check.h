@@ -19,9 +19,10 @@ Result<std::uint64_t> wait_for_stable_pdf(
     const std::filesystem::path& pdf, std::chrono::milliseconds time_limit = kStabilityTimeLimit,
     std::chrono::milliseconds poll_interval = kStabilityPollInterval);
 
-// Reads the whole file and returns its bytes when it begins with "%PDF-" and its text does not
-// carry the browser's ERR_FILE_NOT_FOUND page. The label ("pdf preview", "pdf export") starts
-// the messages. A file whose text cannot be extracted is accepted.
+// Reads the whole file and returns its bytes when it begins with "%PDF-", loads as a PDF
+// ("PDF file is invalid: …" otherwise) and its text does not carry the browser's
+// ERR_FILE_NOT_FOUND page. The label ("pdf preview", "pdf export") names the operation in the
+// messages. The caller removes a refused file.
 Result<std::vector<std::uint8_t>> check_generated_pdf(const std::filesystem::path& pdf,
                                                       std::string_view label);
 

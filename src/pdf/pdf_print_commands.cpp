@@ -1,22 +1,23 @@
 #include "pdf/pdf_print_commands.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <span>
 #include <system_error>
 
 #include "pdf/browser_discovery.h"
 #include "pdf/export_paths.h"
-#include "pdf/file_presence.h"
 #include "pdf/in_place_write.h"
 #include "pdf/pdf_output_check.h"
 #include "pdf/pdf_render_job.h"
 #include "pdf/pdf_work_folders.h"
+#include "support/atomic_write.h"
 #include "support/clock.h"
 #include "support/directories.h"
-#include "support/display_path.h"
 #include "support/ids.h"
 
 namespace qv::pdf {
@@ -32,25 +33,44 @@ struct PreviewCleanup {
   ~PreviewCleanup() { remove_preview_files(paths); }
 };
 
-// The work files of one export: the page and the browser profile. The PDF itself goes to the
-// user's file. They are removed on failure too, since nothing reads them afterwards.
+// The work files of one export: the page, the browser profile and the PDF the browser prints,
+// which lies beside the user's file so that one rename can put it in place. Whatever is still
+// there when the export ends is removed, on failure too, since nothing reads it afterwards.
 struct ExportWorkFiles {
   std::filesystem::path html;
   std::filesystem::path profile_dir;
+  std::filesystem::path pdf;
   ~ExportWorkFiles() {
     std::error_code ignored;
     std::filesystem::remove(html, ignored);
     std::filesystem::remove_all(profile_dir, ignored);
+    std::filesystem::remove(pdf, ignored);
   }
 };
 
-// Removes whatever is at the path, as a file: a folder there is refused.
-Status remove_existing_export(const std::filesystem::path& path) {
-  if (!entry_exists(path) || ::unlink(path.c_str()) == 0) {
+// The print replaces the file at the path at the very end; a folder there can never be
+// replaced by a file, so it is refused before anything is printed.
+Status refuse_folder_at(const std::filesystem::path& path) {
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(path, ignored))) {
     return {};
   }
   return failure(fmt::format("failed to remove existing pdf export {}: {}", path.native(),
-                             std::system_category().message(errno)));
+                             std::system_category().message(EISDIR)));
+}
+
+// Makes the checked print durable, then renames it over the user's file in one step.
+Status put_in_place(const std::filesystem::path& printed, const std::filesystem::path& output) {
+  int error = 0;
+  const int fd = ::open(printed.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) error = errno;
+  if (fd >= 0) ::close(fd);
+  if (error == 0 && std::rename(printed.c_str(), output.c_str()) != 0) error = errno;
+  if (error != 0) {
+    return failure(fmt::format("failed to replace pdf export {}: {}", output.native(),
+                               std::system_category().message(error)));
+  }
+  return {};
 }
 
 Result<PdfPreviewResult> print_preview(const std::string& html, const PreviewFilePaths& paths,
@@ -103,11 +123,13 @@ Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,
                                                  const PdfRunLimits& limits) {
   const std::filesystem::path output = QV_TRY(resolve_export_output_path(output_path, "pdf"));
   QV_TRY_STATUS(ensure_export_parent_dir(output));
-  QV_TRY_STATUS(remove_existing_export(output));
+  QV_TRY_STATUS(refuse_folder_at(output));
   const auto exports_dir = QV_TRY(resolve_exports_dir());
-  const std::int64_t ms = QV_TRY(now_epoch_ms());
-  const ExportWorkFiles work{exports_dir / fmt::format("pdf-export-{}.html", ms),
-                             exports_dir / fmt::format("pdf-render-profile-{}", ms)};
+  // A fresh UUID for each export: two exports in the same millisecond never share a file.
+  const std::string id = new_uuid_v4();
+  const ExportWorkFiles work{exports_dir / fmt::format("pdf-export-{}.html", id),
+                             exports_dir / fmt::format("pdf-render-profile-{}", id),
+                             atomic_write_temporary_path(output)};
   if (auto written = write_file_in_place(work.html, utf8_bytes(html)); !written) {
     return failure(fmt::format("failed to write temporary pdf html {}: {}", work.html.native(),
                                written.error()));
@@ -115,12 +137,13 @@ Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,
   const auto browser = QV_TRY(find_pdf_browser());
   QV_TRY_STATUS(create_storage_directory(work.profile_dir));
   QV_TRY_STATUS(
-      run_pdf_job_blocking(app.runtime, browser, work.html, output, work.profile_dir, limits));
+      run_pdf_job_blocking(app.runtime, browser, work.html, work.pdf, work.profile_dir, limits));
   const std::uint64_t size = QV_TRY(
-      wait_for_stable_pdf(output, limits.stability_time_limit, limits.stability_poll_interval));
-  QV_TRY_STATUS(check_exported_pdf(output));
+      wait_for_stable_pdf(work.pdf, limits.stability_time_limit, limits.stability_poll_interval));
+  QV_TRY_STATUS(check_exported_pdf(work.pdf));
   std::string file_name = QV_TRY(export_file_name(output));
-  return ExportFileResult{std::move(file_name), display_path(output), size};
+  QV_TRY_STATUS(put_in_place(work.pdf, output));
+  return ExportFileResult{std::move(file_name), export_output_path_text(output), size};
 }
 
 }  // namespace qv::pdf

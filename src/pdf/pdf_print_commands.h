@@ -1,6 +1,7 @@
 // The two commands that print interface HTML to PDF through the headless browser:
 // generate_pdf_preview answers with the PDF's bytes and leaves no file behind;
-// write_pdf_export prints straight into the file the user chose.
+// write_pdf_export prints into a work file beside the one the user chose and, once the print
+// passed its checks, renames it over that file, so a failed export leaves an earlier file whole.
 #pragma once
 
 #include <cstdint>

@@ -2,14 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <span>
-
 #include "pdf/export_paths.h"
 #include "pdf/file_presence.h"
-#include "pdf/in_place_write.h"
+#include "support/atomic_write.h"
 #include "support/clock.h"
 #include "support/directories.h"
-#include "support/display_path.h"
 #include "support/unicode_trim.h"
 #include "workspace/paths.h"
 
@@ -89,19 +86,13 @@ Result<ExportFileResult> write_template_validation_export(
   const ExportTarget target =
       QV_TRY(requested_path.empty() ? exports_folder_target(file_name.value_or(""))
                                     : named_target(requested_path));
-  // Both targets have a file name, hence a parent, though a bare name's parent is empty: it
-  // is written in the current folder and no folder is created.
-  const std::filesystem::path parent = target.path.parent_path();
-  if (!parent.empty()) {
-    QV_TRY_STATUS(create_storage_directory(parent));
-  }
-  const std::span<const std::uint8_t> bytes{reinterpret_cast<const std::uint8_t*>(html.data()),
-                                            html.size()};
-  if (auto written = write_file_in_place(target.path, bytes); !written) {
+  QV_TRY_STATUS(ensure_export_parent_dir(target.path));
+  // Written beside the target and renamed over it, so a failure leaves an earlier file whole.
+  if (auto written = replace_file_atomically(target.path, html); !written) {
     return failure(fmt::format("failed to write template validation export {}: {}",
                                target.path.native(), written.error()));
   }
-  return ExportFileResult{target.file_name, display_path(target.path), html.size()};
+  return ExportFileResult{target.file_name, export_output_path_text(target.path), html.size()};
 }
 
 }  // namespace qv::pdf

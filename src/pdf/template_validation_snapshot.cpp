@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "storage/documents/row_columns.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
 #include "support/clock.h"
@@ -33,7 +34,8 @@ Result<TemplateValidationSection> read_template_section_row(sqlite3_stmt* row) {
   section.document_id = QV_TRY(storage::column_text(row, 1));
   section.section_type = QV_TRY(storage::column_text(row, 2));
   section.title = QV_TRY(storage::column_text(row, 3));
-  section.sort_order = static_cast<std::int32_t>(QV_TRY(storage::column_int64(row, 4)));
+  // Read as get_document reads it: a stored order outside the 32-bit range fails the row.
+  section.sort_order = QV_TRY(documents::column_int32(row, 4));
   section.visible = QV_TRY(storage::column_int64(row, 5)) != 0;
   section.content = parse_json_column(QV_TRY(storage::column_text(row, 6)), "{}");
   section.created_at_epoch_ms = QV_TRY(storage::column_int64(row, 7));

@@ -1,9 +1,9 @@
 #include "release/release_readiness.h"
 
-#include <algorithm>
-#include <cctype>
+#include <string_view>
 
 #include "app/tray_rules.h"
+#include "support/unicode_trim.h"
 #include "workspace/paths.h"
 #include "workspace/settings_store.h"
 
@@ -12,12 +12,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string trim_ascii_whitespace(const std::string& text) {
-  const auto is_space = [](unsigned char c) { return std::isspace(c) != 0; };
-  auto begin = std::find_if_not(text.begin(), text.end(), is_space);
-  auto end = std::find_if_not(text.rbegin(), text.rend(), is_space).base();
-  return begin < end ? std::string(begin, end) : std::string();
-}
+// Blank as every other reader of settings and configuration judges it: Unicode white space.
+bool is_blank(std::string_view text) { return support::trim_unicode_whitespace(text).empty(); }
 
 std::string ascii_lowercase(std::string text) {
   for (char& c : text) {
@@ -62,7 +58,7 @@ ReleaseReadinessSnapshot build_release_readiness_snapshot(const app::ShellConfig
       for (const Json& endpoint : *endpoints) {
         if (!endpoint.is_string()) continue;
         const std::string& text = endpoint.get_ref<const std::string&>();
-        if (!trim_ascii_whitespace(text).empty()) ++snapshot.updater_endpoint_count;
+        if (!is_blank(text)) ++snapshot.updater_endpoint_count;
         const std::string lowered = ascii_lowercase(text);
         if (lowered.find("127.0.0.1") != std::string::npos ||
             lowered.find("localhost") != std::string::npos) {
@@ -71,8 +67,7 @@ ReleaseReadinessSnapshot build_release_readiness_snapshot(const app::ShellConfig
       }
     }
     if (const Json* pubkey = member_of_type(*updater, "pubkey", Json::value_t::string)) {
-      snapshot.updater_pubkey_configured =
-          !trim_ascii_whitespace(pubkey->get_ref<const std::string&>()).empty();
+      snapshot.updater_pubkey_configured = !is_blank(pubkey->get_ref<const std::string&>());
     }
     if (const Json* windows = member_of_type(*updater, "windows", Json::value_t::object)) {
       if (const Json* mode = member_of_type(*windows, "installMode", Json::value_t::string)) {

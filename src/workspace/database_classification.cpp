@@ -1,13 +1,16 @@
 #include "workspace/database_classification.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <array>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
 #include <system_error>
 
+#include "storage/sidecar_files.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
 #include "support/provider_defaults.h"
@@ -178,6 +181,43 @@ Kind inspect(sqlite3* db) {
   return user_data ? Kind::kUserData : Kind::kSeedOnly;
 }
 
+// Any reader of a database in WAL mode, a read-only one too, creates its "-wal" and "-shm"
+// files and cannot remove them again. Without those files nobody has the database open and
+// every committed page is in the main file, so it can be read as immutable: no locks, no side
+// files. With them, they may hold committed pages that only a normal reader sees, and they are
+// there already; a rollback-journal database gets nothing from a read-only reader and keeps
+// its locks honoured, so both are opened normally.
+bool wal_database_at_rest(const std::filesystem::path& database) {
+  char header[20] = {};
+  std::ifstream file(database, std::ios::binary);
+  if (!file.read(header, sizeof header)) return false;
+  if (std::string_view(header, 16) != std::string_view("SQLite format 3\0", 16)) return false;
+  if (header[18] != 2 && header[19] != 2) return false;
+  for (std::string_view suffix : {std::string_view("-wal"), std::string_view("-shm")}) {
+    // Only a side file known to be absent counts; one that cannot be looked at may be there.
+    std::error_code ignored;
+    const auto side_file =
+        std::filesystem::symlink_status(storage::sidecar_path(database, suffix), ignored);
+    if (side_file.type() != std::filesystem::file_type::not_found) return false;
+  }
+  return true;
+}
+
+// The file as an SQLite URI that opens it read-only and immutable; the characters a URI path
+// gives a meaning to are escaped, and an absolute path gets an empty authority so that a
+// leading "//" is never read as a host.
+std::string immutable_uri(const std::filesystem::path& database) {
+  std::string uri = database.is_absolute() ? "file://" : "file:";
+  for (const char character : database.native()) {
+    if (character == '%' || character == '?' || character == '#') {
+      uri += fmt::format("%{:02X}", static_cast<unsigned char>(character));
+    } else {
+      uri += character;
+    }
+  }
+  return uri + "?mode=ro&immutable=1";
+}
+
 }  // namespace
 
 std::string_view workspace_database_kind_wire(WorkspaceDatabaseKind kind) {
@@ -203,7 +243,10 @@ WorkspaceDatabaseKind classify_workspace_database(const std::filesystem::path& d
   if (!exists) return Kind::kMissing;
 
   sqlite3* raw = nullptr;
-  const int opened = sqlite3_open_v2(database.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  const int opened = wal_database_at_rest(database)
+                         ? sqlite3_open_v2(immutable_uri(database).c_str(), &raw,
+                                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                         : sqlite3_open_v2(database.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
   SqliteConnection connection(raw);
   if (opened != SQLITE_OK) {
     return kind_of_failure(raw != nullptr ? sqlite3_extended_errcode(raw) : opened);

@@ -4,9 +4,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -29,11 +28,10 @@ namespace {
 
 using Kind = WorkspaceDatabaseKind;
 
-// Fault injection for the crash tests: the process kills itself, as a power cut would stop it,
-// right after the named step when QV_STARTUP_RECOVERY_KILL_AFTER names it.
+std::atomic<RecoveryStepHook> step_hook{nullptr};
+
 void kill_point(std::string_view step) {
-  const char* chosen = std::getenv("QV_STARTUP_RECOVERY_KILL_AFTER");
-  if (chosen != nullptr && step == chosen) std::raise(SIGKILL);
+  if (const RecoveryStepHook hook = step_hook.load()) hook(step);
 }
 
 struct OperationPaths {
@@ -42,12 +40,18 @@ struct OperationPaths {
   fs::path staged;
   fs::path ready;
   fs::path kept;
+  // The failure of this operation, kept here only while the state file could not record it.
+  fs::path problem;
 };
 
 OperationPaths operation_paths(const fs::path& root, const std::string& operation) {
   const fs::path folder = recovery_folder(root) / operation;
-  return {root / "tessmire.db", folder, folder / "incoming.db", folder / "ready",
-          folder / "previous" / "tessmire.db"};
+  return {root / "tessmire.db",
+          folder,
+          folder / "incoming.db",
+          folder / "ready",
+          folder / "previous" / "tessmire.db",
+          folder / "problem"};
 }
 
 // Exists as far as its metadata can be read.
@@ -153,6 +157,11 @@ Status commit(const OperationPaths& paths) {
 
 Status run_operation(const fs::path& app_data, const PendingRecovery& pending,
                      const OperationPaths& paths) {
+  // A failed operation is never run again, even when the state file could not say so.
+  if (entry_exists(paths.problem)) {
+    auto recorded = read_utf8_file(paths.problem);
+    return failure(recorded ? *recorded : recorded.error());
+  }
   if (entry_exists(paths.ready)) {
     if (entry_exists(paths.staged)) return commit(paths);
     if (entry_exists(paths.database)) return {};  // the rename happened before an interruption
@@ -165,6 +174,22 @@ Status run_operation(const fs::path& app_data, const PendingRecovery& pending,
   }
   QV_TRY_STATUS(stage_and_keep(app_data, pending, paths));
   return commit(paths);
+}
+
+// Once a failure is recorded the operation is over, and its copies must not pile up at every
+// start. The database being replaced is still in place after any failure, so an automatic
+// operation's folder holds nothing it lacks and goes whole. A user's operation that reached its
+// marker stays a saved workspace: its kept copy may hold side files the commit deleted. Only its
+// staged copy goes, which duplicates the source. Without a marker nothing in the folder is a
+// saved workspace.
+void discard_failed_operation(const PendingRecovery& pending, const OperationPaths& paths) {
+  std::error_code ignored;
+  if (pending.automatic || !entry_exists(paths.ready)) {
+    fs::remove_all(paths.folder, ignored);
+    return;
+  }
+  fs::remove(paths.staged, ignored);
+  fs::remove(paths.problem, ignored);
 }
 
 Status copy_and_flush(const fs::path& from, const fs::path& to) {
@@ -209,7 +234,8 @@ Status apply_pending_workspace_recovery(const fs::path& app_data) {
   }
 
   const PendingRecovery pending = *state.pending;
-  auto outcome = run_operation(app_data, pending, operation_paths(root, pending.operation));
+  const OperationPaths paths = operation_paths(root, pending.operation);
+  auto outcome = run_operation(app_data, pending, paths);
   state.pending.reset();
   if (outcome) {
     state.last_applied = pending.source;
@@ -217,8 +243,16 @@ Status apply_pending_workspace_recovery(const fs::path& app_data) {
     return save_recovery_state(folder, state);
   }
   state.problem = outcome.error();
-  QV_TRY_STATUS(save_recovery_state(folder, state));
+  if (auto saved = save_recovery_state(folder, state); !saved) {
+    // The state file still names the operation as pending: its copies stay for the next start,
+    // which records this failure from the operation's folder instead of running it again.
+    (void)write_file_atomically(paths.problem, outcome.error());
+    return failure(outcome.error() + "；" + saved.error());
+  }
+  discard_failed_operation(pending, paths);
   return outcome;
 }
+
+void set_recovery_step_hook(RecoveryStepHook hook) { step_hook.store(hook); }
 
 }  // namespace qv::workspace

@@ -7,10 +7,16 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 #include "support/result.h"
 
 namespace qv::workspace {
+
+// Called after each step of the switch with its name: "scheduled", "staged", "kept", "ready",
+// "settled", "renamed". The crash tests' runner ends the process there; the program sets none.
+using RecoveryStepHook = void (*)(std::string_view step);
+void set_recovery_step_hook(RecoveryStepHook hook);
 
 Status apply_pending_workspace_recovery(const std::filesystem::path& app_data);
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -39,6 +40,26 @@ TEST(QvInvoke, PrintsTheAnswerOrTheFailureWithItsExitStatus) {
   EXPECT_EQ(unknown.output, "Command no_such_command_here not found\n");
 
   EXPECT_EQ(run_qv_invoke("restart_app '{}'").status, 3);
+}
+
+std::string whole_file(const char* path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::string bytes(in ? static_cast<std::size_t>(in.tellg()) : 0, '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+TEST(QvInvoke, OnlyTheRunnerCarriesTheStartUpKillSwitch) {
+  const std::string variable = "QV_STARTUP_RECOVERY_KILL_AFTER";
+  EXPECT_NE(whole_file(QV_QV_INVOKE).find(variable), std::string::npos);
+#ifdef QV_QUORVANE
+  const std::string program = whole_file(QV_QUORVANE);
+  ASSERT_FALSE(program.empty());
+  EXPECT_EQ(program.find(variable), std::string::npos);
+#else
+  GTEST_SKIP() << "this build has no desktop program";
+#endif
 }
 
 }  // namespace

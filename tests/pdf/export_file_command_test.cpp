@@ -1,6 +1,9 @@
 #include "pdf/export_file_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "pdf/export_paths.h"
 #include "pdf_test_env.h"
@@ -59,11 +62,55 @@ TEST_F(WriteExportFile, WritesTheBytesAndCreatesMissingFolders) {
                                                   (folder / "cv.md").string() +
                                                   "\",\"bytesWritten\":4}");
 
-  // Overwritten in place, and an empty export is an empty file.
+  // Replaced, and an empty export is an empty file.
   const auto emptied = qv::pdf::write_export_file((folder / "cv.md").string(), "md", {}, app);
   ASSERT_TRUE(emptied) << emptied.error();
   EXPECT_EQ(emptied->bytes_written, 0u);
   EXPECT_EQ(read_text_file(folder / "cv.md"), "");
+
+  // A backslash is part of a file name here: the answer names the file that was written.
+  const auto slanted = qv::pdf::write_export_file((folder / "a\\b").string(), "txt", {'x'}, app);
+  ASSERT_TRUE(slanted) << slanted.error();
+  EXPECT_EQ(slanted->output_path, (folder / "a\\b.txt").string());
+  EXPECT_EQ(read_text_file(slanted->output_path), "x");
+}
+
+// Files may grow only this far while it lives; a write beyond fails with EFBIG, as on a full
+// disk, instead of ending the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    saved_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, saved_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*saved_handler_)(int) = nullptr;
+};
+
+TEST_F(WriteExportFile, AWriteThatFailsPartWayLeavesTheEarlierFileWhole) {
+  const auto target = scratch.path() / "cv.txt";
+  qv::pdf::testing::write_text_file(target, "the earlier export");
+  const std::vector<std::uint8_t> larger(4096, 'x');
+  qv::Result<qv::pdf::ExportFileResult> written = qv::failure("not run");
+  {
+    const FileSizeLimit limit(1024);
+    written = qv::pdf::write_export_file(target.string(), "txt", larger, app);
+  }
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error(), "failed to write export " + target.string() + ": File too large");
+  EXPECT_EQ(read_text_file(target), "the earlier export");
+  EXPECT_EQ(qv::pdf::testing::entries_of(scratch.path()), std::vector<std::string>{"cv.txt"});
 }
 
 TEST_F(WriteExportFile, ReportsTheFirstFailingRule) {
@@ -75,6 +122,7 @@ TEST_F(WriteExportFile, ReportsTheFirstFailingRule) {
   };
   const Case cases[] = {
       {"cv.txt", "requested export output path must include a parent directory"},
+      {"exports/cv.txt", "requested export output path must be absolute"},
       {(scratch.path() / "taken").string(),
        "failed to write export " + (scratch.path() / "taken.txt").string() + ": Is a directory"},
       {(scratch.path() / "file" / "cv").string(), "failed to create storage directory " +

@@ -33,12 +33,18 @@ class PdfCommandsDispatch : public ::testing::Test {
 };
 
 TEST_F(PdfCommandsDispatch, PreviewAnswersThePdfAsAnArrayOfBytes) {
-  const ScopedEnv browser{"TESSMIRE_DESKTOP_BROWSER_PATH",
-                          qv::pdf::testing::write_fake_browser(scratch.path() / "browser",
-                                                               "printf '%%PDF-' > \"$out\"; exit 0")
-                              .string()};
+  const std::string pdf = qv::pdf::testing::pdf_with_text("cv");
+  const ScopedEnv browser{
+      "TESSMIRE_DESKTOP_BROWSER_PATH",
+      qv::pdf::testing::write_fake_browser(scratch.path() / "browser",
+                                           qv::pdf::testing::script_printing(pdf, "exit 0"))
+          .string()};
+  std::string numbers;
+  for (const char byte : pdf) {
+    numbers += (numbers.empty() ? "" : ",") + std::to_string(static_cast<unsigned char>(byte));
+  }
   EXPECT_EQ(answer("generate_pdf_preview", R"({"html":"<p>cv</p>"})"),
-            "{\"bytesWritten\":5,\"bytes\":[37,80,68,70,45]}");
+            "{\"bytesWritten\":" + std::to_string(pdf.size()) + ",\"bytes\":[" + numbers + "]}");
   const auto missing = answer("generate_pdf_preview", "{}");
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(),

@@ -73,7 +73,8 @@ TEST(CheckGeneratedPdf, AcceptsOnlyPdfsThatAreNotTheMissingFilePage) {
   };
   const Case cases[] = {
       {"real.pdf", qv::pdf::testing::pdf_with_text("Hello resume"), "pdf preview", ""},
-      {"unparsable.pdf", "%PDF-this is no document", "pdf preview", ""},
+      {"unparsable.pdf", "%PDF-this is no document", "pdf preview",
+       "PDF file is invalid: pdf preview produced an unreadable PDF at PATH"},
       {"short.pdf", "%PDF", "pdf export", "pdf export produced a non-PDF file at PATH"},
       {"html.pdf", "<html>not a pdf</html>", "pdf preview",
        "pdf preview produced a non-PDF file at PATH"},

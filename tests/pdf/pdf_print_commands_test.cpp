@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "pdf/pdf_work_folders.h"
@@ -14,9 +15,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using qv::pdf::testing::entries_of;
+using qv::pdf::testing::pdf_with_text;
 using qv::pdf::testing::read_text_file;
 using qv::pdf::testing::ScopedEnv;
 using qv::pdf::testing::ScratchDir;
+using qv::pdf::testing::script_printing;
 using qv::pdf::testing::write_fake_browser;
 using qv::pdf::testing::write_text_file;
 
@@ -63,10 +66,10 @@ TEST_F(PdfPrintCommands, PreviewAnswersOrFailsExactlyAndLeavesNothingBehind) {
     qv::pdf::PdfRunLimits limits = kTestLimits;
   };
   const Case cases[] = {
-      {"exit 1 after writing a PDF", "printf '%%PDF-1.4 early' > \"$out\"; exit 1",
-       "%PDF-1.4 early", true},
-      {"writes and keeps running", "printf '%%PDF-1.4 kept' > \"$out\"; exec sleep 30",
-       "%PDF-1.4 kept", true},
+      {"exit 1 after writing a PDF", script_printing(pdf_with_text("early"), "exit 1"),
+       pdf_with_text("early"), true},
+      {"writes and keeps running", script_printing(pdf_with_text("kept"), "exec sleep 30"),
+       pdf_with_text("kept"), true},
       {"exit 1 without a PDF", "echo '  starting  '; exit 1",
        "pdf export browser command failed (status: 1). stdout: starting stderr: <empty>", false},
       {"exit 7 with only stderr", "echo 'no display' >&2; exit 7",
@@ -81,6 +84,8 @@ TEST_F(PdfPrintCommands, PreviewAnswersOrFailsExactlyAndLeavesNothingBehind) {
        "pdf export did not produce a stable output file at PDF within 2000ms", false},
       {"writes a non-PDF", "printf 'Not a PDF' > \"$out\"; exec sleep 30",
        "pdf preview produced a non-PDF file at PDF", false},
+      {"writes a PDF that does not parse", "printf '%%PDF-1.4 torn' > \"$out\"; exec sleep 30",
+       "PDF file is invalid: pdf preview produced an unreadable PDF at PDF", false},
       {"prints the missing-file page",
        "cat > \"$out\" <<'PDF'\n" +
            qv::pdf::testing::pdf_with_text("Your file couldn't be accessed ERR_FILE_NOT_FOUND") +
@@ -115,13 +120,16 @@ TEST_F(PdfPrintCommands, PreviewAnswersOrFailsExactlyAndLeavesNothingBehind) {
 
 TEST_F(PdfPrintCommands, ASlowWriterIsWaitedForWhileItsFileKeepsGrowing) {
   // Pauses well below three poll intervals never look finished, even on a loaded machine.
-  const ScopedEnv browser = use_browser(
-      "for part in '%PDF-' '1.4 ' 'slow ' 'parts'; do printf '%s' \"$part\" >> \"$out\"; "
-      "sleep 0.1; done");
+  const std::string pdf = pdf_with_text("slow parts");
+  write_text_file(scratch.path() / "whole.pdf", pdf);
+  const ScopedEnv browser =
+      use_browser("for part in 0 1 2 3; do dd if='" + (scratch.path() / "whole.pdf").string() +
+                  "' bs=" + std::to_string(pdf.size() / 4 + 1) +
+                  " skip=$part count=1 2>/dev/null >> \"$out\"; sleep 0.1; done");
   const auto preview =
       qv::pdf::generate_pdf_preview_within("<p>cv</p>", app, {10s, 250ms, 5s, 50ms});
   ASSERT_TRUE(preview) << preview.error();
-  EXPECT_EQ(std::string(preview->bytes.begin(), preview->bytes.end()), "%PDF-1.4 slow parts");
+  EXPECT_EQ(std::string(preview->bytes.begin(), preview->bytes.end()), pdf);
   EXPECT_TRUE(entries_of(preview_dir).empty());
 }
 
@@ -157,26 +165,36 @@ TEST_F(PdfPrintCommands, EndsTheBrowsersWholeProcessGroup) {
 }
 
 TEST_F(PdfPrintCommands, HtmlReachesTheBrowserAsAFileUrl) {
-  // The fake prints the page it was given, so the answer shows what was written and passed.
+  // The fake keeps the page it was given, so the copy shows what was written and passed.
+  const auto seen = scratch.path() / "seen.html";
   const ScopedEnv browser = use_browser(
       "for argument in \"$@\"; do url=\"$argument\"; done\n"
-      "{ printf '%%PDF-'; cat \"${url#file://}\"; } > \"$out.part\" && mv \"$out.part\" \"$out\"");
+      "cp \"${url#file://}\" '" +
+      seen.string() + "'\n" + script_printing(pdf_with_text("cv"), ""));
   const auto preview = qv::pdf::generate_pdf_preview_within("<p>简历</p>", app, kTestLimits);
   ASSERT_TRUE(preview) << preview.error();
-  EXPECT_EQ(std::string(preview->bytes.begin(), preview->bytes.end()), "%PDF-<p>简历</p>");
+  EXPECT_EQ(read_text_file(seen), "<p>简历</p>");
 }
 
 TEST_F(PdfPrintCommands, ExportPrintsIntoTheChosenFileWithAPdfExtension) {
-  const ScopedEnv browser = use_browser("printf '%%PDF-1.7 export' > \"$out\"; exec sleep 30");
+  const std::string pdf = pdf_with_text("export");
+  const ScopedEnv browser = use_browser(script_printing(pdf, "exec sleep 30"));
   const auto out_dir = scratch.path() / "out" / "new";
   const auto exported = qv::pdf::write_pdf_export_within("  " + (out_dir / "resume").string() + " ",
                                                          "<p>cv</p>", app, kTestLimits);
   ASSERT_TRUE(exported) << exported.error();
   EXPECT_EQ(exported->file_name, "resume.pdf");
   EXPECT_EQ(exported->output_path, (out_dir / "resume.pdf").string());
-  EXPECT_EQ(exported->bytes_written, 15u);
-  EXPECT_EQ(read_text_file(out_dir / "resume.pdf"), "%PDF-1.7 export");
+  EXPECT_EQ(exported->bytes_written, pdf.size());
+  EXPECT_EQ(read_text_file(out_dir / "resume.pdf"), pdf);
   EXPECT_TRUE(entries_of(exports_dir).empty()) << ::testing::PrintToString(entries_of(exports_dir));
+
+  // A backslash is part of a file name here: the answer names the file that was written.
+  const auto slanted =
+      qv::pdf::write_pdf_export_within((out_dir / "a\\b").string(), "<p>cv</p>", app, kTestLimits);
+  ASSERT_TRUE(slanted) << slanted.error();
+  EXPECT_EQ(slanted->output_path, (out_dir / "a\\b.pdf").string());
+  EXPECT_EQ(read_text_file(slanted->output_path), pdf);
 
   // An earlier file there is replaced, not appended to or kept.
   write_text_file(out_dir / "old.PDF", "old content that is longer than the new one");
@@ -184,7 +202,8 @@ TEST_F(PdfPrintCommands, ExportPrintsIntoTheChosenFileWithAPdfExtension) {
                                                          "<p>cv</p>", app, kTestLimits);
   ASSERT_TRUE(replaced) << replaced.error();
   EXPECT_EQ(replaced->file_name, "old.PDF");
-  EXPECT_EQ(read_text_file(out_dir / "old.PDF"), "%PDF-1.7 export");
+  EXPECT_EQ(read_text_file(out_dir / "old.PDF"), pdf);
+  EXPECT_EQ(entries_of(out_dir).size(), 3u) << ::testing::PrintToString(entries_of(out_dir));
 }
 
 TEST_F(PdfPrintCommands, ExportFailuresReportTheFirstCauseAndLeaveNoWorkFiles) {
@@ -198,6 +217,8 @@ TEST_F(PdfPrintCommands, ExportFailuresReportTheFirstCauseAndLeaveNoWorkFiles) {
     EXPECT_EQ(refused.error(), "failed to remove existing pdf export " +
                                    (out_dir / "taken.pdf").string() + ": Is a directory");
   }
+  // An earlier export survives every failed one whole, and nothing is left beside it.
+  write_text_file(out_dir / "cv.pdf", "the earlier export");
   {
     const ScopedEnv browser = use_browser("echo crashed >&2; exit 1");
     const auto failed =
@@ -207,10 +228,52 @@ TEST_F(PdfPrintCommands, ExportFailuresReportTheFirstCauseAndLeaveNoWorkFiles) {
               "pdf export browser command failed (status: 1). stdout: <empty> stderr: crashed");
     EXPECT_TRUE(entries_of(exports_dir).empty())
         << ::testing::PrintToString(entries_of(exports_dir));
+    EXPECT_EQ(read_text_file(out_dir / "cv.pdf"), "the earlier export");
   }
+  {
+    const ScopedEnv browser = use_browser("printf '%%PDF-1.4 torn' > \"$out\"; exec sleep 30");
+    const auto torn =
+        qv::pdf::write_pdf_export_within((out_dir / "cv.pdf").string(), "<p/>", app, kTestLimits);
+    ASSERT_FALSE(torn);
+    EXPECT_TRUE(
+        torn.error().starts_with("PDF file is invalid: pdf export produced an unreadable "
+                                 "PDF at " +
+                                 out_dir.string() + "/cv."))
+        << torn.error();
+  }
+  EXPECT_EQ(read_text_file(out_dir / "cv.pdf"), "the earlier export");
+  EXPECT_EQ(entries_of(out_dir).size(), 2u) << ::testing::PrintToString(entries_of(out_dir));
+
   const auto no_folder = qv::pdf::write_pdf_export_within("cv.pdf", "<p/>", app, kTestLimits);
   ASSERT_FALSE(no_folder);
   EXPECT_EQ(no_folder.error(), "requested export output path must include a parent directory");
+  const auto relative = qv::pdf::write_pdf_export_within("out/cv.pdf", "<p/>", app, kTestLimits);
+  ASSERT_FALSE(relative);
+  EXPECT_EQ(relative.error(), "requested export output path must be absolute");
+}
+
+TEST_F(PdfPrintCommands, EveryExportHasWorkFilesOfItsOwn) {
+  const auto arguments = scratch.path() / "arguments.txt";
+  const ScopedEnv browser = use_browser("printf '%s\\n' \"$@\" >> '" + arguments.string() + "'\n" +
+                                        script_printing(pdf_with_text("cv"), "exec sleep 30"));
+  const auto out_dir = scratch.path() / "out";
+  for (const char* name : {"one.pdf", "two.pdf"}) {
+    const auto exported =
+        qv::pdf::write_pdf_export_within((out_dir / name).string(), "<p/>", app, kTestLimits);
+    ASSERT_TRUE(exported) << exported.error();
+  }
+  const std::string passed = read_text_file(arguments);
+  const std::regex work_file(
+      R"((pdf-render-profile-|pdf-export-)([0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12})(\.html)?\n)");
+  std::set<std::string> ids;
+  int work_files = 0;
+  for (auto match = std::sregex_iterator(passed.begin(), passed.end(), work_file);
+       match != std::sregex_iterator(); ++match) {
+    ids.insert((*match)[2]);
+    ++work_files;
+  }
+  EXPECT_EQ(work_files, 4) << passed;
+  EXPECT_EQ(ids.size(), 2u) << passed;
 }
 
 TEST_F(PdfPrintCommands, WorkFoldersLiveInTheAppCacheDir) {

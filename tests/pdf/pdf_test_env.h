@@ -121,4 +121,9 @@ inline std::string pdf_with_text(const std::string& text) {
   return pdf;
 }
 
+// A fake browser's body that prints `pdf` to $out in one go, then runs `then`.
+inline std::string script_printing(const std::string& pdf, const std::string& then) {
+  return "cat > \"$out\" <<'PDF'\n" + pdf + "PDF\n" + then;
+}
+
 }  // namespace qv::pdf::testing

@@ -6,6 +6,7 @@
 #include "pdf/template_validation_export.h"
 #include "pdf/template_validation_snapshot.h"
 #include "pdf_test_env.h"
+#include "storage/documents/document_commands.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
 #include "test_support/recording_shell.h"
@@ -102,6 +103,24 @@ TEST_F(TemplateValidation, TakesTheNewestStoredDocumentOfEachTemplate) {
             "\"createdAtEpochMs\":9,\"updatedAtEpochMs\":9}");
 }
 
+TEST_F(TemplateValidation, ASectionOrderBeyondThirtyTwoBitsFailsAsInTheEditor) {
+  store(R"sql(
+    INSERT INTO documents (id, title, template, language, created_at_epoch_ms,
+                           updated_at_epoch_ms) VALUES ('c', 'C', 'classic', 'en', 1, 5);
+    INSERT INTO document_sections (id, document_id, section_type, title, sort_order, visible,
+                                   content_json, created_at_epoch_ms, updated_at_epoch_ms) VALUES
+      ('s', 'c', 'summary', 'S', 4294967296, 1, '{}', 1, 1);
+  )sql");
+  const std::string cause =
+      "value 4294967296 at index: 4, name: sort_order is outside the i32 range";
+  const auto snapshot = qv::pdf::get_template_validation_snapshot(app);
+  ASSERT_FALSE(snapshot) << "sortOrder " << snapshot->documents[0].sections[0].sort_order;
+  EXPECT_EQ(snapshot.error(), "failed to map sections for c: " + cause);
+  const auto document = qv::documents::get_document("c", app);
+  ASSERT_FALSE(document);
+  EXPECT_TRUE(document.error().ends_with(": " + cause)) << document.error();
+}
+
 TEST_F(TemplateValidation, StoredDocumentsOfBothTemplatesNeedNoSample) {
   store(R"sql(
     INSERT INTO documents (id, title, template, language, created_at_epoch_ms,
@@ -159,15 +178,27 @@ TEST_F(TemplateValidation, ExportToANamedPathGetsAnHtmlExtension) {
   EXPECT_EQ(named->file_name, "page.html");
   EXPECT_EQ(read_text_file(out / "page.html"), "<p/>");
 
-  // A bare name lands in the current folder.
+  // A backslash is part of a file name here: the answer names the file that was written.
+  const auto slanted =
+      qv::pdf::write_template_validation_export(std::nullopt, (out / "a\\b").string(), "<i/>", app);
+  ASSERT_TRUE(slanted) << slanted.error();
+  EXPECT_EQ(slanted->output_path, (out / "a\\b.html").string());
+  EXPECT_EQ(read_text_file(slanted->output_path), "<i/>");
+
+  // Nothing is written relative to wherever the program was started.
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(home.folder());
   const auto bare =
       qv::pdf::write_template_validation_export(std::nullopt, "page.txt", "<b/>", app);
+  const auto relative =
+      qv::pdf::write_template_validation_export(std::nullopt, "sub/page.txt", "<b/>", app);
   std::filesystem::current_path(previous);
-  ASSERT_TRUE(bare) << bare.error();
-  EXPECT_EQ(bare->output_path, "page.html");
-  EXPECT_EQ(read_text_file(home.folder() / "page.html"), "<b/>");
+  ASSERT_FALSE(bare);
+  EXPECT_EQ(bare.error(), "requested export output path must include a parent directory");
+  ASSERT_FALSE(relative);
+  EXPECT_EQ(relative.error(), "requested export output path must be absolute");
+  EXPECT_FALSE(std::filesystem::exists(home.folder() / "page.html"));
+  EXPECT_FALSE(std::filesystem::exists(home.folder() / "sub"));
 
   const auto root = qv::pdf::write_template_validation_export(std::nullopt, "/", "<b/>", app);
   ASSERT_FALSE(root);

@@ -42,6 +42,8 @@ TEST(ReleaseReadiness, LooseUpdaterEntriesGiveTheirBlockersAndWarnings) {
   const Case cases[] = {
       {"blank endpoint", R"({"endpoints":["   "],"pubkey":"k"})", 0, false,
        {kArtifacts, kNoEndpoints}, {kIncomplete}},
+      {"endpoint of one ideographic space", R"({"endpoints":["\u3000"],"pubkey":"k"})", 0,
+       false, {kArtifacts, kNoEndpoints}, {kIncomplete}},
       {"upper-case LOCALHOST", R"({"endpoints":["https://LOCALHOST:8443/u"],"pubkey":"k"})", 1,
        true, {kArtifacts}, {kLocalhost}},
       {"localhost inside a path", R"({"endpoints":["https://a.test/localhost/u"],"pubkey":"k"})",
@@ -53,6 +55,9 @@ TEST(ReleaseReadiness, LooseUpdaterEntriesGiveTheirBlockersAndWarnings) {
       {"insecure as true", R"({"endpoints":["https://a.test"],"pubkey":"k",
         "dangerousInsecureTransportProtocol":true})", 1, false, {kArtifacts}, {kInsecure}},
       {"blank pubkey", R"({"endpoints":["https://a.test"],"pubkey":"  "})", 1, false,
+       {kArtifacts, kNoPubkey}, {kIncomplete}},
+      {"pubkey of no-break and ideographic spaces",
+       R"({"endpoints":["https://a.test"],"pubkey":"\u00a0\u3000"})", 1, false,
        {kArtifacts, kNoPubkey}, {kIncomplete}},
       {"endpoints not an array", R"({"endpoints":"https://a.test","pubkey":"k"})", 0, false,
        {kArtifacts, kNoEndpoints}, {kIncomplete}},

@@ -3,6 +3,7 @@
 // start completes the switch without leaving extra copies behind.
 // Each kill point is a test of its own, so CTest runs them side by side; the seeded databases
 // are made once per kill point and copied into each round's fresh home.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -49,8 +50,9 @@ std::string document_ids(const fs::path& file) {
   return ids ? ids->value_or("") : "unreadable";
 }
 
-// Runs `qv-invoke --startup`; with a step name, the run kills itself after that step.
-int run_startup(const std::string& kill_after) {
+// Runs `qv-invoke --startup`; with a step name, the run kills itself after that step. Its
+// standard error goes to `errors` when one is named.
+int run_startup(const std::string& kill_after, const fs::path& errors = {}) {
   std::vector<std::string> variables;
   for (char** entry = environ; *entry != nullptr; ++entry) variables.emplace_back(*entry);
   if (!kill_after.empty()) variables.push_back("QV_STARTUP_RECOVERY_KILL_AFTER=" + kill_after);
@@ -60,8 +62,16 @@ int run_startup(const std::string& kill_after) {
   std::string program = QV_QV_INVOKE;
   std::string flag = "--startup";
   char* argv[] = {program.data(), flag.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!errors.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0644);
+  }
   pid_t child = 0;
-  if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
   int status = 0;
   waitpid(child, &status, 0);
   return status;
@@ -190,5 +200,32 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, StartupRecoveryCrash, testing::ValuesIn(kill
                            return std::string(point.param.scenario->short_name) + "_" +
                                   point.param.step;
                          });
+
+fs::path legacy_database(const qv::test::ScopedDataHome& home) {
+  return home.app_data().parent_path() / "com.vendrasi.desktop" / "workspace" / "tessmire.db";
+}
+
+TEST(StartupRecoveryRuns, AnAutomaticSwitchThatKeepsFailingLeavesNoCopiesBehind) {
+  qv::test::ScopedDataHome home;
+  seed_with_documents(legacy_database(home), {"legacy-doc"});
+  // A journal without its database stops every automatic switch at its commit.
+  const fs::path root = home.workspace_root();
+  fs::create_directories(root);
+  qv::test::write_file(root / "tessmire.db-wal", "orphan");
+  const fs::path errors = home.folder() / "errors.txt";
+  for (int start = 0; start < 3; ++start) ASSERT_EQ(run_startup("", errors), 0);
+
+  std::size_t staged_copies = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root / "workspace-recovery")) {
+    if (entry.path().filename() == "incoming.db") ++staged_copies;
+  }
+  EXPECT_LE(staged_copies, 1u);
+  EXPECT_LE(operation_folders(root / "workspace-recovery").size(), 1u);
+  const std::string printed =
+      "[workspace] legacy migration failed: 发现孤立的 SQLite 日志文件，工作区未覆盖\n";
+  EXPECT_EQ(qv::test::read_file(errors), printed + printed + printed);
+  EXPECT_EQ(qv::workspace::load_recovery_state(root / "workspace-recovery").value().problem,
+            "发现孤立的 SQLite 日志文件，工作区未覆盖");
+}
 
 }  // namespace

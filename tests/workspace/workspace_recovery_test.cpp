@@ -242,6 +242,51 @@ TEST_F(WorkspaceRecoveryTest, ARunInterruptedAfterTheRenameIsRecordedAsDone) {
   EXPECT_EQ(state.last_applied, "legacy");
 }
 
+// Where the step hook below finds the recovery folder of the running test.
+fs::path unsaveable_state_folder;
+
+// Once the marker is written, the state file becomes a folder that no state can replace; the
+// file as it was is kept aside, as a failed replacement leaves it.
+void make_the_state_unsaveable(std::string_view step) {
+  if (step != "ready") return;
+  fs::rename(unsaveable_state_folder / "state.json", unsaveable_state_folder / "state.held");
+  qv::test::write_file(unsaveable_state_folder / "state.json" / "blocker", "x");
+}
+
+TEST_F(WorkspaceRecoveryTest, AFailureTheStateCannotRecordIsPrintedWithTheSaveErrorAndKept) {
+  seed_database(root() / "tessmire.db.before-migrate");
+  run_sql(root() / "tessmire.db.before-migrate", kOneDocument);
+  ASSERT_TRUE(qv::workspace::schedule_workspace_recovery(home.app_data(), "before-migrate"));
+  const std::string operation =
+      qv::workspace::load_recovery_state(recovery()).value().pending->operation;
+  // A journal without its database stops the commit after the marker.
+  qv::test::write_file(root() / "tessmire.db-wal", "orphan");
+  const std::string orphaned = "发现孤立的 SQLite 日志文件，工作区未覆盖";
+
+  unsaveable_state_folder = recovery();
+  qv::workspace::set_recovery_step_hook(make_the_state_unsaveable);
+  auto failed = qv::workspace::apply_pending_workspace_recovery(home.app_data());
+  qv::workspace::set_recovery_step_hook(nullptr);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error(), orphaned + "；保存本地恢复文件失败：Is a directory");
+
+  // The state can be written again, and the cause is gone: the next start still does not run
+  // the failed operation, it records why it failed.
+  fs::remove_all(recovery() / "state.json");
+  fs::rename(recovery() / "state.held", recovery() / "state.json");
+  fs::remove(root() / "tessmire.db-wal");
+  auto recorded = qv::workspace::apply_pending_workspace_recovery(home.app_data());
+  ASSERT_FALSE(recorded);
+  EXPECT_EQ(recorded.error(), orphaned);
+  const auto state = qv::workspace::load_recovery_state(recovery()).value();
+  EXPECT_FALSE(state.pending.has_value());
+  EXPECT_FALSE(state.last_applied.has_value());
+  EXPECT_EQ(state.problem, orphaned);
+  EXPECT_FALSE(fs::exists(database()));
+  EXPECT_FALSE(fs::exists(recovery() / operation / "incoming.db"));
+  EXPECT_FALSE(fs::exists(recovery() / operation / "problem"));
+}
+
 TEST_F(WorkspaceRecoveryTest, ConsistentCopyIsASingleCheckedFileAndNeverOverwrites) {
   seed_database(database());
   run_sql(database(), kOneDocument);
