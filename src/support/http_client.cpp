@@ -185,6 +185,9 @@ Result<Response> send(const Request& request) {
   }
   // A large body would otherwise wait a second for a "100 Continue" that many servers never send.
   if (!request.body.empty()) QV_TRY_STATUS(headers.append("Expect:"));
+  if (!request.label_untyped_body_as_form && !find_header(request.headers, "Content-Type")) {
+    QV_TRY_STATUS(headers.append("Content-Type:"));
+  }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
 
   if (request.connect_timeout) {
