@@ -14,6 +14,7 @@
 #include "support/clock.h"
 #include "support/directories.h"
 #include "support/ids.h"
+#include "support/unicode_trim.h"
 #include "sync/base64.h"
 #include "sync/snapshot_upload.h"
 #include "workspace/paths.h"
@@ -172,7 +173,11 @@ Result<std::vector<VaultValueBefore>> read_vault_values_before(
   const auto inventory = QV_TRY(workspace::build_secret_inventory_snapshot(root));
   std::vector<VaultValueBefore> before;
   for (const SecretBackupEntry& entry : entries) {
-    if (workspace::is_device_credential_key(entry.key)) continue;
+    // Keys the vault refuses are never written, so there is nothing to put back for them.
+    if (workspace::is_device_credential_key(entry.key) ||
+        support::trim_unicode_whitespace(entry.key).empty()) {
+      continue;
+    }
     VaultValueBefore value{entry.key, QV_TRY(workspace::read_secret(root, entry.key)),
                            std::nullopt, std::string(workspace::kDefaultSecretPurpose)};
     for (const auto& listed : inventory.entries) {

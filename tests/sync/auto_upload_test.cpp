@@ -74,7 +74,9 @@ struct AutoUploadTest : SyncWorkspace {
   }
   std::size_t snapshot_files(const std::string& folder) {
     std::size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(server->dav_folder() / folder)) {
+    std::error_code missing;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(server->dav_folder() / folder, missing)) {
       if (entry.path().filename().string().starts_with("quorvane-snapshot-")) ++count;
     }
     return count;

@@ -40,7 +40,7 @@ TEST_F(ConnectionTest, FailuresSayWhatTheServerRefused) {
        "write WebDAV test file failed with HTTP 405 Method Not Allowed"},
       {"/dav", "Q", "wrong",
        "WebDAV server refused the credentials or access for {url} (HTTP 401 Unauthorized)"},
-      {"/plain", "Q", ApacheWebdav::kPassword,
+      {"/plain", "static", ApacheWebdav::kPassword,
        "no WebDAV folder at {url}: the server does not accept WebDAV requests (HTTP 405 Method "
        "Not Allowed)"},
   };

@@ -15,7 +15,7 @@ const SecretBackupPayload kPayload{
     std::string(64, 'a'),
     std::string(64, 'b')};
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+std::string shell_word(const std::string& text) { return "'" + text + "'"; }
 
 TEST(SecretSealing, PlaintextIsCompactWithDigestsAfterTheSecrets) {
   EXPECT_EQ(secret_payload_plaintext(kPayload),
@@ -132,9 +132,9 @@ for password in (sys.argv[4], sys.argv[4] + " "):
     except Exception:
         print("refused")
 )");
-  const auto outcome = test::run_shell("/usr/bin/python3 " + quoted(script.string()) + " " +
-                                       quoted(sealed.salt_base64) + " " + quoted(sealed.nonce_base64) +
-                                       " " + quoted(sealed.ciphertext_base64) + " 'pw 密码'");
+  const auto outcome = test::run_shell("/usr/bin/python3 " + shell_word(script.string()) + " " +
+                                       shell_word(sealed.salt_base64) + " " + shell_word(sealed.nonce_base64) +
+                                       " " + shell_word(sealed.ciphertext_base64) + " 'pw 密码'");
   EXPECT_EQ(outcome.status, 0) << outcome.output;
   EXPECT_EQ(outcome.output, "opened:" + secret_payload_plaintext(kPayload) + "\nrefused\n");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support/apache_webdav.h"
+#include "test_support/scoped_data_home.h"
 
 namespace qv::sync {
 namespace {

@@ -85,7 +85,7 @@ ApacheWebdav::ApacheWebdav() {
   // The server's workers run as www-data: they must reach and write the DAV folders.
   fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
-  for (const char* sub : {"dav", "readonly", "readonly/ro", "plain", "run"}) {
+  for (const char* sub : {"dav", "readonly", "readonly/ro", "plain", "plain/static", "run"}) {
     fs::create_directories(folder_ / sub);
     fs::permissions(folder_ / sub, fs::perms::all);
   }

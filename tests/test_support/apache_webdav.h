@@ -1,8 +1,8 @@
 // A real Apache httpd on 127.0.0.1 for the WebDAV tests, from a private configuration in a
 // temporary folder, on a free port, stopped by its pid. Locations: /dav (DAV with basic auth),
 // /readonly (DAV with basic auth that allows only reading methods; its folder "ro" exists) and
-// /plain (a static folder without DAV). The access log holds, per request, the method, the
-// status, the user and the headers the client sent.
+// /plain (a static folder without DAV; its folder "static" exists). The access log holds, per
+// request, the method, the status, the user and the headers the client sent.
 #pragma once
 
 #include <filesystem>

@@ -62,6 +62,8 @@ void run_current_test_in_keyring_session() {
 }
 
 ProcessOutcome run_in_own_keyring(const std::filesystem::path& home, const std::string& command) {
+  // The keyring daemon keeps its sockets in the home's cache folder.
+  std::filesystem::create_directories(home / ".cache");
   return run_shell("env HOME=" + quoted(home.string()) +
                    " XDG_DATA_HOME=" + quoted((home / "data").string()) + " " +
                    in_session(command));
