@@ -17,7 +17,7 @@ TEST_F(ConnectionTest, WritesAndRemovesTheTestFileMakingAMissingFolder) {
   EXPECT_EQ(result["errorMessage"], nullptr);
   EXPECT_TRUE(result["latencyMs"].is_number_unsigned());
   std::vector<std::string> requests;
-  for (const auto& line : server->access_log()) {
+  for (const auto& line : server->access_log(7)) {
     requests.push_back(line.method + " " + std::to_string(line.status));
   }
   EXPECT_EQ(requests, (std::vector<std::string>{"PROPFIND 404", "PROPFIND 404", "MKCOL 201",

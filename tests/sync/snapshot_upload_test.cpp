@@ -33,7 +33,7 @@ TEST_F(SnapshotUploadTest, UploadWalksTheFolderPutsTwoIdenticalFilesAndRecordsIt
   EXPECT_EQ(result["settingsIncluded"], true);
 
   std::vector<std::string> methods;
-  for (const auto& line : server->access_log()) methods.push_back(line.method);
+  for (const auto& line : server->access_log(8)) methods.push_back(line.method);
   EXPECT_EQ(methods, (std::vector<std::string>{"PROPFIND", "MKCOL", "PROPFIND", "MKCOL", "PROPFIND",
                                                "MKCOL", "PUT", "PUT"}));
   const fs::path folder = server->dav_folder() / "a b" / "简历" / "c";

@@ -74,7 +74,7 @@ struct WebdavRequestsTest : testing::Test {
 TEST_F(WebdavRequestsTest, WalkProbesAndMakesEachLevelWithoutAContentType) {
   const auto config = config_for(server.url("/dav"), "a b/简历/c");
   ASSERT_TRUE(ensure_webdav_collection(client, config));
-  const auto log = server.access_log();
+  const auto log = server.access_log(6);
   EXPECT_EQ(method_and_target(log),
             (std::vector<std::string>{
                 "PROPFIND /dav/a%20b", "MKCOL /dav/a%20b", "PROPFIND /dav/a%20b/%E7%AE%80%E5%8E%86",
@@ -91,7 +91,7 @@ TEST_F(WebdavRequestsTest, WalkProbesAndMakesEachLevelWithoutAContentType) {
 
   server.clear_access_log();
   ASSERT_TRUE(ensure_webdav_collection(client, config));
-  const auto again = server.access_log();
+  const auto again = server.access_log(3);
   ASSERT_EQ(again.size(), 3u) << "existing levels cost one probe each";
   for (const auto& line : again) EXPECT_EQ(line.status, 207);
 }
@@ -113,12 +113,12 @@ TEST_F(WebdavRequestsTest, PutSendsBytesAsOctetStreamAndAuthOnlyWithAUserName) {
   ASSERT_TRUE(ensure_webdav_collection(client, config));
   ASSERT_TRUE(put_webdav_file(client, config, "f.json", std::string("a\0b", 3)));
   EXPECT_EQ(test::read_file(server.dav_folder() / "Q" / "f.json"), std::string("a\0b", 3));
-  EXPECT_EQ(server.access_log().back().content_type, "application/octet-stream");
+  EXPECT_EQ(server.access_log(1).back().content_type, "application/octet-stream");
 
   config.username = " ";
   EXPECT_EQ(put_webdav_file(client, config, "g.json", "x").error(),
             "upload WebDAV snapshot failed with HTTP 401 Unauthorized");
-  EXPECT_EQ(server.access_log().back().authorization, "-");
+  EXPECT_EQ(server.access_log(4).back().authorization, "-");
 
   const auto readonly = config_for(server.url("/readonly"), "ro");
   EXPECT_EQ(put_webdav_file(client, readonly, "f.json", "x").error(),

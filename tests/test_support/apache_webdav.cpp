@@ -148,6 +148,15 @@ std::vector<AccessLogLine> ApacheWebdav::access_log() const {
   return lines;
 }
 
+std::vector<AccessLogLine> ApacheWebdav::access_log(std::size_t count) const {
+  auto lines = access_log();
+  for (int attempt = 0; attempt < 200 && lines.size() < count; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    lines = access_log();
+  }
+  return lines;
+}
+
 void ApacheWebdav::clear_access_log() const {
   std::ofstream(folder_ / "access.log", std::ios::trunc);
 }

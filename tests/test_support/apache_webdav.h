@@ -38,6 +38,9 @@ class ApacheWebdav {
   // The folder behind /dav on disk.
   std::filesystem::path dav_folder() const { return folder_ / "dav"; }
   std::vector<AccessLogLine> access_log() const;
+  // The log once it holds `count` requests (or after two seconds): the server writes a line
+  // only after it has answered.
+  std::vector<AccessLogLine> access_log(std::size_t count) const;
   // Forgets the requests logged so far.
   void clear_access_log() const;
 
