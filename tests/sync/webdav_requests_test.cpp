@@ -113,7 +113,7 @@ TEST_F(WebdavRequestsTest, PutSendsBytesAsOctetStreamAndAuthOnlyWithAUserName) {
   ASSERT_TRUE(ensure_webdav_collection(client, config));
   ASSERT_TRUE(put_webdav_file(client, config, "f.json", std::string("a\0b", 3)));
   EXPECT_EQ(test::read_file(server.dav_folder() / "Q" / "f.json"), std::string("a\0b", 3));
-  EXPECT_EQ(server.access_log(1).back().content_type, "application/octet-stream");
+  EXPECT_EQ(server.access_log(3).back().content_type, "application/octet-stream");
 
   config.username = " ";
   EXPECT_EQ(put_webdav_file(client, config, "g.json", "x").error(),

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -47,7 +48,7 @@ std::string configuration(const fs::path& folder, int port) {
   }
   if (::geteuid() == 0) conf << "User www-data\nGroup www-data\n";
   conf << "DavLockDB " << d << "/run/davlock\n"
-       << "LogFormat \"%m\\t%>s\\t%u\\t%{Content-Type}i\\t%{Depth}i\\t%{Authorization}i\\t%r\" "
+       << "LogFormat \"%{begin:usec}t\\t%m\\t%>s\\t%u\\t%{Content-Type}i\\t%{Depth}i\\t%{Authorization}i\\t%r\" "
           "dav\nCustomLog "
        << d << "/access.log dav\nDocumentRoot " << d << "/plain\n"
        << "<Directory />\n  Require all denied\n</Directory>\n";
@@ -130,13 +131,15 @@ std::string ApacheWebdav::url(const std::string& location) const {
 
 std::vector<AccessLogLine> ApacheWebdav::access_log() const {
   std::vector<AccessLogLine> lines;
+  std::vector<unsigned long long> starts;
   std::istringstream in(read_file(folder_ / "access.log"));
   std::string line;
   while (std::getline(in, line)) {
-    const auto fields = split_tabs(line);
-    if (fields.size() < 7) continue;
-    AccessLogLine entry{fields[0], std::atoi(fields[1].c_str()), fields[2], fields[3],
-                        fields[4], fields[5], fields[6]};
+    auto fields = split_tabs(line);
+    if (fields.size() < 8) continue;
+    starts.push_back(std::strtoull(fields[0].c_str(), nullptr, 10));
+    AccessLogLine entry{fields[1], std::atoi(fields[2].c_str()), fields[3], fields[4],
+                        fields[5], fields[6], fields[7]};
     // "%r" is "METHOD TARGET HTTP/1.1": keep the target alone.
     const std::size_t first = entry.target.find(' ');
     const std::size_t last = entry.target.rfind(' ');
@@ -145,7 +148,15 @@ std::vector<AccessLogLine> ApacheWebdav::access_log() const {
     }
     lines.push_back(std::move(entry));
   }
-  return lines;
+  // Lines are written when each answer is done, by whichever worker served it: order them by
+  // the time each request began.
+  std::vector<std::size_t> order(lines.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return starts[a] < starts[b]; });
+  std::vector<AccessLogLine> sorted;
+  for (const std::size_t i : order) sorted.push_back(lines[i]);
+  return sorted;
 }
 
 std::vector<AccessLogLine> ApacheWebdav::access_log(std::size_t count) const {
