@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "support/percent_decode.h"
 #include "support/unicode_trim.h"
 
 namespace qv::sync {
@@ -97,30 +98,6 @@ std::string server_base(const WebdavConnectionConfig& config) {
   std::string_view base = config.server_url;
   while (!base.empty() && base.back() == '/') base.remove_suffix(1);
   return std::string(base);
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string percent_decode(std::string_view text) {
-  std::string decoded;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      const int high = hex_value(text[i + 1]);
-      const int low = hex_value(text[i + 2]);
-      if (high >= 0 && low >= 0) {
-        decoded.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-        continue;
-      }
-    }
-    decoded.push_back(text[i]);
-  }
-  return decoded;
 }
 
 Result<int> send_for_status(const http::Request& request, std::string_view transport_prefix) {
@@ -247,7 +224,7 @@ Result<std::vector<std::string>> list_webdav_files(const WebdavClient& client,
     // The folder itself is listed too, with its trailing slash; sub-folders likewise.
     if (path.empty() || path.back() == '/') continue;
     const std::size_t slash = path.rfind('/');
-    names.push_back(percent_decode(slash == std::string_view::npos ? path : path.substr(slash + 1)));
+    names.push_back(support::percent_decode(slash == std::string_view::npos ? path : path.substr(slash + 1)));
   }
   return names;
 }
