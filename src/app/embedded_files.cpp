@@ -6,35 +6,14 @@
 #include <array>
 #include <utility>
 
+#include "support/percent_decode.h"
+
 namespace qv::app {
 namespace {
 
-int hex_digit_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Malformed escapes stay as they are: such a name matches no file and falls through to the
 // single page, which is what a mistyped route should show.
-std::string percent_decode(std::string_view text) {
-  std::string decoded;
-  decoded.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      int high = hex_digit_value(text[i + 1]);
-      int low = hex_digit_value(text[i + 2]);
-      if (high >= 0 && low >= 0) {
-        decoded.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-        continue;
-      }
-    }
-    decoded.push_back(text[i]);
-  }
-  return decoded;
-}
+using support::percent_decode;
 
 const EmbeddedFile* find_exact(const EmbeddedFileTable& table, std::string_view key) {
   auto it = std::lower_bound(table.files.begin(), table.files.end(), key,

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "skills/builtin_skills.h"
+#include "sync/auto_upload.h"
 #include "workspace/paths.h"
 #include "workspace/startup_recovery.h"
 
@@ -50,6 +51,8 @@ void setup_shell(AppHandle& app, const SetupHooks& hooks) {
   // The workspace root is remembered for the platform client; a root that cannot be resolved
   // leaves the cell empty, silently.
   if (auto root = workspace::resolve_workspace_root()) set_platform_workspace_root_once(*root);
+
+  sync::start_webdav_auto_sync(app);
 
   if (hooks.create_tray) {
     if (auto created = hooks.create_tray(); !created) {

@@ -24,6 +24,10 @@
 #include "storage/documents/career_profile.h"
 #include "storage/documents/document_commands.h"
 #include "storage/storage_snapshot.h"
+#include "sync/connection_test.h"
+#include "sync/snapshot_restore.h"
+#include "sync/snapshot_upload.h"
+#include "sync/webdav_settings.h"
 #include "workspace/domain_contract_summary.h"
 #include "workspace/recovery_commands.h"
 #include "workspace/settings_commands.h"
@@ -162,12 +166,16 @@ constexpr std::array kCommands{
                handler<kNotBuilt, RecordArg<"input", JobsFindMatchInput>>},
     CommandRow{"jobs_list_matches", kSync, kPage, kNoUi,
                handler<kNotBuilt, RecordArg<"input", JobsListMatchesInput>>},
-    CommandRow{"get_webdav_sync_status", kSync, kPage, kNoUi, handler<kNotBuilt>},
+    CommandRow{"get_webdav_sync_status", kSync, kPage, kNoUi,
+               handler<&sync::get_webdav_sync_status>},
     CommandRow{"update_webdav_sync_settings", kSync, kPage, kNoUi,
-               handler<kNotBuilt, RecordArg<"input", WebdavSettingsUpdateInput>>},
-    CommandRow{"test_webdav_connection", kAsync, kPage, kNoUi, handler<kNotBuilt>},
-    CommandRow{"upload_webdav_snapshot", kAsync, kPage, kNoUi, handler<kNotBuilt>},
-    CommandRow{"restore_webdav_snapshot", kAsync, kPage, kNoUi, handler<kNotBuilt>},
+               handler<&sync::update_webdav_sync_settings,
+                       RecordArg<"input", WebdavSettingsUpdateInput>>},
+    CommandRow{"test_webdav_connection", kAsync, kPage, kNoUi,
+               handler<&sync::test_webdav_connection>},
+    CommandRow{"upload_webdav_snapshot", kAsync, kPage, kNoUi,
+               handler<&sync::upload_webdav_snapshot>},
+    CommandRow{"restore_webdav_snapshot", kAsync, kPage, kNoUi, sync::run_restore_webdav_snapshot},
     CommandRow{"list_skills", kSync, kPage, kUi, handler<&skills::list_skills>},
     CommandRow{"get_skill", kSync, kPage, kNoUi,
                handler<&skills::get_skill, StringArg<"skillId">>},

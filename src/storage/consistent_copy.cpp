@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "storage/sqlite.h"
+#include "storage/workspace_database_gate.h"
 #include "support/directories.h"
 #include "support/ids.h"
 
@@ -115,6 +116,8 @@ Status create_consistent_db_snapshot(const std::filesystem::path& source,
 
 Result<std::string> read_consistent_db_snapshot_bytes(const std::filesystem::path& workspace_root) {
   const auto copy = workspace_root / "backups" / ("snapshot-db-" + new_uuid_v4() + ".db");
+  // The live database is read through a connection of its own: it shares the gate like any.
+  const WorkspaceDatabaseShare share = share_workspace_database();
   auto made = create_consistent_db_snapshot(workspace_root / "tessmire.db", copy);
   Result<std::string> bytes = failure("");
   if (!made) {

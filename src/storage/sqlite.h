@@ -16,7 +16,14 @@
 namespace qv::storage {
 
 struct SqliteConnectionCloser {
-  void operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
+  // Something the connection keeps until it is closed (a connection to the workspace database
+  // keeps its share of the database's gate); empty for other connections. Released with the
+  // close itself, so that reset() lets go of it too.
+  mutable std::shared_ptr<void> hold;
+  void operator()(sqlite3* connection) const {
+    sqlite3_close_v2(connection);
+    hold.reset();
+  }
 };
 using SqliteConnection = std::unique_ptr<sqlite3, SqliteConnectionCloser>;
 

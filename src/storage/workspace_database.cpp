@@ -1,6 +1,7 @@
 #include "storage/workspace_database.h"
 
 #include "app/package_info.h"
+#include "storage/workspace_database_gate.h"
 #include "storage/workspace_schema.h"
 #include "support/clock.h"
 #include "support/directories.h"
@@ -75,11 +76,14 @@ Result<SqliteConnection> open_workspace_database(app::AppHandle&) {
 
 Result<OpenedWorkspaceDatabase> open_workspace_database_at(const std::filesystem::path& database) {
   const std::string app_version = app::version_text(app::package_info().version);
+  // Taken before the file is opened, so a replacement of the files never races the open.
+  WorkspaceDatabaseShare share = share_workspace_database();
   auto connection = open_sqlite(database.native(), kOpenFlags);
   if (!connection) {
     return failure("failed to open sqlite database " + database.native() + ": " +
                    connection.error());
   }
+  connection->get_deleter().hold = std::move(share);
   sqlite3_busy_timeout(connection->get(), kBusyTimeoutMs);
   QV_TRY_STATUS(refuse_newer_schema(connection->get(), database));
   if (auto configured = execute_batch(connection->get(), kConnectionPragmas); !configured) {

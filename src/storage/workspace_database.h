@@ -2,7 +2,8 @@
 // data opens its own connection with open_workspace_database, which also creates the folder
 // and the file, applies the connection settings (WAL, foreign keys, a 5 s busy timeout), runs
 // the schema and due migrations and refreshes the metadata rows, and drops it when it returns.
-// A connection is opened without SQLite's per-connection mutex: one thread at a time.
+// A connection is opened without SQLite's per-connection mutex: one thread at a time. Every
+// connection holds the database's gate shared until it is closed (workspace_database_gate.h).
 #pragma once
 
 #include <filesystem>

@@ -161,9 +161,11 @@ Status list_headers(const Request& request, HeaderList& headers) {
   }
   // A large body would otherwise wait a second for a "100 Continue" that many servers never send.
   if (!request.body.empty()) QV_TRY_STATUS(headers.append("Expect:"));
-  // libcurl labels every body it posts as a form; an empty one is no form at all.
+  // libcurl labels every body it posts as a form; an empty one is no form at all, and some
+  // requests (a WebDAV probe, MKCOL) must carry no type whatever their body.
   const bool bodiless = request.method == "GET" || request.method == "HEAD";
-  if (request.body.empty() && !bodiless && !find_header(request.headers, "Content-Type")) {
+  const bool unlabelled = !request.label_untyped_body_as_form || (request.body.empty() && !bodiless);
+  if (unlabelled && !find_header(request.headers, "Content-Type")) {
     QV_TRY_STATUS(headers.append("Content-Type:"));
   }
   return {};

@@ -55,6 +55,9 @@ struct Request {
   // Sent as is; GET and HEAD send none while it is empty, every other method sends it even
   // when empty. An empty body goes without a Content-Type unless the headers name one.
   std::string body;
+  // libcurl labels a body sent without a Content-Type header as a form; requests that must
+  // carry no type at all (a WebDAV probe, MKCOL) turn the label off.
+  bool label_untyped_body_as_form = true;
 
   // Unset means no limit of our own (libcurl's connect default still applies).
   std::optional<std::chrono::milliseconds> connect_timeout;

@@ -2,7 +2,8 @@
 // key, the rule that keeps device credentials out of the vault, and the provider ids.
 //
 // Keys in use: "provider.<id>.api_key" (openai, anthropic, gemini, orcarouter, exa_pool),
-// "sync.webdav.password", and "legacy.<name>" for opaque payloads of the predecessor app.
+// "sync.webdav.password", "sync.webdav.sealing_password", and "legacy.<name>" for opaque
+// payloads of the predecessor app.
 #pragma once
 
 #include <optional>
@@ -12,6 +13,8 @@
 namespace qv::workspace {
 
 inline constexpr std::string_view kWebdavPasswordKey = "sync.webdav.password";
+// Seals snapshots in place of the WebDAV password when set; it never travels in a snapshot.
+inline constexpr std::string_view kWebdavSealingPasswordKey = "sync.webdav.sealing_password";
 
 // "Quorvane/" followed by the key.
 std::string vault_credential_target(std::string_view key);

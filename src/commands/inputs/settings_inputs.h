@@ -60,6 +60,9 @@ struct WebdavSettingsUpdateInput {
   std::string sync_mode;
   std::uint32_t auto_sync_interval_minutes = 0;
   std::optional<std::string> password;
+  // A password of its own for the sealed secrets of snapshots; absent or null keeps the stored
+  // one, blank clears it. Last and defaulted, so the six-value array form still reads.
+  std::optional<std::string> sealing_password;
 };
 
 constexpr auto describe_record(std::type_identity<WebdavSettingsUpdateInput>) {
@@ -69,7 +72,8 @@ constexpr auto describe_record(std::type_identity<WebdavSettingsUpdateInput>) {
       member("username", &R::username), member("remotePath", &R::remote_path),
       member("syncMode", &R::sync_mode),
       member("autoSyncIntervalMinutes", &R::auto_sync_interval_minutes),
-      member("password", &R::password));
+      member("password", &R::password),
+      defaulted_member("sealingPassword", &R::sealing_password));
 }
 
 }  // namespace qv::commands

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Upload and restore of a large workspace database (50 MB by default, QV_BENCH_DB_MB) through
+# qv-invoke against a loopback Apache with mod_dav, inside a keyring session of its own: the
+# wall time of each step and its peak memory as a multiple of the database size (target: at
+# most 6 x).
+set -euo pipefail
+
+invoke=${1:?usage: webdav_snapshot.sh PATH-TO-qv-invoke}
+size_mb=${QV_BENCH_DB_MB:-50}
+work=$(mktemp -d /tmp/qv-webdav-bench.XXXXXX)
+chmod 755 "$work"
+cleanup() {
+  [ -f "$work/run/httpd.pid" ] && kill "$(cat "$work/run/httpd.pid")" 2>/dev/null || true
+  sleep 0.2
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/dav" "$work/run" "$work/a" "$work/b"
+chmod 777 "$work/dav" "$work/run"
+htpasswd -bc "$work/htpasswd" bench bench-secret >/dev/null 2>&1
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+modules=/usr/lib/apache2/modules
+{
+  echo "Listen 127.0.0.1:$port"
+  echo "ServerName 127.0.0.1"
+  echo "ServerRoot $work"
+  echo "PidFile $work/run/httpd.pid"
+  echo "ErrorLog $work/error.log"
+  echo "DefaultRuntimeDir $work/run"
+  echo "Mutex file:$work/run default"
+  for m in mpm_event authz_core authz_user authn_core authn_file auth_basic dav dav_fs alias; do
+    echo "LoadModule ${m}_module $modules/mod_${m}.so"
+  done
+  [ "$(id -u)" -eq 0 ] && printf 'User www-data\nGroup www-data\n'
+  echo "DavLockDB $work/run/davlock"
+  echo "LimitRequestBody 0"
+  echo "Alias /dav $work/dav"
+  echo "<Directory $work/dav>"
+  echo "  DAV On"
+  echo "  AuthType Basic"
+  echo "  AuthName dav"
+  echo "  AuthUserFile $work/htpasswd"
+  echo "  Require valid-user"
+  echo "</Directory>"
+} >"$work/httpd.conf"
+apache2 -f "$work/httpd.conf" -k start
+for _ in $(seq 100); do [ -s "$work/run/httpd.pid" ] && break; sleep 0.05; done
+
+cat >"$work/steps.sh" <<STEPS
+set -euo pipefail
+export \$(echo '' | gnome-keyring-daemon --unlock --components=secrets) >/dev/null
+settings='{"input":{"serverUrl":"http://127.0.0.1:$port/dav","username":"bench","remotePath":"bench","syncMode":"manual","autoSyncIntervalMinutes":60,"password":"bench-secret"}}'
+step() {
+  local name=\$1 home=\$2; shift 2
+  HOME=\$home XDG_DATA_HOME=\$home/data /usr/bin/time -f "\$name %e %M" -o "$work/times" -a "\$@" >/dev/null || [ \$? -eq 3 ]
+}
+HOME=$work/a XDG_DATA_HOME=$work/a/data "$invoke" update_webdav_sync_settings "\$settings" >/dev/null
+HOME=$work/b XDG_DATA_HOME=$work/b/data "$invoke" update_webdav_sync_settings "\$settings" >/dev/null
+db=$work/a/data/com.quorvane.desktop/workspace/tessmire.db
+sqlite3 "\$db" "CREATE TABLE bench_filler(b BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < $size_mb) INSERT INTO bench_filler SELECT randomblob(1048576) FROM n;"
+step upload $work/a "$invoke" upload_webdav_snapshot '{}'
+step restore $work/b "$invoke" restore_webdav_snapshot '{}'
+STEPS
+: >"$work/times"
+dbus-run-session -- bash "$work/steps.sh" 2>/dev/null
+db_bytes=$(stat -c %s "$work/a/data/com.quorvane.desktop/workspace/tessmire.db")
+echo "WebDAV snapshot of a $((db_bytes / 1048576)) MB database:"
+while read -r name seconds peak_kib; do
+  awk -v n="$name" -v s="$seconds" -v k="$peak_kib" -v d="$db_bytes" \
+    'BEGIN { printf "  %-8s %6.2f s   peak memory %7.1f MB = %.2f x the database\n", n, s, k / 1024, k * 1024 / d }'
+done <"$work/times"

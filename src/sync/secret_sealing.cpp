@@ -1,0 +1,134 @@
+#include "sync/secret_sealing.h"
+
+#include <argon2.h>
+#include <sodium.h>
+#include <sys/random.h>
+
+#include "commands/record_writer.h"
+#include "sync/base64.h"
+#include "workspace/vault_inventory.h"
+#include "workspace/vault_keys.h"
+#include "workspace/vault_read.h"
+
+namespace qv::sync {
+namespace {
+
+constexpr std::string_view kAlgorithm = "XChaCha20Poly1305";
+constexpr std::string_view kKdf = "Argon2id";
+constexpr std::size_t kSaltBytes = 16;
+constexpr std::size_t kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr std::size_t kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+
+// A short read would leave part of the salt or nonce predictable; no seal is made from it.
+Result<std::string> random_bytes(std::size_t count) {
+  std::string bytes(count, '\0');
+  const ssize_t read = getrandom(bytes.data(), count, 0);
+  if (read < 0 || static_cast<std::size_t>(read) != count) {
+    return failure(std::string("failed to draw random bytes for the secret payload"));
+  }
+  return bytes;
+}
+
+const unsigned char* as_bytes(std::string_view text) {
+  return reinterpret_cast<const unsigned char*>(text.data());
+}
+
+// Plaintext copies of the secrets are wiped as soon as they are no longer needed.
+struct WipedText {
+  std::string text;
+  ~WipedText() { sodium_memzero(text.data(), text.size()); }
+};
+
+}  // namespace
+
+SnapshotKey::~SnapshotKey() { sodium_memzero(bytes, sizeof bytes); }
+
+Result<std::vector<SecretBackupEntry>> collect_secret_backup(
+    const std::filesystem::path& workspace_root) {
+  const auto inventory = QV_TRY(workspace::build_secret_inventory_snapshot(workspace_root));
+  std::vector<SecretBackupEntry> entries;
+  for (const auto& entry : inventory.entries) {
+    if (!entry.is_configured || workspace::is_device_credential_key(entry.key)) continue;
+    // The sealing password stays on the machines that know it: a snapshot never carries the
+    // key to itself.
+    if (entry.key == workspace::kWebdavSealingPasswordKey) continue;
+    auto value = QV_TRY(workspace::read_secret(workspace_root, entry.key));
+    if (!value) continue;
+    entries.push_back(SecretBackupEntry{entry.key, entry.provider, entry.purpose, std::move(*value)});
+  }
+  return entries;
+}
+
+Status derive_snapshot_key(std::string_view password, std::string_view salt, SnapshotKey& key) {
+  const SecretKdfParams params;
+  const int code = argon2id_hash_raw(params.iterations, params.memory_kib, params.parallelism,
+                                     password.data(), password.size(), salt.data(), salt.size(),
+                                     key.bytes, sizeof key.bytes);
+  if (code != ARGON2_OK) {
+    return failure(std::string("failed to derive snapshot key: ") + argon2_error_message(code));
+  }
+  return {};
+}
+
+std::string secret_payload_plaintext(const SecretBackupPayload& payload) {
+  return write_compact_json(payload);
+}
+
+Result<EncryptedSecretBundle> seal_secret_backup(std::string_view password,
+                                                 const SecretBackupPayload& payload) {
+  if (sodium_init() < 0) return failure(std::string("failed to encrypt secret payload"));
+  const std::string salt = QV_TRY(random_bytes(kSaltBytes));
+  const std::string nonce = QV_TRY(random_bytes(kNonceBytes));
+  SnapshotKey key;
+  QV_TRY_STATUS(derive_snapshot_key(password, salt, key));
+  const WipedText plaintext{secret_payload_plaintext(payload)};
+  std::string ciphertext(plaintext.text.size() + kTagBytes, '\0');
+  unsigned long long written = 0;
+  if (crypto_aead_xchacha20poly1305_ietf_encrypt(
+          reinterpret_cast<unsigned char*>(ciphertext.data()), &written, as_bytes(plaintext.text),
+          plaintext.text.size(), nullptr, 0, nullptr, as_bytes(nonce), key.bytes) != 0) {
+    return failure(std::string("failed to encrypt secret payload"));
+  }
+  ciphertext.resize(written);
+  return EncryptedSecretBundle{std::string(kAlgorithm), std::string(kKdf), SecretKdfParams{},
+                               encode_base64(salt), encode_base64(nonce),
+                               encode_base64(ciphertext)};
+}
+
+Result<SecretBackupPayload> open_secret_backup(const EncryptedSecretBundle& bundle,
+                                               std::string_view password) {
+  if (bundle.algorithm != kAlgorithm || bundle.kdf != kKdf) {
+    return failure(std::string("unsupported snapshot secret encryption metadata"));
+  }
+  auto salt = decode_base64(bundle.salt_base64);
+  if (!salt) return failure("failed to decode snapshot salt: " + salt.error());
+  auto nonce = decode_base64(bundle.nonce_base64);
+  if (!nonce) return failure("failed to decode snapshot nonce: " + nonce.error());
+  if (nonce->size() != kNonceBytes) return failure(std::string("snapshot nonce has invalid length"));
+  auto ciphertext = decode_base64(bundle.ciphertext_base64);
+  if (!ciphertext) return failure("failed to decode snapshot ciphertext: " + ciphertext.error());
+  if (sodium_init() < 0) return failure(std::string("failed to initialise libsodium"));
+
+  SnapshotKey key;
+  QV_TRY_STATUS(derive_snapshot_key(password, *salt, key));
+  const std::string corrupted = "backup password is incorrect or the secret payload is corrupted";
+  if (ciphertext->size() < kTagBytes) return failure(corrupted);
+  WipedText plaintext{std::string(ciphertext->size() - kTagBytes, '\0')};
+  unsigned long long length = 0;
+  if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+          reinterpret_cast<unsigned char*>(plaintext.text.data()), &length, nullptr,
+          as_bytes(*ciphertext), ciphertext->size(), nullptr, 0, as_bytes(*nonce),
+          key.bytes) != 0) {
+    return failure(corrupted);
+  }
+  plaintext.text.resize(length);
+  auto payload = parse_secret_backup_payload(plaintext.text);
+  if (!payload) return failure("failed to parse decrypted secret payload: " + payload.error());
+  return std::move(*payload);
+}
+
+Result<SecretBackupPayload> parse_secret_backup_payload(std::string_view bytes) {
+  return read_json_text_as<SecretBackupPayload>(bytes);
+}
+
+}  // namespace qv::sync

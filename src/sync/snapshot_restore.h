@@ -1,0 +1,40 @@
+// Restoring the workspace from the newest snapshot of the WebDAV folder (latest.json). The
+// whole snapshot is downloaded and checked first: schema, sealed secrets opened, the digests
+// they carry compared with the database and settings, the database written beside the live
+// one and checked for integrity. Only then, with every connection to the workspace database
+// kept out, a backup of the current state is made and the database files, the settings and
+// the secrets are replaced; a failure while replacing puts the backup back. Success ends in a
+// restart of the program instead of a reply.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "app/app_handle.h"
+#include "commands/command_call.h"
+#include "support/result.h"
+#include "sync/secret_sealing.h"
+#include "sync/snapshot_envelope.h"
+#include "sync/webdav_requests.h"
+
+namespace qv::sync {
+
+// Everything but the restart; success means the restored files are in place.
+Status restore_webdav_snapshot(app::AppHandle& app, const WebdavClient& client);
+
+// The command: answers only a failure; a success restarts the program.
+void run_restore_webdav_snapshot(app::AppHandle& app, commands::CommandCall& call);
+
+// "backups/pre-webdav-restore-<ms>" with a consistent copy of the database, the settings
+// folder and the vault files without device credentials; its path.
+Result<std::filesystem::path> create_pre_restore_backup(const std::filesystem::path& workspace_root);
+
+// Files and sub-folders copied, replacing files; a missing source copies nothing.
+Status copy_dir_recursive(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// Writes every entry but device credentials; the number written.
+Result<std::uint64_t> restore_secrets_from_backup(const std::filesystem::path& workspace_root,
+                                                  const std::vector<SecretBackupEntry>& entries);
+
+}  // namespace qv::sync

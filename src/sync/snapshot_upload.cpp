@@ -1,0 +1,68 @@
+#include "sync/snapshot_upload.h"
+
+#include "support/clock.h"
+#include "sync/snapshot_envelope.h"
+#include "workspace/paths.h"
+#include "workspace/settings_store.h"
+
+namespace qv::sync {
+
+void write_json(JsonWriter& out, const WebdavSnapshotUploadResult& result) {
+  JsonObjectWriter object(out);
+  object.member("snapshotName", result.snapshot_name);
+  object.member("remotePath", result.remote_path);
+  object.member("databaseBytes", result.database_bytes);
+  object.member("secretCount", result.secret_count);
+  object.member("settingsIncluded", result.settings_included);
+  object.member("completedAtEpochMs", result.completed_at_epoch_ms);
+}
+
+std::unique_lock<std::mutex> take_webdav_transfer_turn() {
+  static std::mutex turn;
+  return std::unique_lock(turn);
+}
+
+Result<WebdavSnapshotUploadResult> run_webdav_snapshot_upload(app::AppHandle& app,
+                                                              const WebdavUploadOptions& options) {
+  // Two uploads at once would race for the same time stamp, name and settings record.
+  const auto turn = take_webdav_transfer_turn();
+  const WebdavConnectionConfig config = QV_TRY(load_webdav_connection_config(app));
+  const auto root = QV_TRY(workspace::resolve_workspace_root());
+  const std::int64_t started = QV_TRY(options.clock ? options.clock() : now_epoch_ms());
+  const auto stamp = static_cast<std::uint64_t>(started);
+  const std::string snapshot_name =
+      std::string(kSnapshotNamePrefix) + std::to_string(stamp) + ".json";
+  const std::string sealing_password = QV_TRY(snapshot_sealing_password(root, config));
+
+  WebdavSnapshotUploadResult result;
+  std::string text;
+  {
+    const auto envelope = QV_TRY(build_webdav_snapshot_envelope(app, root, snapshot_name,
+                                                                sealing_password,
+                                                                result.database_bytes));
+    const auto opened = QV_TRY(open_secret_backup(envelope.encrypted_secrets, sealing_password));
+    result.secret_count = opened.secrets.size();
+    text = snapshot_envelope_to_pretty_json(envelope);
+  }
+
+  QV_TRY_STATUS(ensure_webdav_collection(options.client, config));
+  QV_TRY_STATUS(put_webdav_file(options.client, config, snapshot_name, text));
+  QV_TRY_STATUS(put_webdav_file(options.client, config, kLatestSnapshotFileName, text));
+  QV_TRY(workspace::modify_workspace_settings(root, [&](workspace::WorkspaceSettingsDocument& doc) {
+    doc.sync.webdav.last_snapshot_name = snapshot_name;
+    doc.sync.webdav.last_backup_at_epoch_ms = stamp;
+    return Status{};
+  }));
+
+  result.snapshot_name = snapshot_name;
+  result.remote_path = config.remote_path + "/" + std::string(kLatestSnapshotFileName);
+  result.settings_included = true;
+  result.completed_at_epoch_ms = stamp;
+  return result;
+}
+
+Result<WebdavSnapshotUploadResult> upload_webdav_snapshot(app::AppHandle& app) {
+  return run_webdav_snapshot_upload(app, WebdavUploadOptions{});
+}
+
+}  // namespace qv::sync

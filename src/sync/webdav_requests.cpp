@@ -1,0 +1,261 @@
+#include "sync/webdav_requests.h"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+#include "support/percent_decode.h"
+#include "support/unicode_trim.h"
+
+namespace qv::sync {
+namespace {
+
+constexpr std::pair<int, std::string_view> kReasonPhrases[] = {
+    {100, "Continue"},
+    {101, "Switching Protocols"},
+    {102, "Processing"},
+    {103, "Early Hints"},
+    {200, "OK"},
+    {201, "Created"},
+    {202, "Accepted"},
+    {203, "Non Authoritative Information"},
+    {204, "No Content"},
+    {205, "Reset Content"},
+    {206, "Partial Content"},
+    {207, "Multi-Status"},
+    {208, "Already Reported"},
+    {226, "IM Used"},
+    {300, "Multiple Choices"},
+    {301, "Moved Permanently"},
+    {302, "Found"},
+    {303, "See Other"},
+    {304, "Not Modified"},
+    {305, "Use Proxy"},
+    {307, "Temporary Redirect"},
+    {308, "Permanent Redirect"},
+    {400, "Bad Request"},
+    {401, "Unauthorized"},
+    {402, "Payment Required"},
+    {403, "Forbidden"},
+    {404, "Not Found"},
+    {405, "Method Not Allowed"},
+    {406, "Not Acceptable"},
+    {407, "Proxy Authentication Required"},
+    {408, "Request Timeout"},
+    {409, "Conflict"},
+    {410, "Gone"},
+    {411, "Length Required"},
+    {412, "Precondition Failed"},
+    {413, "Payload Too Large"},
+    {414, "URI Too Long"},
+    {415, "Unsupported Media Type"},
+    {416, "Range Not Satisfiable"},
+    {417, "Expectation Failed"},
+    {418, "I'm a teapot"},
+    {421, "Misdirected Request"},
+    {422, "Unprocessable Entity"},
+    {423, "Locked"},
+    {424, "Failed Dependency"},
+    {425, "Too Early"},
+    {426, "Upgrade Required"},
+    {428, "Precondition Required"},
+    {429, "Too Many Requests"},
+    {431, "Request Header Fields Too Large"},
+    {451, "Unavailable For Legal Reasons"},
+    {500, "Internal Server Error"},
+    {501, "Not Implemented"},
+    {502, "Bad Gateway"},
+    {503, "Service Unavailable"},
+    {504, "Gateway Timeout"},
+    {505, "HTTP Version Not Supported"},
+    {506, "Variant Also Negotiates"},
+    {507, "Insufficient Storage"},
+    {508, "Loop Detected"},
+    {510, "Not Extended"},
+    {511, "Network Authentication Required"},
+};
+
+bool is_success(int status) { return status >= 200 && status <= 299; }
+
+bool is_unreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_' || c == '~';
+}
+
+std::vector<std::string_view> path_segments(std::string_view path) {
+  std::vector<std::string_view> segments;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view piece = path.substr(0, slash);
+    if (!piece.empty()) segments.push_back(piece);
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return segments;
+}
+
+std::string server_base(const WebdavConnectionConfig& config) {
+  std::string_view base = config.server_url;
+  while (!base.empty() && base.back() == '/') base.remove_suffix(1);
+  return std::string(base);
+}
+
+Result<int> send_for_status(const http::Request& request, std::string_view transport_prefix) {
+  auto response = http::send(request);
+  if (!response) return failure(std::string(transport_prefix) + response.error());
+  return response->status;
+}
+
+}  // namespace
+
+std::string status_text(int status) {
+  for (const auto& [code, phrase] : kReasonPhrases) {
+    if (code == status) return fmt::format("{} {}", status, phrase);
+  }
+  return fmt::format("{} <unknown status code>", status);
+}
+
+Status check_http_status(int status, std::string_view context) {
+  if (is_success(status)) return {};
+  return failure(fmt::format("{} failed with HTTP {}", context, status_text(status)));
+}
+
+std::string percent_encode_path_segment(std::string_view segment) {
+  std::string encoded;
+  for (const char c : segment) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (is_unreserved(byte)) {
+      encoded.push_back(c);
+    } else {
+      encoded += fmt::format("%{:02X}", byte);
+    }
+  }
+  return encoded;
+}
+
+std::string encode_remote_path(std::string_view path) {
+  std::string encoded;
+  for (const std::string_view segment : path_segments(path)) {
+    if (!encoded.empty()) encoded.push_back('/');
+    encoded += percent_encode_path_segment(segment);
+  }
+  return encoded;
+}
+
+std::string webdav_collection_url(const WebdavConnectionConfig& config) {
+  std::string url = server_base(config);
+  if (!config.remote_path.empty()) url += "/" + encode_remote_path(config.remote_path);
+  return url;
+}
+
+std::string webdav_file_url(const WebdavConnectionConfig& config, std::string_view file_name) {
+  std::string url = webdav_collection_url(config);
+  if (!file_name.empty()) url += "/" + encode_remote_path(file_name);
+  return url;
+}
+
+http::Request webdav_request(const WebdavClient& client, const WebdavConnectionConfig& config,
+                             std::string method, std::string url) {
+  http::Request request;
+  request.method = std::move(method);
+  request.url = std::move(url);
+  request.total_timeout = client.request_limit;
+  if (!support::trim_unicode_whitespace(config.username).empty()) {
+    request.basic_auth = http::BasicAuth{config.username, config.password};
+  }
+  return request;
+}
+
+http::Request webdav_propfind(const WebdavClient& client, const WebdavConnectionConfig& config,
+                              std::string url, std::string_view depth) {
+  http::Request request = webdav_request(client, config, "PROPFIND", std::move(url));
+  request.headers.push_back({"Depth", std::string(depth)});
+  request.body = std::string(kPropfindBody);
+  request.label_untyped_body_as_form = false;
+  return request;
+}
+
+Status ensure_webdav_collection(const WebdavClient& client, const WebdavConnectionConfig& config) {
+  const std::string base = server_base(config);
+  std::string so_far;
+  for (const std::string_view segment : path_segments(config.remote_path)) {
+    if (!so_far.empty()) so_far.push_back('/');
+    so_far += segment;
+    const std::string url = base + "/" + encode_remote_path(so_far);
+    const http::Request probe = webdav_propfind(client, config, url, "0");
+    const int probed = QV_TRY(send_for_status(probe, "failed to probe WebDAV collection: "));
+    if (is_success(probed)) continue;
+
+    http::Request mkcol = webdav_request(client, config, "MKCOL", url);
+    mkcol.label_untyped_body_as_form = false;
+    const int made = QV_TRY(send_for_status(mkcol, "failed to create WebDAV collection: "));
+    if (is_success(made)) continue;
+    // Some servers refuse MKCOL on a folder that another client made meanwhile.
+    if (made == 405 || made == 409) {
+      const int verified = QV_TRY(send_for_status(probe, "failed to verify WebDAV collection: "));
+      if (is_success(verified)) continue;
+    }
+    return failure(fmt::format(
+        "failed to create WebDAV collection '{}' — ensure the folder exists on the server and you "
+        "have write permission (HTTP {})",
+        so_far, status_text(made)));
+  }
+  return {};
+}
+
+Status put_webdav_file(const WebdavClient& client, const WebdavConnectionConfig& config,
+                       std::string_view file_name, const std::string& bytes) {
+  http::Request put = webdav_request(client, config, "PUT", webdav_file_url(config, file_name));
+  put.headers.push_back({"Content-Type", "application/octet-stream"});
+  put.body = bytes;
+  const int status = QV_TRY(send_for_status(put, "failed to upload WebDAV snapshot: "));
+  return check_http_status(status, "upload WebDAV snapshot");
+}
+
+Result<std::vector<std::string>> list_webdav_files(const WebdavClient& client,
+                                                   const WebdavConnectionConfig& config) {
+  const std::string folder_url = webdav_collection_url(config);
+  auto response = http::send(webdav_propfind(client, config, folder_url + "/", "1"));
+  if (!response) return failure("failed to list WebDAV collection: " + response.error());
+  QV_TRY_STATUS(check_http_status(response->status, "list WebDAV collection"));
+  std::vector<std::string> names;
+  for (const std::string& href : multistatus_hrefs(response->body)) {
+    std::string_view path = href;
+    // The folder itself is listed too, with its trailing slash; sub-folders likewise.
+    if (path.empty() || path.back() == '/') continue;
+    const std::size_t slash = path.rfind('/');
+    names.push_back(support::percent_decode(slash == std::string_view::npos ? path : path.substr(slash + 1)));
+  }
+  return names;
+}
+
+Status delete_webdav_file(const WebdavClient& client, const WebdavConnectionConfig& config,
+                          std::string_view file_name) {
+  const http::Request request =
+      webdav_request(client, config, "DELETE", webdav_file_url(config, file_name));
+  const int status = QV_TRY(send_for_status(request, "failed to delete WebDAV file: "));
+  if (status == 404) return {};
+  return check_http_status(status, "delete WebDAV file");
+}
+
+std::vector<std::string> multistatus_hrefs(std::string_view xml) {
+  std::vector<std::string> hrefs;
+  std::size_t at = 0;
+  while ((at = xml.find('<', at)) != std::string_view::npos) {
+    const std::size_t end = xml.find('>', at);
+    if (end == std::string_view::npos) break;
+    std::string_view tag = xml.substr(at + 1, end - at - 1);
+    at = end + 1;
+    const std::size_t colon = tag.find(':');
+    const std::string_view local = colon == std::string_view::npos ? tag : tag.substr(colon + 1);
+    if (local != "href") continue;
+    const std::string closing = "</" + std::string(tag) + ">";
+    const std::size_t close = xml.find(closing, at);
+    if (close == std::string_view::npos) break;
+    hrefs.emplace_back(support::trim_unicode_whitespace(xml.substr(at, close - at)));
+    at = close + closing.size();
+  }
+  return hrefs;
+}
+
+}  // namespace qv::sync

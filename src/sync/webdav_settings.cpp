@@ -1,0 +1,128 @@
+#include "sync/webdav_settings.h"
+
+#include "support/unicode_trim.h"
+#include "workspace/paths.h"
+#include "workspace/settings_store.h"
+#include "workspace/vault_keys.h"
+#include "workspace/vault_read.h"
+#include "workspace/vault_write.h"
+
+namespace qv::sync {
+namespace {
+
+std::string_view trimmed(std::string_view text) { return support::trim_unicode_whitespace(text); }
+
+std::string without_trailing_slashes(std::string_view text) {
+  while (!text.empty() && text.back() == '/') text.remove_suffix(1);
+  return std::string(text);
+}
+
+std::uint32_t clamp_interval(std::uint32_t minutes) {
+  if (minutes < 5) return 5;
+  if (minutes > 1440) return 1440;
+  return minutes;
+}
+
+Status store_secret(const std::filesystem::path& root, std::string_view key,
+                    std::string_view purpose, const std::string& value) {
+  workspace::SecretValueWriteInput request;
+  request.key = std::string(key);
+  request.purpose = std::string(purpose);
+  request.value = value;
+  QV_TRY(workspace::write_secret(root, request));
+  return {};
+}
+
+}  // namespace
+
+void write_json(JsonWriter& out, const WebdavSyncStatus& status) {
+  JsonObjectWriter object(out);
+  object.member("configured", status.configured);
+  object.member("serverUrl", status.server_url);
+  object.member("username", status.username);
+  object.member("remotePath", status.remote_path);
+  object.member("syncMode", status.sync_mode);
+  object.member("autoSyncIntervalMinutes", status.auto_sync_interval_minutes);
+  object.member("passwordConfigured", status.password_configured);
+  object.member("lastSnapshotName", status.last_snapshot_name);
+  object.member("lastBackupAtEpochMs", status.last_backup_at_epoch_ms);
+  object.member("lastRestoreAtEpochMs", status.last_restore_at_epoch_ms);
+}
+
+std::string normalize_remote_path(std::string_view text) {
+  std::string_view path = trimmed(text);
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+  if (path.empty()) return workspace::default_webdav_remote_path();
+  std::string normalised(path);
+  for (char& c : normalised) {
+    if (c == '\\') c = '/';
+  }
+  return normalised;
+}
+
+Result<WebdavSyncStatus> update_webdav_sync_settings(const WebdavSettingsUpdateInput& input,
+                                                     app::AppHandle& app) {
+  const auto root = QV_TRY(workspace::resolve_workspace_root());
+  const std::string server_url = without_trailing_slashes(trimmed(input.server_url));
+  if (server_url.empty()) return failure("WebDAV server URL is required");
+  QV_TRY(workspace::modify_workspace_settings(root, [&](workspace::WorkspaceSettingsDocument& doc) {
+    auto& webdav = doc.sync.webdav;
+    webdav.server_url = server_url;
+    webdav.username = std::string(trimmed(input.username));
+    webdav.remote_path = normalize_remote_path(input.remote_path);
+    webdav.sync_mode = trimmed(input.sync_mode) == "auto" ? "auto" : "manual";
+    webdav.auto_sync_interval_minutes = clamp_interval(input.auto_sync_interval_minutes);
+    return Status{};
+  }));
+  if (input.password) {
+    QV_TRY_STATUS(store_secret(root, workspace::kWebdavPasswordKey, kWebdavPasswordPurpose,
+                               *input.password));
+  }
+  if (input.sealing_password) {
+    QV_TRY_STATUS(store_secret(root, workspace::kWebdavSealingPasswordKey,
+                               kWebdavSealingPasswordPurpose, *input.sealing_password));
+  }
+  return get_webdav_sync_status(app);
+}
+
+Result<WebdavSyncStatus> get_webdav_sync_status(app::AppHandle&) {
+  const auto root = QV_TRY(workspace::resolve_workspace_root());
+  const auto document = QV_TRY(workspace::load_workspace_settings(root));
+  const auto password = QV_TRY(workspace::read_secret(root, workspace::kWebdavPasswordKey));
+  const auto& webdav = document.sync.webdav;
+  WebdavSyncStatus status;
+  status.password_configured = password && !trimmed(*password).empty();
+  status.configured = !trimmed(webdav.server_url).empty() && !trimmed(webdav.username).empty() &&
+                      status.password_configured;
+  status.server_url = webdav.server_url;
+  status.username = webdav.username;
+  status.remote_path = webdav.remote_path;
+  status.sync_mode = webdav.sync_mode;
+  status.auto_sync_interval_minutes = webdav.auto_sync_interval_minutes;
+  status.last_snapshot_name = webdav.last_snapshot_name;
+  status.last_backup_at_epoch_ms = webdav.last_backup_at_epoch_ms;
+  status.last_restore_at_epoch_ms = webdav.last_restore_at_epoch_ms;
+  return status;
+}
+
+Result<WebdavConnectionConfig> load_webdav_connection_config(app::AppHandle&) {
+  const auto root = QV_TRY(workspace::resolve_workspace_root());
+  const auto document = QV_TRY(workspace::load_workspace_settings(root));
+  auto password = QV_TRY(workspace::read_secret(root, workspace::kWebdavPasswordKey));
+  if (!password) return failure("WebDAV password is not configured");
+  const auto& webdav = document.sync.webdav;
+  if (trimmed(webdav.server_url).empty()) return failure("WebDAV server URL is not configured");
+  return WebdavConnectionConfig{without_trailing_slashes(trimmed(webdav.server_url)),
+                                webdav.username, normalize_remote_path(webdav.remote_path),
+                                std::move(*password)};
+}
+
+Result<std::string> snapshot_sealing_password(const std::filesystem::path& workspace_root,
+                                              const WebdavConnectionConfig& config) {
+  auto sealing = QV_TRY(workspace::read_secret(workspace_root, workspace::kWebdavSealingPasswordKey));
+  if (sealing && !trimmed(*sealing).empty()) return std::move(*sealing);
+  return config.password;
+}
+
+}  // namespace qv::sync

@@ -1,0 +1,249 @@
+#include "sync/snapshot_restore.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "sync/base64.h"
+#include "sync/snapshot_envelope.h"
+#include "sync/snapshot_upload.h"
+#include "sync_fixture.h"
+#include "workspace/settings_store.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SnapshotRestoreTest : SyncWorkspace {
+  fs::path latest() const { return server->dav_folder() / "R" / "latest.json"; }
+
+  bool has_backup(const fs::path& workspace) const {
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(workspace / "backups", ignored)) {
+      if (entry.path().filename().string().starts_with("pre-webdav-restore-")) return true;
+    }
+    return false;
+  }
+
+  // Rewrites latest.json; `reseal` sees the opened secrets and the envelope and seals again
+  // under the WebDAV password, as a holder of the password could.
+  void tamper(const std::function<void(sync::WebdavSnapshotEnvelope&)>& change,
+              const std::function<void(sync::SecretBackupPayload&, const sync::WebdavSnapshotEnvelope&)>&
+                  reseal = {}) {
+    auto envelope = sync::parse_webdav_snapshot_envelope(read_file(latest())).value();
+    change(envelope);
+    if (reseal) {
+      auto payload =
+          sync::open_secret_backup(envelope.encrypted_secrets, ApacheWebdav::kPassword).value();
+      reseal(payload, envelope);
+      envelope.encrypted_secrets = sync::seal_secret_backup(ApacheWebdav::kPassword, payload).value();
+    }
+    write_file(latest(), sync::snapshot_envelope_to_pretty_json(envelope));
+  }
+
+  std::int64_t documents() { return count("SELECT COUNT(*) FROM documents"); }
+};
+
+std::string sealed_digest_of_database(const sync::WebdavSnapshotEnvelope& envelope) {
+  return sync::sha256_hex(sync::decode_base64(envelope.database.bytes_base64).value());
+}
+
+TEST_F(SnapshotRestoreTest, RefusesAnUnauthenticatedOrBrokenSnapshotBeforeAnyChange) {
+  if (!start()) return;
+  configure("/dav", "R");
+  call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
+  call_ok("upload_webdav_snapshot", JsonValue::object());
+  const std::string genuine = read_file(latest());
+  call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
+  const std::string settings_before = read_file(workspace::workspace_settings_path(root()));
+
+  const struct {
+    std::function<void()> prepare;
+    std::string message_start;
+  } cases[] = {
+      {[&] {
+         tamper([](auto& e) {
+           auto bytes = sync::decode_base64(e.database.bytes_base64).value();
+           bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x55);
+           e.database.bytes_base64 = sync::encode_base64(bytes);
+         });
+       },
+       "snapshot database does not match its sealed digest"},
+      {[&] { tamper([](auto& e) { e.workspace_settings.theme = "tampered"; }); },
+       "snapshot settings do not match their sealed digest"},
+      {[&] {
+         tamper([](auto&) {}, [](auto& payload, const auto&) {
+           payload.database_sha256.reset();
+           payload.settings_sha256.reset();
+         });
+       },
+       "snapshot is not authenticated: its sealed secrets carry no database or settings digest"},
+      {[&] { tamper([](auto& e) { e.database.file_name = "Tessmire.db"; }); },
+       "snapshot database payload is not compatible with this app"},
+      {[&] { tamper([](auto& e) { e.database.encoding = "Base64"; }); },
+       "snapshot database payload is not compatible with this app"},
+      {[&] {
+         tamper([](auto& e) {
+           while (e.database.bytes_base64.ends_with("=")) e.database.bytes_base64.pop_back();
+           if (e.database.bytes_base64.size() % 4 == 0) e.database.bytes_base64.pop_back();
+         });
+       },
+       "failed to decode snapshot database: "},
+      {[&] { tamper([](auto& e) { e.schema_version = 2; }); },
+       "unsupported WebDAV snapshot schema version 2"},
+      {[&] {
+         tamper(
+             [](auto& e) { e.database.bytes_base64 = sync::encode_base64(std::string(4096, 'x')); },
+             [](auto& payload, const auto& e) {
+               payload.database_sha256 = sealed_digest_of_database(e);
+             });
+       },
+       "snapshot database failed its integrity check: "},
+      {[&] { fs::remove(latest()); }, "download WebDAV snapshot failed with HTTP 404 Not Found"},
+  };
+  for (const auto& c : cases) {
+    write_file(latest(), genuine);
+    c.prepare();
+    const std::string message = call_error("restore_webdav_snapshot", JsonValue::object());
+    EXPECT_TRUE(message.starts_with(c.message_start)) << message;
+    EXPECT_FALSE(has_backup(root())) << c.message_start;
+    EXPECT_EQ(documents(), 2);
+    EXPECT_EQ(read_file(workspace::workspace_settings_path(root())), settings_before);
+  }
+  for (const auto& entry : fs::directory_iterator(root())) {
+    EXPECT_FALSE(entry.path().extension() == ".tmp") << entry.path();
+  }
+  EXPECT_EQ(shell.restarts(), 0);
+
+  configure("/dav", "R", "wrong");
+  write_file(latest(), genuine);
+  EXPECT_EQ(call_error("restore_webdav_snapshot", JsonValue::object()),
+            "download WebDAV snapshot failed with HTTP 401 Unauthorized");
+  EXPECT_FALSE(has_backup(root()));
+}
+
+// A failure while the files are being replaced puts the previous workspace back: database,
+// settings and the vault values the restore had overwritten.
+TEST_F(SnapshotRestoreTest, FailureWhileReplacingPutsTheBackupBack) {
+  if (!start()) return;
+  configure("/dav", "R");
+  write_secret("provider.openai.api_key", "sk-uploaded");
+  call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
+  call_ok("upload_webdav_snapshot", JsonValue::object());
+
+  write_secret("provider.openai.api_key", "sk-local");
+  call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
+  ASSERT_TRUE(workspace::modify_workspace_settings(root(), [](auto& document) {
+    document.theme = "dark";
+    return Status{};
+  }));
+  const std::string settings_before = read_file(workspace::workspace_settings_path(root()));
+  tamper([](auto&) {}, [](auto& payload, const auto&) {
+    payload.secrets.insert(payload.secrets.begin(),
+                           sync::SecretBackupEntry{"provider.gemini.api_key", "gemini", "p", "sk-g"});
+    payload.secrets.push_back(sync::SecretBackupEntry{" ", std::nullopt, "p", "v"});
+  });
+
+  EXPECT_EQ(call_error("restore_webdav_snapshot", JsonValue::object()), "secret key is required");
+  EXPECT_EQ(shell.restarts(), 0);
+  EXPECT_TRUE(has_backup(root()));
+  EXPECT_EQ(documents(), 2);
+  EXPECT_EQ(read_file(workspace::workspace_settings_path(root())), settings_before);
+  EXPECT_EQ(read_secret("provider.openai.api_key"), "sk-local");
+  EXPECT_EQ(read_secret("provider.gemini.api_key"), std::nullopt);
+}
+
+std::string between(const std::string& text, const std::string& from, const std::string& to) {
+  const auto start = text.find(from);
+  if (start == std::string::npos) return "";
+  const auto end = text.find(to, start + from.size());
+  return text.substr(start + from.size(), end - start - from.size());
+}
+
+// The genuine snapshot moves rows, settings and secrets into another workspace with a keyring
+// of its own, which keeps its device key, its platform address and its other secrets.
+TEST_F(SnapshotRestoreTest, RestoresIntoAnotherWorkspaceWithItsOwnKeyring) {
+  if (!start()) return;
+  configure("/dav", "R");
+  write_secret("provider.openai.api_key", "sk-from-a");
+  ASSERT_EQ(run_shell("printf a-device | secret-tool store --label=d target "
+                      "Quorvane/platform.device.private_key")
+                .status,
+            0);
+  const std::string document_id =
+      call_ok("create_document", JsonValue{{"input", JsonValue::object()}})["id"];
+  ASSERT_TRUE(workspace::modify_workspace_settings(root(), [](auto& document) {
+    document.theme = "dark";
+    document.platform.base_url = "https://a.example";
+    return Status{};
+  }));
+  call_ok("upload_webdav_snapshot", JsonValue::object());
+
+  ScopedDataHome scratch;  // only a folder here: B's commands run in processes of their own
+  const fs::path b_home = scratch.folder() / "b";
+  const fs::path b_root = b_home / "data" / "com.quorvane.desktop" / "workspace";
+  auto settings = [&](const std::string& password, const std::string& sealing) {
+    JsonValue input{{"serverUrl", server->url("/dav")}, {"username", ApacheWebdav::kUser},
+                    {"remotePath", "R"}, {"syncMode", "manual"}, {"autoSyncIntervalMinutes", 60},
+                    {"password", password}, {"sealingPassword", sealing}};
+    return qv_invoke("update_webdav_sync_settings", write_compact_json(JsonValue{{"input", input}}));
+  };
+  const auto prepared = run_in_own_keyring(
+      b_home, "printf b-device | secret-tool store --label=d target "
+              "Quorvane/platform.device.private_key && " +
+                  qv_invoke("write_secret_value",
+                            R"({"input":{"key":"provider.anthropic.api_key","value":"sk-b-own"}})") +
+                  " && " + qv_invoke("create_document", R"({"input":{}})"));
+  ASSERT_EQ(prepared.status, 0) << prepared.output;
+  ASSERT_TRUE(workspace::modify_workspace_settings(b_root, [](auto& document) {
+    document.platform.base_url = "https://b.example";
+    return Status{};
+  }));
+  const std::string b_documents_before = read_file(b_root / "tessmire.db");
+
+  const std::string restore = qv_invoke("restore_webdav_snapshot", "{}") + "; echo \"rc=$?\"";
+  const auto wrong_server_password = run_in_own_keyring(b_home, settings("wrong", " ") + " >/dev/null && " + restore);
+  EXPECT_NE(wrong_server_password.output.find(
+                "download WebDAV snapshot failed with HTTP 401 Unauthorized\nrc=1"),
+            std::string::npos)
+      << wrong_server_password.output;
+  const auto other_seal = run_in_own_keyring(
+      b_home, settings(ApacheWebdav::kPassword, "another") + " >/dev/null && " + restore);
+  EXPECT_NE(other_seal.output.find(
+                "backup password is incorrect or the secret payload is corrupted\nrc=1"),
+            std::string::npos)
+      << other_seal.output;
+  EXPECT_FALSE(has_backup(b_root));
+  EXPECT_EQ(workspace::load_workspace_settings(b_root).value().theme, "system");
+
+  const auto genuine = run_in_own_keyring(
+      b_home, settings(ApacheWebdav::kPassword, " ") + " >/dev/null && " + restore + " && " +
+                  qv_invoke("list_documents", "{}") + " && echo '#' && " +
+                  qv_invoke("read_secret_value", R"({"key":"provider.openai.api_key"})") + " && " +
+                  qv_invoke("read_secret_value", R"({"key":"provider.anthropic.api_key"})") +
+                  " && secret-tool lookup target Quorvane/platform.device.private_key");
+  EXPECT_NE(genuine.output.find("rc=3"), std::string::npos) << genuine.output;
+  const std::string listed = between(genuine.output, "rc=3\n", "#");
+  EXPECT_NE(listed.find(document_id), std::string::npos) << listed;
+  EXPECT_EQ(parse_json_text(listed).value().size(), 1u) << "B's own rows are replaced";
+  EXPECT_NE(genuine.output.find("#\n\"sk-from-a\"\n\"sk-b-own\"\nb-device"), std::string::npos)
+      << genuine.output;
+
+  const auto restored = workspace::load_workspace_settings(b_root).value();
+  EXPECT_EQ(restored.theme, "dark");
+  EXPECT_EQ(restored.platform.base_url, "https://b.example");
+  EXPECT_TRUE(restored.sync.webdav.last_restore_at_epoch_ms.has_value());
+  EXPECT_EQ(restored.sync.webdav.remote_path, "R");
+  ASSERT_TRUE(has_backup(b_root));
+  for (const auto& entry : fs::directory_iterator(b_root / "backups")) {
+    if (!entry.path().filename().string().starts_with("pre-webdav-restore-")) continue;
+    EXPECT_TRUE(read_file(entry.path() / "tessmire.db").starts_with("SQLite format 3"));
+    EXPECT_TRUE(fs::exists(entry.path() / "settings" / "workspace-settings.json"));
+    EXPECT_TRUE(fs::exists(entry.path() / "secrets" / "secrets-manifest.json"));
+  }
+  EXPECT_NE(b_documents_before, read_file(b_root / "tessmire.db"));
+}
+
+}  // namespace
+}  // namespace qv::test

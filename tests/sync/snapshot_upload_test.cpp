@@ -1,0 +1,135 @@
+#include "sync/snapshot_upload.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "support/clock.h"
+#include "sync/base64.h"
+#include "sync/snapshot_envelope.h"
+#include "sync_fixture.h"
+#include "workspace/settings_store.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using SnapshotUploadTest = SyncWorkspace;
+
+TEST_F(SnapshotUploadTest, UploadWalksTheFolderPutsTwoIdenticalFilesAndRecordsIt) {
+  if (!start()) return;
+  configure("/dav", " /a b/简历/c/ ");
+  write_secret("provider.openai.api_key", "sk-openai-never-in-clear");
+  call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
+
+  const auto result = call_ok("upload_webdav_snapshot", JsonValue::object());
+  const std::string name = result["snapshotName"];
+  const std::uint64_t stamp = result["completedAtEpochMs"];
+  EXPECT_EQ(name, "quorvane-snapshot-" + std::to_string(stamp) + ".json");
+  EXPECT_EQ(result["remotePath"], "a b/简历/c/latest.json");
+  EXPECT_EQ(result["secretCount"], 2) << "the API key and the WebDAV password";
+  EXPECT_EQ(result["settingsIncluded"], true);
+
+  std::vector<std::string> methods;
+  for (const auto& line : server->access_log(8)) methods.push_back(line.method);
+  EXPECT_EQ(methods, (std::vector<std::string>{"PROPFIND", "MKCOL", "PROPFIND", "MKCOL", "PROPFIND",
+                                               "MKCOL", "PUT", "PUT"}));
+  const fs::path folder = server->dav_folder() / "a b" / "简历" / "c";
+  const std::string snapshot = read_file(folder / name);
+  EXPECT_EQ(read_file(folder / "latest.json"), snapshot);
+  EXPECT_EQ(snapshot.find("sk-openai-never-in-clear"), std::string::npos);
+  EXPECT_EQ(snapshot.find(ApacheWebdav::kPassword), std::string::npos);
+
+  const auto status = call_ok("get_webdav_sync_status", JsonValue::object());
+  EXPECT_EQ(status["lastSnapshotName"], name);
+  EXPECT_EQ(status["lastBackupAtEpochMs"], stamp);
+  for (const auto& entry : fs::directory_iterator(root() / "backups")) {
+    ADD_FAILURE() << "left behind: " << entry.path();
+  }
+
+  // The sealed secrets authenticate the rest of the file.
+  const auto envelope = sync::parse_webdav_snapshot_envelope(snapshot).value();
+  EXPECT_GE(envelope.created_at_epoch_ms, stamp);
+  const auto database = sync::decode_base64(envelope.database.bytes_base64).value();
+  EXPECT_EQ(result["databaseBytes"], database.size());
+  const auto opened =
+      sync::open_secret_backup(envelope.encrypted_secrets, ApacheWebdav::kPassword).value();
+  EXPECT_EQ(opened.database_sha256, sync::sha256_hex(database));
+  EXPECT_EQ(opened.settings_sha256,
+            sync::sha256_hex(sync::settings_digest_text(envelope.workspace_settings)));
+  EXPECT_EQ(envelope.workspace_settings.sync.webdav.last_snapshot_name, std::nullopt)
+      << "the settings are those from before this upload";
+}
+
+TEST_F(SnapshotUploadTest, FailuresKeepTheSettingsAndSayWhy) {
+  if (!start()) return;
+  EXPECT_EQ(call_error("upload_webdav_snapshot", JsonValue::object()),
+            "WebDAV password is not configured");
+  configure("/dav", "Q", "wrong");
+  EXPECT_EQ(call_error("upload_webdav_snapshot", JsonValue::object()),
+            "failed to create WebDAV collection 'Q' — ensure the folder exists on the server and "
+            "you have write permission (HTTP 401 Unauthorized)");
+  configure("/readonly", "ro");
+  EXPECT_EQ(call_error("upload_webdav_snapshot", JsonValue::object()),
+            "upload WebDAV snapshot failed with HTTP 405 Method Not Allowed");
+  EXPECT_EQ(call_ok("get_webdav_sync_status", JsonValue::object())["lastSnapshotName"], nullptr);
+}
+
+TEST_F(SnapshotUploadTest, SealingPasswordSealsInsteadAndStaysHome) {
+  if (!start()) return;
+  configure("/dav", "S");
+  call_ok("update_webdav_sync_settings",
+          JsonValue{{"input",
+                     {{"serverUrl", server->url("/dav")}, {"username", ApacheWebdav::kUser},
+                      {"remotePath", "S"}, {"syncMode", "manual"}, {"autoSyncIntervalMinutes", 60},
+                      {"sealingPassword", "seal-only-here"}}}});
+  EXPECT_EQ(call_ok("upload_webdav_snapshot", JsonValue::object())["secretCount"], 1);
+  const auto envelope =
+      sync::parse_webdav_snapshot_envelope(read_file(server->dav_folder() / "S" / "latest.json"))
+          .value();
+  EXPECT_FALSE(sync::open_secret_backup(envelope.encrypted_secrets, ApacheWebdav::kPassword));
+  const auto opened = sync::open_secret_backup(envelope.encrypted_secrets, "seal-only-here").value();
+  ASSERT_EQ(opened.secrets.size(), 1u);
+  EXPECT_EQ(opened.secrets[0].key, "sync.webdav.password");
+}
+
+// A second upload that starts while one runs waits for it: they never share a time stamp, a
+// file name or the settings record.
+TEST_F(SnapshotUploadTest, UploadsTakeTurns) {
+  if (!start()) return;
+  configure("/dav", "T");
+  std::promise<void> first_started;
+  std::atomic<bool> second_read_clock{false};
+  std::atomic<bool> release{false};
+  sync::WebdavUploadOptions first;
+  first.clock = [&]() -> Result<std::int64_t> {
+    first_started.set_value();
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return now_epoch_ms();
+  };
+  sync::WebdavUploadOptions second;
+  second.clock = [&]() -> Result<std::int64_t> {
+    second_read_clock = true;
+    return QV_TRY(now_epoch_ms()) + 1;
+  };
+  auto first_upload = std::async(std::launch::async,
+                                 [&] { return sync::run_webdav_snapshot_upload(app, first); });
+  first_started.get_future().wait();
+  auto second_upload = std::async(std::launch::async,
+                                  [&] { return sync::run_webdav_snapshot_upload(app, second); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(second_read_clock) << "the second upload began while the first ran";
+  release = true;
+  const auto one = first_upload.get();
+  const auto two = second_upload.get();
+  ASSERT_TRUE(one) << one.error();
+  ASSERT_TRUE(two) << two.error();
+  EXPECT_NE(one->snapshot_name, two->snapshot_name);
+  EXPECT_EQ(call_ok("get_webdav_sync_status", JsonValue::object())["lastSnapshotName"],
+            two->snapshot_name);
+}
+
+}  // namespace
+}  // namespace qv::test
