@@ -207,7 +207,7 @@ TEST_F(DispatcherTest, CallsThatPassDecodingReachTheBodyOrItsNotBuiltAnswer) {
       {"platform_register", R"({"source":"legacy"})"},
       {"platform_register", R"({"source":{"current":null}})"},
       {"platform_register", R"({"source":null})"},
-      {"get_legacy_import_contract", R"([1,2,3])"},
+      {"execute_importer_staging", R"([1,2,3])"},
       {"jobs_list_library", R"({"input":{}})"},
   };
   for (const auto& [command, arguments] : cases) {
