@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -18,13 +19,18 @@ namespace {
 namespace fs = std::filesystem;
 using qv::JsonValue;
 
-// Every file and folder under `root` with its bytes, so a run that writes, creates or touches
-// anything shows as a difference.
+// Every file and folder under `root` with its size and a digest of its bytes, so a run that
+// writes, creates or touches anything shows as a difference (and a failure stays readable).
 std::map<std::string, std::string> tree_of(const fs::path& root) {
   std::map<std::string, std::string> tree;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     const std::string name = fs::relative(entry.path(), root).string();
-    tree[name] = entry.is_regular_file() ? qv::test::read_file(entry.path()) : "<folder>";
+    if (!entry.is_regular_file()) {
+      tree[name] = "<folder>";
+      continue;
+    }
+    const std::string bytes = qv::test::read_file(entry.path());
+    tree[name] = std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes));
   }
   return tree;
 }
