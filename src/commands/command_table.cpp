@@ -100,7 +100,7 @@ constexpr std::array kCommands{
     CommandRow{"test_ai_connectivity", kAsync, kPage, kNoUi,
                handler<kNotBuilt, OptionalStringArg<"provider">>},
     CommandRow{"test_exa_connectivity", kAsync, kPage, kNoUi, handler<kNotBuilt>},
-    CommandRow{"get_importer_dry_run", kSync, kPage, kNoUi,
+    CommandRow{"get_importer_dry_run", kAsync, kPage, kNoUi,
                handler<&importer::get_importer_dry_run>},
     CommandRow{"execute_importer_staging", kSync, kPage, kNoUi, handler<kNotBuilt>},
     CommandRow{"execute_importer_migration", kSync, kPage, kNoUi, handler<kNotBuilt>},

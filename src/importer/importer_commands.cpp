@@ -1,5 +1,7 @@
 #include "importer/importer_commands.h"
 
+#include <utility>
+
 #include "importer/importer_dry_run.h"
 #include "workspace/paths.h"
 
@@ -28,14 +30,17 @@ ImporterReadiness importer_readiness(const ImporterDryRunReport& report) {
   return readiness;
 }
 
-Result<ImporterRunReport> get_importer_dry_run(app::AppHandle&) {
+Result<ImporterRunReport> get_importer_dry_run(app::AppHandle& app) {
   const auto app_data = QV_TRY(workspace::resolve_app_data_dir());
   const auto paths = QV_TRY(workspace::resolve_workspace_database_paths());
   ImporterDryRunInputs inputs{paths.root, paths.database, app_data, true, false};
-  ImporterRunReport report;
-  report.plan = build_importer_dry_run(inputs);
-  report.result = importer_readiness(report.plan);
-  return report;
+  // File checks and a database open that may wait on a lock stay off the interface thread.
+  return app.runtime.run_blocking([inputs] {
+    ImporterRunReport report;
+    report.plan = build_importer_dry_run(inputs);
+    report.result = importer_readiness(report.plan);
+    return Result<ImporterRunReport>(std::move(report));
+  });
 }
 
 }  // namespace qv::importer

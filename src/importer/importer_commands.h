@@ -12,7 +12,8 @@ namespace qv::importer {
 // Copies of the blocking issues, one summary sentence, and the plan's run id. Never fails.
 ImporterReadiness importer_readiness(const ImporterDryRunReport& report);
 
-// The plan and its verdict, with both executions null; reads only.
+// The plan and its verdict, with both executions null; reads only. The work runs on the
+// runtime's blocking pool.
 Result<ImporterRunReport> get_importer_dry_run(app::AppHandle& app);
 
 }  // namespace qv::importer

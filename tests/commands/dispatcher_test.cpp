@@ -84,8 +84,8 @@ TEST_F(DispatcherTest, EveryCommandAnswersExactlyOnceOnTheThreadItsWayNames) {
       EXPECT_TRUE(observed->answered_on_worker) << row.name;
     }
   }
-  EXPECT_EQ(sync_count + 1, 59u);
-  EXPECT_EQ(async_count, 33u);
+  EXPECT_EQ(sync_count + 1, 58u);
+  EXPECT_EQ(async_count, 34u);
   EXPECT_EQ(qv::commands::command_table().size(), 92u);
 }
 

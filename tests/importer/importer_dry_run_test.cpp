@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "commands/dispatcher.h"
 #include "storage/sqlite.h"
 #include "support/json_value.h"
 #include "test_support/command_workspace.h"
@@ -142,6 +145,19 @@ TEST_F(ImporterDryRunTest, AnEmptyDataFolderIsPlannedBlockedAndLeftUntouched) {
   EXPECT_TRUE(reply["stagingExecution"].is_null());
   EXPECT_TRUE(reply["migrationExecution"].is_null());
   EXPECT_EQ(reply.size(), 4u);
+}
+
+TEST_F(ImporterDryRunTest, TheRunIsAnsweredOffTheThreadThatDeliversCommands) {
+  std::optional<std::thread::id> answer_thread;
+  std::optional<qv::Result<std::string>> answer;
+  ASSERT_TRUE(qv::commands::invoke_handler(app, "get_importer_dry_run", "{}",
+                                           [&](qv::Result<std::string> result) {
+                                             answer_thread = std::this_thread::get_id();
+                                             answer = std::move(result);
+                                           }));
+  runtime.wait_until_idle();
+  ASSERT_TRUE(answer && *answer) << (answer ? answer->error() : "no answer");
+  EXPECT_NE(*answer_thread, std::this_thread::get_id());
 }
 
 TEST_F(ImporterDryRunTest, TheFixedPlanTextsAndAFreshRunIdEachCall) {
