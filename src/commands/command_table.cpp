@@ -12,6 +12,8 @@
 #include "commands/inputs/skill_inputs.h"
 #include "commands/shell_commands.h"
 #include "entitlement/platform_commands.h"
+#include "importer/importer_commands.h"
+#include "importer/legacy_import_contract.h"
 #include "pdf/export_file_command.h"
 #include "pdf/pdf_print_commands.h"
 #include "pdf/template_validation_export.h"
@@ -54,7 +56,8 @@ constexpr std::array kCommands{
     CommandRow{"get_workspace_snapshot", kSync, kPage, kNoUi, handler<&workspace::bootstrap_workspace>},
     CommandRow{"get_domain_contract_summary", kSync, kPage, kNoUi,
                handler<&workspace::get_domain_contract_summary>},
-    CommandRow{"get_legacy_import_contract", kSync, kPage, kNoUi, handler<kNotBuilt>},
+    CommandRow{"get_legacy_import_contract", kSync, kPage, kNoUi,
+               handler<&importer::get_legacy_import_contract>},
     CommandRow{"get_storage_snapshot", kSync, kPage, kNoUi, handler<&storage::get_storage_snapshot>},
     CommandRow{"list_documents", kSync, kPage, kUi,
                handler<&documents::list_documents, OptionalStringArg<"origin">>},
@@ -105,7 +108,8 @@ constexpr std::array kCommands{
     CommandRow{"test_ai_connectivity", kAsync, kPage, kNoUi,
                handler<kNotBuilt, OptionalStringArg<"provider">>},
     CommandRow{"test_exa_connectivity", kAsync, kPage, kNoUi, handler<kNotBuilt>},
-    CommandRow{"get_importer_dry_run", kSync, kPage, kNoUi, handler<kNotBuilt>},
+    CommandRow{"get_importer_dry_run", kAsync, kPage, kNoUi,
+               handler<&importer::get_importer_dry_run>},
     CommandRow{"execute_importer_staging", kSync, kPage, kNoUi, handler<kNotBuilt>},
     CommandRow{"execute_importer_migration", kSync, kPage, kNoUi, handler<kNotBuilt>},
     CommandRow{"get_template_validation_snapshot", kSync, kPage, kUi,

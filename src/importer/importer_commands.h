@@ -1,0 +1,19 @@
+// The importer's commands over the workspace of this machine. Every run plans afresh: a new dry
+// run over the application's own data folder (where the predecessor kept its files) and the
+// workspace, and the verdict on it.
+#pragma once
+
+#include "app/app_handle.h"
+#include "importer/importer_records.h"
+#include "support/result.h"
+
+namespace qv::importer {
+
+// Copies of the blocking issues, one summary sentence, and the plan's run id. Never fails.
+ImporterReadiness importer_readiness(const ImporterDryRunReport& report);
+
+// The plan and its verdict, with both executions null; reads only. The work runs on the
+// runtime's blocking pool.
+Result<ImporterRunReport> get_importer_dry_run(app::AppHandle& app);
+
+}  // namespace qv::importer
