@@ -1,0 +1,113 @@
+// Cutting server-sent events: our splitter fed in small chunks against the same bytes fed in one
+// piece (one pass over the text), and against a splitter that rescans its buffer from the start
+// after every chunk and moves the rest after every block. bench/run prints the ratios. The
+// rescanning splitter is quadratic on a block that arrives byte by byte, so that comparison uses
+// a 64 KiB block; the one-pass comparison uses the full 1 MiB.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ai/sse_framing.h"
+
+namespace {
+
+// One data line of `size` bytes in one block.
+std::string large_block(std::size_t size) { return "data: " + std::string(size, 'x') + "\n\n"; }
+
+// About 10 MB of typical delta events, separated by LF or CRLF pairs.
+const std::string& long_stream() {
+  static const std::string text = [] {
+    std::string out;
+    for (int i = 0; out.size() < 10'000'000; ++i) {
+      out += "data: {\"delta\":\"第" + std::to_string(i) + "段 of the streamed answer text\"}";
+      out += i % 2 == 0 ? "\n\n" : "\r\n\r\n";
+    }
+    return out;
+  }();
+  return text;
+}
+
+// The plain form: search from the buffer's start each time, move the rest after each block.
+std::vector<std::string> rescanning_split(std::string& buffer, std::string_view chunk) {
+  std::vector<std::string> blocks;
+  buffer.append(chunk);
+  for (;;) {
+    std::size_t at = 0;
+    std::size_t separator = 0;
+    for (; at + 1 < buffer.size(); ++at) {
+      if (buffer[at] == '\n' && buffer[at + 1] == '\n') {
+        separator = 2;
+        break;
+      }
+      if (buffer[at] == '\r' && std::string_view(buffer).substr(at, 4) == "\r\n\r\n") {
+        separator = 4;
+        break;
+      }
+    }
+    if (separator == 0) return blocks;
+    blocks.emplace_back(buffer, 0, at);
+    buffer.erase(0, at + separator);
+  }
+}
+
+std::size_t split_ours(const std::string& text, std::size_t chunk_size) {
+  qv::ai::SsePendingBuffer pending;
+  std::size_t blocks = 0;
+  for (std::size_t at = 0; at < text.size(); at += chunk_size) {
+    blocks += qv::ai::split_sse_events(pending, std::string_view(text).substr(at, chunk_size))
+                  .blocks.size();
+  }
+  return blocks;
+}
+
+void run_ours(benchmark::State& state, const std::string& text, std::size_t chunk_size) {
+  for (auto _ : state) benchmark::DoNotOptimize(split_ours(text, chunk_size));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void run_rescanning(benchmark::State& state, const std::string& text, std::size_t chunk_size) {
+  for (auto _ : state) {
+    std::string buffer;
+    std::size_t blocks = 0;
+    for (std::size_t at = 0; at < text.size(); at += chunk_size) {
+      blocks += rescanning_split(buffer, std::string_view(text).substr(at, chunk_size)).size();
+    }
+    benchmark::DoNotOptimize(blocks);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+constexpr std::size_t kLargeBlock = std::size_t{1} << 20;
+constexpr std::size_t kRescannableBlock = std::size_t{64} << 10;
+
+void BM_BlockByteByByte(benchmark::State& state) {
+  run_ours(state, large_block(static_cast<std::size_t>(state.range(0))), 1);
+}
+void BM_BlockOnePass(benchmark::State& state) {
+  const std::string text = large_block(static_cast<std::size_t>(state.range(0)));
+  run_ours(state, text, text.size());
+}
+void BM_BlockByteByByteRescanning(benchmark::State& state) {
+  run_rescanning(state, large_block(static_cast<std::size_t>(state.range(0))), 1);
+}
+void BM_StreamIn4KiBChunks(benchmark::State& state) { run_ours(state, long_stream(), 4096); }
+void BM_StreamOnePass(benchmark::State& state) {
+  run_ours(state, long_stream(), long_stream().size());
+}
+void BM_StreamIn4KiBChunksRescanning(benchmark::State& state) {
+  run_rescanning(state, long_stream(), 4096);
+}
+
+BENCHMARK(BM_BlockByteByByte)->Arg(kLargeBlock)->Arg(kRescannableBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlockOnePass)->Arg(kLargeBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlockByteByByteRescanning)->Arg(kRescannableBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamIn4KiBChunks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamOnePass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamIn4KiBChunksRescanning)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
