@@ -1,8 +1,8 @@
-// Cutting server-sent events: our splitter fed in small chunks against the same bytes fed in one
-// piece (one pass over the text), and against a splitter that rescans its buffer from the start
-// after every chunk and moves the rest after every block. bench/run prints the ratios. The
-// rescanning splitter is quadratic on a block that arrives byte by byte, so that comparison uses
-// a 64 KiB block; the one-pass comparison uses the full 1 MiB.
+// Cutting server-sent events: our splitter fed in small chunks against one pass over the whole
+// text that finishes each block the same way and keeps nothing (the least work any splitter
+// does), and against a splitter that rescans its buffer from the start after every chunk and
+// moves the rest after every block. bench/run prints the ratios. The rescanning splitter is
+// quadratic on a block that arrives byte by byte, so that comparison uses a 64 KiB block.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ai/sse_framing.h"
+#include "support/display_path.h"
 
 namespace {
 
@@ -30,25 +31,48 @@ const std::string& long_stream() {
   return text;
 }
 
-// The plain form: search from the buffer's start each time, move the rest after each block.
+std::string_view separator_at(std::string_view text, std::size_t at) {
+  if (text[at] == '\n' && text[at + 1] == '\n') return text.substr(at, 2);
+  if (text[at] == '\r' && text.substr(at, 4) == "\r\n\r\n") return text.substr(at, 4);
+  return {};
+}
+
+std::size_t finish_block(std::vector<std::string>& blocks, std::string_view block) {
+  while (!block.empty() && (block.back() == '\r' || block.back() == '\n')) block.remove_suffix(1);
+  if (!block.empty()) blocks.push_back(qv::utf8_lossy(block));
+  return block.size();
+}
+
+// The reference: every byte looked at once, each block dropped as soon as it is made.
+std::size_t one_pass_split(std::string_view text) {
+  std::size_t blocks = 0;
+  std::vector<std::string> block;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+    const std::string_view separator = separator_at(text, at);
+    if (separator.empty()) continue;
+    block.clear();
+    finish_block(block, text.substr(start, at - start));
+    blocks += block.size();
+    start = at + separator.size();
+    at = start - 1;
+  }
+  return blocks;
+}
+
+// The plain form: search from the buffer's start each time, move the rest after each block. Each
+// block is finished as ours are (line ends stripped, UTF-8 made valid), so that only the scanning
+// differs.
 std::vector<std::string> rescanning_split(std::string& buffer, std::string_view chunk) {
   std::vector<std::string> blocks;
   buffer.append(chunk);
   for (;;) {
     std::size_t at = 0;
     std::size_t separator = 0;
-    for (; at + 1 < buffer.size(); ++at) {
-      if (buffer[at] == '\n' && buffer[at + 1] == '\n') {
-        separator = 2;
-        break;
-      }
-      if (buffer[at] == '\r' && std::string_view(buffer).substr(at, 4) == "\r\n\r\n") {
-        separator = 4;
-        break;
-      }
-    }
+    for (; at + 1 < buffer.size() && separator == 0; ++at) separator = separator_at(buffer, at).size();
     if (separator == 0) return blocks;
-    blocks.emplace_back(buffer, 0, at);
+    --at;
+    finish_block(blocks, std::string_view(buffer).substr(0, at));
     buffer.erase(0, at + separator);
   }
 }
@@ -86,17 +110,19 @@ constexpr std::size_t kRescannableBlock = std::size_t{64} << 10;
 void BM_BlockByteByByte(benchmark::State& state) {
   run_ours(state, large_block(static_cast<std::size_t>(state.range(0))), 1);
 }
+void run_one_pass(benchmark::State& state, const std::string& text) {
+  for (auto _ : state) benchmark::DoNotOptimize(one_pass_split(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
 void BM_BlockOnePass(benchmark::State& state) {
-  const std::string text = large_block(static_cast<std::size_t>(state.range(0)));
-  run_ours(state, text, text.size());
+  run_one_pass(state, large_block(static_cast<std::size_t>(state.range(0))));
 }
 void BM_BlockByteByByteRescanning(benchmark::State& state) {
   run_rescanning(state, large_block(static_cast<std::size_t>(state.range(0))), 1);
 }
 void BM_StreamIn4KiBChunks(benchmark::State& state) { run_ours(state, long_stream(), 4096); }
-void BM_StreamOnePass(benchmark::State& state) {
-  run_ours(state, long_stream(), long_stream().size());
-}
+void BM_StreamOnePass(benchmark::State& state) { run_one_pass(state, long_stream()); }
 void BM_StreamIn4KiBChunksRescanning(benchmark::State& state) {
   run_rescanning(state, long_stream(), 4096);
 }
