@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/json_reader.h"
 
@@ -14,7 +15,7 @@ using qv::ai::ToolCallAccumulators;
 
 qv::JsonValue json(std::string_view text) { return qv::parse_json_text(text).value(); }
 
-ToolCallAccumulators accumulate(std::initializer_list<const char*> pieces) {
+ToolCallAccumulators accumulate(const std::vector<const char*>& pieces) {
   ToolCallAccumulators calls;
   for (const char* piece : pieces) {
     if (auto delta = qv::ai::read_tool_call_delta(json(piece))) {
@@ -69,7 +70,7 @@ TEST(ToolCallAssembly, FinishesIdsAndArguments) {
 }
 
 TEST(ToolCallAssembly, FailsTheWholeRoundOnTheFirstBadCall) {
-  const std::pair<std::initializer_list<const char*>, std::string> cases[] = {
+  const std::pair<std::vector<const char*>, std::string> cases[] = {
       {{R"({"index":0,"name":"ok"})", R"({"index":1,"name":"  "})"},
        "tool call was missing a function name"},
       {{R"({"index":3,"arguments":"{}"})"}, "tool call was missing a function name"},
