@@ -40,7 +40,7 @@ std::size_t last_start(std::string_view text, std::size_t end) {
 
 }  // namespace
 
-std::string_view trim_unicode_whitespace(std::string_view text) {
+std::string_view trim_leading_unicode_whitespace(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
     char32_t code_point = 0;
@@ -48,15 +48,20 @@ std::string_view trim_unicode_whitespace(std::string_view text) {
     if (length == 0 || !is_white_space(code_point)) break;
     begin += length;
   }
+  return text.substr(begin);
+}
+
+std::string_view trim_unicode_whitespace(std::string_view text) {
+  text = trim_leading_unicode_whitespace(text);
   std::size_t end = text.size();
-  while (end > begin) {
+  while (end > 0) {
     const std::size_t start = last_start(text, end);
     char32_t code_point = 0;
     const std::size_t length = decode_utf8_at(text, start, code_point);
     if (length != end - start || !is_white_space(code_point)) break;
     end = start;
   }
-  return text.substr(begin, end - begin);
+  return text.substr(0, end);
 }
 
 }  // namespace qv::support

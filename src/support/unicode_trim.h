@@ -9,5 +9,7 @@
 namespace qv::support {
 
 std::string_view trim_unicode_whitespace(std::string_view text);
+// The same at the start only; trailing white space stays.
+std::string_view trim_leading_unicode_whitespace(std::string_view text);
 
 }  // namespace qv::support
