@@ -211,9 +211,14 @@ TEST(StartupRecoveryRuns, AnAutomaticSwitchThatKeepsFailingLeavesNoCopiesBehind)
   // A journal without its database stops every automatic switch at its commit.
   const fs::path root = home.workspace_root();
   fs::create_directories(root);
-  qv::test::write_file(root / "tessmire.db-wal", "orphan");
   const fs::path errors = home.folder() / "errors.txt";
-  for (int start = 0; start < 3; ++start) ASSERT_EQ(run_startup("", errors), 0);
+  for (int start = 0; start < 3; ++start) {
+    // The set-up's later steps (the skill seeding) open the workspace database after the failed
+    // switch and so make one; put the failing state back so that every start meets the switch.
+    for (const char* made : {"tessmire.db", "tessmire.db-shm"}) fs::remove(root / made);
+    qv::test::write_file(root / "tessmire.db-wal", "orphan");
+    ASSERT_EQ(run_startup("", errors), 0);
+  }
 
   std::size_t staged_copies = 0;
   for (const auto& entry : fs::recursive_directory_iterator(root / "workspace-recovery")) {
