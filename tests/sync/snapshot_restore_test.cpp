@@ -206,11 +206,11 @@ TEST_F(SnapshotRestoreTest, SettingsWriteDoesNotUndoAConcurrentSettingsChange) {
   }));
 
   server->clear_access_log();
-  std::optional<SettingsWriterInside> other;
-  other.emplace(root(), [](auto& document) { document.platform.base_url = "https://changed.example"; });
   Result<std::string> restored = failure(std::string("not run"));
   std::thread restore([&] { restored = call("restore_webdav_snapshot", JsonValue::object()); });
-  server->access_log(1);  // the download: the restore is on its way to the replacement
+  server->access_log(1);  // the download: the restore has read the settings
+  std::optional<SettingsWriterInside> other;
+  other.emplace(root(), [](auto& document) { document.platform.base_url = "https://changed.example"; });
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   other.reset();
   restore.join();

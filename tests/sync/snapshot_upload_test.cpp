@@ -81,12 +81,14 @@ TEST_F(SnapshotUploadTest, FailuresKeepTheSettingsAndSayWhy) {
 // read when it started: a change made meanwhile by another writer survives, and so does the record.
 TEST_F(SnapshotUploadTest, RecordDoesNotUndoAConcurrentSettingsChange) {
   if (!start()) return;
-  configure("/dav", "U");
+  configure("/dav", "a/b/c");
   server->clear_access_log();
+  std::thread upload([&] { call_ok("upload_webdav_snapshot", JsonValue::object()); });
+  // The first answer of the walk: the upload has read the settings and has seven requests to go.
+  while (server->access_log().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   std::optional<SettingsWriterInside> other;
   other.emplace(root(), [](auto& document) { document.theme = "dark"; });
-  std::thread upload([&] { call_ok("upload_webdav_snapshot", JsonValue::object()); });
-  server->access_log(4);  // the walk and both PUTs: the upload is about to record itself
+  server->access_log(8);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   other.reset();
   upload.join();
