@@ -67,6 +67,8 @@ dbus-run-session -- bash "$work/steps.sh" 2>/dev/null
 db_bytes=$(stat -c %s "$work/a/data/com.quorvane.desktop/workspace/tessmire.db")
 echo "WebDAV snapshot of a $((db_bytes / 1048576)) MB database:"
 while read -r name seconds peak_kib; do
+  # time(1) adds "Command exited with non-zero status 3" for the restore, which ends in a restart.
+  [ "$name" = Command ] && continue
   awk -v n="$name" -v s="$seconds" -v k="$peak_kib" -v d="$db_bytes" \
     'BEGIN { printf "  %-8s %6.2f s   peak memory %7.1f MB = %.2f x the database\n", n, s, k / 1024, k * 1024 / d }'
 done <"$work/times"

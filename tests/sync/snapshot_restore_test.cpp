@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
+#include <thread>
 
 #include "sync/base64.h"
 #include "sync/snapshot_envelope.h"
@@ -152,6 +155,70 @@ TEST_F(SnapshotRestoreTest, FailureWhileReplacingPutsTheBackupBack) {
   EXPECT_EQ(read_file(workspace::workspace_settings_path(root())), settings_before);
   EXPECT_EQ(read_secret("provider.openai.api_key"), "sk-local");
   EXPECT_EQ(read_secret("provider.gemini.api_key"), std::nullopt);
+}
+
+// A connection held open keeps the restore waiting; the rows it leaves in the -wal (closed
+// without a checkpoint, as after a crash) must not reach the restored database.
+TEST_F(SnapshotRestoreTest, ReplacesTheDatabaseWithItsWalAndShmOnceConnectionsClose) {
+  if (!start()) return;
+  configure("/dav", "R");
+  const std::string uploaded_id =
+      call_ok("create_document", JsonValue{{"input", JsonValue::object()}})["id"];
+  call_ok("upload_webdav_snapshot", JsonValue::object());
+
+  auto held = open_database();
+  ASSERT_EQ(sqlite3_db_config(held.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+  for (int i = 0; i < 3; ++i) call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
+  const fs::path database = root() / "tessmire.db";
+  ASSERT_GT(fs::file_size(database.native() + "-wal"), 0u);
+  ASSERT_TRUE(fs::exists(database.native() + "-shm"));
+
+  auto restore = std::async(std::launch::async, [&] {
+    return call("restore_webdav_snapshot", JsonValue::object());
+  });
+  EXPECT_EQ(restore.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout)
+      << "the restore replaced the database under an open connection";
+  held = {};
+  ASSERT_TRUE(fs::exists(database.native() + "-wal")) << "the stale -wal is the point";
+  const auto restored = restore.get();
+  EXPECT_EQ(shell.restarts(), 1) << (restored ? "" : restored.error());
+
+  EXPECT_EQ(count("SELECT COUNT(*) FROM documents"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM documents WHERE id = '" + uploaded_id + "'"), 1);
+  auto connection = open_database();
+  EXPECT_EQ(storage::query_optional_text(connection.get(), "PRAGMA integrity_check").value(),
+            std::optional<std::string>("ok"));
+}
+
+// The restored settings keep what this machine changed while the restore ran (its platform
+// address), written into the settings as they are then rather than a copy read earlier.
+TEST_F(SnapshotRestoreTest, SettingsWriteDoesNotUndoAConcurrentSettingsChange) {
+  if (!start()) return;
+  configure("/dav", "R");
+  ASSERT_TRUE(workspace::modify_workspace_settings(root(), [](auto& document) {
+    document.theme = "dark";
+    return Status{};
+  }));
+  call_ok("upload_webdav_snapshot", JsonValue::object());
+  ASSERT_TRUE(workspace::modify_workspace_settings(root(), [](auto& document) {
+    document.theme = "light";
+    return Status{};
+  }));
+
+  server->clear_access_log();
+  Result<std::string> restored = failure(std::string("not run"));
+  std::thread restore([&] { restored = call("restore_webdav_snapshot", JsonValue::object()); });
+  server->access_log(1);  // the download: the restore has read the settings
+  std::optional<SettingsWriterInside> other;
+  other.emplace(root(), [](auto& document) { document.platform.base_url = "https://changed.example"; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  other.reset();
+  restore.join();
+  EXPECT_EQ(shell.restarts(), 1) << (restored ? "" : restored.error());
+  const auto stored = workspace::load_workspace_settings(root()).value();
+  EXPECT_EQ(stored.theme, "dark");
+  EXPECT_EQ(stored.platform.base_url, "https://changed.example");
+  EXPECT_TRUE(stored.sync.webdav.last_restore_at_epoch_ms.has_value());
 }
 
 std::string between(const std::string& text, const std::string& from, const std::string& to) {

@@ -77,6 +77,26 @@ TEST_F(SnapshotUploadTest, FailuresKeepTheSettingsAndSayWhy) {
   EXPECT_EQ(call_ok("get_webdav_sync_status", JsonValue::object())["lastSnapshotName"], nullptr);
 }
 
+// The record is written into the settings as they are when the upload ends, not into the copy
+// read when it started: a change made meanwhile by another writer survives, and so does the record.
+TEST_F(SnapshotUploadTest, RecordDoesNotUndoAConcurrentSettingsChange) {
+  if (!start()) return;
+  configure("/dav", "a/b/c");
+  server->clear_access_log();
+  std::thread upload([&] { call_ok("upload_webdav_snapshot", JsonValue::object()); });
+  // The first answer of the walk: the upload has read the settings and has seven requests to go.
+  while (server->access_log().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::optional<SettingsWriterInside> other;
+  other.emplace(root(), [](auto& document) { document.theme = "dark"; });
+  server->access_log(8);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  other.reset();
+  upload.join();
+  const auto stored = workspace::load_workspace_settings(root()).value();
+  EXPECT_EQ(stored.theme, "dark");
+  EXPECT_TRUE(stored.sync.webdav.last_snapshot_name.has_value());
+}
+
 TEST_F(SnapshotUploadTest, SealingPasswordSealsInsteadAndStaysHome) {
   if (!start()) return;
   configure("/dav", "S");

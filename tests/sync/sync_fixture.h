@@ -3,16 +3,52 @@
 // keyring session that re-runs the test inside one and reports its outcome.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "support/json_reader.h"
 #include "sync/webdav_settings.h"
 #include "test_support/apache_webdav.h"
 #include "test_support/command_workspace.h"
 #include "test_support/keyring_session.h"
+#include "workspace/settings_store.h"
 
 namespace qv::test {
+
+// Another writer of the settings, stopped inside modify_workspace_settings (holding its lock
+// and the document it loaded) until release(), which makes its change and waits for it.
+class SettingsWriterInside {
+ public:
+  SettingsWriterInside(const std::filesystem::path& root,
+                       std::function<void(workspace::WorkspaceSettingsDocument&)> change)
+      : thread_([this, root, change = std::move(change)] {
+          EXPECT_TRUE(workspace::modify_workspace_settings(root, [&](auto& document) {
+            inside_ = true;
+            while (!released_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            change(document);
+            return Status{};
+          }));
+        }) {
+    while (!inside_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~SettingsWriterInside() { release(); }
+  SettingsWriterInside(const SettingsWriterInside&) = delete;
+  SettingsWriterInside& operator=(const SettingsWriterInside&) = delete;
+
+  void release() {
+    released_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::atomic<bool> inside_{false};
+  std::atomic<bool> released_{false};
+  std::thread thread_;
+};
 
 struct SyncWorkspace : CommandWorkspace {
   std::optional<ApacheWebdav> server;
