@@ -16,4 +16,8 @@ ImporterReadiness importer_readiness(const ImporterDryRunReport& report);
 // runtime's blocking pool.
 Result<ImporterRunReport> get_importer_dry_run(app::AppHandle& app);
 
+// A ready plan's files copied into the run's staging folder, with one migration_audit row per
+// file; a plan that is not ready is refused before anything is created.
+Result<ImporterRunReport> execute_importer_staging(app::AppHandle& app);
+
 }  // namespace qv::importer
