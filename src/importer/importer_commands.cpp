@@ -3,7 +3,10 @@
 #include <utility>
 
 #include "importer/importer_dry_run.h"
+#include "importer/migration_run.h"
 #include "importer/staging_run.h"
+#include "platform/secret_service_credential_store.h"
+#include "storage/storage_snapshot.h"
 #include "workspace/paths.h"
 
 namespace qv::importer {
@@ -65,6 +68,22 @@ Result<ImporterRunReport> execute_importer_staging(app::AppHandle& app) {
     }
     report.staging_execution = QV_TRY(stage_legacy_sources(
         report.plan, StagingRunOptions{.write_audit_rows = true, .remove_staged_secrets = true}));
+    return report;
+  });
+}
+
+Result<ImporterRunReport> execute_importer_migration(app::AppHandle& app) {
+  const ImporterDryRunInputs inputs = QV_TRY(plan_inputs());
+  return app.runtime.run_blocking([&app, inputs]() -> Result<ImporterRunReport> {
+    ImporterRunReport report = planned_run(inputs);
+    if (report.result.state != ImporterPlanState::kReadyForExecution) {
+      return failure("importer migration is blocked until dry-run passes: " + report.result.summary);
+    }
+    // The workspace database exists with the current schema before anything is imported.
+    QV_TRY_STATUS(storage::get_storage_snapshot(app));
+    auto run = QV_TRY(migrate_staged_legacy_workspace(report.plan, platform::system_credential_store()));
+    report.staging_execution = std::move(run.staging);
+    report.migration_execution = std::move(run.migration);
     return report;
   });
 }

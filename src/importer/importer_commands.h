@@ -20,4 +20,8 @@ Result<ImporterRunReport> get_importer_dry_run(app::AppHandle& app);
 // file; a plan that is not ready is refused before anything is created.
 Result<ImporterRunReport> execute_importer_staging(app::AppHandle& app);
 
+// A ready plan staged again and migrated into the workspace in one transaction, with the
+// workspace database backed up and put back should the commit fail.
+Result<ImporterRunReport> execute_importer_migration(app::AppHandle& app);
+
 }  // namespace qv::importer

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "importer/file_sha256.h"
+#include "importer/migration_audit.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_database_gate.h"
 #include "support/atomic_write.h"
 #include "support/clock.h"
 #include "support/display_path.h"
-#include "support/ids.h"
 #include "support/json_writer.h"
 
 namespace qv::importer {
@@ -57,17 +57,6 @@ bool source_readable(const fs::path& path) {
   std::error_code error;
   (void)fs::status(path, error);
   return !error;
-}
-
-// The audit table names kinds in their CamelCase form, unlike the staging files.
-std::string_view audit_source_kind(LegacySourceKind kind) {
-  switch (kind) {
-    case LegacySourceKind::kSqliteDatabase: return "SqliteDatabase";
-    case LegacySourceKind::kSecureSettings: return "SecureSettings";
-    case LegacySourceKind::kWindowState: return "WindowState";
-    case LegacySourceKind::kLocalStorageFallback: return "LocalStorageFallback";
-  }
-  return "SqliteDatabase";
 }
 
 std::string_view audit_status(ImporterStagedFileStatus status) {
@@ -201,31 +190,13 @@ Status insert_audit_row(sqlite3* connection, const std::string& run_id,
   const StagingRowDetails details{entry.bytes,     entry.error,       entry.preexisting_target,
                                   entry.sha256,    entry.source_id,   entry.source_kind,
                                   entry.source_path, entry.staged_path};
-  const int warning_count = (entry.preexisting_target ? 1 : 0) +
-                            (entry.status != ImporterStagedFileStatus::kCopied ? 1 : 0);
-  const std::int64_t created_at = QV_TRY(now_epoch_ms());
-  auto statement = storage::prepare(
-      connection,
-      "INSERT INTO migration_audit(id, run_id, source_kind, source_path, status, imported_count, "
-      "dropped_count, warning_count, details_json, created_at_epoch_ms) "
-      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, 0, ?7, ?8, ?9)");
-  if (!statement) return failure("failed to insert migration_audit row: " + statement.error());
-  sqlite3_stmt* row = statement->get();
   const bool copied = entry.status == ImporterStagedFileStatus::kCopied;
-  const auto bind_and_run = [&]() -> Status {
-    QV_TRY_STATUS(storage::bind_text(row, 1, new_uuid_v4()));
-    QV_TRY_STATUS(storage::bind_text(row, 2, run_id));
-    QV_TRY_STATUS(storage::bind_text(row, 3, audit_source_kind(entry.source_kind)));
-    QV_TRY_STATUS(storage::bind_text(row, 4, entry.source_path));
-    QV_TRY_STATUS(storage::bind_text(row, 5, audit_status(entry.status)));
-    QV_TRY_STATUS(storage::bind_int64(row, 6, copied ? 1 : 0));
-    QV_TRY_STATUS(storage::bind_int64(row, 7, warning_count));
-    QV_TRY_STATUS(storage::bind_text(row, 8, write_compact_json(details)));
-    QV_TRY_STATUS(storage::bind_int64(row, 9, created_at));
-    return storage::run_to_completion(row);
-  };
-  const Status bound = bind_and_run();
-  if (!bound) return failure("failed to insert migration_audit row: " + bound.error());
+  const std::string details_json = write_compact_json(details);
+  const Status inserted = insert_migration_audit_row(
+      connection, {run_id, source_kind_variant_name(entry.source_kind), entry.source_path,
+                   audit_status(entry.status), copied ? 1 : 0, 0,
+                   (entry.preexisting_target ? 1 : 0) + (copied ? 0 : 1), details_json});
+  if (!inserted) return failure("failed to insert migration_audit row: " + inserted.error());
   return {};
 }
 

@@ -84,8 +84,8 @@ TEST_F(DispatcherTest, EveryCommandAnswersExactlyOnceOnTheThreadItsWayNames) {
       EXPECT_TRUE(observed->answered_on_worker) << row.name;
     }
   }
-  EXPECT_EQ(sync_count + 1, 57u);
-  EXPECT_EQ(async_count, 35u);
+  EXPECT_EQ(sync_count + 1, 56u);
+  EXPECT_EQ(async_count, 36u);
   EXPECT_EQ(qv::commands::command_table().size(), 92u);
 }
 
@@ -204,7 +204,6 @@ TEST_F(DispatcherTest, ArgumentsAreReadInOrderAndTheFirstFailureIsTheAnswer) {
 TEST_F(DispatcherTest, CallsThatPassDecodingReachTheBodyOrItsNotBuiltAnswer) {
   const std::pair<const char*, const char*> cases[] = {
       {"platform_ledger", R"({"page":-1})"},
-      {"execute_importer_migration", R"([1,2,3])"},
       {"jobs_list_library", R"({"input":{}})"},
   };
   for (const auto& [command, arguments] : cases) {
