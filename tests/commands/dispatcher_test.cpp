@@ -227,9 +227,9 @@ TEST_F(DispatcherTest, ARawBytePayloadFailsOnTheFirstKeyAndSparesCommandsWithout
             "invalid args `activeScope` for command `platform_heartbeat`: command "
             "platform_heartbeat expected a value for key activeScope but the IPC call used a bytes "
             "payload");
-  auto keyless = call("execute_importer_migration", bytes());
+  auto keyless = call("get_legacy_import_contract", bytes());
   ASSERT_EQ(keyless->answers.size(), 1u);
-  EXPECT_EQ(keyless->answers.front().error(), "command execute_importer_migration is not built yet");
+  EXPECT_TRUE(keyless->answers.front().has_value());
 }
 
 TEST_F(DispatcherTest, CancelMarksTheTrimmedIdAndAnswersNull) {
