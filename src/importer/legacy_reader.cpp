@@ -281,6 +281,11 @@ LegacyDocumentRow legacy_resume_to_document(const LegacyResumeRecord& record,
 
 using IdSet = std::unordered_set<std::string>;
 
+template <typename Record>
+void release(std::vector<Record>& records) {
+  std::vector<Record>().swap(records);
+}
+
 Status check_reference(const IdSet& ids, std::string_view what, const std::string& id,
                        std::string_view target, const std::string& reference) {
   if (ids.contains(reference)) return {};
@@ -326,23 +331,27 @@ Result<LegacyRecords> read_legacy_records(sqlite3* connection) {
 
 // Builds the workspace rows in the order the warnings must come: documents, sections, chat,
 // then the analyses.
-Status transform_records(const LegacyRecords& records, LegacyImportRows& rows,
-                         ImportWarnings& warnings) {
+// Consumes the records table by table, so that a large database is not held twice.
+Status transform_records(LegacyRecords records, LegacyImportRows& rows, ImportWarnings& warnings) {
   IdSet document_ids;
   for (const LegacyResumeRecord& resume : records.resumes) {
     rows.documents.push_back(legacy_resume_to_document(resume, warnings));
     document_ids.insert(resume.id);
   }
-  for (const LegacyResumeSectionRecord& section : records.sections) {
+  release(records.resumes);
+  rows.sections.reserve(records.sections.size());
+  for (LegacyResumeSectionRecord& section : records.sections) {
     QV_TRY_STATUS(check_reference(document_ids, "section", section.id, "resume", section.resume_id));
     std::string type = text_or_default(section.type, "custom");
     std::string title = text_or_default(section.title, type);
     rows.sections.push_back(
-        {section.id, section.resume_id, std::move(type), std::move(title), section.sort_order,
-         section.visible != 0,
+        {std::move(section.id), std::move(section.resume_id), std::move(type), std::move(title),
+         section.sort_order, section.visible != 0,
          legacy_json_object_text(section.content, "resume section content", warnings),
          legacy_epoch_ms(section.created_at), legacy_epoch_ms(section.updated_at)});
+    section.content.reset();
   }
+  release(records.sections);
   IdSet session_ids;
   for (const LegacyChatSessionRecord& session : records.sessions) {
     QV_TRY_STATUS(
@@ -353,16 +362,20 @@ Status transform_records(const LegacyRecords& records, LegacyImportRows& rows,
                                   legacy_epoch_ms(session.updated_at)});
     session_ids.insert(session.id);
   }
-  for (const LegacyChatMessageRecord& message : records.messages) {
+  rows.chat_messages.reserve(records.messages.size());
+  for (LegacyChatMessageRecord& message : records.messages) {
     QV_TRY_STATUS(
         check_reference(session_ids, "chat message", message.id, "session", message.session_id));
     rows.chat_messages.push_back(
-        {message.id, message.session_id, text_or_default(message.role, "user"),
+        {std::move(message.id), std::move(message.session_id), text_or_default(message.role, "user"),
          text_or_default(message.content, ""),
          legacy_json_value_text(message.metadata, "chat message metadata", warnings,
                                 JsonValue::object()),
          legacy_epoch_ms(message.created_at)});
+    message.content.clear();
+    message.content.shrink_to_fit();
   }
+  release(records.messages);
   for (const LegacyJdAnalysisRecord& jd : records.jd_analyses) {
     QV_TRY_STATUS(check_reference(document_ids, "JD analysis", jd.id, "resume", jd.resume_id));
     rows.analysis_records.push_back({jd.id, jd.resume_id, "jd", jd_payload(jd, warnings),
@@ -457,7 +470,7 @@ Result<LegacyImportRows> read_staged_legacy_database(const LegacyReadInputs& inp
   sqlite3_busy_timeout(connection->get(), kBusyTimeoutMs);
   sqlite3* db = connection->get();
 
-  const LegacyRecords records = QV_TRY(read_legacy_records(db));
+  LegacyRecords records = QV_TRY(read_legacy_records(db));
   LegacyImportRows rows;
   rows.dropped_counts = QV_TRY(dropped_surface_records(db));
   if (inputs.window_state) {
@@ -468,7 +481,7 @@ Result<LegacyImportRows> read_staged_legacy_database(const LegacyReadInputs& inp
         "dropped legacy web share fields from {} resume row(s) while building desktop documents.",
         shares));
   }
-  QV_TRY_STATUS(transform_records(records, rows, warnings));
+  QV_TRY_STATUS(transform_records(std::move(records), rows, warnings));
   rows.window_state_source_path = inputs.window_state;
   rows.secure_settings_source_path = inputs.secure_settings;
   return rows;
