@@ -9,7 +9,7 @@
 #include "importer/importer_commands.h"
 #include "importer/importer_dry_run.h"
 #include "platform/credential_store_in_memory.h"
-#include "support/json_reader.h"
+#include "storage/sqlite.h"
 #include "test_support/command_workspace.h"
 #include "test_support/file_tree.h"
 #include "test_support/scoped_data_home.h"
@@ -113,11 +113,27 @@ TEST_F(MigrationRunTest, ImportsRowsWindowStateAndSecretsAndKeepsWhatTheWorkspac
   EXPECT_TRUE(fs::is_empty(staging / "rollback"));
   EXPECT_FALSE(fs::exists(staging / "secure-settings-primary"));
   EXPECT_TRUE(fs::exists(staging / "sqlite-primary"));
+  // The plaintext key is in no file but the predecessor's own.
+  for (const auto& entry : fs::recursive_directory_iterator(home.folder())) {
+    if (!entry.is_regular_file() || entry.path() == app_data / "secure-settings.json") continue;
+    const std::string bytes = read_file(entry.path());
+    EXPECT_EQ(bytes.find("sk-new"), std::string::npos) << entry.path();
+    EXPECT_EQ(bytes.find("IHNrLW5ldyA="), std::string::npos) << entry.path();
+  }
 }
 
 TEST_F(MigrationRunTest, AFailedCommitPutsBackTheDatabaseTheVaultFilesAndTheVaultValues) {
-  execute("CREATE TRIGGER planted BEFORE INSERT ON migration_audit WHEN NEW.status = "
-          "'commit_completed' BEGIN SELECT RAISE(ABORT, 'planted failure'); END");
+  // The trigger stays in the workspace's -wal only: a backup that copied the main file alone
+  // would lose it, and the restore would not give the workspace back as it was.
+  {
+    auto connection = open_database();
+    sqlite3_db_config(connection.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_TRUE(qv::storage::execute_batch(
+        connection.get(),
+        "PRAGMA wal_autocheckpoint=0; CREATE TRIGGER planted BEFORE INSERT ON migration_audit "
+        "WHEN NEW.status = 'commit_completed' BEGIN SELECT RAISE(ABORT, 'planted failure'); END"));
+  }
+  ASSERT_TRUE(fs::exists(database.string() + "-wal"));
   const std::string manifest_before = read_file(qv::workspace::secrets_manifest_path(workspace));
   const auto report = plan();
 
