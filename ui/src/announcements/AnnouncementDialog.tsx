@@ -1,8 +1,9 @@
 // The announcement dialog: the current announcement with its optional link, or the history
 // list. Mounted once by the frame over every page.
-import { ChevronDown, ChevronRight, X } from 'lucide-react';
+import { ChevronDown, ChevronRight } from 'lucide-react';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { ModalDialog } from '../components/ModalDialog';
 import { Button } from '../components/ui/button';
 import { openExternalUrl } from '../desktop/utilities';
 import { startsAtDate, usableButtonUrl, type Announcement } from './announcementRules';
@@ -23,15 +24,7 @@ function CurrentAnnouncement({ announcement }: { announcement: Announcement }) {
     }
   };
   return (
-    <>
-      <div className="dialog-header">
-        <h2 id="announcement-title" className="dialog-title">
-          {announcement.title}
-        </h2>
-        <button type="button" className="dialog-close" aria-label={t('close')} onClick={dismiss}>
-          <X className="size-4" />
-        </button>
-      </div>
+    <ModalDialog title={announcement.title} onClose={dismiss} layer="z-[70]" testId="announcement-dialog">
       <div className="dialog-body whitespace-pre-wrap text-sm text-zinc-700 dark:text-zinc-300" data-testid="announcement-body">
         {announcement.body}
       </div>
@@ -45,7 +38,7 @@ function CurrentAnnouncement({ announcement }: { announcement: Announcement }) {
           </Button>
         )}
       </div>
-    </>
+    </ModalDialog>
   );
 }
 
@@ -53,15 +46,7 @@ function AnnouncementHistory({ items, onClose }: { items: Announcement[]; onClos
   const { t } = useTranslation();
   const [openIndex, setOpenIndex] = useState<number | null>(null);
   return (
-    <>
-      <div className="dialog-header">
-        <h2 id="announcement-title" className="dialog-title">
-          {t('announcementHistoryTitle')}
-        </h2>
-        <button type="button" className="dialog-close" aria-label={t('close')} onClick={onClose}>
-          <X className="size-4" />
-        </button>
-      </div>
+    <ModalDialog title={t('announcementHistoryTitle')} onClose={onClose} layer="z-[70]" testId="announcement-dialog">
       <div className="dialog-body">
         {items.length === 0 ? (
           <p className="text-sm text-zinc-500 dark:text-zinc-400">{t('announcementHistoryEmpty')}</p>
@@ -88,7 +73,7 @@ function AnnouncementHistory({ items, onClose }: { items: Announcement[]; onClos
           </ul>
         )}
       </div>
-    </>
+    </ModalDialog>
   );
 }
 
@@ -96,17 +81,8 @@ export function AnnouncementDialog() {
   const current = useAnnouncementStore((state) => state.current);
   const historyOpen = useAnnouncementStore((state) => state.historyOpen);
   const history = useAnnouncementStore((state) => state.history);
-  if (!current && !historyOpen) return null;
-
+  if (current) return <CurrentAnnouncement announcement={current} />;
   // Closing unmounts the list, which forgets the unfolded row with it.
-  const closeHistory = () => useAnnouncementStore.getState().closeHistory();
-  const onBackdrop = () => (current ? useAnnouncementStore.getState().dismissCurrent() : closeHistory());
-
-  return (
-    <div className="dialog-backdrop z-[70]" onClick={(event) => event.target === event.currentTarget && onBackdrop()}>
-      <div className="dialog-content" role="dialog" aria-modal="true" aria-labelledby="announcement-title" data-testid="announcement-dialog">
-        {current ? <CurrentAnnouncement announcement={current} /> : <AnnouncementHistory items={history} onClose={closeHistory} />}
-      </div>
-    </div>
-  );
+  if (historyOpen) return <AnnouncementHistory items={history} onClose={() => useAnnouncementStore.getState().closeHistory()} />;
+  return null;
 }

@@ -15,9 +15,6 @@ import { LedgerDialog } from './LedgerDialog';
 import { DEVICE_DISABLED, DEVICE_RATE_LIMITED, emailBonusOffered, lastEight, needsRecoveryChoice } from './platformRecords';
 import { useAccountSection } from './useAccountSection';
 
-const inputClass =
-  'h-8 min-w-0 flex-1 rounded-md border border-vq-line bg-transparent px-2.5 text-sm outline-none focus-visible:ring-2 focus-visible:ring-vq-primary/40 disabled:opacity-50';
-
 function Notice({ tone, children, testId }: { tone: 'amber' | 'red' | 'green'; children: ReactNode; testId: string }) {
   const tones = {
     amber: 'border-amber-200 bg-amber-50 text-amber-800 dark:border-amber-900 dark:bg-amber-950/40 dark:text-amber-300',
@@ -28,6 +25,51 @@ function Notice({ tone, children, testId }: { tone: 'amber' | 'red' | 'green'; c
     <p data-testid={testId} className={cn('mt-3 flex items-center gap-2 rounded-lg border px-3 py-2 text-sm', tones[tone])}>
       {children}
     </p>
+  );
+}
+
+interface InputWithActionProps {
+  id?: string;
+  type?: string;
+  autoComplete?: string;
+  placeholder: string;
+  value: string;
+  onChange(value: string): void;
+  disabled: boolean;
+  // Another field the action needs is still empty.
+  blocked?: boolean;
+  action: string;
+  outline?: boolean;
+  running: boolean;
+  onSubmit(): void;
+}
+
+// One text field with its button; the button waits for text that is not only blanks.
+function InputWithAction({ id, type, autoComplete, placeholder, value, onChange, disabled, blocked = false, action, outline = false, running, onSubmit }: InputWithActionProps) {
+  return (
+    <form
+      className="flex gap-2"
+      onSubmit={(event) => {
+        event.preventDefault();
+        onSubmit();
+      }}
+    >
+      <input
+        id={id}
+        type={type}
+        autoComplete={autoComplete}
+        aria-label={id ? undefined : placeholder}
+        className="h-8 min-w-0 flex-1 rounded-md border border-vq-line bg-transparent px-2.5 text-sm outline-none focus-visible:ring-2 focus-visible:ring-vq-primary/40 disabled:opacity-50"
+        placeholder={placeholder}
+        value={value}
+        disabled={disabled}
+        onChange={(event) => onChange(event.target.value)}
+      />
+      <Button type="submit" size="sm" variant={outline ? 'outline' : 'default'} disabled={disabled || blocked || value.trim() === ''}>
+        {running && <LoaderCircle className="animate-spin" />}
+        {action}
+      </Button>
+    </form>
   );
 }
 
@@ -105,31 +147,21 @@ export function AccountSection() {
 
       {account && (
         <div className="mt-5 flex flex-col gap-4 border-t border-vq-line pt-5">
-          <form
-            className="flex flex-col gap-1.5"
-            onSubmit={(event) => {
-              event.preventDefault();
-              section.redeem();
-            }}
-          >
+          <div className="flex flex-col gap-1.5">
             <label htmlFor="account-redeem-code" className="text-sm font-medium">
               {t('settings.account.redeem.label')}
             </label>
-            <div className="flex gap-2">
-              <input
-                id="account-redeem-code"
-                className={inputClass}
-                placeholder={t('settings.account.redeem.placeholder')}
-                value={inputs.redeemCode}
-                disabled={busy}
-                onChange={(event) => inputs.setRedeemCode(event.target.value)}
-              />
-              <Button type="submit" size="sm" disabled={busy || inputs.redeemCode.trim() === ''}>
-                {operation === 'redeem' && <LoaderCircle className="animate-spin" />}
-                {t('settings.account.redeem.submit')}
-              </Button>
-            </div>
-          </form>
+            <InputWithAction
+              id="account-redeem-code"
+              placeholder={t('settings.account.redeem.placeholder')}
+              value={inputs.redeemCode}
+              onChange={inputs.setRedeemCode}
+              disabled={busy}
+              action={t('settings.account.redeem.submit')}
+              running={operation === 'redeem'}
+              onSubmit={section.redeem}
+            />
+          </div>
 
           {account.emailBound ? (
             <p data-testid="email-bound" className="text-sm text-zinc-600 dark:text-zinc-300">
@@ -146,50 +178,31 @@ export function AccountSection() {
                   {t('settings.account.emailBonus', { credits: formatCredits(account.emailBonusMilli) })}
                 </p>
               )}
-              <form
-                className="flex gap-2"
-                onSubmit={(event) => {
-                  event.preventDefault();
-                  section.sendCode();
-                }}
-              >
-                <input
-                  id="account-email"
-                  type="email"
-                  autoComplete="email"
-                  className={inputClass}
-                  placeholder={t('settings.account.email.placeholder')}
-                  value={inputs.email}
-                  disabled={busy}
-                  onChange={(event) => inputs.setEmail(event.target.value)}
-                />
-                <Button type="submit" size="sm" variant="outline" disabled={busy || inputs.email.trim() === ''}>
-                  {operation === 'sendCode' && <LoaderCircle className="animate-spin" />}
-                  {t('settings.account.email.sendCode')}
-                </Button>
-              </form>
+              <InputWithAction
+                id="account-email"
+                type="email"
+                autoComplete="email"
+                placeholder={t('settings.account.email.placeholder')}
+                value={inputs.email}
+                onChange={inputs.setEmail}
+                disabled={busy}
+                action={t('settings.account.email.sendCode')}
+                outline
+                running={operation === 'sendCode'}
+                onSubmit={section.sendCode}
+              />
               {section.codeSent && (
-                <form
-                  className="flex gap-2"
-                  onSubmit={(event) => {
-                    event.preventDefault();
-                    section.bind();
-                  }}
-                >
-                  <input
-                    aria-label={t('settings.account.email.codePlaceholder')}
-                    autoComplete="one-time-code"
-                    className={inputClass}
-                    placeholder={t('settings.account.email.codePlaceholder')}
-                    value={inputs.code}
-                    disabled={busy}
-                    onChange={(event) => inputs.setCode(event.target.value)}
-                  />
-                  <Button type="submit" size="sm" disabled={busy || inputs.code.trim() === '' || inputs.email.trim() === ''}>
-                    {operation === 'bind' && <LoaderCircle className="animate-spin" />}
-                    {t('settings.account.email.bind')}
-                  </Button>
-                </form>
+                <InputWithAction
+                  autoComplete="one-time-code"
+                  placeholder={t('settings.account.email.codePlaceholder')}
+                  value={inputs.code}
+                  onChange={inputs.setCode}
+                  disabled={busy}
+                  blocked={inputs.email.trim() === ''}
+                  action={t('settings.account.email.bind')}
+                  running={operation === 'bind'}
+                  onSubmit={section.bind}
+                />
               )}
             </div>
           )}

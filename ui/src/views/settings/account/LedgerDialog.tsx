@@ -1,7 +1,7 @@
 // The credit ledger: twenty records a page, the next page on request while records remain.
 import type { TFunction } from 'i18next';
-import { X } from 'lucide-react';
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { ModalDialog } from '../../../components/ModalDialog';
 import { Button } from '../../../components/ui/button';
 import { platformLedger } from '../../../desktop/client';
 import { cn } from '../../../lib/cn';
@@ -84,16 +84,7 @@ export function LedgerDialog({ open, onClose, t }: { open: boolean; onClose(): v
   const summary = pages[0]?.summary ?? null;
 
   return (
-    <div className="dialog-backdrop z-[60]" onClick={(event) => event.target === event.currentTarget && onClose()}>
-      <div className="dialog-content dialog-content--lg" role="dialog" aria-modal="true" aria-labelledby="ledger-title" data-testid="ledger-dialog">
-        <div className="dialog-header">
-          <h2 id="ledger-title" className="dialog-title">
-            {t('settings.account.ledger.title')}
-          </h2>
-          <button type="button" className="dialog-close" aria-label={t('close')} onClick={onClose}>
-            <X className="size-4" />
-          </button>
-        </div>
+    <ModalDialog title={t('settings.account.ledger.title')} onClose={onClose} layer="z-[60]" testId="ledger-dialog" wide closeLabel={t('close')}>
         <div className="dialog-body">
           {summary && (
             <p data-testid="ledger-summary" className="mb-2 flex flex-wrap gap-x-4 text-xs text-zinc-600 tabular-nums dark:text-zinc-300">
@@ -131,7 +122,6 @@ export function LedgerDialog({ open, onClose, t }: { open: boolean; onClose(): v
             {t('close')}
           </Button>
         </div>
-      </div>
-    </div>
+    </ModalDialog>
   );
 }
