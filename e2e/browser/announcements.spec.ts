@@ -25,17 +25,24 @@ function answerNext(page: Page, items: Record<string, unknown>[]) {
 test.beforeEach(async ({ page }) => page.setViewportSize({ width: 1280, height: 760 }));
 
 test('only an https link gets a link button; the other button reads as the link says', async ({ page }) => {
-  await openWith(page, [announcement(1, { buttonUrl: ' https://example.test/notes?a=1 ', buttonLabel: '看看新功能' }), announcement(2, { priority: -1 })]);
+  await openWith(page, [announcement(1, { showOnce: true, buttonUrl: ' https://example.test/notes?a=1 ', buttonLabel: '看看新功能' }), announcement(2, { priority: -1 })]);
   const dialog = page.getByTestId('announcement-dialog');
   await expect(dialog.getByRole('heading')).toHaveText('公告 1');
   await expect(dialog.getByTestId('announcement-body')).toHaveText('第一行\n第二行 1');
   await expect(dialog.locator('.dialog-footer').getByRole('button')).toHaveText(['关闭', '看看新功能']);
   await page.screenshot({ path: '../build/ui-announcement-https.png' });
 
+  // A link the system cannot open leaves the announcement up instead of losing it.
+  await page.evaluate(() => (window.__bridgeDouble.answers['plugin:opener|open_url'] = { reject: 'no handler for https' }));
+  await dialog.getByRole('button', { name: '看看新功能' }).click();
+  await expect.poll(async () => (await recordedCalls(page, 'plugin:opener|open_url')).length).toBe(1);
+  await expect(dialog.getByRole('heading')).toHaveText('公告 1');
+
+  await page.evaluate(() => (window.__bridgeDouble.answers['plugin:opener|open_url'] = { resolve: null }));
   await answerNext(page, [announcement(3, { buttonUrl: 'http://example.test/notes', buttonLabel: '看看新功能' })]);
   await dialog.getByRole('button', { name: '看看新功能' }).click();
   await expect(dialog.getByRole('heading')).toHaveText('公告 3');
-  expect((await recordedCalls(page, 'plugin:opener|open_url')).map((call) => call.args)).toEqual([{ url: 'https://example.test/notes?a=1', with: null }]);
+  expect((await recordedCalls(page, 'plugin:opener|open_url')).map((call) => call.args)).toEqual(Array(2).fill({ url: 'https://example.test/notes?a=1', with: null }));
   await expect(dialog.locator('.dialog-footer').getByRole('button')).toHaveText(['关闭']);
   await page.screenshot({ path: '../build/ui-announcement-http.png' });
 
@@ -52,8 +59,8 @@ test('only an https link gets a link button; the other button reads as the link 
   await answerNext(page, []);
   await dialog.getByRole('button', { name: '我知道了' }).click();
   await expect(dialog).toHaveCount(0);
-  expect(await recordedCalls(page, 'plugin:opener|open_url')).toHaveLength(1);
-  expect(await page.evaluate((key) => localStorage.getItem(key), seenKey)).toBeNull();
+  expect(await recordedCalls(page, 'plugin:opener|open_url')).toHaveLength(2);
+  expect(await page.evaluate((key) => localStorage.getItem(key), seenKey)).toBe('[1]');
 });
 
 test('a dismissed show-once item stays away after a reload; the seen list keeps the last 200 ids', async ({ page }) => {
