@@ -49,6 +49,20 @@ void error_reply(httplib::Response& response, int status, const std::string& cod
   response.set_content(body.dump(), "application/json");
 }
 
+std::string to_base64(const unsigned char* bytes, std::size_t size) {
+  std::string text(sodium_base64_encoded_len(size, sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(text.data(), text.size(), bytes, size, sodium_base64_VARIANT_ORIGINAL);
+  text.resize(text.size() - 1);  // the terminating zero
+  return text;
+}
+
+void make_config_key(std::string& public_key, std::string& secret_key) {
+  public_key.assign(crypto_sign_PUBLICKEYBYTES, '\0');
+  secret_key.assign(crypto_sign_SECRETKEYBYTES, '\0');
+  crypto_sign_keypair(reinterpret_cast<unsigned char*>(public_key.data()),
+                      reinterpret_cast<unsigned char*>(secret_key.data()));
+}
+
 constexpr const char* kRegisterKeys[] = {"app_version", "arch",       "hw_hash", "install_id",
                                          "locale",      "os",         "os_version", "pubkey"};
 
@@ -59,8 +73,9 @@ std::string PlatformDouble::LoggedRequest::header(const std::string& name) const
   return found == headers.end() ? std::string() : found->second;
 }
 
-PlatformDouble::PlatformDouble() {
+PlatformDouble::PlatformDouble(Transport transport) : server_(transport) {
   if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
+  make_config_key(config_public_key_, config_secret_key_);
   const auto route = [this](const httplib::Request& request, httplib::Response& response) {
     handle(request, response);
   };
@@ -184,7 +199,10 @@ std::optional<PlatformDouble::Device> PlatformDouble::verify_signed(
 }
 
 void PlatformDouble::handle(const httplib::Request& request, httplib::Response& response) {
-  LoggedRequest logged{request.method, request.path, {}, {}, request.body};
+  LoggedRequest logged{request.method, request.path, {}, {}, request.body, {}};
+  if (const auto mark = request.target.find('?'); mark != std::string::npos) {
+    logged.raw_query = request.target.substr(mark + 1);
+  }
   for (const auto& [name, value] : request.headers) logged.headers.emplace(lower(name), value);
   for (const auto& [name, value] : request.params) {
     logged.query += (logged.query.empty() ? "" : "&") + name + "=" + value;
@@ -257,7 +275,94 @@ void PlatformDouble::handle(const httplib::Request& request, httplib::Response& 
     }
     return;
   }
+  if (answer_platform_services(request, response)) return;
   error_reply(response, 404, "not_found", "not found");
+}
+
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// The replies of the signed routes until a test sets its own.
+const std::map<std::string, std::string>& default_signed_replies() {
+  static const std::map<std::string, std::string> replies = {
+      {"/v1/device/heartbeat", R"({"creditsMilli":5000,"onlineCount":1,"planId":null})"},
+      {"/v1/account/ledger",
+       R"({"items":[],"summary":{"consumedMilli":0,"grantedMilli":0,"refundedMilli":0},"total":0})"},
+      {"/v1/quota", R"({"dailyLimitMilli":0})"},
+      {"/v1/ai/models", R"({"items":[{"alias":"auto","label":"Auto"}]})"},
+      {"/v1/redeem", R"({"balanceMilli":5000})"},
+      {"/v1/account/send-code", R"({"expiresIn":300})"},
+      {"/v1/account/bind", R"({"emailBonusMilli":0,"merged":false})"},
+  };
+  return replies;
+}
+
+bool is_announcement_route(const std::string& path) {
+  return path == "/v1/announcements" || path == "/v1/announcements/history";
+}
+
+}  // namespace
+
+void PlatformDouble::set_config(ConfigReply reply) {
+  std::lock_guard lock(mutex_);
+  config_ = std::move(reply);
+}
+
+std::string PlatformDouble::config_public_key() const {
+  return to_base64(reinterpret_cast<const unsigned char*>(config_public_key_.data()),
+                   config_public_key_.size());
+}
+
+std::string PlatformDouble::sign_config(const std::string& payload_json) const {
+  // nlohmann keeps object members sorted by byte, keeps the last of a repeated name and escapes
+  // only the quotation mark, the reverse solidus and control characters: the signed text.
+  const std::string canonical = nlohmann::json::parse(payload_json).dump();
+  unsigned char signature[crypto_sign_BYTES];
+  crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(canonical.data()),
+                       canonical.size(),
+                       reinterpret_cast<const unsigned char*>(config_secret_key_.data()));
+  return to_base64(signature, sizeof signature);
+}
+
+void PlatformDouble::set_reply(const std::string& path, std::string body) {
+  std::lock_guard lock(mutex_);
+  replies_[path] = std::move(body);
+}
+
+bool PlatformDouble::answer_platform_services(const httplib::Request& request,
+                                              httplib::Response& response) {
+  if (request.method == "GET" && request.path == "/v1/config") {
+    std::string body = "{";
+    const auto add = [&body](const std::string& name, const std::string& json) {
+      body += (body.size() > 1 ? "," : "") + ("\"" + name + "\":") + json;
+    };
+    if (!config_.payload.empty()) add("payload", config_.payload);
+    if (config_.is_signed) {
+      const std::string signed_text = config_.signed_payload.value_or(
+          config_.payload.empty() ? std::string("{}") : config_.payload);
+      add("signature", "\"" + config_.signature.value_or(sign_config(signed_text)) + "\"");
+    }
+    if (!config_.version.empty()) add("version", config_.version);
+    response.set_content(body + "}", "application/json");
+    return true;
+  }
+  const auto reply_for = [this](const std::string& path) -> std::optional<std::string> {
+    if (const auto set = replies_.find(path); set != replies_.end()) return set->second;
+    const auto fallback = default_signed_replies().find(path);
+    if (fallback == default_signed_replies().end()) return std::nullopt;
+    return fallback->second;
+  };
+  if (is_announcement_route(request.path) && request.method == "GET") {
+    response.set_content(reply_for(request.path).value_or(R"({"items":[]})"), "application/json");
+    return true;
+  }
+  const auto body = reply_for(request.path);
+  if (!body) return false;
+  if (!verify_signed(request, response)) return true;
+  response.set_content(*body, "application/json");
+  return true;
 }
 
 }  // namespace qv::test

@@ -5,6 +5,10 @@
 // logged, an on-arrival hook runs before it is answered, and any path (or one device's device
 // check) can be given a fault instead of its answer. `dead_base_url()` names a port nobody
 // listens on.
+//
+// It also serves the platform's configuration, signed with a key of the double's own, the
+// heartbeat and the account's credit, binding and announcement routes, each with a reply the
+// test may replace; and it speaks https with the test authority when made with Transport::https.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +32,7 @@ class PlatformDouble {
     std::string query;
     std::multimap<std::string, std::string> headers;  // names lower-cased
     std::string body;
+    std::string raw_query;  // the query as it arrived, still encoded
     bool has(const std::string& name) const { return headers.count(name) != 0; }
     std::string header(const std::string& name) const;
   };
@@ -50,7 +55,20 @@ class PlatformDouble {
     std::int64_t credits_milli = 0;
   };
 
-  PlatformDouble();
+  // The configuration reply of GET /v1/config.
+  struct ConfigReply {
+    // The payload member's JSON text, sent as written (member order, spacing); empty: none.
+    std::string payload = "{}";
+    // The text the signature is made over, when it differs from the payload sent (tampering).
+    std::optional<std::string> signed_payload;
+    // The version member's JSON text; empty: none.
+    std::string version = "1";
+    bool is_signed = true;
+    // Sent as the signature instead of the one made.
+    std::optional<std::string> signature;
+  };
+
+  explicit PlatformDouble(Transport transport = Transport::http);
 
   std::string base_url() const { return server_.base_url(); }
   static std::string dead_base_url();
@@ -65,6 +83,14 @@ class PlatformDouble {
   void set_account_body(std::string body);
   void set_on_arrival(std::function<void(const LoggedRequest&)> hook);
 
+  void set_config(ConfigReply reply);
+  // The double's configuration key, standard base64.
+  std::string config_public_key() const;
+  // A signature over the canonical form of the payload text, standard base64.
+  std::string sign_config(const std::string& payload_json) const;
+  // The body of a 2xx reply to one of the signed account routes or the announcement routes.
+  void set_reply(const std::string& path, std::string body);
+
   std::vector<LoggedRequest> requests() const;
   std::size_t count(const std::string& path) const;
   void clear_log();
@@ -76,6 +102,8 @@ class PlatformDouble {
   // The signed request's device, or the reply already written.
   std::optional<Device> verify_signed(const httplib::Request& request,
                                       httplib::Response& response);
+  // The configuration, heartbeat, credit, binding and announcement routes; false for others.
+  bool answer_platform_services(const httplib::Request& request, httplib::Response& response);
 
   mutable std::mutex mutex_;
   std::vector<LoggedRequest> log_;
@@ -87,7 +115,11 @@ class PlatformDouble {
   std::optional<std::string> account_body_;
   std::function<void(const LoggedRequest&)> on_arrival_;
   int next_device_ = 1;
-  LoopbackServer server_{Transport::http};
+  ConfigReply config_;
+  std::string config_public_key_;
+  std::string config_secret_key_;
+  std::map<std::string, std::string> replies_;
+  LoopbackServer server_;
 };
 
 }  // namespace qv::test
