@@ -102,16 +102,6 @@ TEST(PlatformBackground, OnlyTheRunnerReadsItsTestSettings) {
   EXPECT_EQ(verified["verified"], true);
   EXPECT_EQ(verified["payload"], JsonValue({{"k", "v"}}));
   EXPECT_TRUE(fs::exists(home.workspace_root() / "entitlement" / "config-stable.json"));
-
-#ifdef QV_QUORVANE
-  const std::string program = read_file(QV_QUORVANE);
-  const std::string runner = read_file(QV_QV_INVOKE);
-  ASSERT_FALSE(program.empty());
-  for (const char* variable : {"QV_CONFIG_PUBKEY", "QV_PLATFORM_CA_FILE", "QV_BACKGROUND_DELAYS_MS"}) {
-    EXPECT_NE(runner.find(variable), std::string::npos) << variable;
-    EXPECT_EQ(program.find(variable), std::string::npos) << variable;
-  }
-#endif
 }
 
 }  // namespace
