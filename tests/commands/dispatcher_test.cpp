@@ -203,7 +203,7 @@ TEST_F(DispatcherTest, ArgumentsAreReadInOrderAndTheFirstFailureIsTheAnswer) {
 
 TEST_F(DispatcherTest, CallsThatPassDecodingReachTheBodyOrItsNotBuiltAnswer) {
   const std::pair<const char*, const char*> cases[] = {
-      {"platform_ledger", R"({"page":-1})"},
+      {"test_ai_connectivity", R"({"provider":null})"},
       {"execute_importer_staging", R"([1,2,3])"},
       {"jobs_list_library", R"({"input":{}})"},
   };
