@@ -41,7 +41,7 @@ TEST(PlatformBackground, AnAnnouncedAddressIsAppliedAndUsedNext) {
   first.set_config({.payload = R"({"apiBaseUrl":")" + next.base_url() + R"("})", .version = "7"});
 
   const QvInvokeOutcome run = run_qv_invoke(
-      {"--background", "2"}, background.wrapper(first, "300,60000,700,60000"));
+      {"--background", "3"}, background.wrapper(first, "300,60000,700,60000"));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "[platform-endpoint] 已应用新的服务端地址\n");
   EXPECT_EQ(read_file(background.events),
@@ -71,7 +71,7 @@ TEST(PlatformBackground, OnlyPlatformRefusalsArePrinted) {
   platform.set_fault("/v1/config", {.status = 500, .body = R"({"detail":{"message":"配置服务出错"}})"});
   platform.set_fault("/v1/device/heartbeat", {.status = 200, .body = "{}"});
   const QvInvokeOutcome refused = run_qv_invoke(
-      {"--background", "1"}, background.wrapper(platform, "100,60000,100,60000"));
+      {"--background", "2"}, background.wrapper(platform, "100,60000,100,60000"));
   EXPECT_EQ(refused.err, "[platform-endpoint] 拉取远程配置失败：配置服务出错\n");
   EXPECT_EQ(platform.count("/v1/device/heartbeat"), 1u);
 
