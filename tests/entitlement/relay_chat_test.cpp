@@ -302,26 +302,29 @@ TEST_F(RelayRun, EventsEndTheRunByTheirKind) {
 }
 
 TEST_F(RelayRun, TheStreamBoundsEndARunAsABrokenStream) {
-  set_relay_stream_limits_for_testing({.silence = 150ms,
-                                       .round = 800ms,
-                                       .max_block_bytes = 256,
-                                       .max_answer_bytes = 1024});
+  // Each case lowers one bound only; the others keep their real, far larger values.
+  const RelayStreamLimits lowered{.silence = 150ms,
+                                  .round = 800ms,
+                                  .max_block_bytes = 256,
+                                  .max_answer_bytes = 1024};
   const std::string broken = std::string(ai::kJobsParseBrokenMessage) + "（请求编号：" + kRequestId + "）";
   const std::string small_delta = PlatformDouble::sse_event(R"({"delta":"{"})");
   struct Case {
     std::string what;
     PlatformDouble::ChatReply reply;
+    RelayStreamLimits limits;
   };
   std::vector<Case> cases(4);
-  cases[0] = {"silent", PlatformDouble::ChatReply{}.write(small_delta)};
+  cases[0] = {"silent", PlatformDouble::ChatReply{}.write(small_delta),
+              {.silence = lowered.silence}};
   cases[0].reply.end = PlatformDouble::BodyEnd::silence;
-  cases[1] = {"endless", PlatformDouble::ChatReply{}};
+  cases[1] = {"endless", PlatformDouble::ChatReply{}, {.round = lowered.round}};
   for (int beat = 0; beat < 100; ++beat) {
     cases[1].reply.write(PlatformDouble::sse_block({": beat"})).pause(50ms);
   }
-  cases[2] = {"block", PlatformDouble::ChatReply{}.write("data: " + std::string(300, 'x'))};
-  cases[2].reply.end = PlatformDouble::BodyEnd::silence;
-  cases[3] = {"answer", PlatformDouble::ChatReply{}};
+  cases[2] = {"block", PlatformDouble::ChatReply{}.write("data: " + std::string(300, 'x')),
+              {.max_block_bytes = lowered.max_block_bytes}};
+  cases[3] = {"answer", PlatformDouble::ChatReply{}, {.max_answer_bytes = lowered.max_answer_bytes}};
   for (int piece = 0; piece < 20; ++piece) {
     cases[3].reply.write(PlatformDouble::sse_event(R"({"delta":")" + std::string(60, 'a') + "\"}"));
   }
@@ -329,6 +332,7 @@ TEST_F(RelayRun, TheStreamBoundsEndARunAsABrokenStream) {
   for (Case& c : cases) {
     c.reply.request_id = kRequestId;
     platform.set_chat_reply(c.reply);
+    set_relay_stream_limits_for_testing(c.limits);
     const Run result = run_scope("jobs.parse");
     EXPECT_EQ(failure_of(result.answer), broken) << c.what;
     EXPECT_NE(result.err.find("[platform-ai] stage=stream result=transport_error elapsed_ms="),
