@@ -18,6 +18,7 @@
 #include "entitlement/platform_commands.h"
 #include "entitlement/remote_config.h"
 #include "importer/importer_commands.h"
+#include "jobs/jobs_run_json.h"
 #include "importer/legacy_import_contract.h"
 #include "pdf/export_file_command.h"
 #include "pdf/pdf_print_commands.h"
@@ -152,7 +153,7 @@ constexpr std::array kCommands{
     CommandRow{"jobs_web_fetch", kAsync, kPage, kUi,
                handler<kNotBuilt, RecordArg<"input", JobsWebFetchInput>>},
     CommandRow{"jobs_run_json", kAsync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsAiJsonInput>>},
+               handler<&jobs::jobs_run_json, RecordArg<"input", JobsAiJsonInput>>},
     CommandRow{"jobs_run_json_stream", kSync, kPage, kUi,
                handler<kNotBuilt, RecordArg<"input", StartJobsJsonStreamInput>>},
     CommandRow{"jobs_save_postings", kSync, kPage, kUi,
