@@ -8,7 +8,8 @@ and cannot be made smaller, that an edit typed into the resume editor reaches th
 the save pause, that the live preview is fitted by measuring in the window's own engine, that
 the stored language and theme are applied at start, that the pages' security policy keeps an
 avatar stored at an outside address from being fetched, that window.confirm answers false at
-once, and writes screenshots of the window under build/.
+once, that the set-up's platform threads fetch the configuration and send a heartbeat to the
+workspace's platform within about ten seconds, and writes screenshots of the window under build/.
 """
 import http.server
 import json
@@ -51,6 +52,45 @@ class RecordingServer(http.server.ThreadingHTTPServer):
 
         super().__init__(("127.0.0.1", 0), Handler)
         threading.Thread(target=self.serve_forever, daemon=True).start()
+
+
+class PlatformServer(http.server.ThreadingHTTPServer):
+    """A loopback platform that answers the configuration, registration, device check and
+    heartbeat, and records when each path was asked for."""
+
+    def __init__(self):
+        self.asked = []
+        server = self
+        replies = {
+            "/v1/config": {"payload": {}, "version": 1},
+            "/v1/device/register": {"deviceId": "dev-smoke-0001", "userId": "usr-smoke", "freeGranted": True},
+            "/v1/device/me": {"deviceId": "dev-smoke-0001", "userId": "usr-smoke", "creditsMilli": 0},
+            "/v1/device/heartbeat": {"onlineCount": 1, "creditsMilli": 0, "planId": None},
+        }
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def answer(self):
+                self.rfile.read(int(self.headers.get("Content-Length") or 0))
+                path = self.path.split("?")[0]
+                server.asked.append((path, time.time()))
+                body = json.dumps(replies.get(path, {})).encode()
+                self.send_response(200 if path in replies else 404)
+                self.send_header("Content-Type", "application/json")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            do_GET = answer
+            do_POST = answer
+
+            def log_message(self, *args):
+                pass
+
+        super().__init__(("127.0.0.1", 0), Handler)
+        threading.Thread(target=self.serve_forever, daemon=True).start()
+
+    def first(self, path):
+        return next((at for asked, at in self.asked if asked == path), None)
 
 
 def with_avatar(document, avatar):
@@ -133,6 +173,13 @@ def main():
         qv_invoke(desktop.env, "update_workspace_appearance_settings", {"input": {
             "locale": "en", "theme": "dark", "autoSave": True, "autoSaveIntervalMs": 500,
             "rememberWindowState": True, "minimizeToTray": True}})
+        # The device key needs a Secret Service; this session's keyring lives in the private home.
+        subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input="\n",
+                       env=desktop.env, capture_output=True, text=True, check=False)
+        platform = PlatformServer()
+        qv_invoke(desktop.env, "platform_settings_update",
+                  {"input": {"baseUrl": f"http://127.0.0.1:{platform.server_address[1]}"}})
+        started = time.time()
         session = desktop.webdriver_session()
 
         def page_value(expression):
@@ -233,6 +280,12 @@ def main():
         time.sleep(1.0)
         _, width, height = window_geometry(desktop.env)
         check("window cannot be made smaller", width >= 1200 and height >= 760, f"{width}x{height}")
+
+        beat = wait_until(lambda: platform.first("/v1/device/heartbeat"), "the first heartbeat", 30)
+        fetched = platform.first("/v1/config")
+        check("the set-up's threads fetch the configuration and beat within about ten seconds",
+              fetched is not None and fetched - started < 12 and beat - started < 14,
+              f"config after {fetched and round(fetched - started, 1)} s, heartbeat after {round(beat - started, 1)} s")
 
         os.makedirs(BUILD, exist_ok=True)
         subprocess.run(["import", "-window", window_id, os.path.join(BUILD, "desktop-smoke.png")],

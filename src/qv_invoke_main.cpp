@@ -1,6 +1,14 @@
 // qv-invoke COMMAND 'JSON': runs one command through the real dispatcher against the workspace
 // under $XDG_DATA_HOME, prints the answer on stdout (exit 0) or the failure on stderr (exit 1).
-// qv-invoke --startup runs only the set-up's workspace steps.
+// qv-invoke --startup runs only the set-up's workspace steps; qv-invoke --background SECONDS
+// starts the platform's endpoint watcher and heartbeat threads as the set-up does, lets them
+// run for that long and exits.
+//
+// Test settings only this runner reads (the program never does): QV_CONFIG_PUBKEY, the
+// configuration key in place of the built-in one; QV_PLATFORM_CA_FILE, the certificate
+// authorities the platform clients trust; QV_BACKGROUND_DELAYS_MS "W1,W,H1,H", the threads'
+// first and repeated sleeps in milliseconds in place of 5 s, 6 h, 8 s and 90 s.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -8,9 +16,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "app/setup_shell.h"
 #include "commands/dispatcher.h"
+#include "entitlement/platform_clients.h"
+#include "entitlement/platform_threads.h"
+#include "entitlement/remote_config.h"
 #include "platform/headless_shell.h"
 #include "support/async_runtime.h"
 #include "workspace/paths.h"
@@ -27,8 +39,69 @@ void kill_after_chosen_step(std::string_view step) {
 }
 
 int print_usage() {
-  std::fprintf(stderr, "usage: qv-invoke COMMAND [JSON]\n       qv-invoke --startup\n");
+  std::fprintf(stderr,
+               "usage: qv-invoke COMMAND [JSON]\n       qv-invoke --startup\n"
+               "       qv-invoke --background SECONDS\n");
   return 2;
+}
+
+std::optional<long> whole_number(std::string_view text) {
+  if (text.empty() || text.size() > 12) return std::nullopt;
+  long value = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    value = value * 10 + (digit - '0');
+  }
+  return value;
+}
+
+void apply_test_settings() {
+  if (const char* key = std::getenv("QV_CONFIG_PUBKEY")) {
+    qv::entitlement::set_config_public_key_override(key);
+  }
+  if (const char* ca_file = std::getenv("QV_PLATFORM_CA_FILE")) {
+    qv::entitlement::set_platform_ca_file_for_testing(ca_file);
+  }
+}
+
+struct BackgroundDelays {
+  qv::entitlement::EndpointWatcherOptions watcher;
+  qv::entitlement::HeartbeatOptions heartbeat;
+};
+
+// Nothing when QV_BACKGROUND_DELAYS_MS is set but not four whole numbers.
+std::optional<BackgroundDelays> background_delays() {
+  BackgroundDelays delays;
+  const char* text = std::getenv("QV_BACKGROUND_DELAYS_MS");
+  if (text == nullptr) return delays;
+  std::chrono::milliseconds* slots[] = {&delays.watcher.first_delay, &delays.watcher.interval,
+                                        &delays.heartbeat.first_delay, &delays.heartbeat.interval};
+  std::string_view rest = text;
+  for (std::size_t index = 0; index < std::size(slots); ++index) {
+    const std::size_t comma = rest.find(',');
+    const bool last = index + 1 == std::size(slots);
+    if (last != (comma == std::string_view::npos)) return std::nullopt;
+    const auto value = whole_number(rest.substr(0, comma));
+    if (!value) return std::nullopt;
+    *slots[index] = std::chrono::milliseconds(*value);
+    rest = last ? std::string_view() : rest.substr(comma + 1);
+  }
+  return delays;
+}
+
+// The threads end with the process, as the program's do: the process leaves without running
+// destructors under them.
+[[noreturn]] void run_background_threads(qv::app::AppHandle& app, long seconds,
+                                         const BackgroundDelays& delays) {
+  if (auto root = qv::workspace::resolve_workspace_root()) {
+    qv::app::set_platform_workspace_root_once(*root);
+  }
+  qv::entitlement::start_platform_endpoint_watcher(app, delays.watcher);
+  qv::entitlement::start_platform_heartbeat(app, delays.heartbeat);
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(0);
 }
 
 }  // namespace
@@ -43,7 +116,15 @@ int main(int argc, char** argv) {
   // Shared state is not a workspace step: the commands that take it need it here too.
   qv::app::install_shared_state(app);
 
+  apply_test_settings();
+
   const std::string name = argv[1];
+  if (name == "--background") {
+    const auto seconds = argc == 3 ? whole_number(argv[2]) : std::nullopt;
+    const auto delays = background_delays();
+    if (!seconds || !delays) return print_usage();
+    run_background_threads(app, *seconds, *delays);
+  }
   if (name == "--startup") {
     qv::workspace::set_recovery_step_hook(kill_after_chosen_step);
     qv::app::run_workspace_setup_steps(app);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "entitlement/platform_threads.h"
 #include "skills/builtin_skills.h"
 #include "sync/auto_upload.h"
 #include "workspace/paths.h"
@@ -53,6 +54,9 @@ void setup_shell(AppHandle& app, const SetupHooks& hooks) {
   if (auto root = workspace::resolve_workspace_root()) set_platform_workspace_root_once(*root);
 
   sync::start_webdav_auto_sync(app);
+  // After the cell is set, so the threads' requests count for the endpoint failover.
+  entitlement::start_platform_endpoint_watcher(app);
+  entitlement::start_platform_heartbeat(app);
 
   if (hooks.create_tray) {
     if (auto created = hooks.create_tray(); !created) {

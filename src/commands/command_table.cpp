@@ -11,8 +11,14 @@
 #include "commands/inputs/settings_inputs.h"
 #include "commands/inputs/skill_inputs.h"
 #include "commands/shell_commands.h"
+#include "entitlement/announcements.h"
+#include "entitlement/binding_commands.h"
+#include "entitlement/credit_commands.h"
+#include "entitlement/heartbeat.h"
 #include "entitlement/platform_commands.h"
+#include "entitlement/remote_config.h"
 #include "importer/importer_commands.h"
+#include "jobs/jobs_run_json.h"
 #include "importer/legacy_import_contract.h"
 #include "pdf/export_file_command.h"
 #include "pdf/pdf_print_commands.h"
@@ -149,7 +155,7 @@ constexpr std::array kCommands{
     CommandRow{"jobs_web_fetch", kAsync, kPage, kUi,
                handler<kNotBuilt, RecordArg<"input", JobsWebFetchInput>>},
     CommandRow{"jobs_run_json", kAsync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsAiJsonInput>>},
+               handler<&jobs::jobs_run_json, RecordArg<"input", JobsAiJsonInput>>},
     CommandRow{"jobs_run_json_stream", kSync, kPage, kUi,
                handler<kNotBuilt, RecordArg<"input", StartJobsJsonStreamInput>>},
     CommandRow{"jobs_save_postings", kSync, kPage, kUi,
@@ -208,25 +214,30 @@ constexpr std::array kCommands{
                handler<&workspace::schedule_workspace_recovery_command, StringArg<"source">>},
     CommandRow{"platform_account", kAsync, kPage, kUi, handler<&entitlement::platform_account>},
     CommandRow{"platform_heartbeat", kAsync, kPage, kNoUi,
-               handler<kNotBuilt, OptionalStringArg<"activeScope">>},
-    CommandRow{"platform_quota", kAsync, kPage, kNoUi, handler<kNotBuilt>},
-    CommandRow{"platform_redeem", kAsync, kPage, kUi, handler<kNotBuilt, StringArg<"code">>},
+               handler<&entitlement::platform_heartbeat, OptionalStringArg<"activeScope">>},
+    CommandRow{"platform_quota", kAsync, kPage, kNoUi, handler<&entitlement::platform_quota>},
+    CommandRow{"platform_redeem", kAsync, kPage, kUi,
+               handler<&entitlement::platform_redeem, StringArg<"code">>},
     CommandRow{"platform_send_verify_code", kAsync, kPage, kUi,
-               handler<kNotBuilt, StringArg<"kind">, StringArg<"target">>},
+               handler<&entitlement::platform_send_verify_code, StringArg<"kind">,
+                       StringArg<"target">>},
     CommandRow{"platform_bind_account", kAsync, kPage, kUi,
-               handler<kNotBuilt, StringArg<"kind">, StringArg<"target">, StringArg<"code">>},
+               handler<&entitlement::platform_bind_account, StringArg<"kind">, StringArg<"target">,
+                       StringArg<"code">>},
     CommandRow{"platform_remote_config", kAsync, kPage, kNoUi,
-               handler<kNotBuilt, OptionalStringArg<"channel">>},
+               handler<&entitlement::platform_remote_config, OptionalStringArg<"channel">>},
     CommandRow{"platform_settings_update", kAsync, kPage, kUi,
                handler<&entitlement::platform_settings_update,
                        RecordArg<"input", PlatformSettingsUpdateInput>>},
-    CommandRow{"platform_list_models", kAsync, kPage, kUi, handler<kNotBuilt>},
+    CommandRow{"platform_list_models", kAsync, kPage, kUi,
+               handler<&entitlement::platform_list_models>},
     CommandRow{"platform_ledger", kAsync, kPage, kUi,
-               handler<kNotBuilt, OptionalIntegerArg<"page">, OptionalIntegerArg<"pageSize">,
-                       OptionalStringArg<"kind">, OptionalStringArg<"scope">>},
+               handler<&entitlement::platform_ledger, OptionalIntegerArg<"page">,
+                       OptionalIntegerArg<"pageSize">, OptionalStringArg<"kind">,
+                       OptionalStringArg<"scope">>},
     CommandRow{"platform_announcements", kAsync, kPage, kUi,
-               handler<kNotBuilt, OptionalStringArg<"channel">, OptionalStringArg<"version">,
-                       OptionalBoolArg<"history">>},
+               handler<&entitlement::platform_announcements, OptionalStringArg<"channel">,
+                       OptionalStringArg<"version">, OptionalBoolArg<"history">>},
 };
 
 constexpr std::size_t kShortestName = 9;

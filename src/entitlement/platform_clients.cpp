@@ -7,6 +7,7 @@ namespace {
 
 std::mutex limits_mutex;
 PlatformClientLimits limits;
+std::string trusted_ca_file;
 
 PlatformClientLimits current_limits() {
   std::lock_guard lock(limits_mutex);
@@ -32,6 +33,11 @@ void set_platform_client_limits_for_testing(const PlatformClientLimits& lowered)
   limits = lowered;
 }
 
+void set_platform_ca_file_for_testing(std::string ca_file) {
+  std::lock_guard lock(limits_mutex);
+  trusted_ca_file = std::move(ca_file);
+}
+
 http::Request prepare_on_client(const PlatformClient& client, http::Request request,
                                 bool never_follow_redirects) {
   request.total_timeout = client.total_timeout;
@@ -40,6 +46,8 @@ http::Request prepare_on_client(const PlatformClient& client, http::Request requ
   const bool follow = client.follows_redirects && !never_follow_redirects;
   request.redirects = follow ? http::RedirectPolicy::follow : http::RedirectPolicy::refuse;
   request.max_redirects = 10;
+  std::lock_guard lock(limits_mutex);
+  request.ca_file = trusted_ca_file;
   return request;
 }
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <expected>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "entitlement/platform_error.h"
@@ -37,6 +38,11 @@ struct PlatformClientLimits {
   std::chrono::milliseconds recovery_total{8'000};
 };
 void set_platform_client_limits_for_testing(const PlatformClientLimits& limits);
+
+// A PEM file of certificate authorities every platform client trusts instead of the system's,
+// for tests whose platform speaks https with a test authority; empty restores the system's.
+// The program never sets it; qv-invoke takes it from QV_PLATFORM_CA_FILE.
+void set_platform_ca_file_for_testing(std::string ca_file);
 
 // The request with the client's limits, proxies off, and redirects as the client has them
 // unless `never_follow_redirects`.

@@ -1,9 +1,8 @@
 #include "entitlement/platform_commands.h"
 
-#include <limits>
-
 #include "entitlement/identity_loading.h"
 #include "entitlement/platform_address.h"
+#include "entitlement/reply_fields.h"
 #include "entitlement/signed_platform_call.h"
 #include "support/unicode_trim.h"
 #include "workspace/paths.h"
@@ -11,24 +10,6 @@
 
 namespace qv::entitlement {
 namespace {
-
-const JsonValue* reply_member(const JsonValue& reply, const char* name) {
-  if (!reply.is_object()) return nullptr;
-  const auto found = reply.find(name);
-  return found == reply.end() ? nullptr : &*found;
-}
-
-std::optional<std::int64_t> as_integer(const JsonValue* value) {
-  if (value == nullptr || !value->is_number_integer()) return std::nullopt;
-  if (value->is_number_unsigned()) {
-    const auto number = value->get<std::uint64_t>();
-    if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-      return std::nullopt;
-    }
-    return static_cast<std::int64_t>(number);
-  }
-  return value->get<std::int64_t>();
-}
 
 std::optional<std::string> as_string(const JsonValue* value) {
   if (value == nullptr || !value->is_string()) return std::nullopt;
@@ -100,7 +81,7 @@ PlatformResult<PlatformAccount> account_from_reply(const VerifiedDevice& device,
 
   const JsonValue* credits = reply_member(reply, "creditsMilli");
   if (credits != nullptr && !credits->is_null()) {
-    const auto value = as_integer(credits);
+    const auto value = as_signed_integer(credits);
     if (!value) {
       return std::unexpected(platform_error(
           "bad_response", "响应格式不正确：creditsMilli is not a signed 64-bit integer"));
@@ -108,15 +89,17 @@ PlatformResult<PlatformAccount> account_from_reply(const VerifiedDevice& device,
     account.credits_milli = *value;
   }
   account.user_id = as_string(reply_member(reply, "userId")).value_or("");
-  account.plan_id = as_integer(reply_member(reply, "planId"));
+  account.plan_id = as_signed_integer(reply_member(reply, "planId"));
   account.plan_expire_at = as_string(reply_member(reply, "planExpireAt"));
-  account.online_count = as_integer(reply_member(reply, "onlineCount"));
-  account.device_status = as_integer(reply_member(reply, "deviceStatus"));
+  account.online_count = as_signed_integer(reply_member(reply, "onlineCount"));
+  account.device_status = as_signed_integer(reply_member(reply, "deviceStatus"));
   account.phone_bound = as_bool(reply_member(reply, "phoneBound")).value_or(false);
   account.email_bound = as_bool(reply_member(reply, "emailBound")).value_or(false);
-  account.free_granted_milli = as_integer(reply_member(reply, "freeGrantedMilli")).value_or(0);
+  account.free_granted_milli =
+      as_signed_integer(reply_member(reply, "freeGrantedMilli")).value_or(0);
   account.email_bonus_granted = as_bool(reply_member(reply, "emailBonusGranted")).value_or(true);
-  account.email_bonus_milli = as_integer(reply_member(reply, "emailBonusMilli")).value_or(0);
+  account.email_bonus_milli =
+      as_signed_integer(reply_member(reply, "emailBonusMilli")).value_or(0);
   return account;
 }
 

@@ -50,13 +50,21 @@ std::string whole_file(const char* path) {
   return bytes;
 }
 
-TEST(QvInvoke, OnlyTheRunnerCarriesTheStartUpKillSwitch) {
-  const std::string variable = "QV_STARTUP_RECOVERY_KILL_AFTER";
-  EXPECT_NE(whole_file(QV_QV_INVOKE).find(variable), std::string::npos);
+// The start-up kill switch, the platform's test key and authority, and the lowered sleeps of
+// the background threads.
+TEST(QvInvoke, OnlyTheRunnerCarriesTheTestHooks) {
+  const char* variables[] = {"QV_STARTUP_RECOVERY_KILL_AFTER", "QV_CONFIG_PUBKEY",
+                             "QV_PLATFORM_CA_FILE", "QV_BACKGROUND_DELAYS_MS"};
+  const std::string runner = whole_file(QV_QV_INVOKE);
+  for (const char* variable : variables) {
+    EXPECT_NE(runner.find(variable), std::string::npos) << variable;
+  }
 #ifdef QV_QUORVANE
   const std::string program = whole_file(QV_QUORVANE);
   ASSERT_FALSE(program.empty());
-  EXPECT_EQ(program.find(variable), std::string::npos);
+  for (const char* variable : variables) {
+    EXPECT_EQ(program.find(variable), std::string::npos) << variable;
+  }
 #else
   GTEST_SKIP() << "this build has no desktop program";
 #endif

@@ -49,6 +49,20 @@ void error_reply(httplib::Response& response, int status, const std::string& cod
   response.set_content(body.dump(), "application/json");
 }
 
+std::string to_base64(const unsigned char* bytes, std::size_t size) {
+  std::string text(sodium_base64_encoded_len(size, sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(text.data(), text.size(), bytes, size, sodium_base64_VARIANT_ORIGINAL);
+  text.resize(text.size() - 1);  // the terminating zero
+  return text;
+}
+
+void make_config_key(std::string& public_key, std::string& secret_key) {
+  public_key.assign(crypto_sign_PUBLICKEYBYTES, '\0');
+  secret_key.assign(crypto_sign_SECRETKEYBYTES, '\0');
+  crypto_sign_keypair(reinterpret_cast<unsigned char*>(public_key.data()),
+                      reinterpret_cast<unsigned char*>(secret_key.data()));
+}
+
 constexpr const char* kRegisterKeys[] = {"app_version", "arch",       "hw_hash", "install_id",
                                          "locale",      "os",         "os_version", "pubkey"};
 
@@ -59,14 +73,90 @@ std::string PlatformDouble::LoggedRequest::header(const std::string& name) const
   return found == headers.end() ? std::string() : found->second;
 }
 
-PlatformDouble::PlatformDouble() {
+PlatformDouble::ChatReply& PlatformDouble::ChatReply::write(std::string bytes) {
+  steps.push_back({std::move(bytes), std::chrono::milliseconds(0)});
+  return *this;
+}
+
+PlatformDouble::ChatReply& PlatformDouble::ChatReply::write_cut(
+    const std::string& bytes, std::size_t piece_size, std::chrono::milliseconds pause_between) {
+  for (std::size_t at = 0; at < bytes.size(); at += piece_size) {
+    steps.push_back({bytes.substr(at, piece_size), at == 0 ? std::chrono::milliseconds(0)
+                                                           : pause_between});
+  }
+  return *this;
+}
+
+PlatformDouble::ChatReply& PlatformDouble::ChatReply::pause(std::chrono::milliseconds how_long) {
+  steps.push_back({std::string(), how_long});
+  return *this;
+}
+
+std::string PlatformDouble::sse_event(std::string_view data, Separator separator) {
+  return sse_block({"data: " + std::string(data)}, separator);
+}
+
+std::string PlatformDouble::sse_block(const std::vector<std::string>& lines,
+                                      Separator separator) {
+  const std::string end = separator == Separator::lf ? "\n" : "\r\n";
+  std::string block;
+  for (const std::string& line : lines) block += line + end;
+  return block + end;
+}
+
+PlatformDouble::ChatReply PlatformDouble::chat_answer(const std::vector<std::string>& events) {
+  ChatReply reply;
+  for (const std::string& event : events) reply.write(sse_event(event));
+  reply.write(sse_event(R"({"done":true,"finishReason":"stop"})"));
+  return reply;
+}
+
+PlatformDouble::PlatformDouble(Transport transport)
+    : transport_(transport), server_(transport) {
   if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
+  make_config_key(config_public_key_, config_secret_key_);
   const auto route = [this](const httplib::Request& request, httplib::Response& response) {
     handle(request, response);
   };
   server_.routes().Get(".*", route);
   server_.routes().Post(".*", route);
+  server_.routes().set_tcp_nodelay(true);
   server_.start();
+  front_door_ = std::make_unique<FrontDoor>(server_.port());
+}
+
+PlatformDouble::~PlatformDouble() {
+  {
+    std::lock_guard lock(stop_mutex_);
+    stopping_ = true;
+  }
+  stop_signal_.notify_all();
+}
+
+std::string PlatformDouble::base_url() const {
+  // The front door relays bytes, so a TLS session runs through it to the server unchanged.
+  return std::string(transport_ == Transport::https ? "https" : "http") +
+         "://127.0.0.1:" + std::to_string(front_door_->port());
+}
+
+bool PlatformDouble::wait_unless_stopping(std::chrono::milliseconds how_long) {
+  std::unique_lock lock(stop_mutex_);
+  return !stop_signal_.wait_for(lock, how_long, [this] { return stopping_; });
+}
+
+void PlatformDouble::set_ticket_reply(TicketReply reply) {
+  std::lock_guard lock(mutex_);
+  ticket_reply_ = reply;
+}
+
+void PlatformDouble::set_chat_reply(ChatReply reply) {
+  std::lock_guard lock(mutex_);
+  chat_reply_ = std::move(reply);
+}
+
+void PlatformDouble::refuse_connects_after_next_ticket(std::chrono::milliseconds how_long) {
+  std::lock_guard lock(mutex_);
+  refuse_after_ticket_ = how_long;
 }
 
 std::string PlatformDouble::dead_base_url() {
@@ -184,7 +274,13 @@ std::optional<PlatformDouble::Device> PlatformDouble::verify_signed(
 }
 
 void PlatformDouble::handle(const httplib::Request& request, httplib::Response& response) {
-  LoggedRequest logged{request.method, request.path, {}, {}, request.body};
+  LoggedRequest logged{request.method, request.path, {}, {}, request.body,
+                       std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count()};
+  if (const auto mark = request.target.find('?'); mark != std::string::npos) {
+    logged.raw_query = request.target.substr(mark + 1);
+  }
   for (const auto& [name, value] : request.headers) logged.headers.emplace(lower(name), value);
   for (const auto& [name, value] : request.params) {
     logged.query += (logged.query.empty() ? "" : "&") + name + "=" + value;
@@ -196,10 +292,29 @@ void PlatformDouble::handle(const httplib::Request& request, httplib::Response& 
     hook = on_arrival_;
   }
   if (hook) hook(logged);
+  if (request.path == "/v1/ticket") {
+    std::chrono::milliseconds delay{0};
+    {
+      std::lock_guard lock(mutex_);
+      delay = ticket_reply_.delay;
+    }
+    if (!wait_unless_stopping(delay)) {
+      error_reply(response, 503, "stopping", "the double is stopping");
+      return;
+    }
+  }
 
   std::lock_guard lock(mutex_);
   if (const auto fault = faults_.find(request.path); fault != faults_.end()) {
     answer_fault(fault->second, response);
+    return;
+  }
+  if (request.method == "POST" && request.path == "/v1/ticket") {
+    answer_ticket(request, response);
+    return;
+  }
+  if (request.method == "POST" && request.path == "/v1/ai/chat") {
+    answer_chat(request, response);
     return;
   }
   if (request.method == "POST" && request.path == "/v1/device/register") {
@@ -257,7 +372,144 @@ void PlatformDouble::handle(const httplib::Request& request, httplib::Response& 
     }
     return;
   }
+  if (answer_platform_services(request, response)) return;
   error_reply(response, 404, "not_found", "not found");
+}
+
+void PlatformDouble::answer_ticket(const httplib::Request& request, httplib::Response& response) {
+  if (!verify_signed(request, response)) return;
+  const std::string ticket = "tkt-" + std::to_string(next_ticket_++);
+  tickets_.insert(ticket);
+  nlohmann::json body = {{"ticket", ticket}};
+  if (ticket_reply_.expires_in) body["expiresIn"] = *ticket_reply_.expires_in;
+  if (refuse_after_ticket_) {
+    front_door_->refuse_for(*refuse_after_ticket_);
+    refuse_after_ticket_.reset();
+  }
+  response.set_content(body.dump(), "application/json");
+}
+
+void PlatformDouble::answer_chat(const httplib::Request& request, httplib::Response& response) {
+  if (!verify_signed(request, response)) return;
+  if (tickets_.count(request.get_header_value("X-Ticket")) == 0) {
+    error_reply(response, 403, "ticket_invalid", "票据无效");
+    return;
+  }
+  if (!chat_reply_) {
+    error_reply(response, 500, "no_script", "no chat reply scripted");
+    return;
+  }
+  const ChatReply reply = *chat_reply_;
+  if (reply.request_id) response.set_header("x-request-id", *reply.request_id);
+  auto provider = [this, reply](std::size_t, httplib::DataSink& sink) {
+    for (const ChatStep& step : reply.steps) {
+      if (!wait_unless_stopping(step.pause)) return false;
+      // An empty chunk would end a chunked body.
+      if (!step.bytes.empty() && !sink.write(step.bytes.data(), step.bytes.size())) return false;
+    }
+    switch (reply.end) {
+      case BodyEnd::clean:
+        sink.done();
+        return true;
+      case BodyEnd::drop:
+        return false;
+      case BodyEnd::silence:
+        wait_unless_stopping(reply.silence);
+        return false;
+    }
+    return false;
+  };
+  if (reply.framing == BodyFraming::chunked) {
+    response.set_chunked_content_provider(reply.content_type, provider);
+  } else {
+    response.set_content_provider(reply.content_type, provider);
+  }
+}
+
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// The replies of the signed routes until a test sets its own.
+const std::map<std::string, std::string>& default_signed_replies() {
+  static const std::map<std::string, std::string> replies = {
+      {"/v1/device/heartbeat", R"({"creditsMilli":5000,"onlineCount":1,"planId":null})"},
+      {"/v1/account/ledger",
+       R"({"items":[],"summary":{"consumedMilli":0,"grantedMilli":0,"refundedMilli":0},"total":0})"},
+      {"/v1/quota", R"({"dailyLimitMilli":0})"},
+      {"/v1/ai/models", R"({"items":[{"alias":"auto","label":"Auto"}]})"},
+      {"/v1/redeem", R"({"balanceMilli":5000})"},
+      {"/v1/account/send-code", R"({"expiresIn":300})"},
+      {"/v1/account/bind", R"({"emailBonusMilli":0,"merged":false})"},
+  };
+  return replies;
+}
+
+bool is_announcement_route(const std::string& path) {
+  return path == "/v1/announcements" || path == "/v1/announcements/history";
+}
+
+}  // namespace
+
+void PlatformDouble::set_config(ConfigReply reply) {
+  std::lock_guard lock(mutex_);
+  config_ = std::move(reply);
+}
+
+std::string PlatformDouble::config_public_key() const {
+  return to_base64(reinterpret_cast<const unsigned char*>(config_public_key_.data()),
+                   config_public_key_.size());
+}
+
+std::string PlatformDouble::sign_config(const std::string& payload_json) const {
+  // nlohmann keeps object members sorted by byte, keeps the last of a repeated name and escapes
+  // only the quotation mark, the reverse solidus and control characters: the signed text.
+  const std::string canonical = nlohmann::json::parse(payload_json).dump();
+  unsigned char signature[crypto_sign_BYTES];
+  crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(canonical.data()),
+                       canonical.size(),
+                       reinterpret_cast<const unsigned char*>(config_secret_key_.data()));
+  return to_base64(signature, sizeof signature);
+}
+
+void PlatformDouble::set_reply(const std::string& path, std::string body) {
+  std::lock_guard lock(mutex_);
+  replies_[path] = std::move(body);
+}
+
+bool PlatformDouble::answer_platform_services(const httplib::Request& request,
+                                              httplib::Response& response) {
+  if (request.method == "GET" && request.path == "/v1/config") {
+    std::string body = "{";
+    const auto add = [&body](const std::string& name, const std::string& json) {
+      body += (body.size() > 1 ? "," : "") + ("\"" + name + "\":") + json;
+    };
+    if (!config_.payload.empty()) add("payload", config_.payload);
+    if (config_.is_signed) {
+      const std::string signed_text = config_.signed_payload.value_or(
+          config_.payload.empty() ? std::string("{}") : config_.payload);
+      add("signature", "\"" + config_.signature.value_or(sign_config(signed_text)) + "\"");
+    }
+    if (!config_.version.empty()) add("version", config_.version);
+    response.set_content(body + "}", "application/json");
+    return true;
+  }
+  const auto reply_for = [this](const std::string& path) -> std::optional<std::string> {
+    if (const auto set = replies_.find(path); set != replies_.end()) return set->second;
+    const auto fallback = default_signed_replies().find(path);
+    if (fallback == default_signed_replies().end()) return std::nullopt;
+    return fallback->second;
+  };
+  if (is_announcement_route(request.path) && request.method == "GET") {
+    response.set_content(reply_for(request.path).value_or(R"({"items":[]})"), "application/json");
+    return true;
+  }
+  const auto body = reply_for(request.path);
+  if (!body) return false;
+  if (!verify_signed(request, response)) return true;
+  response.set_content(*body, "application/json");
+  return true;
 }
 
 }  // namespace qv::test
