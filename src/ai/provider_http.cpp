@@ -12,7 +12,7 @@ namespace {
 // Stops a transfer whose body is not wanted; never shown, the head tells what happened.
 constexpr std::string_view kBodyNotWanted = "provider body not wanted";
 
-void erase_all(std::string& text, std::string_view piece) {
+void mask_all(std::string& text, std::string_view piece) {
   if (piece.empty()) return;
   for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at)) {
     text.replace(at, piece.size(), "***");
@@ -89,7 +89,7 @@ std::string scrub_key(std::string text, std::string_view key) {
   // Longest forms first, so that a shorter one cannot break up a longer one's occurrence.
   for (const std::string& piece : {percent, lower_hex(percent), form, lower_hex(form),
                                    quoted.substr(1, quoted.size() - 2), std::string(key)}) {
-    erase_all(text, piece);
+    mask_all(text, piece);
   }
   return text;
 }

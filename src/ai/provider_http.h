@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/http_client.h"
 #include "support/result.h"
@@ -33,7 +34,7 @@ std::string without_query(std::string_view url);
 // Fails, naming the address without its query, unless it is https or loopback http.
 Status check_key_destination(std::string_view url);
 
-// The text with every occurrence of the key removed: as is, percent-encoded (either case of
+// The text with every occurrence of the key replaced by "***": as is, percent-encoded (either case of
 // hex digits), form-encoded and as it reads inside a JSON string.
 std::string scrub_key(std::string text, std::string_view key);
 

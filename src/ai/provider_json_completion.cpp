@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "ai/json_extraction.h"
 #include "ai/provider_resolution.h"
@@ -34,7 +35,8 @@ constexpr std::array<std::string_view, 1> kOpenAiNormalReasons = {"stop"};
 
 // The text after the model id's last "/", ASCII letters lower-cased.
 std::string last_segment_lowered(std::string_view model) {
-  std::string segment(model.substr(model.rfind('/') == std::string_view::npos ? 0 : model.rfind('/') + 1));
+  const std::size_t slash = model.rfind('/');
+  std::string segment(slash == std::string_view::npos ? model : model.substr(slash + 1));
   for (char& c : segment) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }

@@ -157,6 +157,11 @@ TEST_F(ExaConnectivityTest, ProbesTheSearchAndReportsWhatCameBack) {
   EXPECT_EQ(run()->error_message,
             R"(Exa returned 401 Unauthorized: {"error":{"message":"Incorrect API key provided: ***"}})");
 
+  point_at("http://search.example");
+  EXPECT_EQ(run()->error_message,
+            "refusing to send the API key to http://search.example/search: an https:// address is "
+            "needed (http:// only to this machine's loopback)");
+
   point_at(ProviderDouble::dead_base_url());
   const auto unreachable = run();
   ASSERT_FALSE(unreachable);

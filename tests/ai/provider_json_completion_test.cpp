@@ -146,11 +146,15 @@ TEST_F(ProviderJsonCompletion, RepliesThatCarryNoUsableAnswer) {
        {.status = 429, .body = "partial", .stall = true},
        "Gemini 服务返回 HTTP 429，请检查模型设置或稍后重试。"},
   };
+  client.request_limit = std::chrono::milliseconds(5000);
   for (const auto& c : cases) {
     double_.set_reply(c.path, c.reply);
+    const auto started = std::chrono::steady_clock::now();
     const auto answer = complete(c.provider);
     ASSERT_FALSE(answer) << c.message;
     EXPECT_TRUE(answer.error().starts_with(c.message)) << answer.error();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(4000))
+        << c.message << ": no answer waits for a body it does not need";
   }
 
   double_.set_reply("/anthropic/v1/messages",
