@@ -69,7 +69,7 @@ TEST_F(ConnectivityTest, FailuresAreResultsThatNeverShowTheKey) {
   store_provider_key("openai", key);
   store_provider_key("gemini", key);
   configure("openai", double_.base_url("openai"));
-  configure("gemini", ProviderDouble::dead_base_url());
+  configure("gemini", test::dead_loopback_base_url());
 
   double_.set_reply("/openai/chat/completions", {.status = 204, .body = ""});
   EXPECT_TRUE(probe("openai").success) << "204 is a success";
@@ -162,7 +162,7 @@ TEST_F(ExaConnectivityTest, ProbesTheSearchAndReportsWhatCameBack) {
             "refusing to send the API key to http://search.example/search: an https:// address is "
             "needed (http:// only to this machine's loopback)");
 
-  point_at(ProviderDouble::dead_base_url());
+  point_at(test::dead_loopback_base_url());
   const auto unreachable = run();
   ASSERT_FALSE(unreachable);
   EXPECT_TRUE(unreachable.error().starts_with("connection failed: ")) << unreachable.error();

@@ -72,7 +72,7 @@ TEST_F(ModelListTest, FailuresNameTheFamilyAndNeverTheKey) {
   store_provider_key("gemini", "sk-gem");
   configure("openai", double_.base_url("openai"));
   configure("anthropic", double_.base_url("anthropic"));
-  configure("gemini", ProviderDouble::dead_base_url());
+  configure("gemini", test::dead_loopback_base_url());
   for (const std::string path : {"/openai/models", "/anthropic/v1/models"}) {
     double_.set_reply(path, {.body = "<html>sk-open sk-anth</html>", .content_type = "text/html"});
   }

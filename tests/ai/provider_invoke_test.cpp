@@ -61,7 +61,7 @@ TEST(ProviderCommandsInvoke, KeysNeverReachAnswersErrorsOrWorkspaceFiles) {
             workspace::settings_document_reply(workspace::load_workspace_settings(home.workspace_root()).value()) +
                 "\n");
   ASSERT_EQ(invoke("update_ai_provider_settings", settings_input("gemini", double_.base_url("gemini"))).status, 0);
-  ASSERT_EQ(invoke("update_ai_provider_settings", settings_input("anthropic", ProviderDouble::dead_base_url())).status, 0);
+  ASSERT_EQ(invoke("update_ai_provider_settings", settings_input("anthropic", dead_loopback_base_url())).status, 0);
   const auto unsupported = invoke("update_ai_provider_settings", settings_input("deepseek", ""));
   EXPECT_EQ(unsupported.status, 1);
   EXPECT_NE(unsupported.output.find("unsupported provider 'deepseek'"), std::string::npos) << unsupported.output;

@@ -174,8 +174,8 @@ TEST_F(ProviderJsonCompletion, RepliesThatCarryNoUsableAnswer) {
 }
 
 TEST_F(ProviderJsonCompletion, ConnectionFailuresPerFamily) {
-  configure("anthropic", test::ProviderDouble::dead_base_url());
-  configure("gemini", test::ProviderDouble::dead_base_url());
+  configure("anthropic", test::dead_loopback_base_url());
+  configure("gemini", test::dead_loopback_base_url());
   EXPECT_TRUE(complete("anthropic").error().starts_with("failed to call Anthropic http://127.0.0.1:"));
   EXPECT_EQ(complete("gemini").error(), "Gemini 连接失败，请检查网络后重试。");
 }

@@ -1,9 +1,5 @@
 #include "doubles/provider_double.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <chrono>
 
@@ -51,19 +47,6 @@ ProviderDouble::~ProviderDouble() {
 
 std::string ProviderDouble::base_url(const std::string& family) const {
   return providers_.base_url() + "/" + family;
-}
-
-std::string ProviderDouble::dead_base_url() {
-  // A port that was free a moment ago and has no listener now: connections are refused.
-  const int socket_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(socket_fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(socket_fd);
-  return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
 }
 
 void ProviderDouble::set_accepted_key(std::string key) {

@@ -47,7 +47,6 @@ class ProviderDouble {
   // "http://127.0.0.1:PORT/openai" and so on, and the search service's address.
   std::string base_url(const std::string& family) const;
   std::string search_base_url() const { return search_.base_url(); }
-  static std::string dead_base_url();
 
   void set_accepted_key(std::string key);
   // The reply of one path (without its query), on either listener.
