@@ -1,7 +1,5 @@
 #include "ai/provider_http.h"
 
-#include <fmt/format.h>
-
 #include "support/https_or_loopback.h"
 #include "support/json_writer.h"
 #include "support/percent_encode.h"
