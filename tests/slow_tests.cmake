@@ -10,6 +10,7 @@ set(qv_slow_tests
   "^WorkspaceRecoveryTest\\.ADatabaseLockedPastTheBusyTimeoutIsUnavailable$"
   "^SecretServiceKeyring\\."
   "^DocumentsThroughQvInvoke\\."
+  "^ProviderCommandsInvoke\\."
 )
 foreach(test IN LISTS quorvane_tests_TESTS)
   foreach(pattern IN LISTS qv_slow_tests)

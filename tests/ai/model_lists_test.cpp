@@ -85,6 +85,12 @@ TEST_F(ModelListTest, FailuresNameTheFamilyAndNeverTheKey) {
   for (const std::string id : {"openai", "anthropic"}) {
     EXPECT_EQ(list(id).error().find("sk-"), std::string::npos) << list(id).error();
   }
+
+  configure("gemini", double_.base_url("gemini"));
+  double_.set_reply("/gemini/models", {.body = "sk-gem", .content_type = "text/plain"});
+  const std::string not_json = list("gemini").error();
+  EXPECT_TRUE(not_json.starts_with("failed to parse Gemini models response: ")) << not_json;
+  EXPECT_EQ(not_json.find("sk-gem"), std::string::npos) << not_json;
 }
 
 TEST_F(ModelListTest, ARejectedKeyFailsWhileAMissingKeyListsNothing) {
