@@ -68,6 +68,9 @@ function installInPage(config: BridgeDoubleConfig) {
     const settings = double.settings as Record<string, Record<string, unknown>>;
     if (command === 'update_privacy_settings') {
       settings.privacy = { ...settings.privacy, maskEnabled: input.maskEnabled };
+    } else if (command === 'platform_settings_update') {
+      // The interface sends the model only; the host stores it trimmed.
+      if (typeof input.model === 'string') settings.platform = { ...settings.platform, model: input.model.trim() };
     } else {
       Object.assign(settings, { locale: input.locale, theme: input.theme });
       settings.editor = { ...settings.editor, autoSave: input.autoSave, autoSaveIntervalMs: input.autoSaveIntervalMs };
@@ -75,7 +78,7 @@ function installInPage(config: BridgeDoubleConfig) {
     }
     return structuredClone(settings);
   };
-  const settingsCommands = ['get_workspace_settings_snapshot', 'update_workspace_appearance_settings', 'update_privacy_settings'];
+  const settingsCommands = ['get_workspace_settings_snapshot', 'update_workspace_appearance_settings', 'update_privacy_settings', 'platform_settings_update'];
   window.__bridgeDouble = double;
   window.__QUORVANE__ = {
     invoke(command: string, args: Record<string, unknown> = {}) {

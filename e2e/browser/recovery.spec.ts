@@ -43,7 +43,7 @@ test('choosing a source schedules it, re-reads the status and restarts through t
   await panel.screenshot({ path: '../build/ui-recovery-zh.png' });
   await panel.getByRole('button', { name: '确认并重启' }).click();
   await expect.poll(async () => (await recordedCalls(page, 'restart_app')).length).toBe(1);
-  const calls = (await recordedCalls(page)).map((call) => call.command).filter((command) => /recovery|restart/.test(command));
+  const calls = (await recordedCalls(page)).map((call) => call.command).filter((command) => /workspace_recovery|restart/.test(command));
   expect(calls).toEqual(['get_workspace_recovery_status', 'schedule_workspace_recovery', 'get_workspace_recovery_status', 'plugin:process|restart', 'restart_app']);
   expect((await recordedCalls(page, 'schedule_workspace_recovery'))[0].args).toEqual({ source: 'legacy' });
 });

@@ -3,6 +3,10 @@
 #include <utility>
 
 #include "importer/importer_dry_run.h"
+#include "importer/migration_run.h"
+#include "importer/staging_run.h"
+#include "platform/secret_service_credential_store.h"
+#include "storage/storage_snapshot.h"
 #include "workspace/paths.h"
 
 namespace qv::importer {
@@ -30,16 +34,57 @@ ImporterReadiness importer_readiness(const ImporterDryRunReport& report) {
   return readiness;
 }
 
-Result<ImporterRunReport> get_importer_dry_run(app::AppHandle& app) {
+namespace {
+
+// Every run plans afresh over the application's own data folder and the workspace.
+Result<ImporterDryRunInputs> plan_inputs() {
   const auto app_data = QV_TRY(workspace::resolve_app_data_dir());
   const auto paths = QV_TRY(workspace::resolve_workspace_database_paths());
-  ImporterDryRunInputs inputs{paths.root, paths.database, app_data, true, false};
+  return ImporterDryRunInputs{paths.root, paths.database, app_data, true, false};
+}
+
+ImporterRunReport planned_run(const ImporterDryRunInputs& inputs) {
+  ImporterRunReport report;
+  report.plan = build_importer_dry_run(inputs);
+  report.result = importer_readiness(report.plan);
+  return report;
+}
+
+}  // namespace
+
+Result<ImporterRunReport> get_importer_dry_run(app::AppHandle& app) {
+  const ImporterDryRunInputs inputs = QV_TRY(plan_inputs());
   // File checks and a database open that may wait on a lock stay off the interface thread.
-  return app.runtime.run_blocking([inputs] {
-    ImporterRunReport report;
-    report.plan = build_importer_dry_run(inputs);
-    report.result = importer_readiness(report.plan);
-    return Result<ImporterRunReport>(std::move(report));
+  return app.runtime.run_blocking([inputs] { return Result<ImporterRunReport>(planned_run(inputs)); });
+}
+
+Result<ImporterRunReport> execute_importer_staging(app::AppHandle& app) {
+  const ImporterDryRunInputs inputs = QV_TRY(plan_inputs());
+  // Copies and digests of a large database take a while: never on the interface thread.
+  return app.runtime.run_blocking([inputs]() -> Result<ImporterRunReport> {
+    ImporterRunReport report = planned_run(inputs);
+    if (report.result.state != ImporterPlanState::kReadyForExecution) {
+      return failure("importer staging is blocked until dry-run passes: " + report.result.summary);
+    }
+    report.staging_execution = QV_TRY(stage_legacy_sources(
+        report.plan, StagingRunOptions{.write_audit_rows = true, .remove_staged_secrets = true}));
+    return report;
+  });
+}
+
+Result<ImporterRunReport> execute_importer_migration(app::AppHandle& app) {
+  const ImporterDryRunInputs inputs = QV_TRY(plan_inputs());
+  return app.runtime.run_blocking([&app, inputs]() -> Result<ImporterRunReport> {
+    ImporterRunReport report = planned_run(inputs);
+    if (report.result.state != ImporterPlanState::kReadyForExecution) {
+      return failure("importer migration is blocked until dry-run passes: " + report.result.summary);
+    }
+    // The workspace database exists with the current schema before anything is imported.
+    QV_TRY_STATUS(storage::get_storage_snapshot(app));
+    auto run = QV_TRY(migrate_staged_legacy_workspace(report.plan, platform::system_credential_store()));
+    report.staging_execution = std::move(run.staging);
+    report.migration_execution = std::move(run.migration);
+    return report;
   });
 }
 

@@ -16,4 +16,12 @@ ImporterReadiness importer_readiness(const ImporterDryRunReport& report);
 // runtime's blocking pool.
 Result<ImporterRunReport> get_importer_dry_run(app::AppHandle& app);
 
+// A ready plan's files copied into the run's staging folder, with one migration_audit row per
+// file; a plan that is not ready is refused before anything is created.
+Result<ImporterRunReport> execute_importer_staging(app::AppHandle& app);
+
+// A ready plan staged again and migrated into the workspace in one transaction, with the
+// workspace database backed up and put back should the commit fail.
+Result<ImporterRunReport> execute_importer_migration(app::AppHandle& app);
+
 }  // namespace qv::importer

@@ -193,6 +193,42 @@ struct ImporterReadiness {
   std::vector<ImporterIssue> blocking_issues;
 };
 
+// One planned file after the staging run (written into its manifest and audit file).
+struct ImporterStagedFile {
+  std::string source_id;
+  LegacySourceKind source_kind = LegacySourceKind::kSqliteDatabase;
+  std::string source_path;
+  std::string staged_path;
+  ImporterStagedFileStatus status = ImporterStagedFileStatus::kMissing;
+  std::uint64_t bytes = 0;
+  std::optional<std::string> sha256;
+  bool preexisting_target = false;
+  std::optional<std::string> error;
+};
+
+// importer-staging-manifest.json
+struct ImporterStagingManifest {
+  std::uint32_t version = 1;
+  std::string run_id;
+  std::uint64_t generated_at_epoch_ms = 0;
+  std::string staging_dir;
+  std::vector<ImporterStagedFile> files;
+};
+
+// importer-staging-audit.json
+struct ImporterStagingAudit {
+  std::uint32_t version = 1;
+  std::string run_id;
+  std::uint64_t created_at_epoch_ms = 0;
+  ImporterStagingState staging_state = ImporterStagingState::kFailed;
+  std::uint32_t validation_blocking_issues = 0;
+  std::uint32_t validation_warning_issues = 0;
+  std::uint32_t staged_file_count = 0;
+  std::uint64_t copied_bytes = 0;
+  std::vector<std::string> warnings;
+  std::vector<ImporterStagedFile> files;
+};
+
 struct ImporterStagingExecution {
   std::string run_id;
   ImporterStagingState state = ImporterStagingState::kFailed;
@@ -341,6 +377,37 @@ constexpr auto describe_record(std::type_identity<ImporterReadiness>) {
   return record_description<R>("ImporterReadiness", member("runId", &R::run_id),
                                member("state", &R::state), member("summary", &R::summary),
                                member("blockingIssues", &R::blocking_issues));
+}
+
+constexpr auto describe_record(std::type_identity<ImporterStagedFile>) {
+  using R = ImporterStagedFile;
+  return record_description<R>(
+      "ImporterStagedFile", member("sourceId", &R::source_id),
+      member("sourceKind", &R::source_kind), member("sourcePath", &R::source_path),
+      member("stagedPath", &R::staged_path), member("status", &R::status),
+      member("bytes", &R::bytes), member("sha256", &R::sha256),
+      member("preexistingTarget", &R::preexisting_target), member("error", &R::error));
+}
+
+constexpr auto describe_record(std::type_identity<ImporterStagingManifest>) {
+  using R = ImporterStagingManifest;
+  return record_description<R>("ImporterStagingManifest", member("version", &R::version),
+                               member("runId", &R::run_id),
+                               member("generatedAtEpochMs", &R::generated_at_epoch_ms),
+                               member("stagingDir", &R::staging_dir),
+                               member("files", &R::files));
+}
+
+constexpr auto describe_record(std::type_identity<ImporterStagingAudit>) {
+  using R = ImporterStagingAudit;
+  return record_description<R>(
+      "ImporterStagingAudit", member("version", &R::version), member("runId", &R::run_id),
+      member("createdAtEpochMs", &R::created_at_epoch_ms),
+      member("stagingState", &R::staging_state),
+      member("validationBlockingIssues", &R::validation_blocking_issues),
+      member("validationWarningIssues", &R::validation_warning_issues),
+      member("stagedFileCount", &R::staged_file_count), member("copiedBytes", &R::copied_bytes),
+      member("warnings", &R::warnings), member("files", &R::files));
 }
 
 constexpr auto describe_record(std::type_identity<ImporterStagingExecution>) {

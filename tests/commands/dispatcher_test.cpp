@@ -84,8 +84,8 @@ TEST_F(DispatcherTest, EveryCommandAnswersExactlyOnceOnTheThreadItsWayNames) {
       EXPECT_TRUE(observed->answered_on_worker) << row.name;
     }
   }
-  EXPECT_EQ(sync_count + 1, 58u);
-  EXPECT_EQ(async_count, 34u);
+  EXPECT_EQ(sync_count + 1, 56u);
+  EXPECT_EQ(async_count, 36u);
   EXPECT_EQ(qv::commands::command_table().size(), 92u);
 }
 
@@ -204,7 +204,6 @@ TEST_F(DispatcherTest, ArgumentsAreReadInOrderAndTheFirstFailureIsTheAnswer) {
 TEST_F(DispatcherTest, CallsThatPassDecodingReachTheBodyOrItsNotBuiltAnswer) {
   const std::pair<const char*, const char*> cases[] = {
       {"platform_ledger", R"({"page":-1})"},
-      {"execute_importer_staging", R"([1,2,3])"},
       {"jobs_list_library", R"({"input":{}})"},
   };
   for (const auto& [command, arguments] : cases) {
@@ -228,9 +227,9 @@ TEST_F(DispatcherTest, ARawBytePayloadFailsOnTheFirstKeyAndSparesCommandsWithout
             "invalid args `activeScope` for command `platform_heartbeat`: command "
             "platform_heartbeat expected a value for key activeScope but the IPC call used a bytes "
             "payload");
-  auto keyless = call("execute_importer_migration", bytes());
+  auto keyless = call("get_legacy_import_contract", bytes());
   ASSERT_EQ(keyless->answers.size(), 1u);
-  EXPECT_EQ(keyless->answers.front().error(), "command execute_importer_migration is not built yet");
+  EXPECT_TRUE(keyless->answers.front().has_value());
 }
 
 TEST_F(DispatcherTest, CancelMarksTheTrimmedIdAndAnswersNull) {

@@ -15,6 +15,7 @@
 #include "storage/sqlite.h"
 #include "support/json_value.h"
 #include "test_support/command_workspace.h"
+#include "test_support/file_tree.h"
 #include "test_support/scoped_data_home.h"
 
 namespace {
@@ -22,30 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using qv::JsonValue;
 
-// Every file and folder under `root` with its size and a digest of its bytes, so a run that
-// writes, creates or touches anything shows as a difference (and a failure stays readable).
-std::map<std::string, std::string> tree_of(const fs::path& root) {
-  std::map<std::string, std::string> tree;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(entry.path(), root).string();
-    if (!entry.is_regular_file()) {
-      tree[name] = "<folder>";
-      continue;
-    }
-    const std::string bytes = qv::test::read_file(entry.path());
-    tree[name] = std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes));
-  }
-  return tree;
-}
-
-void run_sql(const fs::path& database, const std::string& sql) {
-  fs::create_directories(database.parent_path());
-  auto connection = qv::storage::open_sqlite(database.string(),
-                                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  ASSERT_TRUE(connection) << connection.error();
-  auto done = qv::storage::execute_batch(connection->get(), sql);
-  ASSERT_TRUE(done) << done.error();
-}
+using qv::test::file_tree_of;
+using qv::test::run_sql_on;
 
 std::vector<std::string> issue_codes(const JsonValue& issues) {
   std::vector<std::string> codes;
@@ -64,7 +43,7 @@ struct ImporterDryRunTest : qv::test::CommandWorkspace {
 
   // A predecessor database in the layout it kept, with one resume row.
   void plant_legacy_database(const fs::path& database) {
-    run_sql(database,
+    run_sql_on(database,
             "PRAGMA journal_mode=WAL; CREATE TABLE resumes(id TEXT PRIMARY KEY, title TEXT);"
             "INSERT INTO resumes VALUES('r1', 'Resume');");
   }
@@ -78,9 +57,9 @@ struct ImporterDryRunTest : qv::test::CommandWorkspace {
 };
 
 TEST_F(ImporterDryRunTest, AnEmptyDataFolderIsPlannedBlockedAndLeftUntouched) {
-  const auto before = tree_of(home.folder());
+  const auto before = file_tree_of(home.folder());
   const JsonValue reply = dry_run();
-  EXPECT_EQ(tree_of(home.folder()), before);
+  EXPECT_EQ(file_tree_of(home.folder()), before);
 
   const JsonValue& plan = reply["plan"];
   const std::string root = home.workspace_root().string();
@@ -256,10 +235,10 @@ TEST_F(ImporterDryRunTest, TheWorkspaceDatabaseIsCountedWithoutBeingTouched) {
             "created_at_epoch_ms) VALUES('a" + std::to_string(i) + "', 'r', 'k', 'p', 's', 1)");
   }
   ASSERT_FALSE(fs::exists(workspace_db.string() + "-wal"));
-  const auto before = tree_of(home.folder());
+  const auto before = file_tree_of(home.folder());
 
   const JsonValue reply = dry_run();
-  EXPECT_EQ(tree_of(home.folder()), before);
+  EXPECT_EQ(file_tree_of(home.folder()), before);
   const JsonValue& issues = reply["plan"]["validation"]["issues"];
   ASSERT_EQ(issue_codes(issues), (std::vector<std::string>{"target_workspace_not_empty",
                                                             "existing_migration_audit_history"}));
@@ -318,7 +297,7 @@ TEST(ImporterDryRunPlan, MissingTablesCountZeroAndAFolderNameIsNotAQuery) {
   qv::test::ScopedDataHome home;
   // "?" and "#" in a folder name must not be taken for parameters of the database address.
   const fs::path root = home.folder() / "odd?mode=rw#x" / "workspace";
-  run_sql(root / "tessmire.db",
+  run_sql_on(root / "tessmire.db",
           "CREATE TABLE documents(id TEXT); INSERT INTO documents VALUES('d');"
           "CREATE VIEW document_sections AS SELECT 1;");
   const auto report = qv::importer::build_importer_dry_run(

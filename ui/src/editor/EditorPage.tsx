@@ -6,6 +6,7 @@ import { useTranslation } from 'react-i18next';
 import { ExportDialog } from '../export/ExportDialog';
 import { loadPdfPages, renderPdfPage } from '../print/pageReading/loadPdfPages';
 import { fitToOnePage, renderPrintPdf } from '../print/fitting/previewFitting';
+import { SettingsDialog } from '../views/settings/SettingsDialog';
 import { saveBeforeLeaving, useCurrentResumeStore } from './currentResumeStore';
 import { useEditorModalStore } from './editorModalStore';
 import { useEditorUiStore } from './editorUiStore';
@@ -34,9 +35,8 @@ function ModalNotBuilt() {
   const { t } = useTranslation();
   const modal = useEditorModalStore((state) => state.activeModal);
   const close = useEditorModalStore((state) => state.closeModal);
-  if (!modal || modal === 'export') return null;
+  if (!modal || modal === 'export' || modal === 'settings') return null;
   const names: Record<string, string> = {
-    settings: 'settings.ai.title',
     'jd-analysis': 'editor.toolbar.jdAnalysis',
     tailor: 'editor.toolbar.tailor',
     translate: 'editor.toolbar.translate',
@@ -143,6 +143,7 @@ export function EditorPage({ id, tailorJobId }: { id: string; tailorJobId?: stri
       </div>
       <ModalNotBuilt />
       <ExportDialog open={activeModal === 'export'} onClose={() => useEditorModalStore.getState().closeModal()} resumeId={id} />
+      <SettingsDialog open={activeModal === 'settings'} onClose={() => useEditorModalStore.getState().closeModal()} />
     </div>
   );
 }

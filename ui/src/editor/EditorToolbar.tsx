@@ -113,7 +113,16 @@ export function EditorToolbar() {
         <Palette className="size-4" />
         {t('editor.toolbar.theme')}
       </button>
-      <NotBuiltButton label={t('settings.ai.title')} icon={Settings} compact />
+      <button
+        type="button"
+        className={iconButtonClass}
+        aria-label={t('settings.ai.title')}
+        title={t('settings.ai.title')}
+        data-testid="editor-ai-settings"
+        onClick={() => useEditorModalStore.getState().openModal('settings')}
+      >
+        <Settings className="size-4" />
+      </button>
     </div>
   );
 }

@@ -3,6 +3,8 @@
 import { Outlet, useRouterState } from '@tanstack/react-router';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { AnnouncementDialog } from '../announcements/AnnouncementDialog';
+import { useAnnouncementStore } from '../announcements/announcementStore';
 import { listenDesktopEvent } from '../desktop/bridge';
 import { getWorkspaceSettingsSnapshot, updateWorkspaceAppearanceSettings } from '../desktop/client';
 import { isBrowserFallback } from '../desktop/utilities';
@@ -10,7 +12,6 @@ import { UpdateDialog } from '../update/UpdateDialog';
 import { useUpdateStore } from '../update/updateStore';
 import { applyTheme, buildAppearanceInput, resolveTheme, type AppearancePatch } from './appearance';
 import { AboutDialog } from './chrome/AboutDialog';
-import { AnnouncementsNotBuiltDialog } from './chrome/AnnouncementsNotBuiltDialog';
 import { Header } from './chrome/Header';
 import { SideRail } from './chrome/SideRail';
 import { rootRoute } from './routes';
@@ -24,7 +25,6 @@ export function AppFrame() {
   const texts = useRef(i18n);
   texts.current = i18n;
   const [aboutOpen, setAboutOpen] = useState(false);
-  const [announcementsOpen, setAnnouncementsOpen] = useState(false);
   const [theme, setTheme] = useState<string>('system');
   const themeRef = useRef(theme);
   themeRef.current = theme;
@@ -49,17 +49,20 @@ export function AppFrame() {
   useEffect(() => {
     if (browserFallback) return;
     void useUpdateStore.getState().performInitialCheck();
-    let unlisten: (() => void) | null = null;
+    const unlisteners: (() => void)[] = [];
     let live = true;
-    listenDesktopEvent('desktop://platform-endpoint-changed', () => {
-      void useUpdateStore.getState().checkForUpdates({ silent: true });
-    }).then(
-      (stop) => (live ? (unlisten = stop) : stop()),
-      () => {},
-    );
+    const listen = (handler: () => void) =>
+      listenDesktopEvent('desktop://platform-endpoint-changed', handler).then(
+        (stop) => (live ? unlisteners.push(stop) : stop()),
+        () => {},
+      );
+    void listen(() => void useUpdateStore.getState().checkForUpdates({ silent: true }));
+    void useAnnouncementStore.getState().check();
+    // A new platform address may publish other announcements.
+    void listen(() => void useAnnouncementStore.getState().check());
     return () => {
       live = false;
-      unlisten?.();
+      for (const stop of unlisteners) stop();
     };
   }, [browserFallback]);
 
@@ -91,7 +94,7 @@ export function AppFrame() {
 
   const openAnnouncements = () => {
     setAboutOpen(false);
-    setAnnouncementsOpen(true);
+    void useAnnouncementStore.getState().openHistory();
   };
 
   const onEditor = pathname.startsWith('/editor/');
@@ -120,7 +123,7 @@ export function AppFrame() {
       )}
       <AboutDialog open={aboutOpen} onClose={() => setAboutOpen(false)} onOpenAnnouncements={openAnnouncements} />
       <UpdateDialog />
-      <AnnouncementsNotBuiltDialog open={announcementsOpen} onClose={() => setAnnouncementsOpen(false)} />
+      <AnnouncementDialog />
     </div>
   );
 }

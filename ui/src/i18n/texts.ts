@@ -10,6 +10,8 @@ import { galleryGroupsZh } from './gallery.zh';
 import { groupsEn } from './groups.en';
 import { groupsZh } from './groups.zh';
 import { mergeTextTables, type TextTable } from './merge';
+import { platformFlatEn, platformGroupsEn } from './platform.en';
+import { platformFlatZh, platformGroupsZh } from './platform.zh';
 import { skillGroupsEn } from './skills.en';
 import { skillGroupsZh } from './skills.zh';
 import { viewFlatEn, viewGroupsEn } from './views.en';
@@ -29,8 +31,14 @@ export function buildResources(tables: Record<string, LanguageTables>): Resource
 }
 
 export const interfaceResources = buildResources({
-  zh: { groups: mergeTextTables(mergeTextTables(mergeTextTables(groupsZh, viewGroupsZh), galleryGroupsZh), skillGroupsZh), flat: mergeTextTables(flatZh, viewFlatZh) },
-  en: { groups: mergeTextTables(mergeTextTables(mergeTextTables(groupsEn, viewGroupsEn), galleryGroupsEn), skillGroupsEn), flat: mergeTextTables(flatEn, viewFlatEn) },
+  zh: {
+    groups: mergeTextTables(mergeTextTables(mergeTextTables(mergeTextTables(groupsZh, viewGroupsZh), galleryGroupsZh), skillGroupsZh), platformGroupsZh),
+    flat: mergeTextTables(mergeTextTables(flatZh, viewFlatZh), platformFlatZh),
+  },
+  en: {
+    groups: mergeTextTables(mergeTextTables(mergeTextTables(mergeTextTables(groupsEn, viewGroupsEn), galleryGroupsEn), skillGroupsEn), platformGroupsEn),
+    flat: mergeTextTables(mergeTextTables(flatEn, viewFlatEn), platformFlatEn),
+  },
 });
 
 export function createTextInstance(resources: Resource, instance: i18n = i18next.createInstance()): i18n {

@@ -1,0 +1,320 @@
+#include "importer/migration_run.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "importer/legacy_reader.h"
+#include "importer/migration_audit.h"
+#include "importer/staging_run.h"
+#include "storage/consistent_copy.h"
+#include "storage/workspace_database_gate.h"
+#include "support/display_path.h"
+
+namespace qv::importer {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool metadata_readable(const fs::path& path) {
+  std::error_code error;
+  (void)fs::symlink_status(path, error);
+  return !error;
+}
+
+ImporterMigrationExecution failed_migration_execution(const ImporterDryRunReport& report,
+                                                      std::string summary,
+                                                      std::optional<std::string> source_database,
+                                                      std::optional<std::string> backup,
+                                                      const ImportWarnings& warnings) {
+  return {report.config.run_id, ImporterMigrationState::kFailed, std::move(summary),
+          std::move(source_database), std::move(backup), {}, {},
+          static_cast<std::uint32_t>(warnings.size()), warnings, 0};
+}
+
+Result<std::vector<RollbackSnapshotEntry>> snapshot_secrets_for_rollback(
+    const fs::path& workspace_root, const fs::path& staging_dir, bool enabled) {
+  std::vector<RollbackSnapshotEntry> entries;
+  if (!enabled) return entries;
+  const fs::path rollback = staging_dir / "rollback";
+  const std::pair<const char*, const char*> files[] = {
+      {"secrets-manifest.json", "secrets-manifest.backup.json"},
+      {"vault-fallback.json", "vault-fallback.backup.json"}};
+  for (const auto& [live_name, backup_name] : files) {
+    RollbackSnapshotEntry entry{workspace_root / "secrets" / live_name, rollback / backup_name, false};
+    std::error_code error;
+    fs::create_directories(rollback, error);
+    if (error) {
+      return failure(fmt::format("failed to create rollback directory {}: {}", rollback.string(),
+                                 error.message()));
+    }
+    if (metadata_readable(entry.source_path)) {
+      fs::copy_file(entry.source_path, entry.backup_path, fs::copy_options::overwrite_existing, error);
+      if (error) {
+        return failure(fmt::format("failed to snapshot {} into {} before migration: {}",
+                                   entry.source_path.string(), entry.backup_path.string(),
+                                   error.message()));
+      }
+      entry.existed = true;
+    }
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+void restore_secrets_rollback(const std::vector<RollbackSnapshotEntry>& entries,
+                              ImportWarnings& warnings) {
+  for (const RollbackSnapshotEntry& entry : entries) {
+    std::error_code error;
+    if (entry.existed) {
+      fs::copy_file(entry.backup_path, entry.source_path, fs::copy_options::overwrite_existing, error);
+      warnings.push_back(
+          error ? fmt::format("failed to restore {} from rollback snapshot {}: {}",
+                              entry.source_path.string(), entry.backup_path.string(), error.message())
+                : fmt::format("restored {} from rollback snapshot after migration failure.",
+                              entry.source_path.string()));
+    } else if (metadata_readable(entry.source_path)) {
+      fs::remove(entry.source_path, error);
+      warnings.push_back(
+          error ? fmt::format("failed to remove newly created {} after migration failure: {}",
+                              entry.source_path.string(), error.message())
+                : fmt::format("removed newly created {} after migration failure.",
+                              entry.source_path.string()));
+    }
+  }
+}
+
+void remove_rollback_snapshot(const std::vector<RollbackSnapshotEntry>& entries,
+                              ImportWarnings& warnings) {
+  for (const RollbackSnapshotEntry& entry : entries) {
+    if (!metadata_readable(entry.backup_path)) continue;
+    std::error_code error;
+    fs::remove(entry.backup_path, error);
+    if (error) {
+      warnings.push_back(fmt::format("migration succeeded but rollback snapshot {} could not be removed: {}",
+                                     entry.backup_path.string(), error.message()));
+    }
+  }
+}
+
+// One complete file, whatever the database's WAL held: a failed commit must be able to put
+// back exactly what was there.
+Status back_up_workspace_database(const fs::path& database, const fs::path& backup) {
+  std::error_code error;
+  fs::remove(backup, error);
+  if (!error) {
+    auto copied = storage::create_consistent_db_snapshot(database, backup);
+    if (copied) return {};
+    return failure(fmt::format("failed to back up workspace database {} to {}: {}",
+                               database.string(), backup.string(), copied.error()));
+  }
+  return failure(fmt::format("failed to back up workspace database {} to {}: {}", database.string(),
+                             backup.string(), error.message()));
+}
+
+// The backup replaces the database whole; the failed state's WAL companions would otherwise be
+// replayed into it at the next open.
+Status restore_workspace_database(const fs::path& backup, const fs::path& database) {
+  std::error_code error;
+  fs::copy_file(backup, database, fs::copy_options::overwrite_existing, error);
+  if (error) return failure(error.message());
+  for (const char* suffix : {"-wal", "-shm"}) {
+    fs::remove(wal_companion(database, suffix), error);
+    if (error) return failure(error.message());
+  }
+  return {};
+}
+
+// After a failed commit everything the run staged goes, except the backup, which is kept so
+// that nothing the workspace held can be lost with it.
+Status clean_staging_keeping_backup(const fs::path& staging_dir, const fs::path& backup) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(staging_dir, error)) {
+    if (entry.path() == backup) continue;
+    fs::remove_all(entry.path(), error);
+    if (error) return failure(error.message());
+  }
+  if (error) return failure(error.message());
+  return {};
+}
+
+// No plaintext secret outlives the run, whatever its outcome: the staged copy of the secure
+// settings goes once the run has read it (or failed before).
+void remove_staged_secrets(const ImporterDryRunReport& report, ImporterMigrationExecution& execution) {
+  for (const ImporterStagedFilePlan& planned : report.staging.staged_files) {
+    if (planned.file_kind != LegacySourceKind::kSecureSettings) continue;
+    std::error_code error;
+    fs::remove(fs::path(planned.staged_path), error);
+    if (!error) continue;
+    execution.warnings.push_back(fmt::format("failed to remove staged secure settings {}: {}",
+                                             display_path(fs::path(planned.staged_path)),
+                                             error.message()));
+    execution.warning_count = static_cast<std::uint32_t>(execution.warnings.size());
+  }
+}
+
+ImporterMigrationExecution succeeded(const ImporterDryRunReport& report,
+                                     const StagedMigrationInput& sqlite_input,
+                                     const LegacyImportRows& rows,
+                                     const LegacyImportCommitOutcome& outcome,
+                                     std::optional<std::string> backup_path,
+                                     const ImportWarnings& warnings) {
+  std::vector<ImporterEntityCount> imported{
+      {"documents", static_cast<std::uint32_t>(rows.documents.size())},
+      {"document_sections", static_cast<std::uint32_t>(rows.sections.size())},
+      {"ai_chat_sessions", static_cast<std::uint32_t>(rows.chat_sessions.size())},
+      {"ai_chat_messages", static_cast<std::uint32_t>(rows.chat_messages.size())},
+      {"ai_analysis_records", static_cast<std::uint32_t>(rows.analysis_records.size())}};
+  if (outcome.window_state_applied) imported.push_back({"workspace_settings.window_state_json", 1});
+  const std::uint32_t secrets = outcome.imported_secret_count + outcome.opaque_secret_count;
+  if (secrets != 0) imported.push_back({"workspace_secrets", secrets});
+  std::string summary = fmt::format(
+      "Imported {} documents, {} sections, {} chat sessions, {} chat messages, {} analysis "
+      "records, {} window-state payload(s), and {} workspace secret payload(s) into the desktop "
+      "workspace.",
+      rows.documents.size(), rows.sections.size(), rows.chat_sessions.size(),
+      rows.chat_messages.size(), rows.analysis_records.size(), outcome.window_state_applied ? 1 : 0,
+      secrets);
+  return {report.config.run_id, ImporterMigrationState::kSuccess, std::move(summary),
+          sqlite_input.staged_path, std::move(backup_path), std::move(imported),
+          rows.dropped_counts, static_cast<std::uint32_t>(warnings.size()), warnings,
+          outcome.audit_rows_written};
+}
+
+struct ChosenInputs {
+  StagedMigrationInput sqlite;
+  std::optional<StagedMigrationInput> secure_settings;
+  std::optional<StagedMigrationInput> window_state;
+};
+
+ImporterMigrationExecution migrate_staged_files(const ImporterDryRunReport& report,
+                                                        const ChosenInputs& chosen,
+                                                        ImportWarnings& warnings,
+                                                        platform::CredentialStore& store) {
+  const std::string& staged_db = chosen.sqlite.staged_path;
+  const auto fail = [&](std::string summary, std::optional<std::string> backup = std::nullopt) {
+    return failed_migration_execution(report, std::move(summary), staged_db, std::move(backup),
+                                      warnings);
+  };
+  auto rows = read_staged_legacy_database(
+      {fs::path(staged_db),
+       chosen.secure_settings ? std::optional(fs::path(chosen.secure_settings->staged_path)) : std::nullopt,
+       chosen.window_state ? std::optional(fs::path(chosen.window_state->staged_path)) : std::nullopt},
+      warnings);
+  if (!rows) return fail(rows.error());
+
+  const fs::path staging_dir(report.staging.staging_dir);
+  const fs::path database(report.config.workspace_database_path);
+  const fs::path backup = staging_dir / "workspace-db-backup.sqlite";
+  if (auto parent = ensure_import_parent_directory(backup); !parent) return fail(parent.error());
+
+  // No other connection may see the database between the backup and the commit or the restore.
+  storage::WorkspaceDatabaseExclusive exclusive;
+  if (auto backed_up = back_up_workspace_database(database, backup); !backed_up) {
+    return fail(backed_up.error());
+  }
+  auto snapshot = snapshot_secrets_for_rollback(fs::path(report.config.workspace_root), staging_dir,
+                                                rows->secure_settings_source_path.has_value());
+  if (!snapshot) return fail(snapshot.error(), display_path(backup));
+
+  VaultWriteJournal journal;
+  auto committed = commit_legacy_import(report, chosen.sqlite, *rows, warnings, journal, store);
+  if (committed) {
+    std::optional<std::string> kept_backup;
+    std::error_code error;
+    fs::remove(backup, error);
+    if (error) {
+      warnings.push_back("migration succeeded but temporary workspace backup could not be removed: " +
+                         error.message());
+      kept_backup = display_path(backup);
+    }
+    remove_rollback_snapshot(*snapshot, warnings);
+    return succeeded(report, chosen.sqlite, *rows, *committed, std::move(kept_backup), warnings);
+  }
+
+  std::string summary = "Document migration failed: " + committed.error();
+  if (auto restored = restore_workspace_database(backup, database); restored) {
+    warnings.emplace_back("workspace database restored from the pre-import backup.");
+    summary += " Workspace database was restored from the backup copy.";
+  } else {
+    warnings.push_back("workspace database restore failed after migration error: " + restored.error());
+    summary += " Workspace database restore from the backup copy also failed.";
+  }
+  restore_secrets_rollback(*snapshot, warnings);
+  restore_vault_values(journal, store, warnings);
+  if (auto cleaned = clean_staging_keeping_backup(staging_dir, backup); cleaned) {
+    warnings.emplace_back("staging directory was cleaned after the failed migration attempt.");
+    summary += " Staging artifacts were cleaned.";
+  } else {
+    warnings.push_back("staging cleanup failed after migration error: " + cleaned.error());
+    summary += " Staging cleanup failed.";
+  }
+  summary += " The pre-import backup was kept at " + display_path(backup) + ".";
+  return fail(std::move(summary), display_path(backup));
+}
+
+ImporterMigrationExecution migrate_chosen_inputs(const ImporterDryRunReport& report,
+                                                 platform::CredentialStore& store) {
+  ImportWarnings warnings;
+  auto sqlite = select_staged_migration_input(report, LegacySourceKind::kSqliteDatabase, warnings);
+  if (!sqlite) return failed_migration_execution(report, sqlite.error(), std::nullopt, std::nullopt, warnings);
+  if (!*sqlite) {
+    return failed_migration_execution(
+        report, "no staged SQLite database is available for document migration.", std::nullopt,
+        std::nullopt, warnings);
+  }
+  ChosenInputs chosen{**sqlite, std::nullopt, std::nullopt};
+  for (auto [kind, slot] : {std::pair{LegacySourceKind::kSecureSettings, &chosen.secure_settings},
+                            std::pair{LegacySourceKind::kWindowState, &chosen.window_state}}) {
+    auto input = select_staged_migration_input(report, kind, warnings);
+    if (!input) {
+      return failed_migration_execution(report, input.error(), chosen.sqlite.staged_path,
+                                        std::nullopt, warnings);
+    }
+    *slot = std::move(*input);
+  }
+  return migrate_staged_files(report, chosen, warnings, store);
+}
+
+}  // namespace
+
+Result<std::optional<StagedMigrationInput>> select_staged_migration_input(
+    const ImporterDryRunReport& report, LegacySourceKind kind, ImportWarnings& warnings) {
+  std::vector<ImporterDiscoveredSource> candidates;
+  for (const ImporterDiscoveredSource& source : report.discovery.sources) {
+    if (source.exists && source.source_kind == kind) candidates.push_back(source);
+  }
+  if (candidates.empty()) return std::optional<StagedMigrationInput>();
+  std::ranges::stable_sort(candidates, {}, &ImporterDiscoveredSource::priority);
+  const ImporterDiscoveredSource& chosen = candidates.front();
+  if (candidates.size() > 1) {
+    warnings.push_back(fmt::format(
+        "multiple {} migration inputs were discovered; using {} (priority {}) and leaving {} "
+        "additional candidate(s) untouched.",
+        source_kind_variant_name(kind), chosen.id, chosen.priority, candidates.size() - 1));
+  }
+  const auto planned = std::ranges::find(report.staging.staged_files, chosen.id,
+                                         &ImporterStagedFilePlan::source_id);
+  if (planned == report.staging.staged_files.end()) {
+    return failure(fmt::format("staged SQLite source {} was planned but no staged file entry was found.",
+                               chosen.id));
+  }
+  if (!metadata_readable(fs::path(planned->staged_path))) {
+    return failure(fmt::format("staged {} source is missing at {}", source_kind_variant_name(kind),
+                               planned->staged_path));
+  }
+  return std::optional<StagedMigrationInput>(StagedMigrationInput{
+      chosen.id, chosen.path, display_path(fs::path(planned->staged_path)), kind, chosen.priority});
+}
+
+Result<MigrationRunResult> migrate_staged_legacy_workspace(const ImporterDryRunReport& report,
+                                                           platform::CredentialStore& store) {
+  MigrationRunResult result;
+  result.staging = QV_TRY(stage_legacy_sources(report, {}));
+  result.migration = migrate_chosen_inputs(report, store);
+  remove_staged_secrets(report, result.migration);
+  return result;
+}
+
+}  // namespace qv::importer

@@ -1,0 +1,40 @@
+// The migration command end to end, through qv-invoke against a real keyring: the key the
+// predecessor kept in the clear replaces the workspace's, in the Secret Service and nowhere else.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_support/file_tree.h"
+#include "test_support/keyring_session.h"
+#include "test_support/scoped_data_home.h"
+
+namespace {
+
+TEST(LegacyMigrationThroughQvInvoke, StoresTheImportedKeyInTheSecretService) {
+  qv::test::ScopedDataHome home;
+  const auto app_data = home.app_data();
+  qv::test::run_sql_on(
+      app_data / "data" / "brisel.db",
+      "CREATE TABLE resumes(id TEXT, title TEXT, template TEXT, theme_config TEXT, language TEXT, "
+      "created_at INTEGER, updated_at INTEGER); CREATE TABLE resume_sections(id TEXT, resume_id "
+      "TEXT, type TEXT, title TEXT, sort_order INTEGER, visible INTEGER, content TEXT, created_at "
+      "INTEGER, updated_at INTEGER); INSERT INTO resumes VALUES ('r1', 'One', 'x', '{}', 'en', 1, 1);");
+  // " sk-new " in base64.
+  qv::test::write_file(app_data / "secure-settings.json",
+                       R"({"brisel_api_key":{"value":"IHNrLW5ldyA=","encrypted":false}})");
+
+  const auto outcome = qv::test::run_in_own_keyring(
+      home.folder(),
+      qv::test::qv_invoke("write_secret_value",
+                          R"({"input":{"key":"provider.openai.api_key","value":"sk-old"}})") +
+          " >/dev/null && " + qv::test::qv_invoke("execute_importer_migration", "{}") +
+          " && echo && secret-tool lookup target Quorvane/provider.openai.api_key");
+
+  ASSERT_EQ(outcome.status, 0) << outcome.output;
+  EXPECT_NE(outcome.output.find(R"("state":"success","summary":"Imported 1 documents)"),
+            std::string::npos)
+      << outcome.output;
+  EXPECT_TRUE(outcome.output.ends_with("\nsk-new")) << outcome.output;
+}
+
+}  // namespace

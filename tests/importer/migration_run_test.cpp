@@ -1,0 +1,190 @@
+#include "importer/migration_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "importer/importer_commands.h"
+#include "importer/importer_dry_run.h"
+#include "platform/credential_store_in_memory.h"
+#include "storage/sqlite.h"
+#include "test_support/command_workspace.h"
+#include "test_support/file_tree.h"
+#include "test_support/scoped_data_home.h"
+#include "workspace/vault_files.h"
+#include "workspace/vault_write.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qv::importer::ImporterMigrationState;
+using qv::test::read_file;
+using qv::test::run_sql_on;
+using qv::test::write_file;
+
+constexpr const char* kLegacySchema =
+    "CREATE TABLE resumes(id TEXT, title TEXT, template TEXT, theme_config TEXT, language TEXT, "
+    "created_at INTEGER, updated_at INTEGER);"
+    "CREATE TABLE resume_sections(id TEXT, resume_id TEXT, type TEXT, title TEXT, sort_order "
+    "INTEGER, visible INTEGER, content TEXT, created_at INTEGER, updated_at INTEGER);";
+
+// The predecessor's files: two resumes with five sections, an API key in the clear (with blanks
+// around it), an unrecognised setting, a still-encrypted key, a window state; and an older
+// database in the sibling folder that loses to the primary one.
+struct MigrationRunTest : qv::test::CommandWorkspace {
+  qv::platform::InMemoryCredentialStore store;
+  fs::path app_data = home.app_data();
+  fs::path workspace = home.workspace_root();
+  fs::path database = workspace / "tessmire.db";
+
+  void SetUp() override {
+    run_sql_on(app_data / "data" / "brisel.db",
+               std::string(kLegacySchema) +
+                   "INSERT INTO resumes VALUES ('r1', 'One', 'x', '{}', 'en', 1, 1), "
+                   "('r2', 'Two', 'x', '{}', 'en', 2, 2);"
+                   "INSERT INTO resume_sections VALUES ('s1', 'r1', 'a', 'A', 1, 1, '{}', 1, 1), "
+                   "('s2', 'r1', 'b', 'B', 2, 1, '{}', 1, 1), ('s3', 'r2', 'c', 'C', 1, 1, '{}', 1, 1), "
+                   "('s4', 'r2', 'd', 'D', 2, 1, '{}', 1, 1), ('s5', 'r2', 'e', 'E', 3, 1, '{}', 1, 1);");
+    run_sql_on(home.folder() / "data" / "Tessmire" / "data" / "brisel.db", kLegacySchema);
+    write_file(app_data / "secure-settings.json",
+               R"({"brisel_api_key":{"value":"IHNrLW5ldyA=","encrypted":false},)"
+               R"("theme":{"value":"ZGFyaw==","encrypted":false},)"
+               R"("brisel_secure_exa_pool_api_key":{"value":"AAAA","encrypted":true}})");
+    write_file(app_data / "window-state.json", R"({"width":1300,"height":900})");
+    (void)open_database();
+    ASSERT_TRUE(qv::workspace::write_secret(workspace, {"provider.openai.api_key", {}, {}, "sk-old"}, store));
+    ASSERT_TRUE(qv::workspace::write_secret(workspace, {"provider.gemini.api_key", {}, {}, "g-key"}, store));
+  }
+
+  qv::importer::ImporterDryRunReport plan() {
+    return qv::importer::build_importer_dry_run({workspace, database, app_data, true, false});
+  }
+
+  std::optional<std::string> vault(const std::string& key) { return store.peek("Quorvane/" + key); }
+
+  fs::path staging_of(const qv::importer::ImporterDryRunReport& report) {
+    return fs::path(report.staging.staging_dir);
+  }
+};
+
+TEST_F(MigrationRunTest, ImportsRowsWindowStateAndSecretsAndKeepsWhatTheWorkspaceHeld) {
+  const auto report = plan();
+  auto run = qv::importer::migrate_staged_legacy_workspace(report, store);
+
+  ASSERT_TRUE(run) << run.error();
+  const auto& migration = run->migration;
+  ASSERT_EQ(migration.state, ImporterMigrationState::kSuccess) << migration.summary;
+  EXPECT_EQ(migration.summary,
+            "Imported 2 documents, 5 sections, 0 chat sessions, 0 chat messages, 0 analysis "
+            "records, 1 window-state payload(s), and 3 workspace secret payload(s) into the "
+            "desktop workspace.");
+  ASSERT_FALSE(migration.warnings.empty());
+  EXPECT_EQ(migration.warnings.front(),
+            "multiple SqliteDatabase migration inputs were discovered; using sqlite-primary "
+            "(priority 2) and leaving 1 additional candidate(s) untouched.");
+  EXPECT_EQ(migration.backup_path, std::nullopt);
+  EXPECT_EQ(migration.audit_rows_written, 12u);
+  EXPECT_EQ(migration.imported_counts.back().entity, "workspace_secrets");
+  EXPECT_EQ(count("SELECT count(*) FROM documents"), 2);
+  EXPECT_EQ(count("SELECT count(*) FROM document_sections"), 5);
+  EXPECT_EQ(count("SELECT count(*) FROM migration_audit WHERE status = 'commit_completed' AND "
+                  "imported_count = 7 AND dropped_count = 0"),
+            1);
+  EXPECT_EQ(count("SELECT count(*) FROM workspace_settings WHERE window_state_json = "
+                  "'{\"height\":900,\"width\":1300,\"x\":null,\"y\":null}'"),
+            1);
+
+  EXPECT_EQ(vault("provider.openai.api_key"), "sk-new");
+  EXPECT_EQ(vault("legacy.theme"), "ZGFyaw==");
+  EXPECT_EQ(vault("provider.gemini.api_key"), "g-key");
+  auto manifest = qv::workspace::load_secrets_manifest(workspace);
+  ASSERT_TRUE(manifest);
+  std::vector<std::string> keys;
+  for (const auto& descriptor : manifest->key_descriptors) keys.push_back(descriptor.key);
+  EXPECT_NE(std::ranges::find(keys, "provider.gemini.api_key"), keys.end());
+  auto fallback = qv::workspace::load_vault_fallback(workspace);
+  ASSERT_TRUE(fallback);
+  EXPECT_EQ(fallback->entries.at("legacy.brisel_secure_exa_pool_api_key").value, "AAAA");
+
+  const fs::path staging = staging_of(report);
+  EXPECT_FALSE(fs::exists(staging / "workspace-db-backup.sqlite"));
+  EXPECT_TRUE(fs::is_empty(staging / "rollback"));
+  EXPECT_FALSE(fs::exists(staging / "secure-settings-primary"));
+  EXPECT_TRUE(fs::exists(staging / "sqlite-primary"));
+  // The plaintext key is in no file but the predecessor's own.
+  for (const auto& entry : fs::recursive_directory_iterator(home.folder())) {
+    if (!entry.is_regular_file() || entry.path() == app_data / "secure-settings.json") continue;
+    const std::string bytes = read_file(entry.path());
+    EXPECT_EQ(bytes.find("sk-new"), std::string::npos) << entry.path();
+    EXPECT_EQ(bytes.find("IHNrLW5ldyA="), std::string::npos) << entry.path();
+  }
+}
+
+TEST_F(MigrationRunTest, AFailedCommitPutsBackTheDatabaseTheVaultFilesAndTheVaultValues) {
+  // The trigger stays in the workspace's -wal only: a backup that copied the main file alone
+  // would lose it, and the restore would not give the workspace back as it was.
+  {
+    auto connection = open_database();
+    sqlite3_db_config(connection.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_TRUE(qv::storage::execute_batch(
+        connection.get(),
+        "PRAGMA wal_autocheckpoint=0; CREATE TRIGGER planted BEFORE INSERT ON migration_audit "
+        "WHEN NEW.status = 'commit_completed' BEGIN SELECT RAISE(ABORT, 'planted failure'); END"));
+  }
+  ASSERT_TRUE(fs::exists(database.string() + "-wal"));
+  const std::string manifest_before = read_file(qv::workspace::secrets_manifest_path(workspace));
+  const auto report = plan();
+
+  auto run = qv::importer::migrate_staged_legacy_workspace(report, store);
+
+  ASSERT_TRUE(run) << run.error();
+  const auto& migration = run->migration;
+  const fs::path staging = staging_of(report);
+  const fs::path backup = staging / "workspace-db-backup.sqlite";
+  EXPECT_EQ(migration.state, ImporterMigrationState::kFailed);
+  EXPECT_EQ(migration.summary,
+            "Document migration failed: failed to insert semantic migration audit row: planted "
+            "failure Workspace database was restored from the backup copy. Staging artifacts were "
+            "cleaned. The pre-import backup was kept at " + backup.string() + ".");
+  EXPECT_EQ(migration.backup_path, backup.string());
+  EXPECT_EQ(read_file(database), read_file(backup));
+  EXPECT_FALSE(fs::exists(database.string() + "-wal"));
+  EXPECT_EQ(count("SELECT count(*) FROM documents"), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM migration_audit"), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name = 'planted'"), 1);
+
+  EXPECT_EQ(read_file(qv::workspace::secrets_manifest_path(workspace)), manifest_before);
+  EXPECT_FALSE(fs::exists(qv::workspace::vault_fallback_path(workspace)));
+  EXPECT_EQ(vault("provider.openai.api_key"), "sk-old");
+  EXPECT_EQ(vault("legacy.theme"), std::nullopt);
+  std::vector<fs::path> left;
+  for (const auto& entry : fs::directory_iterator(staging)) left.push_back(entry.path());
+  EXPECT_EQ(left, std::vector<fs::path>{backup});
+}
+
+TEST_F(MigrationRunTest, AStagedDatabaseGoneBeforeTheChoiceFailsWithoutTouchingTheWorkspace) {
+  auto report = plan();
+  report.staging.staged_files.erase(
+      std::ranges::find(report.staging.staged_files, "sqlite-primary",
+                        &qv::importer::ImporterStagedFilePlan::source_id));
+  auto run = qv::importer::migrate_staged_legacy_workspace(report, store);
+  ASSERT_TRUE(run) << run.error();
+  EXPECT_EQ(run->migration.summary,
+            "staged SQLite source sqlite-primary was planned but no staged file entry was found.");
+  EXPECT_EQ(run->migration.source_database_path, std::nullopt);
+  EXPECT_EQ(count("SELECT count(*) FROM documents"), 0);
+  EXPECT_EQ(vault("provider.openai.api_key"), "sk-old");
+  EXPECT_FALSE(fs::exists(staging_of(report) / "secure-settings-primary"));
+}
+
+TEST_F(MigrationRunTest, TheCommandRefusesAPlanThatIsNotReady) {
+  execute("INSERT INTO documents(id, title, template, language, created_at_epoch_ms, "
+          "updated_at_epoch_ms) VALUES('d', 't', 'x', 'en', 1, 1)");
+  EXPECT_EQ(call_error("execute_importer_migration", qv::JsonValue::object()),
+            "importer migration is blocked until dry-run passes: Importer dry-run found blocking "
+            "issues. Resolve before commit execution.");
+}
+
+}  // namespace

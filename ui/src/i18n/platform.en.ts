@@ -1,0 +1,83 @@
+import type { TextTable } from './merge';
+
+export const platformGroupsEn: TextTable = {
+  settings: {
+    ai: {
+      platformModelLabel: 'Platform model',
+      platformModelAuto: 'Auto',
+      platformModelAutoHint: 'The platform picks a suitable model for each feature',
+      platformModelEmpty: 'No selectable models yet; the platform will choose automatically.',
+      platformModelFetch: 'Refresh models',
+      platformModelHint: 'All AI features and web search use platform credits; no search key is required.',
+      platformModelSaveFailed: 'The model choice was not saved; the previous choice is back: {error}',
+      platformReconnected: 'Reconnected to the platform',
+      platformNotConnected: 'Not connected to the platform. Check your network and try again.',
+      platformRetry: 'Retry',
+    },
+    account: {
+      title: 'Platform account',
+      refresh: 'Refresh account',
+      balance: 'Credit balance',
+      device: 'Device',
+      account: 'Account',
+      credits: 'credits',
+      deviceRateLimited: 'This device is rate-limited: daily limits are halved.',
+      deviceDisabled: 'This device is disabled: the platform AI features are switched off.',
+      freeGranted: 'New users receive {credits} free credits',
+      emailBonus: 'Bind an e-mail address to get {credits} more credits',
+      recovery: {
+        heading: 'Device identity recovery',
+        verifyAgain: 'Verify devices again',
+        note: 'Choose a verified device. Your workspaces and each account’s credit history are kept separately.',
+        inUse: 'In use',
+        useDevice: 'Use this device',
+        source: { current: 'Current installation', legacy: 'Previous installation' },
+        state: {
+          verified: 'Verified',
+          credentialUnavailable: 'Credential unavailable',
+          recordUnavailable: 'Device record unavailable',
+          retryPending: 'Verification pending',
+          verificationFailed: 'Verification failed',
+        },
+      },
+      ledger: {
+        open: 'Credit history',
+        title: 'Credit history',
+        total: '{total} records',
+        consumed: 'Used {credits}',
+        granted: 'Granted {credits}',
+        refunded: 'Refunded {credits}',
+        balanceAfter: 'Balance {credits}',
+        refundedTag: 'Refunded',
+        empty: 'No credit records yet.',
+        more: 'Load more',
+        loading: 'Loading...',
+        kind: { consume: 'Used', grant: 'Granted', refund: 'Refund', adjust: 'Adjustment' },
+      },
+      redeem: {
+        label: 'Redeem code',
+        placeholder: 'Enter a code',
+        submit: 'Redeem',
+        done: 'Redeemed. Your balance is now {credits} credits.',
+        doneWithoutBalance: 'Redeemed.',
+      },
+      email: {
+        label: 'Bind e-mail',
+        bound: 'E-mail bound',
+        placeholder: 'E-mail address',
+        sendCode: 'Send code',
+        codePlaceholder: 'Verification code',
+        bind: 'Bind',
+        codeSent: 'Code sent; it is valid for {seconds} seconds.',
+        codeSentWithoutExpiry: 'Code sent.',
+        bindDone: 'E-mail bound.',
+        merged: ' This device’s credits were merged into the account that already had this address.',
+        bonus: ' You received {credits} credits.',
+      },
+    },
+  },
+};
+
+export const platformFlatEn: TextTable = {
+  aiFetchingModels: 'Fetching models...',
+};

@@ -1,0 +1,83 @@
+import type { TextTable } from './merge';
+
+export const platformGroupsZh: TextTable = {
+  settings: {
+    ai: {
+      platformModelLabel: '平台模型',
+      platformModelAuto: '自动分配',
+      platformModelAutoHint: '由平台根据功能场景挑选合适的模型',
+      platformModelEmpty: '平台暂未开放可选模型，将自动分配。',
+      platformModelFetch: '刷新模型列表',
+      platformModelHint: '所有 AI 功能与网页搜索都统一走平台积分，无需再配置检索 Key。',
+      platformModelSaveFailed: '模型选择未能保存，已恢复原来的选择：{error}',
+      platformReconnected: '已重新连接平台',
+      platformNotConnected: '尚未连接平台，请检查网络后重试。',
+      platformRetry: '重试',
+    },
+    account: {
+      title: '平台账号',
+      refresh: '刷新账号',
+      balance: '积分余额',
+      device: '设备',
+      account: '账号',
+      credits: '积分',
+      deviceRateLimited: '此设备已被限速，每日额度减半。',
+      deviceDisabled: '此设备已被停用，平台 AI 功能已关闭。',
+      freeGranted: '新用户赠送 {credits} 积分',
+      emailBonus: '绑定邮箱可再获得 {credits} 积分',
+      recovery: {
+        heading: '设备身份恢复',
+        verifyAgain: '重新核验设备',
+        note: '请选择要使用的已核验设备。工作区和各账号的积分记录分别保留。',
+        inUse: '正在使用',
+        useDevice: '使用此设备',
+        source: { current: '当前安装的设备', legacy: '旧版设备' },
+        state: {
+          verified: '已核验',
+          credentialUnavailable: '凭据暂不可读',
+          recordUnavailable: '设备记录暂不可用',
+          retryPending: '等待重新核验',
+          verificationFailed: '核验未通过',
+        },
+      },
+      ledger: {
+        open: '积分明细',
+        title: '积分明细',
+        total: '共 {total} 条',
+        consumed: '已消耗 {credits}',
+        granted: '已获得 {credits}',
+        refunded: '已退还 {credits}',
+        balanceAfter: '余额 {credits}',
+        refundedTag: '已退还',
+        empty: '暂无积分记录。',
+        more: '加载更多',
+        loading: '正在加载...',
+        kind: { consume: '消耗', grant: '获得', refund: '退还', adjust: '调整' },
+      },
+      redeem: {
+        label: '兑换码',
+        placeholder: '输入兑换码',
+        submit: '兑换',
+        done: '兑换成功，当前余额 {credits} 积分。',
+        doneWithoutBalance: '兑换成功。',
+      },
+      email: {
+        label: '绑定邮箱',
+        bound: '邮箱已绑定',
+        placeholder: '邮箱地址',
+        sendCode: '发送验证码',
+        codePlaceholder: '验证码',
+        bind: '绑定',
+        codeSent: '验证码已发送，{seconds} 秒内有效。',
+        codeSentWithoutExpiry: '验证码已发送。',
+        bindDone: '邮箱已绑定。',
+        merged: '本设备的积分已并入这个邮箱原有的账号。',
+        bonus: '获得 {credits} 积分。',
+      },
+    },
+  },
+};
+
+export const platformFlatZh: TextTable = {
+  aiFetchingModels: '正在获取模型...',
+};
