@@ -11,6 +11,7 @@ set(qv_slow_tests
   "^SecretServiceKeyring\\."
   "^DocumentsThroughQvInvoke\\."
   "^PlatformBackground\\."
+  "^ProviderCommandsInvoke\\."
 )
 foreach(test IN LISTS quorvane_tests_TESTS)
   foreach(pattern IN LISTS qv_slow_tests)

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "ai/connectivity_tests.h"
+#include "ai/model_lists.h"
+#include "ai/provider_settings.h"
 #include "app/app_update_commands.h"
 #include "commands/command_handler.h"
 #include "commands/inputs/ai_inputs.h"
@@ -95,7 +98,7 @@ constexpr std::array kCommands{
                handler<&app::check_for_app_update_body>},
     CommandRow{"install_app_update", kAsync, kPage, kUi, handler<&app::install_app_update_body>},
     CommandRow{"update_ai_provider_settings", kSync, kPage, kNoUi,
-               handler<kNotBuilt, RecordArg<"input", ProviderConfigUpdateInput>>},
+               handler<&ai::update_ai_provider_settings, RecordArg<"input", ProviderConfigUpdateInput>>},
     CommandRow{"update_workspace_appearance_settings", kSync, kPage, kUi,
                handler<&workspace::update_workspace_appearance_settings,
                        RecordArg<"input", WorkspaceAppearanceSettingsUpdateInput>>},
@@ -110,10 +113,11 @@ constexpr std::array kCommands{
     CommandRow{"cancel_ai_stream", kSync, kPage, kUi,
                handler<&cancel_ai_stream_body, StateArg, StringArg<"requestId">>},
     CommandRow{"fetch_ai_models", kAsync, kPage, kNoUi,
-               handler<kNotBuilt, RecordArg<"input", FetchAiModelsInput>>},
+               handler<&ai::fetch_ai_models, RecordArg<"input", FetchAiModelsInput>>},
     CommandRow{"test_ai_connectivity", kAsync, kPage, kNoUi,
-               handler<kNotBuilt, OptionalStringArg<"provider">>},
-    CommandRow{"test_exa_connectivity", kAsync, kPage, kNoUi, handler<kNotBuilt>},
+               handler<&ai::test_ai_connectivity, OptionalStringArg<"provider">>},
+    CommandRow{"test_exa_connectivity", kAsync, kPage, kNoUi,
+               handler<&ai::test_exa_connectivity>},
     CommandRow{"get_importer_dry_run", kAsync, kPage, kNoUi,
                handler<&importer::get_importer_dry_run>},
     CommandRow{"execute_importer_staging", kAsync, kPage, kNoUi,

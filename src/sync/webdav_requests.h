@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/http_client.h"
+#include "support/http_status_text.h"
 #include "support/result.h"
 #include "sync/webdav_settings.h"
 
@@ -25,8 +26,7 @@ struct WebdavClient {
 inline constexpr std::string_view kPropfindBody =
     R"(<?xml version="1.0" encoding="utf-8"?><propfind xmlns="DAV:"><prop></prop></propfind>)";
 
-// The code, a blank and the reason phrase ("404 Not Found"), or "<unknown status code>".
-std::string status_text(int status);
+using http::status_text;
 
 // 200 to 299 pass; otherwise "CONTEXT failed with HTTP 404 Not Found".
 Status check_http_status(int status, std::string_view context);

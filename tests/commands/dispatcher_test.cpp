@@ -203,7 +203,7 @@ TEST_F(DispatcherTest, ArgumentsAreReadInOrderAndTheFirstFailureIsTheAnswer) {
 
 TEST_F(DispatcherTest, CallsThatPassDecodingReachTheBodyOrItsNotBuiltAnswer) {
   const std::pair<const char*, const char*> cases[] = {
-      {"test_ai_connectivity", R"({"provider":null})"},
+      {"jobs_test_web_search", "{}"},
       {"jobs_list_library", R"({"input":{}})"},
   };
   for (const auto& [command, arguments] : cases) {

@@ -1,5 +1,7 @@
 #include "doubles/loopback_server.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -81,5 +83,18 @@ std::string LoopbackServer::base_url() const {
 }
 
 const std::string& LoopbackServer::ca_file() { return test_authority().ca_file; }
+
+std::string dead_loopback_base_url() {
+  // A port that was free a moment ago and has no listener now: connections are refused.
+  const int socket_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(socket_fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(socket_fd);
+  return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+}
 
 }  // namespace qv::test

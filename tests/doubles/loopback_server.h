@@ -37,4 +37,7 @@ class LoopbackServer {
   int port_ = -1;
 };
 
+// "http://127.0.0.1:PORT" for a port nobody listens on: connections to it are refused.
+std::string dead_loopback_base_url();
+
 }  // namespace qv::test

@@ -159,18 +159,7 @@ void PlatformDouble::refuse_connects_after_next_ticket(std::chrono::milliseconds
   refuse_after_ticket_ = how_long;
 }
 
-std::string PlatformDouble::dead_base_url() {
-  // A port that was free a moment ago and has no listener now: connections are refused.
-  const int socket_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(socket_fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(socket_fd);
-  return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-}
+std::string PlatformDouble::dead_base_url() { return dead_loopback_base_url(); }
 
 void PlatformDouble::add_device(Device device) {
   std::lock_guard lock(mutex_);

@@ -1,0 +1,43 @@
+#include "support/https_or_loopback.h"
+
+#include <arpa/inet.h>
+
+#include <cctype>
+#include <string>
+
+namespace qv::http {
+namespace {
+
+std::string lower_ascii(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lowered;
+}
+
+// The host of an authority ("host", "host:port", "[v6]:port"), lower-cased.
+std::string host_of(std::string_view authority) {
+  if (authority.starts_with('[')) return lower_ascii(authority.substr(0, authority.find(']') + 1));
+  return lower_ascii(authority.substr(0, authority.find(':')));
+}
+
+bool is_loopback_host(const std::string& host) {
+  if (host == "localhost" || host == "[::1]") return true;
+  in_addr address{};
+  if (inet_pton(AF_INET, host.c_str(), &address) != 1) return false;
+  return (ntohl(address.s_addr) >> 24) == 127;
+}
+
+}  // namespace
+
+bool is_https_or_loopback_http(std::string_view url) {
+  const std::size_t separator = url.find("://");
+  if (separator == std::string_view::npos) return false;
+  const std::string scheme = lower_ascii(url.substr(0, separator));
+  const std::string_view rest = url.substr(separator + 3);
+  const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  if (scheme == "https") return true;
+  return scheme == "http" && authority.find('@') == std::string_view::npos &&
+         is_loopback_host(host_of(authority));
+}
+
+}  // namespace qv::http

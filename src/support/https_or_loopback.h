@@ -1,0 +1,14 @@
+// The rule for addresses that a credential travels to: https, or plain http only to this
+// machine's loopback (127.0.0.0/8, [::1], localhost), so that no secret crosses a network in the
+// clear.
+#pragma once
+
+#include <string_view>
+
+namespace qv::http {
+
+// The scheme is compared without regard to case; an address with user information is never
+// taken as loopback, since "127.0.0.1@elsewhere" would name another host.
+bool is_https_or_loopback_http(std::string_view url);
+
+}  // namespace qv::http
