@@ -213,6 +213,19 @@ TEST_F(RelayRun, NoResendWithoutAJobsParseTicketThatOutlivesTheRetry) {
   EXPECT_TRUE(logged("/v1/ai/chat").empty());
 }
 
+TEST_F(RelayRun, AChatLostBeforeItsAnswerIsUnconfirmedAndNeverResent) {
+  platform.set_on_arrival([this](const PlatformDouble::LoggedRequest& request) {
+    if (request.path == "/v1/ai/chat") platform.front_door().cut_open_connections();
+  });
+  const Run result = run_scope("jobs.parse");
+  EXPECT_EQ(failure_of(result.answer),
+            "未收到 AI 服务的响应，本次提交状态未确认。请先查看积分明细，再决定是否重试。");
+  EXPECT_EQ(count_of(result.err, "[platform-ai] stage=submit result=response_missing elapsed_ms="), 1u)
+      << result.err;
+  EXPECT_EQ(result.err.find("stage=connect"), std::string::npos) << result.err;
+  EXPECT_EQ(logged("/v1/ai/chat").size(), 1u);
+}
+
 TEST_F(RelayRun, RefusalsOfTheChatGiveThePlatformsMessage) {
   platform.set_fault("/v1/ai/chat",
                      {.status = 409, .body = R"({"detail":{"code":"nonce_reused","message":"dup"}})"});
