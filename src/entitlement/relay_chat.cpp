@@ -73,7 +73,9 @@ struct AnswerCollector {
     return true;
   }
 
-  ai::SseLimits sse_limits() const { return ai::SseLimits{.max_block_bytes = limits.max_block_bytes}; }
+  ai::SseLimits sse_limits() const {
+    return ai::SseLimits{.max_block_bytes = limits.max_block_bytes};
+  }
 };
 
 }  // namespace
@@ -84,7 +86,8 @@ Result<std::string> run_platform_ai_chat(std::string_view scope, std::vector<Jso
   pii::mask_message_contents(masker, messages);
   if (!masker.entries.empty()) pii::add_pii_placeholder_note(messages);
   std::optional<std::string> model;
-  if (auto root = workspace::resolve_workspace_root()) model = workspace::platform_model_setting(*root);
+  if (auto root = workspace::resolve_workspace_root())
+    model = workspace::platform_model_setting(*root);
 
   AnswerCollector collector{.scope = scope, .limits = relay_stream_limits()};
   RelayAnswerReader reader;
@@ -93,8 +96,8 @@ Result<std::string> run_platform_ai_chat(std::string_view scope, std::vector<Jso
     collector.stream_start = std::chrono::steady_clock::now();
   };
   reader.on_chunk = [&collector](std::string_view chunk) {
-    const bool more = collector.take(
-        ai::split_sse_events(collector.pending, chunk, collector.sse_limits()));
+    const bool more =
+        collector.take(ai::split_sse_events(collector.pending, chunk, collector.sse_limits()));
     return more ? RelayChunkVerdict::keep_reading : RelayChunkVerdict::stop;
   };
   const RelayChatRequest request{.scope = std::string(scope),

@@ -44,7 +44,8 @@ std::optional<Clock::time_point> ticket_deadline(const JsonValue& reply, Clock::
   if (expires == reply.end() || !expires->is_number_integer()) return std::nullopt;
   if (!expires->is_number_unsigned() && expires->get<std::int64_t>() < 0) return std::nullopt;
   const auto seconds = expires->get<std::uint64_t>();
-  const auto room = std::chrono::duration_cast<std::chrono::seconds>(Clock::time_point::max() - base);
+  const auto room =
+      std::chrono::duration_cast<std::chrono::seconds>(Clock::time_point::max() - base);
   if (seconds > static_cast<std::uint64_t>(room.count())) return std::nullopt;
   return base + std::chrono::seconds(seconds);
 }

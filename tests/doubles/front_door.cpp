@@ -111,6 +111,13 @@ void FrontDoor::refuse_for(std::chrono::milliseconds how_long) {
   }
 }
 
+void FrontDoor::cut_open_connections() {
+  std::lock_guard lock(mutex_);
+  for (const auto& connection : connections_) {
+    if (connection->client >= 0) ::shutdown(connection->client, SHUT_RDWR);
+  }
+}
+
 std::size_t FrontDoor::connections_accepted() const {
   std::lock_guard lock(mutex_);
   return connections_.size();

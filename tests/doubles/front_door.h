@@ -28,6 +28,9 @@ class FrontDoor {
   // From now on, connections are refused for this long; those already open go on.
   void refuse_for(std::chrono::milliseconds how_long);
 
+  // Closes every open connection at once, as a network that drops them would.
+  void cut_open_connections();
+
   std::size_t connections_accepted() const;
   // Connections whose client has not closed its side yet.
   std::size_t open_connections() const;

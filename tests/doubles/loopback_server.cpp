@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -75,6 +76,8 @@ void LoopbackServer::start() {
   if (port_ <= 0) throw std::runtime_error("the loopback server could not bind");
   // The socket already listens after binding, so clients may connect before the loop runs.
   thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // A stop before the loop has begun would be missed and the destructor would wait forever.
+  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 std::string LoopbackServer::base_url() const {

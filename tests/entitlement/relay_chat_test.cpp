@@ -97,9 +97,10 @@ TEST_F(RelayRun, AScriptedReplyGivesTheObjectAndTheRelayGetsExactlyWhatItShould)
   EXPECT_FALSE(tickets[0].has("content-type"));
   const auto chats = logged("/v1/ai/chat");
   ASSERT_EQ(chats.size(), 1u);
-  EXPECT_EQ(chats[0].body,
-            R"({"maxTokens":4096,"messages":[{"content":"你是助手","role":"system"},)"
-            R"({"content":"解析这则公告","role":"user"}],"model":"vendrasi-large","scope":"jobs.parse"})");
+  EXPECT_EQ(
+      chats[0].body,
+      R"({"maxTokens":4096,"messages":[{"content":"你是助手","role":"system"},)"
+      R"({"content":"解析这则公告","role":"user"}],"model":"vendrasi-large","scope":"jobs.parse"})");
   EXPECT_EQ(chats[0].header("x-ticket"), "tkt-1");
 
   // The signed headers, then the ticket, then Accept, then the body's type, as written.
@@ -127,9 +128,12 @@ TEST_F(RelayRun, TheTokenLimitAndScopeFollowTheJobsRules) {
     std::string sent_scope;
   };
   const std::vector<Case> cases = {
-      {nullptr, nullptr, 4096, "jobs.parse"},   {0, "", 512, "jobs.parse"},
-      {100, "JOBS.match", 512, "jobs.parse"},   {100000, "job.parse", 16000, "jobs.parse"},
-      {16000, " jobs.match ", 16000, "jobs.match"}, {512, "jobs.", 512, "jobs."},
+      {nullptr, nullptr, 4096, "jobs.parse"},
+      {0, "", 512, "jobs.parse"},
+      {100, "JOBS.match", 512, "jobs.parse"},
+      {100000, "job.parse", 16000, "jobs.parse"},
+      {16000, " jobs.match ", 16000, "jobs.match"},
+      {512, "jobs.", 512, "jobs."},
       {4000, "\u3000jobs.tailor\n", 4000, "jobs.tailor"},
   };
   for (const Case& c : cases) {
@@ -164,8 +168,8 @@ TEST_F(RelayRun, TheAnswerIsReadAsJsonTheLenientWay) {
       {"jobs.parse", "```json\n{\"a\":1}\n```", R"({"a":1})"},
       {"jobs.match", "结果如下 {\"score\":7} 以上", R"({"score":7})"},
       {"jobs.parse", "[1,2]", "[1,2]"},
-      {"jobs.tailor", "没有对象", std::string("response did not contain a JSON object（请求编号：") +
-                                      kRequestId + "）"},
+      {"jobs.tailor", "没有对象",
+       std::string("response did not contain a JSON object（请求编号：") + kRequestId + "）"},
       {"jobs.other", "} then {", "response did not contain a closing JSON object"},
   };
   for (const Case& c : cases) {
@@ -205,7 +209,8 @@ TEST_F(RelayRun, NoResendWithoutAJobsParseTicketThatOutlivesTheRetry) {
     const Run result = run_scope(c.scope);
     EXPECT_EQ(failure_of(result.answer), kConnectMessage) << c.scope;
     EXPECT_EQ(result.err.find("stage=connect"), std::string::npos) << result.err;
-    EXPECT_EQ(count_of(result.err, "[platform-ai] stage=submit result=connect_error elapsed_ms="), 1u)
+    EXPECT_EQ(count_of(result.err, "[platform-ai] stage=submit result=connect_error elapsed_ms="),
+              1u)
         << result.err;
     platform.front_door().refuse_for(0ms);
     std::this_thread::sleep_for(30ms);
@@ -213,13 +218,29 @@ TEST_F(RelayRun, NoResendWithoutAJobsParseTicketThatOutlivesTheRetry) {
   EXPECT_TRUE(logged("/v1/ai/chat").empty());
 }
 
+TEST_F(RelayRun, AChatLostBeforeItsAnswerIsUnconfirmedAndNeverResent) {
+  platform.set_on_arrival([this](const PlatformDouble::LoggedRequest& request) {
+    if (request.path == "/v1/ai/chat") platform.front_door().cut_open_connections();
+  });
+  const Run result = run_scope("jobs.parse");
+  EXPECT_EQ(failure_of(result.answer),
+            "未收到 AI 服务的响应，本次提交状态未确认。请先查看积分明细，再决定是否重试。");
+  EXPECT_EQ(count_of(result.err, "[platform-ai] stage=submit result=response_missing elapsed_ms="),
+            1u)
+      << result.err;
+  EXPECT_EQ(result.err.find("stage=connect"), std::string::npos) << result.err;
+  EXPECT_EQ(logged("/v1/ai/chat").size(), 1u);
+}
+
 TEST_F(RelayRun, RefusalsOfTheChatGiveThePlatformsMessage) {
-  platform.set_fault("/v1/ai/chat",
-                     {.status = 409, .body = R"({"detail":{"code":"nonce_reused","message":"dup"}})"});
+  platform.set_fault(
+      "/v1/ai/chat",
+      {.status = 409, .body = R"({"detail":{"code":"nonce_reused","message":"dup"}})"});
   EXPECT_EQ(failure_of(run_scope("jobs.parse").answer),
             "AI 服务已接收过这次提交。请先查看积分明细，再决定是否重试。");
-  platform.set_fault("/v1/ai/chat",
-                     {.status = 402, .body = R"({"detail":{"code":"quota_exceeded","message":"积分不足"}})"});
+  platform.set_fault(
+      "/v1/ai/chat",
+      {.status = 402, .body = R"({"detail":{"code":"quota_exceeded","message":"积分不足"}})"});
   EXPECT_EQ(failure_of(run_scope("jobs.parse").answer), "积分不足");
 }
 
@@ -236,9 +257,11 @@ TEST_F(RelayRun, BrokenStreamsGiveTheirMessagesWithTheRequestIdLabel) {
   const auto chunked = PlatformDouble::BodyFraming::chunked;
   const auto close_delimited = PlatformDouble::BodyFraming::close_delimited;
   const std::vector<Case> cases = {
-      {"jobs.parse", End::drop, chunked, std::string(ai::kJobsParseBrokenMessage), "transport_error"},
+      {"jobs.parse", End::drop, chunked, std::string(ai::kJobsParseBrokenMessage),
+       "transport_error"},
       {"jobs.parse", End::clean, chunked, std::string(ai::kJobsParseBrokenMessage), "early_eof"},
-      {"jobs.parse", End::drop, close_delimited, std::string(ai::kJobsParseBrokenMessage), "early_eof"},
+      {"jobs.parse", End::drop, close_delimited, std::string(ai::kJobsParseBrokenMessage),
+       "early_eof"},
       {"jobs.match", End::drop, chunked, std::string(ai::kRelayNetworkBrokenMessage), ""},
       {"jobs.match", End::clean, chunked, std::string(ai::kRelayEndedEarlyMessage), ""},
   };
@@ -303,11 +326,10 @@ TEST_F(RelayRun, EventsEndTheRunByTheirKind) {
 
 TEST_F(RelayRun, TheStreamBoundsEndARunAsABrokenStream) {
   // Each case lowers one bound only; the others keep their real, far larger values.
-  const RelayStreamLimits lowered{.silence = 150ms,
-                                  .round = 800ms,
-                                  .max_block_bytes = 256,
-                                  .max_answer_bytes = 1024};
-  const std::string broken = std::string(ai::kJobsParseBrokenMessage) + "（请求编号：" + kRequestId + "）";
+  const RelayStreamLimits lowered{
+      .silence = 150ms, .round = 800ms, .max_block_bytes = 256, .max_answer_bytes = 1024};
+  const std::string broken =
+      std::string(ai::kJobsParseBrokenMessage) + "（请求编号：" + kRequestId + "）";
   const std::string small_delta = PlatformDouble::sse_event(R"({"delta":"{"})");
   struct Case {
     std::string what;
@@ -315,16 +337,18 @@ TEST_F(RelayRun, TheStreamBoundsEndARunAsABrokenStream) {
     RelayStreamLimits limits;
   };
   std::vector<Case> cases(4);
-  cases[0] = {"silent", PlatformDouble::ChatReply{}.write(small_delta),
-              {.silence = lowered.silence}};
+  cases[0] = {
+      "silent", PlatformDouble::ChatReply{}.write(small_delta), {.silence = lowered.silence}};
   cases[0].reply.end = PlatformDouble::BodyEnd::silence;
   cases[1] = {"endless", PlatformDouble::ChatReply{}, {.round = lowered.round}};
   for (int beat = 0; beat < 100; ++beat) {
     cases[1].reply.write(PlatformDouble::sse_block({": beat"})).pause(50ms);
   }
-  cases[2] = {"block", PlatformDouble::ChatReply{}.write("data: " + std::string(300, 'x')),
+  cases[2] = {"block",
+              PlatformDouble::ChatReply{}.write("data: " + std::string(300, 'x')),
               {.max_block_bytes = lowered.max_block_bytes}};
-  cases[3] = {"answer", PlatformDouble::ChatReply{}, {.max_answer_bytes = lowered.max_answer_bytes}};
+  cases[3] = {
+      "answer", PlatformDouble::ChatReply{}, {.max_answer_bytes = lowered.max_answer_bytes}};
   for (int piece = 0; piece < 20; ++piece) {
     cases[3].reply.write(PlatformDouble::sse_event(R"({"delta":")" + std::string(60, 'a') + "\"}"));
   }
@@ -353,7 +377,8 @@ TEST_F(RelayRun, SessionAndTicketFailuresGiveTheirStagesMessages) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"refused", {.status = 402, .body = R"({"detail":{"code":"quota_exceeded","message":"积分不足"}})"},
+      {"refused",
+       {.status = 402, .body = R"({"detail":{"code":"quota_exceeded","message":"积分不足"}})"},
        "积分不足"},
       {"number", {.body = R"({"ticket":7,"expiresIn":60})"}, "票据响应缺少 ticket 字段"},
       {"array", {.body = R"(["tkt"])"}, "票据响应缺少 ticket 字段"},

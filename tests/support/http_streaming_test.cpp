@@ -4,9 +4,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <optional>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
