@@ -112,7 +112,7 @@ TEST_F(StreamRelay, ACancelMidStreamGivesExactlyOneCancelledError) {
   auto reply = PlatformDouble::ChatReply{};
   reply.write(PlatformDouble::sse_event(R"({"delta":"{"})"));
   reply.end = PlatformDouble::BodyEnd::silence;
-  reply.silence = 30s;
+  reply.silence = 3s;
   platform.set_chat_reply(reply);
   const std::string resume(60, 'r');
   const std::pair<std::string, JsonValue> cases[] = {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "ai/markdown_resume_stream.h"
@@ -164,9 +165,12 @@ TEST_F(StreamTasks, AJobsStreamClampsItsLimitAndKeepsOnlyJobsScopes) {
 // leave no mark behind.
 TEST_F(StreamTasks, ACancelMidStreamGivesOneErrorEventForEveryKindOfStream) {
   const std::string content(60, 'r');
-  const std::pair<const char*, const char*> cases[] = {
-      {"prompt", "p-1"}, {"prompt", " p-2 "}, {"jobs", " j-1 "}, {"markdown", " m-1 "}};
-  for (const auto& [kind, id] : cases) {
+  // Kind, the stream's id, the id the cancel names (padded or not).
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"prompt", "p-1", "p-1"},      {"prompt", " p-2 ", " p-2 "}, {"prompt", "p-3", " p-3\t"},
+      {"jobs", " j-1 ", " j-1 "},    {"jobs", "j-2", " j-2 "},
+      {"markdown", " m-1 ", " m-1 "}, {"markdown", "m-2", "m-2 "}};
+  for (const auto& [kind, id, cancel_id] : cases) {
     ScriptedRelay relay(RelayScript{.chunks = {sse(R"({"delta":"{"})")},
                                     .silent_after_chunks = true});
     qv::Result<qv::ai::AiStreamStart> start = qv::failure("not started");
@@ -185,7 +189,7 @@ TEST_F(StreamTasks, ACancelMidStreamGivesOneErrorEventForEveryKindOfStream) {
     }
     ASSERT_TRUE(start) << start.error();
     relay.wait_until_silent();
-    const auto cancelled = dispatch("cancel_ai_stream", {{"requestId", id}});
+    const auto cancelled = dispatch("cancel_ai_stream", {{"requestId", cancel_id}});
     ASSERT_TRUE(cancelled);
     EXPECT_EQ(*cancelled, "null");
 

@@ -52,7 +52,15 @@ entitlement::PlatformResult<RelayBodyOutcome> ScriptedRelay::answer(
       silent_ = true;
     }
     silent_changed_.notify_all();
-    while (!reader.should_stop()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A reader that never stops gets the transfer's silence limit, so a missed cancel fails the
+    // test instead of hanging it.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!reader.should_stop()) {
+      if (std::chrono::steady_clock::now() > give_up) {
+        return RelayBodyOutcome{.end = RelayBodyEnd::broken, .error_text = "silent", .timed_out = true};
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return RelayBodyOutcome{.end = RelayBodyEnd::stopped};
   }
   RelayBodyOutcome outcome{.end = script_.end};

@@ -1,6 +1,6 @@
 // A relay submission for tests of the stream readers: it records each request and answers it
 // from a script (a refusal, or a head and body pieces, then a clean end, a broken transfer or
-// silence until the reader stops it), honouring the reader's verdicts and its stop question as
+// silence until the reader stops it, for at most two seconds), honouring the reader's verdicts and its stop question as
 // the real submission does.
 #pragma once
 
