@@ -34,11 +34,16 @@ void spawn_stream_task(app::AppHandle& app, AiStreamCancelRegistry& registry,
   });
 }
 
-Status require_prompt(std::string_view prompt) {
+// A blank prompt would be charged for an answer to nothing, so it is refused before any request.
+Result<AiStreamStart> new_stream_start(std::string_view prompt,
+                                       const std::optional<std::string>& request_id) {
   if (support::trim_unicode_whitespace(prompt).empty()) {
     return failure(std::string(kPromptRequiredMessage));
   }
-  return {};
+  AiStreamStart start;
+  start.request_id = stream_request_id(request_id);
+  start.started_at_epoch_ms = static_cast<std::uint64_t>(QV_TRY(now_epoch_ms()));
+  return start;
 }
 
 }  // namespace
@@ -53,10 +58,7 @@ Result<AiStreamStart> begin_ai_prompt_stream(app::AppHandle& app,
                                              AiStreamCancelRegistry& registry,
                                              const commands::StartAiPromptStreamInput& input,
                                              RelayAccess relay) {
-  QV_TRY_STATUS(require_prompt(input.prompt));
-  AiStreamStart start;
-  start.request_id = stream_request_id(input.request_id);
-  start.started_at_epoch_ms = static_cast<std::uint64_t>(QV_TRY(now_epoch_ms()));
+  AiStreamStart start = QV_TRY(new_stream_start(input.prompt, input.request_id));
   const std::optional<std::string> model = workspace::platform_model_setting(workspace_root);
   if (model) start.model = *model;
 
@@ -91,11 +93,7 @@ std::string jobs_stream_scope(const std::optional<std::string>& scope) {
 Result<AiStreamStart> begin_jobs_json_stream(app::AppHandle& app, AiStreamCancelRegistry& registry,
                                              const commands::StartJobsJsonStreamInput& input,
                                              RelayAccess relay) {
-  // A blank prompt would be charged for an answer to nothing.
-  QV_TRY_STATUS(require_prompt(input.prompt));
-  AiStreamStart start;
-  start.request_id = stream_request_id(input.request_id);
-  start.started_at_epoch_ms = static_cast<std::uint64_t>(QV_TRY(now_epoch_ms()));
+  AiStreamStart start = QV_TRY(new_stream_start(input.prompt, input.request_id));
   // The model is looked up again here; without a workspace the relay picks its default.
   std::optional<std::string> model;
   if (const auto root = workspace::resolve_workspace_root()) {
