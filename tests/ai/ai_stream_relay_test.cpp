@@ -10,6 +10,7 @@
 #include "app/app_handle.h"
 #include "commands/dispatcher.h"
 #include "entitlement/platform_fixture.h"
+#include "entitlement/relay_submission.h"
 #include "support/json_reader.h"
 #include "support/json_writer.h"
 
@@ -104,6 +105,33 @@ TEST_F(StreamRelay, ABrokenJobsParseStreamReportsItsLabelledMessage) {
                 kRelayId + "）");
   EXPECT_NE(err.find("[platform-ai] stage=stream result="), std::string::npos) << err;
   EXPECT_NE(err.find(" request_id=" + kRelayId + "\n"), std::string::npos) << err;
+}
+
+TEST_F(StreamRelay, ASilentRelayEndsAsABrokenStreamAtTheSilenceLimit) {
+  entitlement::set_relay_stream_limits_for_testing({.silence = 150ms, .round = 5s});
+  auto reply = PlatformDouble::ChatReply{};
+  reply.request_id = kRelayId;
+  reply.write(PlatformDouble::sse_event(R"({"delta":"{"})"));
+  reply.end = PlatformDouble::BodyEnd::silence;
+  reply.silence = 3s;
+  platform.set_chat_reply(reply);
+  testing::internal::CaptureStderr();
+  call_ok("jobs_run_json_stream", {{"input", {{"system", "s"}, {"prompt", "p"}}}});
+  call_ok("start_ai_prompt_stream", {{"input", {{"provider", "p"}, {"prompt", "go"}}}});
+  const auto events = stream_events();
+  const std::string err = testing::internal::GetCapturedStderr();
+  entitlement::set_relay_stream_limits_for_testing({});
+  std::vector<std::string> errors;
+  for (const JsonValue& event : events) {
+    if (event["kind"] == "error") errors.push_back(event["errorMessage"]);
+  }
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0],
+            "AI 服务的响应中断，本次公告解析未完成。请先查看积分明细，再决定是否重试。（请求编号：" +
+                kRelayId + "）");
+  EXPECT_EQ(errors[1], "模型网络连接中断，请检查网络后重试。（请求编号：" + kRelayId + "）");
+  EXPECT_NE(err.find("[platform-ai] stage=stream result=transport_error"), std::string::npos)
+      << err;
 }
 
 // A cancel sent while the relay is silent ends each kind of stream with one error event, also
