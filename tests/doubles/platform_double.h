@@ -141,7 +141,7 @@ class PlatformDouble {
   void set_chat_reply(ChatReply reply);
   // Right before the next ticket is answered, connections start being refused for this long.
   void refuse_connects_after_next_ticket(std::chrono::milliseconds how_long);
-  const FrontDoor& front_door() const { return *front_door_; }
+  FrontDoor& front_door() { return *front_door_; }
 
   std::vector<LoggedRequest> requests() const;
   std::size_t count(const std::string& path) const;
