@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ai/ai_stream_commands.h"
 #include "ai/connectivity_tests.h"
 #include "ai/model_lists.h"
 #include "ai/provider_settings.h"
@@ -109,7 +110,8 @@ constexpr std::array kCommands{
     CommandRow{"read_secret_value", kSync, kHostOnly, kNoUi,
                handler<&workspace::read_secret_value_body, StringArg<"key">>},
     CommandRow{"start_ai_prompt_stream", kSync, kPage, kUi,
-               handler<kNotBuilt, StateArg, RecordArg<"input", StartAiPromptStreamInput>>},
+               handler<&ai::start_ai_prompt_stream, StateArg,
+                       RecordArg<"input", StartAiPromptStreamInput>>},
     CommandRow{"cancel_ai_stream", kSync, kPage, kUi,
                handler<&cancel_ai_stream_body, StateArg, StringArg<"requestId">>},
     CommandRow{"fetch_ai_models", kAsync, kPage, kNoUi,
@@ -139,7 +141,8 @@ constexpr std::array kCommands{
     CommandRow{"parse_markdown_resume", kAsync, kPage, kNoUi,
                handler<kNotBuilt, RecordArg<"input", ParseMarkdownResumeInput>>},
     CommandRow{"parse_markdown_resume_stream", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", StartMarkdownResumeStreamInput>>},
+               handler<&ai::parse_markdown_resume_stream, StateArg,
+                       RecordArg<"input", StartMarkdownResumeStreamInput>>},
     CommandRow{"parse_pdf_resume", kAsync, kPage, kNoUi,
                handler<kNotBuilt, RecordArg<"input", ParsePdfResumeInput>>},
     CommandRow{"get_career_profile", kSync, kPage, kUi, handler<&documents::get_career_profile>},
@@ -161,7 +164,8 @@ constexpr std::array kCommands{
     CommandRow{"jobs_run_json", kAsync, kPage, kUi,
                handler<&jobs::jobs_run_json, RecordArg<"input", JobsAiJsonInput>>},
     CommandRow{"jobs_run_json_stream", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", StartJobsJsonStreamInput>>},
+               handler<&ai::jobs_run_json_stream, StateArg,
+                       RecordArg<"input", StartJobsJsonStreamInput>>},
     CommandRow{"jobs_save_postings", kSync, kPage, kUi,
                handler<kNotBuilt, RecordArg<"input", JobsSavePostingsInput>>},
     CommandRow{"jobs_list_library", kSync, kPage, kUi,
