@@ -76,6 +76,11 @@ std::string_view restore_pii_stream_piece(PiiStreamRestorer& restorer, std::stri
     // Nothing can be restored yet, so the answer shows as written.
     restorer.restored.append(piece);
     restorer.visible = restorer.restored.size();
+  } else if (restorer.pending.empty() && !restorer.second_bracket_due &&
+             piece.find('[') == std::string_view::npos) {
+    // Most pieces are plain prose: nothing to hold back, nothing to look at again.
+    restorer.restored.append(piece);
+    if (restorer.last_opening_complete) restorer.visible = restorer.restored.size();
   } else {
     restorer.pending.append(piece);
     settle_pending(restorer);
