@@ -13,6 +13,7 @@
 #include "commands/shell_commands.h"
 #include "entitlement/platform_commands.h"
 #include "importer/importer_commands.h"
+#include "jobs/jobs_run_json.h"
 #include "importer/legacy_import_contract.h"
 #include "pdf/export_file_command.h"
 #include "pdf/pdf_print_commands.h"
@@ -147,7 +148,7 @@ constexpr std::array kCommands{
     CommandRow{"jobs_web_fetch", kAsync, kPage, kUi,
                handler<kNotBuilt, RecordArg<"input", JobsWebFetchInput>>},
     CommandRow{"jobs_run_json", kAsync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsAiJsonInput>>},
+               handler<&jobs::jobs_run_json, RecordArg<"input", JobsAiJsonInput>>},
     CommandRow{"jobs_run_json_stream", kSync, kPage, kUi,
                handler<kNotBuilt, RecordArg<"input", StartJobsJsonStreamInput>>},
     CommandRow{"jobs_save_postings", kSync, kPage, kUi,

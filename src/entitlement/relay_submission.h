@@ -69,7 +69,9 @@ void set_relay_stream_limits_for_testing(const RelayStreamLimits& limits);
 
 // Submits the request and, once a 2xx answer arrives, feeds its body to the reader until the
 // body ends, the reader stops it or it breaks. A failure before a 2xx answer (identity, ticket,
-// request, send, a non-2xx reply) is the PlatformError whose message the user sees.
+// request, send, a non-2xx reply) is the PlatformError whose message the user sees. A stop
+// asked for while the request is still waiting for its answer ends it as `stopped`, with
+// `on_answer` never called and no endpoint outcome counted.
 PlatformResult<RelayBodyOutcome> run_platform_ai_stream(const RelayChatRequest& request,
                                                         const RelayAnswerReader& reader);
 

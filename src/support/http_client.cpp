@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -73,6 +74,10 @@ struct Transfer {
   // The head of the answer being received is complete (its blank line has arrived).
   bool head_complete = false;
   std::optional<std::string> callback_failure;
+  // When the last byte of the head or body arrived, for the silence limit.
+  std::chrono::steady_clock::time_point last_arrival = std::chrono::steady_clock::now();
+  bool stopped = false;
+  bool silent = false;
 
   Status deliver_head() {
     head_delivered = true;
@@ -87,6 +92,7 @@ struct Transfer {
 std::size_t on_header_line(char* data, std::size_t size, std::size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const std::string_view line(data, size * count);
+  transfer->last_arrival = std::chrono::steady_clock::now();
   // Each status line starts a new answer (a redirect, a 100 Continue): keep only the last's.
   if (line.starts_with("HTTP/")) {
     transfer->response.headers.clear();
@@ -97,6 +103,16 @@ std::size_t on_header_line(char* data, std::size_t size, std::size_t count, void
     long status = 0;
     curl_easy_getinfo(transfer->handle, CURLINFO_RESPONSE_CODE, &status);
     transfer->head_complete = status >= 200;
+    // A streamed answer's reader learns of it before the first byte of its body, which may be
+    // long in coming; only a redirect that may still be followed waits for the final head.
+    const bool may_follow = transfer->request->redirects == RedirectPolicy::follow &&
+                            status >= 300 && status < 400;
+    if (transfer->head_complete && !may_follow && !transfer->head_delivered) {
+      if (Status head = transfer->deliver_head(); !head) {
+        transfer->callback_failure = head.error();
+        return 0;
+      }
+    }
     return line.size();
   }
   const std::size_t colon = line.find(':');
@@ -110,6 +126,7 @@ std::size_t on_body_data(char* data, std::size_t size, std::size_t count, void* 
   auto* transfer = static_cast<Transfer*>(user);
   const std::string_view chunk(data, size * count);
   constexpr std::size_t kAbort = 0;
+  transfer->last_arrival = std::chrono::steady_clock::now();
   try {
     if (!transfer->head_delivered) {
       if (Status head = transfer->deliver_head(); !head) {
@@ -124,6 +141,10 @@ std::size_t on_body_data(char* data, std::size_t size, std::size_t count, void* 
       }
     } else {
       transfer->response.body.append(chunk);
+    }
+    if (transfer->request->should_stop && transfer->request->should_stop()) {
+      transfer->stopped = true;
+      return kAbort;
     }
   } catch (const std::exception& error) {
     transfer->callback_failure = error.what();
@@ -169,6 +190,55 @@ Status list_headers(const Request& request, HeaderList& headers) {
     QV_TRY_STATUS(headers.append("Content-Type:"));
   }
   return {};
+}
+
+struct MultiHandleDeleter {
+  void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
+};
+
+// Runs the transfer on a multi handle of its own, so that the caller's stop and the silence
+// limit are looked at every 100 ms at the latest; libcurl's own progress callback may wait a
+// second between calls while nothing moves.
+CURLcode perform_watched(CURL* curl, const Request& request, Transfer& transfer) {
+  using std::chrono::milliseconds;
+  constexpr milliseconds kLongestWait{100};
+  std::unique_ptr<CURLM, MultiHandleDeleter> multi(curl_multi_init());
+  if (!multi || curl_multi_add_handle(multi.get(), curl) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+  transfer.last_arrival = std::chrono::steady_clock::now();
+  CURLcode result = CURLE_OK;
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      result = CURLE_RECV_ERROR;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
+        if (message->msg == CURLMSG_DONE) result = message->data.result;
+      }
+      break;
+    }
+    if (transfer.stopped || (request.should_stop && request.should_stop())) {
+      transfer.stopped = true;
+      result = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    milliseconds wait = kLongestWait;
+    if (request.silence_timeout) {
+      const auto quiet = std::chrono::duration_cast<milliseconds>(
+          std::chrono::steady_clock::now() - transfer.last_arrival);
+      if (quiet >= *request.silence_timeout) {
+        transfer.silent = true;
+        result = CURLE_OPERATION_TIMEDOUT;
+        break;
+      }
+      wait = std::clamp(*request.silence_timeout - quiet, milliseconds(1), kLongestWait);
+    }
+    curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(wait.count()), nullptr);
+  }
+  curl_multi_remove_handle(multi.get(), curl);
+  return result;
 }
 
 bool connection_was_set_up(CURL* handle, const std::string& url) {
@@ -248,10 +318,22 @@ std::expected<Response, TransportError> exchange(const Request& request) {
   // The empty proxy name switches proxies off, those of the environment included.
   if (!request.use_proxies) curl_easy_setopt(curl, CURLOPT_PROXY, "");
 
-  const CURLcode code = curl_easy_perform(curl);
-  if (code != CURLE_OK || transfer.callback_failure) {
+  if (request.fresh_connection) {
+    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+  }
+
+  const bool watched = request.should_stop || request.silence_timeout;
+  const CURLcode code = watched ? perform_watched(curl, request, transfer) : curl_easy_perform(curl);
+  if (code != CURLE_OK || transfer.callback_failure || transfer.stopped) {
     TransportError error;
-    if (transfer.callback_failure) {
+    error.stopped = transfer.stopped;
+    if (transfer.stopped) {
+      error.text = fmt::format("{} {} stopped by the caller", request.method, request.url);
+    } else if (transfer.silent) {
+      error.text = fmt::format("{} {} failed: nothing arrived for {} ms", request.method,
+                               request.url, request.silence_timeout->count());
+    } else if (transfer.callback_failure) {
       error.text = std::move(*transfer.callback_failure);
     } else {
       const std::string detail = error_detail[0] != '\0' ? error_detail : curl_easy_strerror(code);
@@ -260,7 +342,8 @@ std::expected<Response, TransportError> exchange(const Request& request) {
     long os_error = 0;
     curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &os_error);
     error.os_error = static_cast<int>(os_error);
-    error.timed_out = code == CURLE_OPERATION_TIMEDOUT || error.os_error == ETIMEDOUT;
+    error.timed_out = transfer.silent || (!transfer.stopped && (code == CURLE_OPERATION_TIMEDOUT ||
+                                                               error.os_error == ETIMEDOUT));
     if (transfer.head_complete) {
       error.head = ResponseHead{transfer.response.status, transfer.response.headers};
       if (error.head->status == 0) {
@@ -268,7 +351,7 @@ std::expected<Response, TransportError> exchange(const Request& request) {
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         error.head->status = static_cast<int>(status);
       }
-    } else if (!transfer.callback_failure) {
+    } else if (!transfer.callback_failure && !transfer.stopped) {
       error.connect_failed = !connection_was_set_up(curl, request.url);
     }
     return std::unexpected(std::move(error));

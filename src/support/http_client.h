@@ -78,12 +78,23 @@ struct Request {
   // system's store. Only tests with their own authority set it.
   std::string ca_file;
 
-  // Called once with the final answer's head, before any body chunk; a failure aborts the
+  // Called once with the final answer's head, before any body chunk (as soon as the head is
+  // complete, unless the answer is a redirect that may be followed); a failure aborts the
   // transfer and becomes the call's failure.
   std::function<Status(const ResponseHead&)> on_response_head;
   // When set, each piece of the body goes here as it arrives instead of into Response::body;
   // a failure aborts the transfer and becomes the call's failure.
   std::function<Status(std::string_view chunk)> on_body_chunk;
+
+  // Asked while the transfer runs, between pieces of the body and at least every 100 ms while
+  // nothing arrives: true stops it, and the exchange fails with `TransportError::stopped`.
+  std::function<bool()> should_stop;
+  // Ends the transfer as timed out once nothing at all has arrived for this long, however long
+  // the transfer has run: a limit on a silent server in milliseconds.
+  std::optional<std::chrono::milliseconds> silence_timeout;
+  // A connection of its own, closed afterwards: libcurl then never sends the request a second
+  // time on its own (as it may when a reused connection turns out to be dead).
+  bool fresh_connection = false;
 };
 
 // Performs the request. Any answer from the server, whatever its status, is a success; failures
@@ -98,6 +109,8 @@ struct TransportError {
   std::string text;  // the same message `send` gives
   bool connect_failed = false;
   bool timed_out = false;
+  // `should_stop` ended the transfer.
+  bool stopped = false;
   int os_error = 0;
   // The final answer's head, when it had arrived before the body broke off.
   std::optional<ResponseHead> head;

@@ -59,6 +59,44 @@ std::string PlatformDouble::LoggedRequest::header(const std::string& name) const
   return found == headers.end() ? std::string() : found->second;
 }
 
+PlatformDouble::ChatReply& PlatformDouble::ChatReply::write(std::string bytes) {
+  steps.push_back({std::move(bytes), std::chrono::milliseconds(0)});
+  return *this;
+}
+
+PlatformDouble::ChatReply& PlatformDouble::ChatReply::write_cut(
+    const std::string& bytes, std::size_t piece_size, std::chrono::milliseconds pause_between) {
+  for (std::size_t at = 0; at < bytes.size(); at += piece_size) {
+    steps.push_back({bytes.substr(at, piece_size), at == 0 ? std::chrono::milliseconds(0)
+                                                           : pause_between});
+  }
+  return *this;
+}
+
+PlatformDouble::ChatReply& PlatformDouble::ChatReply::pause(std::chrono::milliseconds how_long) {
+  steps.push_back({std::string(), how_long});
+  return *this;
+}
+
+std::string PlatformDouble::sse_event(std::string_view data, Separator separator) {
+  return sse_block({"data: " + std::string(data)}, separator);
+}
+
+std::string PlatformDouble::sse_block(const std::vector<std::string>& lines,
+                                      Separator separator) {
+  const std::string end = separator == Separator::lf ? "\n" : "\r\n";
+  std::string block;
+  for (const std::string& line : lines) block += line + end;
+  return block + end;
+}
+
+PlatformDouble::ChatReply PlatformDouble::chat_answer(const std::vector<std::string>& events) {
+  ChatReply reply;
+  for (const std::string& event : events) reply.write(sse_event(event));
+  reply.write(sse_event(R"({"done":true,"finishReason":"stop"})"));
+  return reply;
+}
+
 PlatformDouble::PlatformDouble() {
   if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
   const auto route = [this](const httplib::Request& request, httplib::Response& response) {
@@ -66,7 +104,41 @@ PlatformDouble::PlatformDouble() {
   };
   server_.routes().Get(".*", route);
   server_.routes().Post(".*", route);
+  server_.routes().set_tcp_nodelay(true);
   server_.start();
+  front_door_ = std::make_unique<FrontDoor>(server_.port());
+}
+
+PlatformDouble::~PlatformDouble() {
+  {
+    std::lock_guard lock(stop_mutex_);
+    stopping_ = true;
+  }
+  stop_signal_.notify_all();
+}
+
+std::string PlatformDouble::base_url() const {
+  return "http://127.0.0.1:" + std::to_string(front_door_->port());
+}
+
+bool PlatformDouble::wait_unless_stopping(std::chrono::milliseconds how_long) {
+  std::unique_lock lock(stop_mutex_);
+  return !stop_signal_.wait_for(lock, how_long, [this] { return stopping_; });
+}
+
+void PlatformDouble::set_ticket_reply(TicketReply reply) {
+  std::lock_guard lock(mutex_);
+  ticket_reply_ = reply;
+}
+
+void PlatformDouble::set_chat_reply(ChatReply reply) {
+  std::lock_guard lock(mutex_);
+  chat_reply_ = std::move(reply);
+}
+
+void PlatformDouble::refuse_connects_after_next_ticket(std::chrono::milliseconds how_long) {
+  std::lock_guard lock(mutex_);
+  refuse_after_ticket_ = how_long;
 }
 
 std::string PlatformDouble::dead_base_url() {
@@ -184,7 +256,10 @@ std::optional<PlatformDouble::Device> PlatformDouble::verify_signed(
 }
 
 void PlatformDouble::handle(const httplib::Request& request, httplib::Response& response) {
-  LoggedRequest logged{request.method, request.path, {}, {}, request.body};
+  LoggedRequest logged{request.method, request.path, {}, {}, request.body,
+                       std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count()};
   for (const auto& [name, value] : request.headers) logged.headers.emplace(lower(name), value);
   for (const auto& [name, value] : request.params) {
     logged.query += (logged.query.empty() ? "" : "&") + name + "=" + value;
@@ -196,10 +271,29 @@ void PlatformDouble::handle(const httplib::Request& request, httplib::Response& 
     hook = on_arrival_;
   }
   if (hook) hook(logged);
+  if (request.path == "/v1/ticket") {
+    std::chrono::milliseconds delay{0};
+    {
+      std::lock_guard lock(mutex_);
+      delay = ticket_reply_.delay;
+    }
+    if (!wait_unless_stopping(delay)) {
+      error_reply(response, 503, "stopping", "the double is stopping");
+      return;
+    }
+  }
 
   std::lock_guard lock(mutex_);
   if (const auto fault = faults_.find(request.path); fault != faults_.end()) {
     answer_fault(fault->second, response);
+    return;
+  }
+  if (request.method == "POST" && request.path == "/v1/ticket") {
+    answer_ticket(request, response);
+    return;
+  }
+  if (request.method == "POST" && request.path == "/v1/ai/chat") {
+    answer_chat(request, response);
     return;
   }
   if (request.method == "POST" && request.path == "/v1/device/register") {
@@ -258,6 +352,56 @@ void PlatformDouble::handle(const httplib::Request& request, httplib::Response& 
     return;
   }
   error_reply(response, 404, "not_found", "not found");
+}
+
+void PlatformDouble::answer_ticket(const httplib::Request& request, httplib::Response& response) {
+  if (!verify_signed(request, response)) return;
+  const std::string ticket = "tkt-" + std::to_string(next_ticket_++);
+  tickets_.insert(ticket);
+  nlohmann::json body = {{"ticket", ticket}};
+  if (ticket_reply_.expires_in) body["expiresIn"] = *ticket_reply_.expires_in;
+  if (refuse_after_ticket_) {
+    front_door_->refuse_for(*refuse_after_ticket_);
+    refuse_after_ticket_.reset();
+  }
+  response.set_content(body.dump(), "application/json");
+}
+
+void PlatformDouble::answer_chat(const httplib::Request& request, httplib::Response& response) {
+  if (!verify_signed(request, response)) return;
+  if (tickets_.count(request.get_header_value("X-Ticket")) == 0) {
+    error_reply(response, 403, "ticket_invalid", "票据无效");
+    return;
+  }
+  if (!chat_reply_) {
+    error_reply(response, 500, "no_script", "no chat reply scripted");
+    return;
+  }
+  const ChatReply reply = *chat_reply_;
+  if (reply.request_id) response.set_header("x-request-id", *reply.request_id);
+  auto provider = [this, reply](std::size_t, httplib::DataSink& sink) {
+    for (const ChatStep& step : reply.steps) {
+      if (!wait_unless_stopping(step.pause)) return false;
+      // An empty chunk would end a chunked body.
+      if (!step.bytes.empty() && !sink.write(step.bytes.data(), step.bytes.size())) return false;
+    }
+    switch (reply.end) {
+      case BodyEnd::clean:
+        sink.done();
+        return true;
+      case BodyEnd::drop:
+        return false;
+      case BodyEnd::silence:
+        wait_unless_stopping(reply.silence);
+        return false;
+    }
+    return false;
+  };
+  if (reply.framing == BodyFraming::chunked) {
+    response.set_chunked_content_provider(reply.content_type, provider);
+  } else {
+    response.set_content_provider(reply.content_type, provider);
+  }
 }
 
 }  // namespace qv::test

@@ -5,17 +5,37 @@
 // logged, an on-arrival hook runs before it is answered, and any path (or one device's device
 // check) can be given a fault instead of its answer. `dead_base_url()` names a port nobody
 // listens on.
+//
+// The AI relay: POST /v1/ticket (signed, no body) issues a ticket ("tkt-N") with an optional
+// "expiresIn", after an optional delay; POST /v1/ai/chat (signed, with an issued X-Ticket)
+// answers with the scripted ChatReply, written piece by piece as the script says:
+//
+//   PlatformDouble::ChatReply reply;
+//   reply.request_id = "01HZX3K6Q8R2T4V6W8Y0A2C4E6";
+//   reply.write(PlatformDouble::sse_event(R"({"delta":"{}"})"))
+//       .pause(20ms)
+//       .write_cut(PlatformDouble::sse_event(R"({"done":true,"finishReason":"stop"})",
+//                                            PlatformDouble::Separator::crlf), 3);
+//   platform.set_chat_reply(reply);
+//
+// Clients reach the double through a FrontDoor, which can refuse connections for a while after
+// a ticket and keeps each connection's request head as sent.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "doubles/front_door.h"
 #include "doubles/loopback_server.h"
 
 namespace qv::test {
@@ -28,6 +48,8 @@ class PlatformDouble {
     std::string query;
     std::multimap<std::string, std::string> headers;  // names lower-cased
     std::string body;
+    // When the double received it, by the system clock.
+    std::int64_t received_at_epoch_ms = 0;
     bool has(const std::string& name) const { return headers.count(name) != 0; }
     std::string header(const std::string& name) const;
   };
@@ -50,9 +72,58 @@ class PlatformDouble {
     std::int64_t credits_milli = 0;
   };
 
-  PlatformDouble();
+  struct TicketReply {
+    // Left out of the reply when unset.
+    std::optional<std::int64_t> expires_in = 60;
+    // How long the double holds the ticket request before answering it.
+    std::chrono::milliseconds delay{0};
+  };
 
-  std::string base_url() const { return server_.base_url(); }
+  enum class Separator { lf, crlf };
+  // chunked: each piece is one chunk; close_delimited: no length, the body ends when the
+  // connection closes (so a drop looks like a clean end to the client).
+  enum class BodyFraming { chunked, close_delimited };
+  // clean: the body ends properly; drop: the connection closes without ending it; silence:
+  // nothing more is sent for `silence` (or until the double stops), then the connection closes.
+  enum class BodyEnd { clean, drop, silence };
+
+  struct ChatStep {
+    std::string bytes;
+    std::chrono::milliseconds pause{0};  // before the bytes are written
+  };
+
+  struct ChatReply {
+    std::optional<std::string> request_id;  // the x-request-id header
+    std::string content_type = "text/event-stream";
+    BodyFraming framing = BodyFraming::chunked;
+    std::vector<ChatStep> steps;
+    BodyEnd end = BodyEnd::clean;
+    std::chrono::milliseconds silence{std::chrono::minutes(10)};
+
+    // One piece, written as it is.
+    ChatReply& write(std::string bytes);
+    // The bytes in pieces of `piece_size` bytes, each after `pause_between`.
+    ChatReply& write_cut(const std::string& bytes, std::size_t piece_size,
+                         std::chrono::milliseconds pause_between = std::chrono::milliseconds(5));
+    ChatReply& pause(std::chrono::milliseconds how_long);
+  };
+
+  // "data: " + data + the separator twice: one event block.
+  static std::string sse_event(std::string_view data, Separator separator = Separator::lf);
+  // Each line followed by the separator, then one more separator: a block of several lines
+  // ("data: …" lines, ": comment" lines, "event: …" lines).
+  static std::string sse_block(const std::vector<std::string>& lines,
+                               Separator separator = Separator::lf);
+  // The events, each "data: EVENT" block ended by LF LF, and a final {"done":true,
+  // "finishReason":"stop"} block.
+  static ChatReply chat_answer(const std::vector<std::string>& events);
+
+  PlatformDouble();
+  ~PlatformDouble();
+  PlatformDouble(const PlatformDouble&) = delete;
+  PlatformDouble& operator=(const PlatformDouble&) = delete;
+
+  std::string base_url() const;
   static std::string dead_base_url();
 
   // A device the platform knows already (the legacy installation's, say).
@@ -65,6 +136,13 @@ class PlatformDouble {
   void set_account_body(std::string body);
   void set_on_arrival(std::function<void(const LoggedRequest&)> hook);
 
+  void set_ticket_reply(TicketReply reply);
+  // Every chat request that passes the checks gets this answer (none set: 500 no_script).
+  void set_chat_reply(ChatReply reply);
+  // Right before the next ticket is answered, connections start being refused for this long.
+  void refuse_connects_after_next_ticket(std::chrono::milliseconds how_long);
+  FrontDoor& front_door() { return *front_door_; }
+
   std::vector<LoggedRequest> requests() const;
   std::size_t count(const std::string& path) const;
   void clear_log();
@@ -72,6 +150,10 @@ class PlatformDouble {
 
  private:
   void handle(const httplib::Request& request, httplib::Response& response);
+  void answer_ticket(const httplib::Request& request, httplib::Response& response);
+  void answer_chat(const httplib::Request& request, httplib::Response& response);
+  // Sleeps, but wakes when the double is being destroyed; false then.
+  bool wait_unless_stopping(std::chrono::milliseconds how_long);
   bool answer_fault(const Fault& fault, httplib::Response& response);
   // The signed request's device, or the reply already written.
   std::optional<Device> verify_signed(const httplib::Request& request,
@@ -87,7 +169,18 @@ class PlatformDouble {
   std::optional<std::string> account_body_;
   std::function<void(const LoggedRequest&)> on_arrival_;
   int next_device_ = 1;
+  TicketReply ticket_reply_;
+  std::optional<ChatReply> chat_reply_;
+  std::optional<std::chrono::milliseconds> refuse_after_ticket_;
+  std::set<std::string> tickets_;
+  int next_ticket_ = 1;
+
+  std::mutex stop_mutex_;
+  std::condition_variable stop_signal_;
+  bool stopping_ = false;
+
   LoopbackServer server_{Transport::http};
+  std::unique_ptr<FrontDoor> front_door_;
 };
 
 }  // namespace qv::test

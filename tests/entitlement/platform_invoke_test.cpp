@@ -237,6 +237,27 @@ void check_failover(const fs::path& scratch) {
             0);
 }
 
+void check_json_run(const fs::path& scratch) {
+  PlatformDouble platform;
+  const Workspace workspace{scratch / "json-run"};
+  workspace.point_at(platform.base_url());
+  ASSERT_EQ(workspace.invoke("platform_register").status, 0);
+  PlatformDouble::ChatReply reply;
+  reply.write(PlatformDouble::sse_block({": queued"}))
+      .write(PlatformDouble::sse_block({R"(data: {"delta":)", R"(data: "{\"ok\":true}"})"},
+                                       PlatformDouble::Separator::crlf))
+      .write(PlatformDouble::sse_event(R"({"done":true,"finishReason":"stop"})"));
+  platform.set_chat_reply(reply);
+  const Outcome run = workspace.invoke("jobs_run_json", R"({"input":{"system":"s","prompt":"p"}})");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "{\"ok\":true}\n");
+
+  const Outcome blank = workspace.invoke("jobs_run_json", R"({"input":{"system":"s","prompt":" "}})");
+  EXPECT_EQ(blank.status, 1);
+  EXPECT_EQ(blank.err, "prompt is required for native streaming\n");
+  EXPECT_EQ(platform.count("/v1/ai/chat"), 1u);
+}
+
 TEST(PlatformInvoke, PlatformCommandsRunAsTheProgramRunsThem) {
   if (std::getenv(kInKeyringSession) != nullptr) {
     ScopedDataHome scratch;
@@ -244,6 +265,7 @@ TEST(PlatformInvoke, PlatformCommandsRunAsTheProgramRunsThem) {
     check_reply_table(scratch.folder());
     check_pinned_registration(scratch.folder());
     check_failover(scratch.folder());
+    check_json_run(scratch.folder());
     return;
   }
   ScopedDataHome home;
