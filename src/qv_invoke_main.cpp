@@ -1,5 +1,6 @@
 // qv-invoke COMMAND 'JSON': runs one command through the real dispatcher against the workspace
-// under $XDG_DATA_HOME, prints the answer on stdout (exit 0) or the failure on stderr (exit 1).
+// under $XDG_DATA_HOME, prints the answer on stdout (exit 0) or the failure on stderr (exit 1)
+// as soon as it comes, then waits for the tasks the command started.
 // qv-invoke --startup runs only the set-up's workspace steps.
 #include <csignal>
 #include <cstdio>
@@ -55,12 +56,22 @@ int main(int argc, char** argv) {
     qv::app::set_platform_workspace_root_once(*root);
   }
 
+  // The answer is printed the moment it comes, so a caller sees a stream's start record while
+  // the stream still runs; the exit waits for the command's tasks.
   std::mutex answer_mutex;
-  std::optional<qv::Result<std::string>> answer;
+  std::optional<bool> answered_ok;
   const bool handled = qv::commands::invoke_handler(
       app, name, args, [&](qv::Result<std::string> result) {
         std::lock_guard lock(answer_mutex);
-        answer = std::move(result);
+        if (answered_ok) return;
+        answered_ok = result.has_value();
+        if (result) {
+          std::fprintf(stdout, "%s\n", result->c_str());
+          std::fflush(stdout);
+        } else {
+          std::fprintf(stderr, "%s\n", result.error().c_str());
+          std::fflush(stderr);
+        }
       });
   if (!handled) {
     std::fprintf(stderr, "%s\n", qv::commands::command_not_found_message(name).c_str());
@@ -70,14 +81,9 @@ int main(int argc, char** argv) {
   // effects are complete only once every task has ended.
   runtime.wait_until_idle();
   std::lock_guard lock(answer_mutex);
-  if (!answer) {
+  if (!answered_ok) {
     std::fprintf(stderr, "qv-invoke: %s gave no answer\n", name.c_str());
     return 1;
   }
-  if (!answer->has_value()) {
-    std::fprintf(stderr, "%s\n", answer->error().c_str());
-    return 1;
-  }
-  std::fprintf(stdout, "%s\n", answer->value().c_str());
-  return 0;
+  return *answered_ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ai/ai_stream_commands.h"
 #include "app/app_update_commands.h"
 #include "commands/command_handler.h"
 #include "commands/inputs/ai_inputs.h"
@@ -101,7 +102,8 @@ constexpr std::array kCommands{
     CommandRow{"read_secret_value", kSync, kHostOnly, kNoUi,
                handler<&workspace::read_secret_value_body, StringArg<"key">>},
     CommandRow{"start_ai_prompt_stream", kSync, kPage, kUi,
-               handler<kNotBuilt, StateArg, RecordArg<"input", StartAiPromptStreamInput>>},
+               handler<&ai::start_ai_prompt_stream, StateArg,
+                       RecordArg<"input", StartAiPromptStreamInput>>},
     CommandRow{"cancel_ai_stream", kSync, kPage, kUi,
                handler<&cancel_ai_stream_body, StateArg, StringArg<"requestId">>},
     CommandRow{"fetch_ai_models", kAsync, kPage, kNoUi,
@@ -128,7 +130,8 @@ constexpr std::array kCommands{
     CommandRow{"parse_markdown_resume", kAsync, kPage, kNoUi,
                handler<kNotBuilt, RecordArg<"input", ParseMarkdownResumeInput>>},
     CommandRow{"parse_markdown_resume_stream", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", StartMarkdownResumeStreamInput>>},
+               handler<&ai::parse_markdown_resume_stream, StateArg,
+                       RecordArg<"input", StartMarkdownResumeStreamInput>>},
     CommandRow{"parse_pdf_resume", kAsync, kPage, kNoUi,
                handler<kNotBuilt, RecordArg<"input", ParsePdfResumeInput>>},
     CommandRow{"get_career_profile", kSync, kPage, kUi, handler<&documents::get_career_profile>},
@@ -150,7 +153,8 @@ constexpr std::array kCommands{
     CommandRow{"jobs_run_json", kAsync, kPage, kUi,
                handler<&jobs::jobs_run_json, RecordArg<"input", JobsAiJsonInput>>},
     CommandRow{"jobs_run_json_stream", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", StartJobsJsonStreamInput>>},
+               handler<&ai::jobs_run_json_stream, StateArg,
+                       RecordArg<"input", StartJobsJsonStreamInput>>},
     CommandRow{"jobs_save_postings", kSync, kPage, kUi,
                handler<kNotBuilt, RecordArg<"input", JobsSavePostingsInput>>},
     CommandRow{"jobs_list_library", kSync, kPage, kUi,

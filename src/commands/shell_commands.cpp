@@ -1,7 +1,6 @@
 #include "commands/shell_commands.h"
 
 #include "app/package_info.h"
-#include "support/unicode_trim.h"
 
 namespace qv::commands {
 
@@ -12,7 +11,7 @@ Result<app::BootstrapContext> get_bootstrap_context_body(app::AppHandle&) {
 }
 
 Status cancel_ai_stream_body(ai::AiStreamCancelRegistry& registry, const std::string& request_id) {
-  ai::mark_ai_stream_cancelled(registry, support::trim_unicode_whitespace(request_id));
+  ai::cancel_running_ai_stream(registry, request_id);
   return {};
 }
 

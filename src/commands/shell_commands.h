@@ -18,8 +18,7 @@ void run_restart_app(app::AppHandle& app, CommandCall& call);
 
 Result<app::BootstrapContext> get_bootstrap_context_body(app::AppHandle& app);
 
-// Marks the id, trimmed of Unicode white space at both ends, as cancelled; an id that is
-// empty after trimming is marked all the same.
+// Marks the running stream whose id is the given one or its trimmed form as cancelled.
 Status cancel_ai_stream_body(ai::AiStreamCancelRegistry& registry, const std::string& request_id);
 
 }  // namespace qv::commands

@@ -233,18 +233,21 @@ TEST_F(DispatcherTest, ARawBytePayloadFailsOnTheFirstKeyAndSparesCommandsWithout
   EXPECT_EQ(keyless->answers.front().error(), "command execute_importer_migration is not built yet");
 }
 
-TEST_F(DispatcherTest, CancelMarksTheTrimmedIdAndAnswersNull) {
+TEST_F(DispatcherTest, CancelMarksTheRunningStreamOfTheTrimmedIdAndAnswersNull) {
+  auto& registry = *fixture_.app().state.ai_stream_cancels;
+  qv::ai::enter_running_ai_stream(registry, "r-1");
   const auto answered =
       answer("cancel_ai_stream", JsonValue{{"requestId", " \t r-1\xE3\x80\x80\n"}});
   ASSERT_TRUE(answered.has_value()) << answered.error();
   EXPECT_EQ(*answered, "null");
-  auto& registry = *fixture_.app().state.ai_stream_cancels;
   EXPECT_TRUE(qv::ai::is_ai_stream_cancelled(registry, "r-1"));
   EXPECT_FALSE(qv::ai::is_ai_stream_cancelled(registry, " \t r-1"));
 
   const auto blank = answer("cancel_ai_stream", JsonValue{{"requestId", "   "}});
   ASSERT_TRUE(blank.has_value());
-  EXPECT_TRUE(qv::ai::is_ai_stream_cancelled(registry, ""));
+  EXPECT_FALSE(qv::ai::is_ai_stream_cancelled(registry, ""));
+  qv::ai::leave_running_ai_stream(registry, "r-1");
+  EXPECT_FALSE(qv::ai::is_ai_stream_cancelled(registry, "r-1"));
 }
 
 TEST_F(DispatcherTest, WithoutTheSharedRegistryTheStateArgumentFails) {

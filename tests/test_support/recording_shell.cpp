@@ -27,6 +27,11 @@ void RecordingShell::exit(int status) {
   exit_status_ = status;
 }
 
+void RecordingShell::clear_events() {
+  std::lock_guard lock(mutex_);
+  events_.clear();
+}
+
 std::vector<std::pair<std::string, std::string>> RecordingShell::events() const {
   std::lock_guard lock(mutex_);
   return events_;

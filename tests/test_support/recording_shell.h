@@ -25,6 +25,7 @@ class RecordingShell final : public platform::Shell {
   void exit(int status) override;
 
   std::vector<std::pair<std::string, std::string>> events() const;
+  void clear_events();
   std::vector<std::string> opened_urls() const;
   int restarts() const;
   std::optional<int> exit_status() const;

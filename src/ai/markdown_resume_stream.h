@@ -1,0 +1,42 @@
+// The streamed import of a resume from Markdown (or text taken out of a PDF): the model turns
+// the text into the parser schema, and the interface receives the converted record in one
+// "completed" event after a "started" event, both emitted only once the whole answer arrived
+// and converted. No text pieces are shown and no tools offered; a cancel stops it like any
+// other stream.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "ai/ai_stream_events.h"
+#include "ai/relay_round.h"
+#include "ai/stream_cancel_registry.h"
+#include "app/app_handle.h"
+#include "commands/inputs/document_inputs.h"
+#include "support/result.h"
+
+namespace qv::ai {
+
+inline constexpr std::string_view kResumeTooShortMessage =
+    "Content is too short to be a valid resume";
+
+struct MarkdownResumeStream {
+  std::string request_id;
+  // Trimmed, at least 50 bytes.
+  std::string content;
+  std::string locale;
+  std::string scope;
+  std::uint64_t started_at_epoch_ms = 0;
+};
+
+// Checks the content and starts the task; the workspace folder is resolved by the caller.
+Result<AiStreamStart> begin_markdown_resume_stream(
+    app::AppHandle& app, AiStreamCancelRegistry& registry,
+    const commands::StartMarkdownResumeStreamInput& input, RelayAccess relay);
+
+// The task's whole work; its outcome is only the events it emits.
+void run_markdown_resume_stream_task(app::AppHandle& app, AiStreamCancelRegistry& registry,
+                                     const MarkdownResumeStream& stream, const RelayAccess& relay);
+
+}  // namespace qv::ai

@@ -1,0 +1,200 @@
+#include "ai/relay_chat_stream.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "ai/ai_stream_events.h"
+#include "ai/json_extraction.h"
+#include "ai/tool_call_assembly.h"
+#include "support/unicode_trim.h"
+
+namespace qv::ai {
+namespace {
+
+constexpr std::string_view kImportPdfScope = "ai.resume.import_pdf";
+// Scopes whose answer the jobs feature reads as one JSON object.
+constexpr std::array<std::string_view, 3> kJsonObjectScopes = {"jobs.parse", "jobs.match",
+                                                               "jobs.tailor"};
+constexpr std::array<std::string_view, 3> kToolFinishReasons = {"STOP", "tool_use",
+                                                                "tool_calls"};
+constexpr std::string_view kToolEndMessage = "模型工具调用未正常结束，请重试或切换模型。";
+constexpr std::string_view kToolsNeedDocumentMessage =
+    "resume-editing tools require a documentId in the desktop runtime";
+constexpr std::string_view kToolsNotBuiltMessage = "resume-editing tools are not built yet";
+
+constexpr std::uint32_t kMinMaxTokens = 256;
+constexpr std::uint32_t kMaxMaxTokens = 32'000;
+
+template <std::size_t N>
+bool is_one_of(std::string_view text, const std::array<std::string_view, N>& list) {
+  return std::ranges::find(list, text) != list.end();
+}
+
+JsonValue text_message(std::string_view role, std::string_view content) {
+  return JsonValue{{"content", content}, {"role", role}};
+}
+
+std::string_view role_name(commands::AiConversationRole role) {
+  return role == commands::AiConversationRole::assistant ? "assistant" : "user";
+}
+
+JsonValue request_content(const std::string& masked_prompt, const std::vector<std::string>& images,
+                          bool with_images) {
+  if (!with_images) return masked_prompt;
+  JsonValue parts = JsonValue::array();
+  parts.push_back(JsonValue{{"text", masked_prompt}, {"type", "text"}});
+  for (const std::string& image : images) {
+    parts.push_back(JsonValue{{"image_url", JsonValue{{"url", image}}}, {"type", "image_url"}});
+  }
+  return parts;
+}
+
+// The text of the answer across all rounds, raw (with placeholders), and what the interface was
+// shown of it so far.
+struct StreamText {
+  std::string accumulated;
+  std::string visible;
+  std::uint32_t chunks = 0;
+};
+
+void emit_delta(platform::Shell& shell, const AiStreamParams& params, const pii::PiiMasker& masker,
+                StreamText& text, std::string_view piece) {
+  ++text.chunks;
+  text.accumulated.append(piece);
+  std::string visible = pii::restore_pii_stream_prefix(masker, text.accumulated);
+  AiStreamEvent event =
+      new_ai_stream_event(params.request_id, AiStreamEventKind::delta, params.started_at_epoch_ms);
+  event.chunk_index = text.chunks;
+  // A placeholder still arriving is held back, so the visible text may not grow with a piece.
+  event.delta_text = visible.starts_with(text.visible) ? visible.substr(text.visible.size())
+                                                       : visible;
+  event.accumulated_text = visible;
+  text.visible = std::move(visible);
+  emit_ai_stream_event(shell, event);
+}
+
+Status complete_stream(platform::Shell& shell, const AiStreamParams& params,
+                       const pii::PiiMasker& masker, const StreamText& text,
+                       const RelayRound& round, std::string_view scope) {
+  const std::optional<std::string> reason = round.done ? round.finish_reason : std::nullopt;
+  if (const auto error = finish_reason_error(text.accumulated, reason, kRelayNormalFinishReasons)) {
+    return failure(with_request_id_suffix(*error, round.request_id));
+  }
+  if (is_one_of(scope, kJsonObjectScopes)) {
+    if (Result<JsonValue> object = extract_json_object(text.accumulated); !object) {
+      return failure(with_request_id_suffix(object.error(), round.request_id));
+    }
+  }
+  AiStreamEvent event = new_ai_stream_event(params.request_id, AiStreamEventKind::completed,
+                                            params.started_at_epoch_ms);
+  event.chunk_index = text.chunks;
+  event.accumulated_text =
+      pii::restore_pii_placeholders(masker, text.accumulated, pii::PiiRestore::lenient);
+  event.accumulated_thinking = std::string();
+  event.finished_at_epoch_ms = event_time_or(params.started_at_epoch_ms);
+  emit_ai_stream_event(shell, event);
+  return {};
+}
+
+// An answer asking for tools. None are offered yet, so none can run: the answer is judged and
+// refused with the reason a user can act on.
+Status refuse_tool_round(const AiStreamParams& params, const RelayRound& round) {
+  if (!round.done || !round.finish_reason || !is_one_of(*round.finish_reason, kToolFinishReasons)) {
+    return failure(with_request_id_suffix(kToolEndMessage, round.request_id));
+  }
+  if (!params.document_id) return failure(std::string(kToolsNeedDocumentMessage));
+  return failure(std::string(kToolsNotBuiltMessage));
+}
+
+}  // namespace
+
+std::string scope_for_scenario(const std::optional<std::string>& scenario) {
+  static constexpr std::pair<std::string_view, std::string_view> kScopes[] = {
+      {"translate", "ai.translate"},         {"jd-analysis", "ai.jd_analysis"},
+      {"cover-letter", "ai.cover_letter"},   {"grammar-check", "ai.grammar_check"},
+      {"resume-import", "ai.resume.import_md"}, {"generate-resume", "ai.resume.generate"},
+  };
+  if (scenario) {
+    const std::string_view trimmed = support::trim_unicode_whitespace(*scenario);
+    for (const auto& [name, scope] : kScopes) {
+      if (trimmed == name) return std::string(scope);
+    }
+  }
+  return "ai.chat";
+}
+
+std::vector<JsonValue> build_stream_messages(const AiStreamParams& params, bool with_images,
+                                             pii::PiiMasker& masker) {
+  std::vector<JsonValue> messages;
+  if (params.system_prompt) {
+    const std::string_view system = support::trim_unicode_whitespace(*params.system_prompt);
+    if (!system.empty()) messages.push_back(text_message("system", system));
+  }
+  for (const commands::DesktopAiConversationMessage& turn : params.conversation) {
+    const std::string_view content = support::trim_unicode_whitespace(turn.content);
+    if (!content.empty()) messages.push_back(text_message(role_name(turn.role), content));
+  }
+  pii::mask_message_contents(masker, messages);
+  const std::string masked_prompt = pii::mask_pii_in_text(masker, params.prompt);
+  if (!masker.entries.empty()) pii::add_pii_placeholder_note(messages);
+  messages.push_back(JsonValue{{"content", request_content(masked_prompt, params.images, with_images)},
+                               {"role", "user"}});
+  return messages;
+}
+
+std::optional<std::uint32_t> effective_max_tokens(std::optional<std::uint32_t> asked) {
+  if (!asked) return std::nullopt;
+  return std::clamp(*asked, kMinMaxTokens, kMaxMaxTokens);
+}
+
+Status run_relay_chat_stream(app::AppHandle& app, AiStreamCancelRegistry& registry,
+                             const AiStreamParams& params, const RelayAccess& relay) {
+  const bool with_images = params.images_allowed && !params.images.empty();
+  std::string scope;
+  if (with_images) {
+    scope = kImportPdfScope;
+  } else if (params.jobs_scope && !support::trim_unicode_whitespace(*params.jobs_scope).empty()) {
+    scope = *params.jobs_scope;
+  } else {
+    scope = scope_for_scenario(params.scenario);
+  }
+  emit_ai_stream_event(app.shell, new_ai_stream_event(params.request_id, AiStreamEventKind::started,
+                                                      params.started_at_epoch_ms));
+  pii::PiiMasker masker = pii::load_pii_masker();
+  const entitlement::RelayChatRequest request{
+      .scope = scope,
+      .messages = build_stream_messages(params, with_images, masker),
+      .model = params.model,
+      .max_tokens = effective_max_tokens(params.max_tokens),
+      .tools = std::nullopt,
+      .tool_choice = std::nullopt,
+  };
+
+  StreamText text;
+  ToolCallAccumulators calls;
+  const RelayRoundHooks hooks{
+      .cancelled = [&] { return is_ai_stream_cancelled(registry, params.request_id); },
+      .on_event =
+          [&](const RelayStreamEvent& event, const RelayRound&) {
+            if (event.delta && !event.delta->empty()) {
+              emit_delta(app.shell, params, masker, text, *event.delta);
+            }
+            if (event.tool_call) {
+              if (auto piece = read_tool_call_delta(*event.tool_call)) {
+                accumulate_tool_call_delta(calls, std::move(*piece));
+              }
+            }
+          },
+  };
+  const RelayRound round = QV_TRY(run_relay_round(relay, request, hooks));
+  if (!round.done && scope == "jobs.parse") {
+    return failure(relay_transport_error(scope, round.request_id, round.started, true));
+  }
+  const std::vector<ParsedToolCall> finished = QV_TRY(finalize_tool_calls(std::move(calls)));
+  if (!finished.empty()) return refuse_tool_round(params, round);
+  return complete_stream(app.shell, params, masker, text, round, scope);
+}
+
+}  // namespace qv::ai

@@ -1,0 +1,53 @@
+// The engine behind the prompt streams and the jobs JSON streams: it builds the chat messages
+// (masked), asks the relay for a streamed answer, re-emits the answer's text as
+// "desktop://ai-stream" events and checks that the answer ended as it should. It emits
+// "started", the "delta" events and "completed"; a failure is returned for the calling task to
+// emit as the one "error" event. Runs inside its stream's task; shares only the cancel registry.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ai/relay_round.h"
+#include "ai/stream_cancel_registry.h"
+#include "app/app_handle.h"
+#include "commands/inputs/ai_inputs.h"
+#include "pii/pii_masking.h"
+#include "support/json_value.h"
+#include "support/result.h"
+
+namespace qv::ai {
+
+struct AiStreamParams {
+  std::string prompt;
+  std::optional<std::string> system_prompt;
+  std::vector<commands::DesktopAiConversationMessage> conversation;
+  std::vector<std::string> images;
+  bool images_allowed = false;
+  std::optional<std::string> scenario;
+  // A relay scope given directly (jobs streams); wins over the scenario's.
+  std::optional<std::string> jobs_scope;
+  std::optional<std::string> document_id;
+  std::optional<std::uint32_t> max_tokens;
+  std::optional<std::string> model;
+  std::string request_id;
+  std::uint64_t started_at_epoch_ms = 0;
+};
+
+// The relay scope of an interface feature; the scenario is trimmed, then compared exactly.
+std::string scope_for_scenario(const std::optional<std::string>& scenario);
+
+// The first round's messages: the trimmed system instruction, the non-blank earlier turns
+// trimmed, then the request (with images as parts when `with_images`), masked by `masker`.
+std::vector<JsonValue> build_stream_messages(const AiStreamParams& params, bool with_images,
+                                             pii::PiiMasker& masker);
+
+// The output limit sent: none when none was asked, else at least 256 and at most 32,000.
+std::optional<std::uint32_t> effective_max_tokens(std::optional<std::uint32_t> asked);
+
+Status run_relay_chat_stream(app::AppHandle& app, AiStreamCancelRegistry& registry,
+                             const AiStreamParams& params, const RelayAccess& relay);
+
+}  // namespace qv::ai
