@@ -89,7 +89,8 @@ void BM_WholeTextPrefixIn4BytePieces(benchmark::State& state) {
     std::size_t shown = 0;
     for (std::size_t at = 0; at < text.size(); at += kPieceBytes) {
       shown += qv::pii::restore_pii_stream_prefix(masker(), text.substr(0, at)).size();
-      shown += qv::pii::restore_pii_stream_prefix(masker(), text.substr(0, at + kPieceBytes)).size();
+      shown +=
+          qv::pii::restore_pii_stream_prefix(masker(), text.substr(0, at + kPieceBytes)).size();
     }
     benchmark::DoNotOptimize(shown);
   }

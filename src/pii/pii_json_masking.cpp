@@ -22,13 +22,13 @@ struct NamedKind {
 };
 
 constexpr std::array<NamedKind, 21> kKindEverywhere = {{
-    {"phone", "phone"},         {"mobile", "phone"},       {"phonenumber", "phone"},
-    {"mobilenumber", "phone"},  {"email", "email"},        {"emailaddress", "email"},
-    {"idcard", "id"},           {"idnumber", "id"},        {"idcardno", "id"},
-    {"passport", "id"},         {"passportno", "id"},      {"identitycard", "id"},
-    {"bankcard", "bank"},       {"bankcardno", "bank"},    {"cardnumber", "bank"},
-    {"bankaccount", "bank"},    {"qq", "contact"},         {"wechat", "contact"},
-    {"weixin", "contact"},      {"wechatid", "contact"},   {"weixinid", "contact"},
+    {"phone", "phone"},        {"mobile", "phone"},     {"phonenumber", "phone"},
+    {"mobilenumber", "phone"}, {"email", "email"},      {"emailaddress", "email"},
+    {"idcard", "id"},          {"idnumber", "id"},      {"idcardno", "id"},
+    {"passport", "id"},        {"passportno", "id"},    {"identitycard", "id"},
+    {"bankcard", "bank"},      {"bankcardno", "bank"},  {"cardnumber", "bank"},
+    {"bankaccount", "bank"},   {"qq", "contact"},       {"wechat", "contact"},
+    {"weixin", "contact"},     {"wechatid", "contact"}, {"weixinid", "contact"},
 }};
 
 constexpr std::array<NamedKind, 10> kKindInContact = {{
@@ -44,8 +44,7 @@ constexpr std::array<NamedKind, 10> kKindInContact = {{
     {"contactaddress", "address"},
 }};
 
-constexpr std::array<std::string_view, 4> kOwnerPrefixes = {"personal", "user", "own",
-                                                            "candidate"};
+constexpr std::array<std::string_view, 4> kOwnerPrefixes = {"personal", "user", "own", "candidate"};
 constexpr std::array<std::string_view, 4> kContactObjects = {"contact", "personal", "contactinfo",
                                                              "personalinfo"};
 
@@ -85,7 +84,8 @@ JsonValue mask_pii_in_json(PiiMasker& masker, const JsonValue& value, bool conta
   if (value.is_string()) return mask_pii_in_text(masker, value.get_ref<const std::string&>());
   if (value.is_array()) {
     JsonValue masked = JsonValue::array();
-    for (const JsonValue& element : value) masked.push_back(mask_pii_in_json(masker, element, contact));
+    for (const JsonValue& element : value)
+      masked.push_back(mask_pii_in_json(masker, element, contact));
     return masked;
   }
   if (!value.is_object()) return value;

@@ -28,8 +28,10 @@ struct PiiMasker {
 // What the model is told about the placeholders, added to the request's system message.
 inline constexpr std::string_view kPiiPlaceholderNote =
     "文中形如 [[PII:类型:序号]] 的标记是本地已脱敏的个人信息占位符："
-    "phone 是手机号或座机，email 是邮箱，id 是身份证或证件号，bank 是银行卡号，url 是个人主页链接，address 是住址，contact 是微信号或 QQ。"
-    "这些标记代表的是需要保留在简历里的真实信息，请把标记原样保留在输出里，不要改写、拆分、翻译或删除，也不要猜测其真实内容；"
+    "phone 是手机号或座机，email 是邮箱，id 是身份证或证件号，bank 是银行卡号，"
+    "url 是个人主页链接，address 是住址，contact 是微信号或 QQ。"
+    "这些标记代表的是需要保留在简历里的真实信息，请把标记原样保留在输出里，"
+    "不要改写、拆分、翻译或删除，也不要猜测其真实内容；"
     "需要抄写这些信息时直接使用标记本身。";
 
 // A new masker, enabled unless the workspace settings turn masking off; also enabled when the

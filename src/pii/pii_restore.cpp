@@ -163,7 +163,8 @@ JsonValue restore_pii_in_json(const PiiMasker& masker, const JsonValue& value) {
   }
   if (!value.is_object()) return value;
   JsonValue restored = JsonValue::object();
-  for (const auto& [name, member] : value.items()) restored[name] = restore_pii_in_json(masker, member);
+  for (const auto& [name, member] : value.items())
+    restored[name] = restore_pii_in_json(masker, member);
   return restored;
 }
 

@@ -91,8 +91,8 @@ TEST(PiiTextMasking, NumbersValuesInMeetingOrderAcrossTexts) {
 
 TEST(PiiJsonMasking, NormalisesMemberNames) {
   const std::pair<std::string, std::string> cases[] = {
-      {"Phone_Number", "phonenumber"}, {"phone-number", "phonenumber"},
-      {"phoneNumber", "phonenumber"},  {" e.Mail ", "email"},
+      {"Phone_Number", "phonenumber"},     {"phone-number", "phonenumber"},
+      {"phoneNumber", "phonenumber"},      {" e.Mail ", "email"},
       {"WeChat\u0130D", "wechati\u0307d"},
   };
   for (const auto& [name, normalised] : cases) {
@@ -155,8 +155,8 @@ TEST(PiiMessages, MasksContentsAndAddsTheNote) {
   qv::pii::add_pii_placeholder_note(without_system);
   ASSERT_EQ(without_system.size(), 2u);
   EXPECT_EQ(qv::write_compact_json(without_system[0]),
-            qv::write_compact_json(JsonValue{{"content", qv::pii::kPiiPlaceholderNote},
-                                             {"role", "system"}}));
+            qv::write_compact_json(
+                JsonValue{{"content", qv::pii::kPiiPlaceholderNote}, {"role", "system"}}));
 }
 
 TEST(PiiMessages, DisabledMaskerChangesNothing) {
@@ -168,9 +168,9 @@ TEST(PiiMessages, DisabledMaskerChangesNothing) {
   EXPECT_EQ(qv::pii::mask_pii_json_if_enabled(masker, json(R"({"phone":"1"})")),
             json(R"({"phone":"1"})"));
   masker.entries.push_back({.kind = "phone", .value = "1"});
-  EXPECT_EQ(qv::pii::restore_pii_placeholders(masker, "[[PII:phone:1]]",
-                                              qv::pii::PiiRestore::lenient),
-            "[[PII:phone:1]]");
+  EXPECT_EQ(
+      qv::pii::restore_pii_placeholders(masker, "[[PII:phone:1]]", qv::pii::PiiRestore::lenient),
+      "[[PII:phone:1]]");
   EXPECT_EQ(qv::pii::restore_pii_stream_prefix(masker, "[[PII:ph"), "[[PII:ph");
   EXPECT_TRUE(masker.entries.size() == 1);
 }

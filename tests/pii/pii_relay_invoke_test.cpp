@@ -19,7 +19,8 @@ namespace {
 
 const std::string kSystem = "招聘方联系 hr@corp.cn";
 const std::string kPrompt =
-    "候选人邮箱 li.ming@example.com，手机 13812345678，身份证 110105199001011234，座机 010-12345678。";
+    "候选人邮箱 li.ming@example.com，手机 13812345678，身份证 110105199001011234，座机 "
+    "010-12345678。";
 
 JsonValue json(const std::string& text) { return parse_json_text(text).value(); }
 

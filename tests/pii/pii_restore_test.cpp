@@ -12,9 +12,9 @@ using qv::pii::PiiMasker;
 using qv::pii::PiiRestore;
 
 PiiMasker two_entries() {
-  return PiiMasker{.entries = {{.kind = "phone", .value = "13812345678"},
-                               {.kind = "email", .value = "a@b.com"}},
-                   .enabled = true};
+  return PiiMasker{
+      .entries = {{.kind = "phone", .value = "13812345678"}, {.kind = "email", .value = "a@b.com"}},
+      .enabled = true};
 }
 
 TEST(PiiRestore, ReadsPlaceholdersStrictlyOrLeniently) {
