@@ -5,9 +5,8 @@
 #include "support/utf8.h"
 
 namespace qv::support {
-namespace {
 
-bool is_white_space(char32_t code_point) {
+bool is_unicode_white_space(char32_t code_point) {
   switch (code_point) {
     case 0x09:
     case 0x0A:
@@ -29,6 +28,8 @@ bool is_white_space(char32_t code_point) {
   }
 }
 
+namespace {
+
 // The start of the last code point that ends at `end`, or npos when malformed.
 std::size_t last_start(std::string_view text, std::size_t end) {
   std::size_t start = end - 1;
@@ -45,7 +46,7 @@ std::string_view trim_leading_unicode_whitespace(std::string_view text) {
   while (begin < text.size()) {
     char32_t code_point = 0;
     const std::size_t length = decode_utf8_at(text, begin, code_point);
-    if (length == 0 || !is_white_space(code_point)) break;
+    if (length == 0 || !is_unicode_white_space(code_point)) break;
     begin += length;
   }
   return text.substr(begin);
@@ -58,7 +59,7 @@ std::string_view trim_unicode_whitespace(std::string_view text) {
     const std::size_t start = last_start(text, end);
     char32_t code_point = 0;
     const std::size_t length = decode_utf8_at(text, start, code_point);
-    if (length != end - start || !is_white_space(code_point)) break;
+    if (length != end - start || !is_unicode_white_space(code_point)) break;
     end = start;
   }
   return text.substr(0, end);

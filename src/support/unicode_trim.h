@@ -8,6 +8,9 @@
 
 namespace qv::support {
 
+// Whether the code point has the White_Space property (the set listed above).
+bool is_unicode_white_space(char32_t code_point);
+
 std::string_view trim_unicode_whitespace(std::string_view text);
 // The same at the start only; trailing white space stays.
 std::string_view trim_leading_unicode_whitespace(std::string_view text);

@@ -63,6 +63,35 @@ void make_config_key(std::string& public_key, std::string& secret_key) {
                       reinterpret_cast<unsigned char*>(secret_key.data()));
 }
 
+// The last user message's content of a chat request body, null when there is none.
+nlohmann::json last_user_content(const std::string& body) {
+  const auto request = nlohmann::json::parse(body, nullptr, false);
+  nlohmann::json content;
+  if (!request.is_object() || !request.contains("messages") || !request["messages"].is_array()) {
+    return content;
+  }
+  for (const auto& message : request["messages"]) {
+    if (message.is_object() && message.value("role", "") == "user" && message.contains("content")) {
+      content = message["content"];
+    }
+  }
+  return content;
+}
+
+// Pieces of at most `size` bytes that never cut a UTF-8 sequence (one longer character is a
+// piece of its own).
+std::vector<std::string> cut_between_characters(const std::string& text, std::size_t size) {
+  std::vector<std::string> pieces;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = std::min(text.size(), at + std::max<std::size_t>(size, 1));
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    pieces.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return pieces;
+}
+
 constexpr const char* kRegisterKeys[] = {"app_version", "arch",       "hw_hash", "install_id",
                                          "locale",      "os",         "os_version", "pubkey"};
 
@@ -378,17 +407,34 @@ void PlatformDouble::answer_ticket(const httplib::Request& request, httplib::Res
   response.set_content(body.dump(), "application/json");
 }
 
+PlatformDouble::ChatReply PlatformDouble::echo_reply(const std::string& body,
+                                                     std::size_t delta_bytes) {
+  const nlohmann::json echo = {{"echo", last_user_content(body)}};
+  std::vector<std::string> events;
+  for (const std::string& piece : cut_between_characters("```json\n" + echo.dump() + "\n```",
+                                                         delta_bytes)) {
+    events.push_back(nlohmann::json{{"delta", piece}}.dump());
+  }
+  return chat_answer(events);
+}
+
+void PlatformDouble::set_chat_echo(std::size_t delta_bytes) {
+  std::lock_guard lock(mutex_);
+  echo_delta_bytes_ = delta_bytes;
+}
+
 void PlatformDouble::answer_chat(const httplib::Request& request, httplib::Response& response) {
   if (!verify_signed(request, response)) return;
   if (tickets_.count(request.get_header_value("X-Ticket")) == 0) {
     error_reply(response, 403, "ticket_invalid", "票据无效");
     return;
   }
-  if (!chat_reply_) {
+  if (!chat_reply_ && !echo_delta_bytes_) {
     error_reply(response, 500, "no_script", "no chat reply scripted");
     return;
   }
-  const ChatReply reply = *chat_reply_;
+  const ChatReply reply =
+      echo_delta_bytes_ ? echo_reply(request.body, *echo_delta_bytes_) : *chat_reply_;
   if (reply.request_id) response.set_header("x-request-id", *reply.request_id);
   auto provider = [this, reply](std::size_t, httplib::DataSink& sink) {
     for (const ChatStep& step : reply.steps) {

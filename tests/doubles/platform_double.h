@@ -164,6 +164,11 @@ class PlatformDouble {
   void set_ticket_reply(TicketReply reply);
   // Every chat request that passes the checks gets this answer (none set: 500 no_script).
   void set_chat_reply(ChatReply reply);
+  // In place of the script: each chat request is answered with its last user message, as the
+  // fenced JSON text "```json\n{"echo":CONTENT}\n```" in "delta" events of at most
+  // `delta_bytes` bytes (a character is never cut), then a normal end. A test so sees both what
+  // the relay received and what the program made of the answer.
+  void set_chat_echo(std::size_t delta_bytes);
   // Right before the next ticket is answered, connections start being refused for this long.
   void refuse_connects_after_next_ticket(std::chrono::milliseconds how_long);
   FrontDoor& front_door() { return *front_door_; }
@@ -177,6 +182,7 @@ class PlatformDouble {
   void handle(const httplib::Request& request, httplib::Response& response);
   void answer_ticket(const httplib::Request& request, httplib::Response& response);
   void answer_chat(const httplib::Request& request, httplib::Response& response);
+  static ChatReply echo_reply(const std::string& body, std::size_t delta_bytes);
   // Sleeps, but wakes when the double is being destroyed; false then.
   bool wait_unless_stopping(std::chrono::milliseconds how_long);
   bool answer_fault(const Fault& fault, httplib::Response& response);
@@ -202,6 +208,7 @@ class PlatformDouble {
   std::map<std::string, std::string> replies_;
   TicketReply ticket_reply_;
   std::optional<ChatReply> chat_reply_;
+  std::optional<std::size_t> echo_delta_bytes_;
   std::optional<std::chrono::milliseconds> refuse_after_ticket_;
   std::set<std::string> tickets_;
   int next_ticket_ = 1;

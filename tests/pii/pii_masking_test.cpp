@@ -1,0 +1,192 @@
+#include "pii/pii_masking.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/json_reader.h"
+#include "support/json_writer.h"
+#include "test_support/scoped_data_home.h"
+#include "workspace/settings_store.h"
+
+namespace {
+
+using qv::JsonValue;
+using qv::pii::PiiMasker;
+
+JsonValue json(std::string_view text) { return qv::parse_json_text(text).value(); }
+
+TEST(PiiTextMasking, DetectsEachKindWhereItStartsAndEnds) {
+  struct Case {
+    std::string text;
+    std::string masked;
+  };
+  const Case cases[] = {
+      // E-mail: from the start of the local run; sentence full stops stay outside.
+      {"mail a.b+c@mail.example.com now", "mail [[PII:email:1]] now"},
+      {"write to a@b.com.", "write to [[PII:email:1]]."},
+      {"write to a@b.com...", "write to [[PII:email:1]]..."},
+      {"邮箱john@x.cn。", "邮箱[[PII:email:1]]。"},
+      {"a@localhost", "a@localhost"},
+      {"a@b.", "a@b."},
+      {"a@bc", "a@bc"},
+      {"+a@b.com", "+a@b.com"},
+      {"13812345678@qq.com", "[[PII:email:1]]"},
+      // Mobile numbers: run together, grouped 3-4-4, or behind +86 / 86.
+      {"电话13812345678", "电话[[PII:phone:1]]"},
+      {"a13812345678b", "a[[PII:phone:1]]b"},
+      {"-13812345678", "-13812345678"},
+      {"913812345678", "913812345678"},
+      {"12812345678", "12812345678"},
+      {"tel 138-1234-5678.", "tel [[PII:phone:1]]."},
+      {"tel 138 1234 5678 ok", "tel [[PII:phone:1]] ok"},
+      {"tel +8613812345678", "tel [[PII:phone:1]]"},
+      {"tel 8613812345678", "tel [[PII:phone:1]]"},
+      {"tel +86138-1234-5678", "tel [[PII:phone:1]]"},
+      {"138-1234-56789", "138-1234-56789"},
+      {"138 1234 5678 9", "138 1234 5678 9"},
+      {"138-1234 5678", "138-1234 5678"},
+      // Landlines need their area code's hyphen.
+      {"010-12345678", "[[PII:phone:1]]"},
+      {"0755-1234567", "[[PII:phone:1]]"},
+      {"0755-12345678", "0755-12345678"},
+      {"01012345678", "01012345678"},
+      // Identity numbers and bank cards.
+      {"11010519491231002X", "[[PII:id:1]]"},
+      {"身份证11010519491231002x号", "身份证[[PII:id:1]]号"},
+      {"110105199001011234", "[[PII:id:1]]"},
+      {"110105189901011231", "[[PII:bank:1]]"},
+      {"110105189901011230", "110105189901011230"},
+      {"4111111111111111", "[[PII:bank:1]]"},
+      {"4111111111111112", "4111111111111112"},
+      {"4111 1111 1111 1111", "4111 1111 1111 1111"},
+      {"4111-1111-1111-1111", "4111-1111-1111-1111"},
+      // Profile links: known hosts and their subdomains, any case, with a port.
+      {"see https://github.com/me ok", "see [[PII:url:1]] ok"},
+      {"HTTPS://GitHub.COM:443/me, ok", "[[PII:url:1]], ok"},
+      {"(https://www.linkedin.com/in/me)", "([[PII:url:1]])"},
+      {"主页http://x.com/me。谢谢", "主页[[PII:url:1]]。谢谢"},
+      {"https://weibo.com/u，下一项", "[[PII:url:1]]，下一项"},
+      {"https://notgithub.com/me", "https://notgithub.com/me"},
+      {"https://example.com/13812345678", "https://example.com/[[PII:phone:1]]"},
+      {"https://me@github.com/x", "https://[[PII:email:1]]/x"},
+      {"http://", "http://"},
+  };
+  for (const Case& c : cases) {
+    PiiMasker masker;
+    EXPECT_EQ(qv::pii::mask_pii_in_text(masker, c.text), c.masked) << c.text;
+  }
+}
+
+TEST(PiiTextMasking, NumbersValuesInMeetingOrderAcrossTexts) {
+  PiiMasker masker;
+  EXPECT_EQ(qv::pii::mask_pii_in_text(masker, "13812345678 or a@b.com"),
+            "[[PII:phone:1]] or [[PII:email:2]]");
+  EXPECT_EQ(qv::pii::mask_pii_in_text(masker, "a@b.com, 13912345678, 13812345678"),
+            "[[PII:email:2]], [[PII:phone:3]], [[PII:phone:1]]");
+  ASSERT_EQ(masker.entries.size(), 3u);
+  EXPECT_EQ(masker.entries[2].value, "13912345678");
+}
+
+TEST(PiiJsonMasking, NormalisesMemberNames) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Phone_Number", "phonenumber"},     {"phone-number", "phonenumber"},
+      {"phoneNumber", "phonenumber"},      {" e.Mail ", "email"},
+      {"WeChat\u0130D", "wechati\u0307d"},
+  };
+  for (const auto& [name, normalised] : cases) {
+    EXPECT_EQ(qv::pii::normalize_pii_key(name), normalised) << name;
+  }
+}
+
+TEST(PiiJsonMasking, MasksMembersByKindAndTheRestAsText) {
+  PiiMasker masker;
+  const JsonValue masked = qv::pii::mask_pii_json_if_enabled(masker, json(R"({
+    "basics": {"contact": {"address": "北京市海淀区", "tel": "12"},
+               "personalInfo": [{"homeTel": "34"}], "tel": "56"},
+    "candidateHomeAddress": "上海",
+    "email": "  ",
+    "mobile": 13812345678,
+    "personalCurrentAddress": "广州",
+    "phone": "777",
+    "qq": "777",
+    "summary": "call 13912345678",
+    "userEmail": "u@x.io"
+  })"));
+  EXPECT_EQ(masked, json(R"({
+    "basics": {"contact": {"address": "[[PII:address:1]]", "tel": "[[PII:phone:2]]"},
+               "personalInfo": [{"homeTel": "[[PII:phone:3]]"}], "tel": "56"},
+    "candidateHomeAddress": "[[PII:address:4]]",
+    "email": "  ",
+    "mobile": "[[PII:phone:5]]",
+    "personalCurrentAddress": "广州",
+    "phone": "[[PII:phone:6]]",
+    "qq": "[[PII:phone:6]]",
+    "summary": "call [[PII:phone:7]]",
+    "userEmail": "[[PII:email:8]]"
+  })"));
+  ASSERT_EQ(masker.entries.size(), 8u);
+  EXPECT_EQ(masker.entries[4].value, "13812345678");
+  EXPECT_EQ(qv::pii::restore_pii_in_json(masker, masked)["basics"]["contact"]["address"],
+            "北京市海淀区");
+}
+
+TEST(PiiMessages, MasksContentsAndAddsTheNote) {
+  EXPECT_EQ(qv::pii::kPiiPlaceholderNote.size(), 501u);
+  PiiMasker masker;
+  std::vector<JsonValue> messages = {
+      json(R"({"content":"Be brief","role":"system"})"),
+      json(R"({"content":"call 13812345678","role":"user"})"),
+      json(R"({"content":[{"text":"mail a@b.com","type":"text"},
+                          {"image_url":{"url":"data:image/png;base64,MTM4MTIzNDU2Nzg="},
+                           "type":"image_url"}],"role":"user"})"),
+      json(R"({"content":null,"role":"assistant"})"),
+  };
+  qv::pii::mask_message_contents(masker, messages);
+  qv::pii::add_pii_placeholder_note(messages);
+  EXPECT_EQ(messages[0]["content"], "Be brief\n\n" + std::string(qv::pii::kPiiPlaceholderNote));
+  EXPECT_EQ(messages[1]["content"], "call [[PII:phone:1]]");
+  EXPECT_EQ(messages[2]["content"], json(R"([{"text":"mail [[PII:email:2]]","type":"text"},
+      {"image_url":{"url":"data:image/png;base64,MTM4MTIzNDU2Nzg="},"type":"image_url"}])"));
+  EXPECT_TRUE(messages[3]["content"].is_null());
+
+  std::vector<JsonValue> without_system = {json(R"({"content":"hi","role":"user"})")};
+  qv::pii::add_pii_placeholder_note(without_system);
+  ASSERT_EQ(without_system.size(), 2u);
+  EXPECT_EQ(qv::write_compact_json(without_system[0]),
+            qv::write_compact_json(
+                JsonValue{{"content", qv::pii::kPiiPlaceholderNote}, {"role", "system"}}));
+}
+
+TEST(PiiMessages, DisabledMaskerChangesNothing) {
+  PiiMasker masker{.entries = {}, .enabled = false};
+  std::vector<JsonValue> messages = {json(R"({"content":"call 13812345678","role":"user"})")};
+  const std::vector<JsonValue> original = messages;
+  qv::pii::mask_message_contents(masker, messages);
+  EXPECT_EQ(messages, original);
+  EXPECT_EQ(qv::pii::mask_pii_json_if_enabled(masker, json(R"({"phone":"1"})")),
+            json(R"({"phone":"1"})"));
+  masker.entries.push_back({.kind = "phone", .value = "1"});
+  EXPECT_EQ(
+      qv::pii::restore_pii_placeholders(masker, "[[PII:phone:1]]", qv::pii::PiiRestore::lenient),
+      "[[PII:phone:1]]");
+  EXPECT_EQ(qv::pii::restore_pii_stream_prefix(masker, "[[PII:ph"), "[[PII:ph");
+  EXPECT_TRUE(masker.entries.size() == 1);
+}
+
+TEST(PiiMaskerSettings, FollowsTheSettingAndStaysOnWhenItCannotBeRead) {
+  qv::test::ScopedDataHome home;
+  EXPECT_TRUE(qv::pii::load_pii_masker().enabled);
+
+  auto document = qv::workspace::load_workspace_settings(home.workspace_root());
+  ASSERT_TRUE(document) << document.error();
+  document->privacy.mask_enabled = false;
+  ASSERT_TRUE(qv::workspace::save_workspace_settings(home.workspace_root(), *document));
+  EXPECT_FALSE(qv::pii::load_pii_masker().enabled);
+
+  qv::test::write_file(qv::workspace::workspace_settings_path(home.workspace_root()), "{broken");
+  EXPECT_TRUE(qv::pii::load_pii_masker().enabled);
+}
+
+}  // namespace
