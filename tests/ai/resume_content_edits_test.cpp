@@ -6,18 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "support/json_reader.h"
 #include "support/json_writer.h"
+#include "test_support/json_text.h"
 
 namespace {
 
 using qv::JsonValue;
-
-JsonValue json(const std::string& text) {
-  auto parsed = qv::parse_json_text(text);
-  EXPECT_TRUE(parsed.has_value()) << text;
-  return parsed ? *parsed : JsonValue();
-}
+using qv::test::json;
 
 TEST(ResumeContentEdits, DeepMergeMergesObjectsOnlyAndReplacesEverythingElse) {
   struct Case {

@@ -5,12 +5,13 @@
 
 #include <string>
 
-#include "support/json_reader.h"
 #include "support/json_writer.h"
+#include "test_support/json_text.h"
 
 namespace {
 
 using qv::JsonValue;
+using qv::test::json;
 
 // The descriptions as the model must receive them, em dashes, backticks and quotes included.
 constexpr const char* kD1 =
@@ -106,12 +107,6 @@ TEST(ResumeToolDefinitions, OnlyAnIdWithSomethingBesidesWhiteSpaceGetsTools) {
   const JsonValue* padded = qv::ai::build_resume_tool_definitions(std::string(" doc-1 "));
   ASSERT_NE(padded, nullptr);
   EXPECT_EQ(padded, qv::ai::build_resume_tool_definitions(std::string("other")));
-}
-
-JsonValue json(const std::string& text) {
-  auto parsed = qv::parse_json_text(text);
-  EXPECT_TRUE(parsed.has_value()) << text;
-  return parsed ? *parsed : JsonValue();
 }
 
 template <typename Input>

@@ -8,19 +8,14 @@
 #include <vector>
 
 #include "storage/sqlite.h"
-#include "support/json_reader.h"
 #include "support/json_writer.h"
 #include "test_support/command_workspace.h"
+#include "test_support/json_text.h"
 
 namespace {
 
 using qv::JsonValue;
-
-JsonValue json(const std::string& text) {
-  auto parsed = qv::parse_json_text(text);
-  EXPECT_TRUE(parsed.has_value()) << text;
-  return parsed ? *parsed : JsonValue();
-}
+using qv::test::json;
 
 // Stored as written here: member order, spacing, an array and a text that is not JSON, and
 // two sections sharing a sort order, so any rewrite of a section shows in its bytes.
