@@ -57,11 +57,10 @@ JsonValue described_string(const char* description) {
 }
 
 JsonValue function_tool(std::string_view name, const char* description, JsonValue parameters) {
-  return JsonValue{{"function",
-                    {{"description", description},
-                     {"name", name},
-                     {"parameters", std::move(parameters)}}},
-                   {"type", "function"}};
+  return JsonValue{
+      {"function",
+       {{"description", description}, {"name", name}, {"parameters", std::move(parameters)}}},
+      {"type", "function"}};
 }
 
 JsonValue replace_text_tool() {

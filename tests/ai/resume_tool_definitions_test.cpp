@@ -24,8 +24,7 @@ constexpr const char* kD1 =
     "indentation). Never use this tool to fill an empty array/object field or to add new "
     "structured items — use updateSection instead.";
 
-constexpr const char* kD2 =
-    "The exact sectionId from the resume context.";
+constexpr const char* kD2 = "The exact sectionId from the resume context.";
 
 constexpr const char* kD3 =
     "The exact original text to replace. It must exist verbatim inside a single leaf string "
@@ -69,20 +68,23 @@ std::string expected_tool_list() {
       R"({"function":{"description":)" + q(kD1) +
       R"(,"name":"replaceResumeText","parameters":{"additionalProperties":false,)"
       R"("properties":{"patches":{"items":{"additionalProperties":false,"properties":{)"
-      R"("originalText":{"description":)" + q(kD3) + "," + string_type + "}," +
+      R"("originalText":{"description":)" +
+      q(kD3) + "," + string_type + "}," +
       R"("reason":{"description":"Optional short explanation for the edit.",)" + string_type +
-      "}," + R"("replacementText":{"description":"The replacement text.",)" + string_type +
-      "}," + R"("sectionId":{"description":)" + q(kD2) + "," + string_type + "}}," +
+      "}," + R"("replacementText":{"description":"The replacement text.",)" + string_type + "}," +
+      R"("sectionId":{"description":)" + q(kD2) + "," + string_type + "}}," +
       R"("required":["sectionId","originalText","replacementText"],"type":"object"},)"
       R"("minItems":1,"type":"array"}},"required":["patches"],"type":"object"}},)"
       R"("type":"function"})";
   const std::string update_section =
       R"({"function":{"description":)" + q(kD4) +
       R"(,"name":"updateSection","parameters":{"additionalProperties":false,)"
-      R"("properties":{"content":{"description":)" + q(kD5) + R"(,"type":"object"},)" +
-      R"("sectionId":{"description":)" + q(kD2) + "," + string_type + "}," +
+      R"("properties":{"content":{"description":)" +
+      q(kD5) + R"(,"type":"object"},)" + R"("sectionId":{"description":)" + q(kD2) + "," +
+      string_type + "}," +
       R"("title":{"description":"Optional new title for the section. Omit to keep the )"
-      R"(existing title.",)" + string_type + "}}," +
+      R"(existing title.",)" +
+      string_type + "}}," +
       R"("required":["sectionId","content"],"type":"object"}},"type":"function"})";
   const std::string update_metadata =
       R"({"function":{"description":)" + q(kD6) +
@@ -116,9 +118,9 @@ std::string read_error(const std::string& arguments) {
 }
 
 TEST(ResumeToolInputs, ReadersAcceptWhatTheToolsSendAndIgnoreExtraMembers) {
-  auto replace = qv::read_json_value_as<qv::ai::ReplaceResumeTextToolInput>(json(
-      R"({"patches":[{"sectionId":"s","originalText":"a","replacementText":"b","reason":null,)"
-      R"("extra":1},["t","c","d","why"]]})"));
+  auto replace = qv::read_json_value_as<qv::ai::ReplaceResumeTextToolInput>(
+      json(R"({"patches":[{"sectionId":"s","originalText":"a","replacementText":"b","reason":null,)"
+           R"("extra":1},["t","c","d","why"]]})"));
   ASSERT_TRUE(replace) << replace.error();
   ASSERT_EQ(replace->patches.size(), 2u);
   EXPECT_FALSE(replace->patches[0].reason);
@@ -126,9 +128,8 @@ TEST(ResumeToolInputs, ReadersAcceptWhatTheToolsSendAndIgnoreExtraMembers) {
   EXPECT_EQ(replace->patches[1].reason, "why");
   EXPECT_EQ(read_error<qv::ai::ReplaceResumeTextToolInput>(R"({"patches":[]})"), "read");
 
-  auto section =
-      qv::read_json_value_as<qv::ai::UpdateSectionToolInput>(json(R"({"sectionId":"s",)"
-                                                                  R"("content":null})"));
+  auto section = qv::read_json_value_as<qv::ai::UpdateSectionToolInput>(json(R"({"sectionId":"s",)"
+                                                                             R"("content":null})"));
   ASSERT_TRUE(section) << section.error();
   EXPECT_TRUE(section->content.is_null());
   EXPECT_FALSE(section->title);
@@ -152,8 +153,7 @@ TEST(ResumeToolInputs, ReaderMessagesNameTheFieldOrTheRecord) {
   EXPECT_EQ(read_error<ResumeTextReplacementInput>(
                 R"({"sectionId":5,"originalText":"a","replacementText":"b"})"),
             "invalid type: integer `5`, expected a string");
-  EXPECT_EQ(read_error<UpdateSectionToolInput>(R"({"sectionId":"s"})"),
-            "missing field `content`");
+  EXPECT_EQ(read_error<UpdateSectionToolInput>(R"({"sectionId":"s"})"), "missing field `content`");
   EXPECT_EQ(read_error<UpdateSectionToolInput>(R"("text")"),
             "invalid type: string \"text\", expected struct UpdateSectionToolInput");
   EXPECT_EQ(read_error<ReplaceResumeTextToolInput>("7"),

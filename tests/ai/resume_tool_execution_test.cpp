@@ -93,7 +93,8 @@ struct ResumeToolTest : qv::test::CommandWorkspace {
     return stored(
         "SELECT document_id || '|' || section_type || '|' || title || '|' || sort_order || '|' "
         "|| visible || '|' || content_json || '|' || created_at_epoch_ms || '|' || "
-        "updated_at_epoch_ms FROM document_sections WHERE id = '" + section_id + "'");
+        "updated_at_epoch_ms FROM document_sections WHERE id = '" +
+        section_id + "'");
   }
   std::vector<std::string> section_rows() {
     std::vector<std::string> rows;
@@ -104,9 +105,11 @@ struct ResumeToolTest : qv::test::CommandWorkspace {
     return stored("SELECT content_json FROM document_sections WHERE id = '" + section_id + "'");
   }
   std::string document_row(const std::string& id) {
-    return stored("SELECT title || '|' || template || '|' || language || '|' || theme_json || "
-                  "'|' || ifnull(target_job_title, 'null') || '|' || ifnull(target_company, "
-                  "'null') || '|' || updated_at_epoch_ms FROM documents WHERE id = '" + id + "'");
+    return stored(
+        "SELECT title || '|' || template || '|' || language || '|' || theme_json || "
+        "'|' || ifnull(target_job_title, 'null') || '|' || ifnull(target_company, "
+        "'null') || '|' || updated_at_epoch_ms FROM documents WHERE id = '" +
+        id + "'");
   }
 
   qv::Result<JsonValue> run(const std::string& id, const std::string& tool,
@@ -209,16 +212,15 @@ TEST_F(ResumeToolTest, EditsLandWhereAimedAndNothingElseIsRewritten) {
        R"("summary","title":"Summary"}],"skippedCount":0,"success":true})"},
       // Arrays in element order: the first item's description, not the second's.
       {"replaceResumeText",
-       R"({"patches":[{"sectionId":"work","originalText":"Led","replacementText":"Ran"}]})",
-       "work",
+       R"({"patches":[{"sectionId":"work","originalText":"Led","replacementText":"Ran"}]})", "work",
        R"({"items":[{"description":"Ran team","highlights":["Led migration"],"year":2020},)"
        R"({"description":"Led again"}],"layout":{"columns":2,"tags":["a","b"]}})",
        R"({"appliedCount":1,"documentId":"{id}","patches":[{"originalText":"Led","reason":)"
        R"(null,"replacementText":"Ran","sectionId":"work","sectionType":"work_experience",)"
        R"("title":"Work"}],"skippedCount":0,"success":true})"},
       // An emptied array replaces whole, other members stay; the title is stored trimmed.
-      {"updateSection", R"({"sectionId":"work","content":{"items":[]},"title":"  Jobs  "})",
-       "work", R"({"items":[],"layout":{"columns":2,"tags":["a","b"]}})",
+      {"updateSection", R"({"sectionId":"work","content":{"items":[]},"title":"  Jobs  "})", "work",
+       R"({"items":[],"layout":{"columns":2,"tags":["a","b"]}})",
        R"({"documentId":"{id}","sectionId":"work","sectionType":"work_experience",)"
        R"("success":true,"title":"Jobs"})"},
       // Nested objects merge member by member, arrays inside replace whole, null replaces;
@@ -260,8 +262,8 @@ TEST_F(ResumeToolTest, EditsLandWhereAimedAndNothingElseIsRewritten) {
       }
       EXPECT_EQ(content(section), c.stored_content) << c.arguments;
       const std::string times = "SELECT created_at_epoch_ms || ' ' || (updated_at_epoch_ms > " +
-                                std::to_string(200 + i) +
-                                ") FROM document_sections WHERE id = '" + section + "'";
+                                std::to_string(200 + i) + ") FROM document_sections WHERE id = '" +
+                                section + "'";
       EXPECT_EQ(stored(times), std::to_string(100 + i) + " 1") << c.arguments;
     }
     EXPECT_GT(number("SELECT updated_at_epoch_ms FROM documents WHERE id = '" + id + "'"), 300);
@@ -273,11 +275,11 @@ TEST_F(ResumeToolTest, ThreePatchesOneAppliedGiveOneSaveAndTouchOnlyTheirSection
   const std::string id = stored_document();
   const std::vector<std::string> before = section_rows();
 
-  auto result = run(
-      id, "replaceResumeText",
-      R"({"patches":[{"sectionId":"summary","originalText":"tools","replacementText":"apps"},)"
-      R"({"sectionId":"summary","originalText":"not there","replacementText":"x"},)"
-      R"({"sectionId":"missing","originalText":"tools","replacementText":"x"}]})");
+  auto result =
+      run(id, "replaceResumeText",
+          R"({"patches":[{"sectionId":"summary","originalText":"tools","replacementText":"apps"},)"
+          R"({"sectionId":"summary","originalText":"not there","replacementText":"x"},)"
+          R"({"sectionId":"missing","originalText":"tools","replacementText":"x"}]})");
   ASSERT_TRUE(result) << result.error();
   EXPECT_EQ((*result)["appliedCount"], 1);
   EXPECT_EQ((*result)["skippedCount"], 2);

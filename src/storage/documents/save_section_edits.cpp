@@ -13,8 +13,8 @@ namespace {
 
 Status write_edits(sqlite3* connection, const std::string& document_id,
                    const std::vector<SectionEdit>& edits, std::int64_t now) {
-  auto touch = storage::prepare(connection,
-                                "UPDATE documents SET updated_at_epoch_ms = ?2 WHERE id = ?1");
+  auto touch =
+      storage::prepare(connection, "UPDATE documents SET updated_at_epoch_ms = ?2 WHERE id = ?1");
   Status touched = touch ? Status() : failure(touch.error());
   if (touched) touched = run_with(touch->get(), {document_id, now});
   if (!touched) return failure("failed to update document during save: " + touched.error());
