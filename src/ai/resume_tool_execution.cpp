@@ -44,17 +44,18 @@ Result<JsonValue> replace_resume_text(app::AppHandle& app, const std::string& do
   JsonValue applied = JsonValue::array();
   std::size_t skipped = 0;
   auto edit = [&](const DocumentRecord& stored) -> Result<std::vector<SectionEdit>> {
+    applied = JsonValue::array();
+    skipped = 0;
     // Contents by section position, parsed when first patched; later patches see earlier ones.
     std::map<std::size_t, JsonValue> contents;
     std::set<std::size_t> changed;
     for (const ResumeTextReplacementInput& patch : input.patches) {
       const std::string_view section_id = support::trim_unicode_whitespace(patch.section_id);
       const std::string_view original = support::trim_unicode_whitespace(patch.original_text);
-      const DocumentSectionRecord* section =
-          section_id.empty() || original.empty() ||
-                  support::trim_unicode_whitespace(patch.replacement_text).empty()
-              ? nullptr
-              : find_section(stored, section_id);
+      // A blank replacement would only delete text, which these patches are not for.
+      const bool usable = !section_id.empty() && !original.empty() &&
+                          !support::trim_unicode_whitespace(patch.replacement_text).empty();
+      const DocumentSectionRecord* section = usable ? find_section(stored, section_id) : nullptr;
       if (!section) {
         ++skipped;
         continue;
