@@ -7,6 +7,7 @@
 // always comes back to the caller.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/app_handle.h"
 #include "commands/inputs/document_inputs.h"
 #include "storage/documents/document_records.h"
+#include "support/json_value.h"
 #include "support/result.h"
 
 namespace qv::documents {
@@ -49,6 +51,26 @@ Result<bool> delete_document(const std::string& document_id, app::AppHandle& app
 Result<DocumentRecord> duplicate_document(const std::string& document_id, app::AppHandle& app);
 
 Result<DocumentRecord> save_document(const SaveDocumentInput& input, app::AppHandle& app);
+
+// A change to one stored section: its new content and title.
+struct SectionEdit {
+  std::string section_id;
+  JsonValue content;
+  std::string title;
+};
+
+// Decides the edits from the document as stored at the start of the write; a failure aborts
+// the write and is returned unchanged.
+using SectionEditor = std::function<Result<std::vector<SectionEdit>>(const DocumentRecord&)>;
+
+// Writes only what an edit changes: the edited sections (content, title, update time now) and
+// the document's update time. Reads the document afresh inside one write transaction, so no
+// other writer can slip in between the read and the write, and every other section keeps its
+// stored bytes and times, also content that is not a JSON object. Gives the document as
+// stored after the write, or nothing when no document has the id.
+Result<std::optional<DocumentRecord>> save_section_edits(const std::string& document_id,
+                                                         const SectionEditor& edit,
+                                                         app::AppHandle& app);
 
 Result<DocumentRecord> import_document(const ImportDocumentInput& input, app::AppHandle& app);
 
