@@ -2,7 +2,7 @@
 // transaction that writes the same rows on an open connection) and listing 10,000 documents
 // (against a bare SELECT of the same columns on an open connection).
 // Each command run includes what a real call pays: opening the workspace database and
-// writing the reply.
+// writing the reply (the list through the dispatcher).
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/app_handle.h"
+#include "commands/dispatcher.h"
 #include "platform/headless_shell.h"
 #include "storage/documents/document_commands.h"
 #include "storage/documents/statement_binding.h"
@@ -152,8 +153,12 @@ void BM_ListDocuments10000(benchmark::State& state) {
       must(parse_json_text(must(documents::list_documents(std::nullopt, workspace.app)).text));
   if (listed.size() != 10000) state.SkipWithError("wrong document count");
   for (auto _ : state) {
-    auto reply = must(documents::list_documents(std::nullopt, workspace.app));
-    benchmark::DoNotOptimize(write_compact_json(reply));
+    std::size_t bytes = 0;
+    // Through the dispatcher, as the interface calls it: the reply text is what it receives.
+    commands::invoke_handler(workspace.app, "list_documents", "{}",
+                             [&](Result<std::string> reply) { bytes = must(std::move(reply)).size(); });
+    if (bytes == 0) state.SkipWithError("no reply");
+    benchmark::DoNotOptimize(bytes);
   }
 }
 

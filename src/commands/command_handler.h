@@ -130,12 +130,15 @@ std::string failure_text_of(const Error& error) {
 }
 
 // Answers the call with the body's outcome: compact JSON of the value, or the failure text.
+// Text the body already wrote as the reply is handed on, not copied: it may be megabytes.
 template <typename T, typename E>
-void send_command_reply(const Reply& reply, const std::expected<T, E>& outcome) {
+void send_command_reply(const Reply& reply, std::expected<T, E>& outcome) {
   if (!outcome) {
     reply(failure(failure_text_of(outcome.error())));
   } else if constexpr (std::is_void_v<T>) {
     reply(std::string("null"));
+  } else if constexpr (std::is_same_v<T, CompactJsonText>) {
+    reply(std::move(outcome->text));
   } else {
     reply(write_compact_json(*outcome));
   }

@@ -56,6 +56,29 @@ Status write_summary_row(JsonWriter& out, sqlite3_stmt* row) {
   return {};
 }
 
+// The documents of `origin` (all when it is empty), `columns` of each, prepared and bound.
+Result<storage::SqliteStatement> select_documents(sqlite3* connection, std::string_view columns,
+                                                  std::string_view order,
+                                                  const std::optional<std::string>& origin) {
+  auto statement = storage::prepare(connection, std::string("SELECT\n").append(columns).append(
+                                                    "FROM documents\nWHERE (?1 IS NULL OR "
+                                                    "origin = ?1)\n").append(order));
+  if (!statement) return failure("failed to prepare document list query: " + statement.error());
+  auto bound = origin ? storage::bind_text(statement->get(), 1, *origin)
+                      : storage::bind_null(statement->get(), 1);
+  if (!bound) return failure("failed to query documents: " + bound.error());
+  return std::move(*statement);
+}
+
+Result<std::int64_t> count_documents(sqlite3* connection,
+                                     const std::optional<std::string>& origin) {
+  auto statement = QV_TRY(select_documents(connection, "count(*)\n", "", origin));
+  auto has_row = storage::step(statement.get());
+  if (!has_row) return failure("failed to query documents: " + has_row.error());
+  if (!*has_row) return std::int64_t{0};
+  return QV_TRY(storage::column_int64(statement.get(), 0));
+}
+
 }  // namespace
 
 Result<CompactJsonText> list_documents(const std::optional<std::string>& origin,
@@ -66,24 +89,27 @@ Result<CompactJsonText> list_documents(const std::optional<std::string>& origin,
     const std::string_view trimmed = support::trim_unicode_whitespace(*origin);
     if (!trimmed.empty()) filter = std::string(trimmed);
   }
-  auto statement =
-      storage::prepare(connection.get(), std::string("SELECT\n") + kDocumentColumns +
-                                             "FROM documents\nWHERE (?1 IS NULL OR origin = ?1)\n"
-                                             "ORDER BY updated_at_epoch_ms DESC");
-  if (!statement) return failure("failed to prepare document list query: " + statement.error());
-  auto bound = filter ? storage::bind_text(statement->get(), 1, *filter)
-                      : storage::bind_null(statement->get(), 1);
-  if (!bound) return failure("failed to query documents: " + bound.error());
+  // A long reply grown by doubling spends more on fresh pages and copies than on writing: it
+  // is sized once, from the count and the first row (longer rows later grow it as usual).
+  const std::int64_t count = QV_TRY(count_documents(connection.get(), filter));
+  auto statement = QV_TRY(select_documents(connection.get(), kDocumentColumns,
+                                           "ORDER BY updated_at_epoch_ms DESC", filter));
 
   JsonWriter out(JsonForm::compact);
-  // Enough for a hundred or so documents without growing; longer lists double it a few times.
-  out.reserve(64 * 1024);
   out.begin_array();
-  while (true) {
-    auto has_row = storage::step(statement->get());
+  for (bool first = true;; first = false) {
+    auto has_row = storage::step(statement.get());
     if (!has_row) return failure("failed to map document row: " + has_row.error());
     if (!*has_row) break;
-    if (auto written = write_summary_row(out, statement->get()); !written) {
+    if (first) {
+      JsonWriter row(JsonForm::compact);
+      if (auto written = write_summary_row(row, statement.get()); !written) {
+        return failure("failed to map document row: " + written.error());
+      }
+      const std::string text = std::move(row).take();
+      out.reserve((text.size() + 1) * static_cast<std::size_t>(count) * 9 / 8 + 2);
+      out.write_compact_text(text);
+    } else if (auto written = write_summary_row(out, statement.get()); !written) {
       return failure("failed to map document row: " + written.error());
     }
   }

@@ -169,6 +169,31 @@ TEST_F(DocumentCommandsTest, ListIsTheSummaryRecordsTextAndRefusesADamagedRow) {
   EXPECT_EQ(call("list_documents", JsonValue::object()).value(), expected);
 }
 
+// The reply of a small list, written out by hand: the interface reads these bytes, so the way
+// the list is put together may change but its text may not.
+TEST_F(DocumentCommandsTest, ListReplyTextIsPinned) {
+  create();
+  execute("DELETE FROM documents");
+  execute(
+      "INSERT INTO documents (id, title, template, language, theme_json, is_default, "
+      "target_job_title, target_company, origin, created_at_epoch_ms, updated_at_epoch_ms) VALUES "
+      "('d-1', 'Plain', 'classic', 'en', '{}', 0, NULL, NULL, 'manual', 1, 2), "
+      "('d-2', 'q\"uote \\ ' || char(1) || char(9) || ' 林伟 ' || char(8232), 'modern', 'zh', "
+      "'{\"a\":[1,2]}', 1, '', 'Acme', 'import', -3, 9007199254740993)");
+  EXPECT_EQ(
+      call("list_documents", JsonValue::object()).value(),
+      R"([{"id":"d-2","title":"q\"uote \\ \u0001\t 林伟 )"
+      "\u2028"
+      R"(","template":"modern","language":"zh","themeJson":"{\"a\":[1,2]}","isDefault":true,)"
+      R"("targetJobTitle":"","targetCompany":"Acme","origin":"import","createdAtEpochMs":-3,)"
+      R"("updatedAtEpochMs":9007199254740993},)"
+      R"({"id":"d-1","title":"Plain","template":"classic","language":"en","themeJson":"{}",)"
+      R"("isDefault":false,"targetJobTitle":null,"targetCompany":null,"origin":"manual",)"
+      R"("createdAtEpochMs":1,"updatedAtEpochMs":2}])");
+  EXPECT_EQ(call("list_documents", json(R"({"origin":" import "})")).value().substr(0, 12),
+            R"([{"id":"d-2")");
+}
+
 TEST_F(DocumentCommandsTest, GetAnswersNullForAnUntrimmedOrUnknownId) {
   const std::string id = create()["id"].get<std::string>();
   EXPECT_TRUE(get(" " + id).is_null());
