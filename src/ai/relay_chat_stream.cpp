@@ -8,6 +8,7 @@
 #include "ai/ai_stream_events.h"
 #include "ai/json_extraction.h"
 #include "ai/tool_call_assembly.h"
+#include "pii/pii_stream_restorer.h"
 #include "support/unicode_trim.h"
 
 namespace qv::ai {
@@ -51,27 +52,25 @@ JsonValue request_content(const std::string& masked_prompt, const std::vector<st
   return parts;
 }
 
-// The text of the answer across all rounds, raw (with placeholders), and what the interface was
-// shown of it so far.
+// The text of the answer across all rounds, raw (with placeholders), and the restorer of what
+// the interface is shown of it: it looks again only at an unfinished placeholder, so the
+// restoring costs one pass over the answer however finely it arrives.
 struct StreamText {
   std::string accumulated;
-  std::string visible;
+  pii::PiiStreamRestorer shown;
   std::uint32_t chunks = 0;
 };
 
-void emit_delta(platform::Shell& shell, const AiStreamParams& params, const pii::PiiMasker& masker,
-                StreamText& text, std::string_view piece) {
+void emit_delta(platform::Shell& shell, const AiStreamParams& params, StreamText& text,
+                std::string_view piece) {
   ++text.chunks;
   text.accumulated.append(piece);
-  std::string visible = pii::restore_pii_stream_prefix(masker, text.accumulated);
   AiStreamEvent event =
       new_ai_stream_event(params.request_id, AiStreamEventKind::delta, params.started_at_epoch_ms);
   event.chunk_index = text.chunks;
   // A placeholder still arriving is held back, so the visible text may not grow with a piece.
-  event.delta_text = visible.starts_with(text.visible) ? visible.substr(text.visible.size())
-                                                       : visible;
-  event.accumulated_text = visible;
-  text.visible = std::move(visible);
+  event.delta_text = std::string(pii::restore_pii_stream_piece(text.shown, piece));
+  event.accumulated_text = std::string(pii::pii_stream_visible_text(text.shown));
   emit_ai_stream_event(shell, event);
 }
 
@@ -172,14 +171,14 @@ Status run_relay_chat_stream(app::AppHandle& app, AiStreamCancelRegistry& regist
       .tool_choice = std::nullopt,
   };
 
-  StreamText text;
+  StreamText text{.accumulated = {}, .shown = pii::start_pii_stream_restore(masker), .chunks = 0};
   ToolCallAccumulators calls;
   const RelayRoundHooks hooks{
       .cancelled = [&] { return is_ai_stream_cancelled(registry, params.request_id); },
       .on_event =
           [&](const RelayStreamEvent& event, const RelayRound&) {
             if (event.delta && !event.delta->empty()) {
-              emit_delta(app.shell, params, masker, text, *event.delta);
+              emit_delta(app.shell, params, text, *event.delta);
             }
             if (event.tool_call) {
               if (auto piece = read_tool_call_delta(*event.tool_call)) {
