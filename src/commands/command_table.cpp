@@ -13,6 +13,9 @@
 #include "commands/shell_commands.h"
 #include "entitlement/platform_commands.h"
 #include "importer/importer_commands.h"
+#include "jobs/job_library.h"
+#include "jobs/job_matches.h"
+#include "jobs/job_text.h"
 #include "importer/legacy_import_contract.h"
 #include "pdf/export_file_command.h"
 #include "pdf/pdf_print_commands.h"
@@ -151,25 +154,27 @@ constexpr std::array kCommands{
     CommandRow{"jobs_run_json_stream", kSync, kPage, kUi,
                handler<kNotBuilt, RecordArg<"input", StartJobsJsonStreamInput>>},
     CommandRow{"jobs_save_postings", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsSavePostingsInput>>},
+               handler<&jobs::jobs_save_postings, RecordArg<"input", JobsSavePostingsInput>>},
     CommandRow{"jobs_list_library", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsLibraryInput>>},
-    CommandRow{"jobs_get_job", kSync, kPage, kUi, handler<kNotBuilt, StringArg<"jobId">>},
+               handler<&jobs::jobs_list_library, RecordArg<"input", JobsLibraryInput>>},
+    CommandRow{"jobs_get_job", kSync, kPage, kUi,
+               handler<&jobs::jobs_get_job, StringArg<"jobId">>},
     CommandRow{"jobs_save_raw_text", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsSaveRawTextInput>>},
+               handler<&jobs::jobs_save_raw_text, RecordArg<"input", JobsSaveRawTextInput>>},
     CommandRow{"jobs_save_parsed", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsSaveParsedInput>>},
-    CommandRow{"jobs_delete_job", kSync, kPage, kUi, handler<kNotBuilt, StringArg<"jobId">>},
+               handler<&jobs::jobs_save_parsed, RecordArg<"input", JobsSaveParsedInput>>},
+    CommandRow{"jobs_delete_job", kSync, kPage, kUi,
+               handler<&jobs::jobs_delete_job, StringArg<"jobId">>},
     CommandRow{"jobs_delete_jobs", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsDeleteJobsInput>>},
+               handler<&jobs::jobs_delete_jobs, RecordArg<"input", JobsDeleteJobsInput>>},
     CommandRow{"jobs_save_match", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsSaveMatchInput>>},
+               handler<&jobs::jobs_save_match, RecordArg<"input", JobsSaveMatchInput>>},
     CommandRow{"jobs_save_tailored", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsSaveTailoredInput>>},
+               handler<&jobs::jobs_save_tailored, RecordArg<"input", JobsSaveTailoredInput>>},
     CommandRow{"jobs_find_match", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsFindMatchInput>>},
+               handler<&jobs::jobs_find_match, RecordArg<"input", JobsFindMatchInput>>},
     CommandRow{"jobs_list_matches", kSync, kPage, kNoUi,
-               handler<kNotBuilt, RecordArg<"input", JobsListMatchesInput>>},
+               handler<&jobs::jobs_list_matches, RecordArg<"input", JobsListMatchesInput>>},
     CommandRow{"get_webdav_sync_status", kSync, kPage, kNoUi,
                handler<&sync::get_webdav_sync_status>},
     CommandRow{"update_webdav_sync_settings", kSync, kPage, kNoUi,

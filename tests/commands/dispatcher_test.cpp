@@ -205,7 +205,7 @@ TEST_F(DispatcherTest, CallsThatPassDecodingReachTheBodyOrItsNotBuiltAnswer) {
   const std::pair<const char*, const char*> cases[] = {
       {"platform_ledger", R"({"page":-1})"},
       {"execute_importer_staging", R"([1,2,3])"},
-      {"jobs_list_library", R"({"input":{}})"},
+      {"test_exa_connectivity", R"({})"},
   };
   for (const auto& [command, arguments] : cases) {
     const auto answered = answer(command, value_of(arguments));
