@@ -16,6 +16,7 @@
 #include "jobs/job_library.h"
 #include "jobs/job_matches.h"
 #include "jobs/job_text.h"
+#include "jobs/page_fetch.h"
 #include "importer/legacy_import_contract.h"
 #include "pdf/export_file_command.h"
 #include "pdf/pdf_print_commands.h"
@@ -143,7 +144,8 @@ constexpr std::array kCommands{
                        RecordArg<"input", ListAiAnalysisRecordsInput>>},
     CommandRow{"jobs_fetch_ncss", kAsync, kPage, kUi,
                handler<kNotBuilt, RecordArg<"input", JobsNcssFetchInput>>},
-    CommandRow{"jobs_fetch_page", kAsync, kPage, kUi, handler<kNotBuilt, StringArg<"url">>},
+    CommandRow{"jobs_fetch_page", kAsync, kPage, kUi,
+               handler<&jobs::jobs_fetch_page, StringArg<"url">>},
     CommandRow{"jobs_web_search", kAsync, kPage, kUi,
                handler<kNotBuilt, RecordArg<"input", JobsWebSearchInput>>},
     CommandRow{"jobs_test_web_search", kAsync, kPage, kNoUi, handler<kNotBuilt>},

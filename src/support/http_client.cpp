@@ -1,6 +1,7 @@
 #include "support/http_client.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -73,6 +74,9 @@ struct Transfer {
   // The head of the answer being received is complete (its blank line has arrived).
   bool head_complete = false;
   std::optional<std::string> callback_failure;
+  std::optional<std::string> address_refusal;
+  std::size_t body_bytes = 0;
+  bool body_too_large = false;
 
   Status deliver_head() {
     head_delivered = true;
@@ -117,6 +121,12 @@ std::size_t on_body_data(char* data, std::size_t size, std::size_t count, void* 
         return kAbort;
       }
     }
+    transfer->body_bytes += chunk.size();
+    if (const auto cap = transfer->request->max_body_bytes; cap && transfer->body_bytes > *cap) {
+      transfer->body_too_large = true;
+      transfer->callback_failure = fmt::format("the body is larger than {} bytes", *cap);
+      return kAbort;
+    }
     if (transfer->request->on_body_chunk) {
       if (Status accepted = transfer->request->on_body_chunk(chunk); !accepted) {
         transfer->callback_failure = accepted.error();
@@ -130,6 +140,17 @@ std::size_t on_body_data(char* data, std::size_t size, std::size_t count, void* 
     return kAbort;
   }
   return chunk.size();
+}
+
+curl_socket_t open_checked_socket(void* user, curlsocktype purpose, curl_sockaddr* address) {
+  auto* transfer = static_cast<Transfer*>(user);
+  if (purpose == CURLSOCKTYPE_IPCXN) {
+    if (Status allowed = transfer->request->check_address(address->addr); !allowed) {
+      if (!transfer->address_refusal) transfer->address_refusal = std::move(allowed).error();
+      return CURL_SOCKET_BAD;
+    }
+  }
+  return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
 Status configure_method(CURL* handle, const Request& request) {
@@ -247,12 +268,20 @@ std::expected<Response, TransportError> exchange(const Request& request) {
   }
   // The empty proxy name switches proxies off, those of the environment included.
   if (!request.use_proxies) curl_easy_setopt(curl, CURLOPT_PROXY, "");
+  if (request.check_address) {
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, open_checked_socket);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &transfer);
+  }
 
   const CURLcode code = curl_easy_perform(curl);
   if (code != CURLE_OK || transfer.callback_failure) {
     TransportError error;
+    error.body_too_large = transfer.body_too_large;
     if (transfer.callback_failure) {
       error.text = std::move(*transfer.callback_failure);
+    } else if (transfer.address_refusal && code == CURLE_COULDNT_CONNECT) {
+      error.text = std::move(*transfer.address_refusal);
+      error.address_refused = true;
     } else {
       const std::string detail = error_detail[0] != '\0' ? error_detail : curl_easy_strerror(code);
       error.text = fmt::format("{} {} failed: {}", request.method, request.url, detail);

@@ -16,6 +16,8 @@
 
 #include "support/result.h"
 
+struct sockaddr;
+
 namespace qv::http {
 
 struct Header {
@@ -78,6 +80,13 @@ struct Request {
   // system's store. Only tests with their own authority set it.
   std::string ca_file;
 
+  // Called with each address the name resolved to, just before a socket is opened to it: only an
+  // address it accepts is ever dialled, so a check made here holds for the address actually
+  // connected to. When every address is refused, the call fails with the first refusal.
+  std::function<Status(const sockaddr& address)> check_address;
+  // A body longer than this ends the transfer with a failure; unset means no cap.
+  std::optional<std::size_t> max_body_bytes;
+
   // Called once with the final answer's head, before any body chunk; a failure aborts the
   // transfer and becomes the call's failure.
   std::function<Status(const ResponseHead&)> on_response_head;
@@ -99,6 +108,8 @@ struct TransportError {
   bool connect_failed = false;
   bool timed_out = false;
   int os_error = 0;
+  bool address_refused = false;  // `check_address` refused every address tried
+  bool body_too_large = false;   // the body passed `max_body_bytes`
   // The final answer's head, when it had arrived before the body broke off.
   std::optional<ResponseHead> head;
 };
