@@ -11,6 +11,7 @@
 
 #include "app/setup_shell.h"
 #include "commands/dispatcher.h"
+#include "jobs/ncss_fetch.h"
 #include "platform/headless_shell.h"
 #include "support/async_runtime.h"
 #include "workspace/paths.h"
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string args = argc == 3 ? argv[2] : "{}";
+  // A stand-in graduate-jobs site for trying the fetch; the program itself has no such switch.
+  if (const char* site = std::getenv("QV_NCSS_HOST"); site != nullptr && *site != '\0') {
+    qv::jobs::set_ncss_site_host_override(site);
+  }
   // The set-up's cell without the set-up's threads, so platform commands count their outcomes.
   if (auto root = qv::workspace::resolve_workspace_root()) {
     qv::app::set_platform_workspace_root_once(*root);

@@ -16,6 +16,7 @@
 #include "jobs/job_library.h"
 #include "jobs/job_matches.h"
 #include "jobs/job_text.h"
+#include "jobs/ncss_fetch.h"
 #include "jobs/page_fetch.h"
 #include "importer/legacy_import_contract.h"
 #include "pdf/export_file_command.h"
@@ -143,7 +144,7 @@ constexpr std::array kCommands{
                handler<&documents::list_ai_analysis_records,
                        RecordArg<"input", ListAiAnalysisRecordsInput>>},
     CommandRow{"jobs_fetch_ncss", kAsync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsNcssFetchInput>>},
+               handler<&jobs::jobs_fetch_ncss, RecordArg<"input", JobsNcssFetchInput>>},
     CommandRow{"jobs_fetch_page", kAsync, kPage, kUi,
                handler<&jobs::jobs_fetch_page, StringArg<"url">>},
     CommandRow{"jobs_web_search", kAsync, kPage, kUi,
