@@ -18,6 +18,7 @@
 #include "jobs/job_text.h"
 #include "jobs/ncss_fetch.h"
 #include "jobs/page_fetch.h"
+#include "jobs/web_tools.h"
 #include "importer/legacy_import_contract.h"
 #include "pdf/export_file_command.h"
 #include "pdf/pdf_print_commands.h"
@@ -148,10 +149,10 @@ constexpr std::array kCommands{
     CommandRow{"jobs_fetch_page", kAsync, kPage, kUi,
                handler<&jobs::jobs_fetch_page, StringArg<"url">>},
     CommandRow{"jobs_web_search", kAsync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsWebSearchInput>>},
-    CommandRow{"jobs_test_web_search", kAsync, kPage, kNoUi, handler<kNotBuilt>},
+               handler<&jobs::jobs_web_search, RecordArg<"input", JobsWebSearchInput>>},
+    CommandRow{"jobs_test_web_search", kAsync, kPage, kNoUi, handler<&jobs::jobs_test_web_search>},
     CommandRow{"jobs_web_fetch", kAsync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsWebFetchInput>>},
+               handler<&jobs::jobs_web_fetch, RecordArg<"input", JobsWebFetchInput>>},
     CommandRow{"jobs_run_json", kAsync, kPage, kUi,
                handler<kNotBuilt, RecordArg<"input", JobsAiJsonInput>>},
     CommandRow{"jobs_run_json_stream", kSync, kPage, kUi,
