@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/app_handle.h"
+#include "bench_workspace.h"
 #include "jobs/job_library.h"
 #include "platform/headless_shell.h"
 #include "storage/documents/statement_binding.h"
@@ -25,32 +26,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qv;
 
-struct BenchWorkspace {
-  fs::path folder;
-  platform::HeadlessShell shell{""};
-  support::AsyncRuntime runtime{1, 1};
-  app::AppHandle app{.shell = shell, .runtime = runtime};
+using bench::must;
 
-  BenchWorkspace() {
-    folder = fs::temp_directory_path() / ("qv-jobs-bench-" + new_uuid_v4());
-    fs::create_directories(folder);
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    setenv("HOME", folder.c_str(), 1);
-  }
-  ~BenchWorkspace() {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
+struct BenchWorkspace : bench::BenchWorkspace {
+  BenchWorkspace() : bench::BenchWorkspace("jobs") {}
 };
-
-template <typename T>
-T must(Result<T> result) {
-  if (!result) {
-    fmt::print(stderr, "benchmark step failed: {}\n", result.error());
-    std::exit(1);
-  }
-  return std::move(*result);
-}
 
 commands::JobsSavePostingsInput postings(int count, int first = 0) {
   commands::JobsSavePostingsInput input;

@@ -25,14 +25,6 @@ constexpr std::string_view kUpsertPosting =
     "company = excluded.company, city = excluded.city, salary = excluded.salary, "
     "posting_json = excluded.posting_json, updated_at_epoch_ms = excluded.updated_at_epoch_ms";
 
-// A member's string trimmed; empty when the item is no object or the member is no string.
-std::string trimmed_member(const JsonValue& item, const char* name) {
-  if (!item.is_object()) return {};
-  const auto found = item.find(name);
-  if (found == item.end() || !found->is_string()) return {};
-  return std::string(support::trim_unicode_whitespace(found->get_ref<const std::string&>()));
-}
-
 struct LibraryFilter {
   std::string keyword;
   std::string pattern;
@@ -112,15 +104,15 @@ Result<std::uint32_t> jobs_save_postings(const commands::JobsSavePostingsInput& 
 
   std::uint32_t count = 0;
   for (const JsonValue& item : input.items) {
-    const std::string id = trimmed_member(item, "id");
+    const std::string id = trimmed_string_member(item, "id");
     if (id.empty()) continue;
-    const std::string title = trimmed_member(item, "title");
-    const std::string url = trimmed_member(item, "url");
-    const std::string company = trimmed_member(item, "company");
-    const std::string city = trimmed_member(item, "city");
-    const std::string salary = trimmed_member(item, "salary");
-    const std::string source = trimmed_member(item, "source");
-    const std::string source_label = trimmed_member(item, "sourceLabel");
+    const std::string title = trimmed_string_member(item, "title");
+    const std::string url = trimmed_string_member(item, "url");
+    const std::string company = trimmed_string_member(item, "company");
+    const std::string city = trimmed_string_member(item, "city");
+    const std::string salary = trimmed_string_member(item, "salary");
+    const std::string source = trimmed_string_member(item, "source");
+    const std::string source_label = trimmed_string_member(item, "sourceLabel");
     const auto official_member = item.find("official");
     const bool official = official_member != item.end() && official_member->is_boolean() &&
                           official_member->get<bool>();

@@ -21,6 +21,13 @@ std::string canonical_json_text(const JsonValue& value) {
   return write_compact_json(value);
 }
 
+std::string trimmed_string_member(const JsonValue& value, const char* name) {
+  if (!value.is_object()) return {};
+  const auto found = value.find(name);
+  if (found == value.end() || !found->is_string()) return {};
+  return std::string(support::trim_unicode_whitespace(found->get_ref<const std::string&>()));
+}
+
 JobPosting build_job_posting(std::string id, std::string title, std::string url,
                              std::string company, std::string city, std::string salary,
                              std::string source, std::string source_label,

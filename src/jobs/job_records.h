@@ -71,6 +71,10 @@ std::optional<JsonValue> parse_stored_json(std::string_view stored);
 
 std::string canonical_json_text(const JsonValue& value);
 
+// A member's string trimmed of Unicode White_Space; empty when the value is no object or the
+// member is missing or no string.
+std::string trimmed_string_member(const JsonValue& value, const char* name);
+
 void write_json(JsonWriter& out, const JobPosting& posting);
 void write_json(JsonWriter& out, const JobMatch& match);
 void write_json(JsonWriter& out, const JobsLibraryPage& page);

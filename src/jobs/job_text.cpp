@@ -37,13 +37,6 @@ int count_visible_characters(std::string_view text, int enough) {
   return count;
 }
 
-std::string trimmed_string_member(const JsonValue& value, const char* name) {
-  if (!value.is_object()) return {};
-  const auto found = value.find(name);
-  if (found == value.end() || !found->is_string()) return {};
-  return std::string(support::trim_unicode_whitespace(found->get_ref<const std::string&>()));
-}
-
 Result<std::optional<std::string>> read_stored_text(sqlite3* connection,
                                                     const std::string& job_id) {
   auto statement = QV_TRY(storage::prepare(connection, "SELECT raw_text FROM jobs WHERE id = ?1"));
