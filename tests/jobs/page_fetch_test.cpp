@@ -22,6 +22,12 @@ using namespace std::chrono_literals;
 constexpr const char* kNotPublic = "该地址不是公开网页，请直接粘贴公告正文。";
 constexpr const char* kTooSlow = "这个页面响应太慢，请稍后重试，或直接粘贴公告正文。";
 
+// The failure message, or what was answered instead, so an unexpected success fails readably.
+std::string failure_of(const qv::Result<qv::jobs::PageFetchResult>& result) {
+  return result ? "answered " + std::to_string(result->status) + ": " + result->body.substr(0, 200)
+                : result.error();
+}
+
 struct PageFetchNetwork : testing::Test {
   PublicPageServer site{"203.0.113.7"};
   PublicPageServer other{"172.32.0.1"};
@@ -131,10 +137,10 @@ TEST_F(PageFetchNetwork, FollowsFourRedirectsOfEveryFormAndStopsAtTheFifth) {
   EXPECT_EQ(site.requests(), 5);
 
   const int before = site.requests();
-  EXPECT_EQ(fetch_public_page(site.base_url() + "/loop/1", limits).error(),
+  EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + "/loop/1", limits)),
             "页面跳转次数过多，请直接粘贴公告正文。");
   EXPECT_EQ(site.requests() - before, 5);
-  EXPECT_EQ(fetch_public_page(site.base_url() + "/no-location", limits).error(),
+  EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + "/no-location", limits)),
             "页面跳转到了无效地址，请直接粘贴公告正文。");
 
   const auto missing = fetch_public_page(site.base_url() + "/missing", limits);
@@ -148,13 +154,12 @@ TEST_F(PageFetchNetwork, FollowsFourRedirectsOfEveryFormAndStopsAtTheFifth) {
 
 TEST_F(PageFetchNetwork, RefusesPrivateTargetsBeforeDiallingThem) {
   const int before = site.requests();
-  EXPECT_EQ(fetch_public_page(site.base_url() + "/to-private", limits).error(), kNotPublic);
-  EXPECT_EQ(fetch_public_page(site.base_url() + "/to-localhost", limits).error(), kNotPublic);
+  EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + "/to-private", limits)), kNotPublic);
+  EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + "/to-localhost", limits)), kNotPublic);
   EXPECT_EQ(site.requests() - before, 2);
   // A public-looking name that resolves to a private address is refused at the connection.
-  EXPECT_EQ(fetch_public_page("http://sneaky.example:" + std::to_string(private_site.port()) + "/",
-                              limits)
-                .error(),
+  EXPECT_EQ(failure_of(fetch_public_page("http://sneaky.example:" + std::to_string(private_site.port()) + "/",
+                              limits)),
             kNotPublic);
   EXPECT_EQ(private_site.requests(), 0);
   EXPECT_EQ(loopback.requests(), 0);
@@ -186,19 +191,19 @@ TEST_F(PageFetchNetwork, DecodesByBomThenLabelThenMeta) {
 
 TEST_F(PageFetchNetwork, CapsTheBodyAndLimitsTheTimeOfTheWholeCall) {
   limits.max_body_bytes = 64 * 1024;
-  EXPECT_EQ(fetch_public_page(site.base_url() + "/huge", limits).error(),
+  EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + "/huge", limits)),
             "读取页面正文失败：页面正文超过大小上限");
   limits.max_body_bytes = 2 << 20;
   EXPECT_TRUE(fetch_public_page(site.base_url() + "/huge", limits).has_value());
 
   limits.per_request = 300ms;
-  EXPECT_EQ(fetch_public_page(site.base_url() + "/slow-head", limits).error(), kTooSlow);
-  EXPECT_EQ(fetch_public_page(site.base_url() + "/slow-body", limits).error(),
+  EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + "/slow-head", limits)), kTooSlow);
+  EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + "/slow-body", limits)),
             "读取页面正文失败：读取超时");
   // Each hop is quicker than the per-request limit; together they pass the call's limit.
   limits.per_request = 10s;
   limits.overall = 400ms;
-  EXPECT_EQ(fetch_public_page(site.base_url() + "/slow-hop/1", limits).error(), kTooSlow);
+  EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + "/slow-hop/1", limits)), kTooSlow);
 }
 
 }  // namespace
