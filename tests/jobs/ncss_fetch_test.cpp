@@ -65,6 +65,8 @@ struct NcssFetchNetwork : testing::Test {
         response.set_header("Location", "/elsewhere");
       } else if (kind == "gbk") {
         response.set_content("{\"title\":\"\xB8\xDA\xCE\xBB\"}", "application/json; charset=gbk");
+      } else if (kind == "huge") {
+        response.set_content(std::string((8u << 20) + 1, '['), "application/json");
       } else if (kind == "limited") {
         response.status = 429;
         response.set_content("slow down", "text/plain");
@@ -97,7 +99,9 @@ TEST_F(NcssFetchNetwork, HandsBackEveryReplyRawAndDecoded) {
   ASSERT_TRUE(gbk.has_value()) << gbk.error();
   EXPECT_EQ(gbk->body, "{\"title\":\"岗位\"}");
   EXPECT_EQ(jobs_fetch_ncss({.url = kApi + "?kind=limited"})->status, 429);
-  EXPECT_EQ(requests, 4);
+  const auto huge = jobs_fetch_ncss({.url = kApi + "?kind=huge"});
+  EXPECT_EQ(huge ? "answered" : huge.error(), "读取官方接口响应失败：响应正文超过大小上限");
+  EXPECT_EQ(requests, 5);
 }
 
 }  // namespace
