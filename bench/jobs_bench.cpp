@@ -66,7 +66,8 @@ void BM_ListLibrary200Of10000(benchmark::State& state) {
 void BM_SavePostings250(benchmark::State& state) {
   BenchWorkspace workspace;
   const auto input = postings(250);
-  for (auto _ : state) benchmark::DoNotOptimize(must(jobs::jobs_save_postings(input, workspace.app)));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(must(jobs::jobs_save_postings(input, workspace.app)));
 }
 
 // The same rows by hand in one transaction on a connection opened once: the floor of a save.
@@ -85,10 +86,13 @@ void BM_BareInsertTransaction250(benchmark::State& state) {
     auto transaction = must(documents::Transaction::begin(connection.get(), "BEGIN IMMEDIATE"));
     for (std::size_t i = 0; i < input.items.size(); ++i) {
       const auto& item = input.items[i];
-      const auto text = [&](const char* name) { return std::string_view(item[name].get_ref<const std::string&>()); };
-      if (!documents::run_with(insert.get(), {text("id"), text("title"), text("url"), text("company"),
-                                              text("city"), text("salary"), text("source"),
-                                              text("sourceLabel"), std::string_view(texts[i])})) {
+      const auto text = [&](const char* name) {
+        return std::string_view(item[name].get_ref<const std::string&>());
+      };
+      if (!documents::run_with(
+              insert.get(),
+              {text("id"), text("title"), text("url"), text("company"), text("city"),
+               text("salary"), text("source"), text("sourceLabel"), std::string_view(texts[i])})) {
         std::exit(1);
       }
     }
@@ -100,7 +104,8 @@ void BM_BareInsertTransaction250(benchmark::State& state) {
 void BM_OpenWorkspaceDatabase(benchmark::State& state) {
   BenchWorkspace workspace;
   must(storage::open_workspace_database(workspace.app));
-  for (auto _ : state) benchmark::DoNotOptimize(must(storage::open_workspace_database(workspace.app)));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(must(storage::open_workspace_database(workspace.app)));
 }
 
 }  // namespace

@@ -39,14 +39,16 @@ PlatformResult<WebToolResult> post(std::string_view path, const JsonValue& body)
     return std::unexpected(platform_http_error(*reply));
   }
   auto text = reply_body_text(*reply);
-  if (!text) return std::unexpected(platform_error_owned("bad_response", "读取响应失败：" + text.error()));
+  if (!text)
+    return std::unexpected(platform_error_owned("bad_response", "读取响应失败：" + text.error()));
   // The record reader also takes the array form, which no proxy reply has.
   const std::string_view trimmed = support::trim_unicode_whitespace(*text);
   auto payload = trimmed.starts_with('{')
                      ? read_json_text_as<ProxyPayload>(*text)
                      : Result<ProxyPayload>(failure("invalid type: expected struct ProxyPayload"));
   if (!payload) {
-    return std::unexpected(platform_error_owned("bad_response", "响应格式不正确：" + payload.error()));
+    return std::unexpected(
+        platform_error_owned("bad_response", "响应格式不正确：" + payload.error()));
   }
   WebToolResult result;
   result.status = payload->status == 0 ? 200 : payload->status;

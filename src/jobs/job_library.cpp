@@ -70,10 +70,10 @@ Result<std::vector<JobPosting>> query_library_page(sqlite3* connection,
   sql += body_condition(filter.body);
   sql += " ORDER BY updated_at_epoch_ms DESC LIMIT ?5";
   auto statement = QV_TRY(storage::prepare(connection, sql));
-  QV_TRY_STATUS(bind_values(statement.get(),
-                            {std::string_view(filter.keyword), std::string_view(filter.pattern),
-                             std::string_view(filter.city), std::string_view(filter.source),
-                             filter.limit}));
+  QV_TRY_STATUS(
+      bind_values(statement.get(),
+                  {std::string_view(filter.keyword), std::string_view(filter.pattern),
+                   std::string_view(filter.city), std::string_view(filter.source), filter.limit}));
   std::vector<JobPosting> items;
   while (QV_TRY(storage::step(statement.get()))) {
     items.push_back(QV_TRY(read_job_posting_row(statement.get())));
@@ -117,12 +117,12 @@ Result<std::uint32_t> jobs_save_postings(const commands::JobsSavePostingsInput& 
     const bool official = official_member != item.end() && official_member->is_boolean() &&
                           official_member->get<bool>();
     const std::string posting_json = canonical_json_text(item);
-    auto written = run_with(
-        statement->get(),
-        {std::string_view(id), std::string_view(title), std::string_view(url),
-         std::string_view(company), std::string_view(city), std::string_view(salary),
-         std::string_view(source), std::string_view(source_label),
-         std::int64_t{official ? 1 : 0}, std::string_view(posting_json), now});
+    auto written =
+        run_with(statement->get(),
+                 {std::string_view(id), std::string_view(title), std::string_view(url),
+                  std::string_view(company), std::string_view(city), std::string_view(salary),
+                  std::string_view(source), std::string_view(source_label),
+                  std::int64_t{official ? 1 : 0}, std::string_view(posting_json), now});
     if (!written) return save_failed(written.error());
     ++count;
   }

@@ -47,9 +47,9 @@ Result<std::optional<std::string>> run_guarded(sqlite3* connection, std::string_
 
 Result<std::vector<JobMatch>> query_matches(sqlite3* connection, std::string_view where,
                                             std::initializer_list<BoundValue> values) {
-  auto statement = QV_TRY(storage::prepare(
-      connection, "SELECT " + std::string(kMatchColumns) + " FROM job_matches " +
-                      std::string(where)));
+  auto statement =
+      QV_TRY(storage::prepare(connection, "SELECT " + std::string(kMatchColumns) +
+                                              " FROM job_matches " + std::string(where)));
   QV_TRY_STATUS(bind_values(statement.get(), values));
   std::vector<JobMatch> matches;
   while (QV_TRY(storage::step(statement.get()))) {
@@ -67,26 +67,25 @@ Result<std::string> jobs_save_match(const commands::JobsSaveMatchInput& input,
   const std::string new_id = new_uuid_v4();
   const std::string result_json = canonical_json_text(input.result);
   const std::string expected_json = canonical_json_text(input.expected_parsed);
-  auto saved = run_guarded(connection.get(), kSaveMatch,
-                           {std::string_view(new_id), std::string_view(input.resume_id),
-                            std::string_view(input.job_id), std::string_view(result_json),
-                            input.score, now, std::string_view(expected_json)});
+  auto saved = run_guarded(
+      connection.get(), kSaveMatch,
+      {std::string_view(new_id), std::string_view(input.resume_id), std::string_view(input.job_id),
+       std::string_view(result_json), input.score, now, std::string_view(expected_json)});
   if (!saved) return failure("保存匹配记录失败：" + saved.error());
   if (!*saved) return failure("岗位解析已更新，请刷新岗位后重新匹配。");
   return std::move(**saved);
 }
 
-Result<void> jobs_save_tailored(const commands::JobsSaveTailoredInput& input,
-                                app::AppHandle& app) {
+Result<void> jobs_save_tailored(const commands::JobsSaveTailoredInput& input, app::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const std::int64_t now = QV_TRY(now_epoch_ms());
   const std::string new_id = new_uuid_v4();
   const std::string tailored_json = canonical_json_text(input.tailored);
   const std::string expected_json = canonical_json_text(input.expected_parsed);
-  auto saved = run_guarded(connection.get(), kSaveTailored,
-                           {std::string_view(new_id), std::string_view(input.resume_id),
-                            std::string_view(input.job_id), std::string_view(tailored_json), now,
-                            std::string_view(expected_json)});
+  auto saved = run_guarded(
+      connection.get(), kSaveTailored,
+      {std::string_view(new_id), std::string_view(input.resume_id), std::string_view(input.job_id),
+       std::string_view(tailored_json), now, std::string_view(expected_json)});
   if (!saved) return failure("保存改写结果失败：" + saved.error());
   if (!*saved) return failure("岗位解析已更新，请刷新岗位后重新改写。");
   return {};
@@ -105,9 +104,9 @@ Result<std::optional<JobMatch>> jobs_find_match(const commands::JobsFindMatchInp
 Result<std::vector<JobMatch>> jobs_list_matches(const commands::JobsListMatchesInput& input,
                                                 app::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
-  auto matches = query_matches(connection.get(),
-                               "WHERE resume_id = ?1 ORDER BY updated_at_epoch_ms DESC",
-                               {std::string_view(input.resume_id)});
+  auto matches =
+      query_matches(connection.get(), "WHERE resume_id = ?1 ORDER BY updated_at_epoch_ms DESC",
+                    {std::string_view(input.resume_id)});
   if (!matches) return failure("读取匹配记录失败：" + matches.error());
   return std::move(*matches);
 }

@@ -15,11 +15,9 @@
 namespace qv::jobs {
 
 // Answers the row's id: new when inserted, the stored one when updated.
-Result<std::string> jobs_save_match(const commands::JobsSaveMatchInput& input,
-                                    app::AppHandle& app);
+Result<std::string> jobs_save_match(const commands::JobsSaveMatchInput& input, app::AppHandle& app);
 
-Result<void> jobs_save_tailored(const commands::JobsSaveTailoredInput& input,
-                                app::AppHandle& app);
+Result<void> jobs_save_tailored(const commands::JobsSaveTailoredInput& input, app::AppHandle& app);
 
 Result<std::optional<JobMatch>> jobs_find_match(const commands::JobsFindMatchInput& input,
                                                 app::AppHandle& app);

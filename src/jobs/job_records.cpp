@@ -30,8 +30,8 @@ std::string trimmed_string_member(const JsonValue& value, const char* name) {
 
 JobPosting build_job_posting(std::string id, std::string title, std::string url,
                              std::string company, std::string city, std::string salary,
-                             std::string source, std::string source_label,
-                             std::int64_t official, std::string_view posting_json,
+                             std::string source, std::string source_label, std::int64_t official,
+                             std::string_view posting_json,
                              const std::optional<std::string>& parsed_json, std::string raw_text) {
   JobPosting posting{.id = std::move(id),
                      .title = std::move(title),

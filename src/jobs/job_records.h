@@ -62,8 +62,8 @@ Result<JobMatch> read_job_match_row(sqlite3_stmt* row);
 
 JobPosting build_job_posting(std::string id, std::string title, std::string url,
                              std::string company, std::string city, std::string salary,
-                             std::string source, std::string source_label,
-                             std::int64_t official, std::string_view posting_json,
+                             std::string source, std::string source_label, std::int64_t official,
+                             std::string_view posting_json,
                              const std::optional<std::string>& parsed_json, std::string raw_text);
 
 // Nothing when the text is blank (Unicode White_Space only) or is not one JSON value.

@@ -66,8 +66,7 @@ Status delete_job_matches_for_job(sqlite3* connection, std::string_view job_id) 
   return run_with(statement.get(), {job_id});
 }
 
-Result<void> jobs_save_raw_text(const commands::JobsSaveRawTextInput& input,
-                                app::AppHandle& app) {
+Result<void> jobs_save_raw_text(const commands::JobsSaveRawTextInput& input, app::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const std::int64_t now = QV_TRY(now_epoch_ms());
   const std::string_view text = support::trim_unicode_whitespace(input.raw_text);
@@ -105,17 +104,17 @@ Result<void> jobs_save_parsed(const commands::JobsSaveParsedInput& input, app::A
 
   // One statement: the text test and the write cannot be separated by another connection.
   auto update = [&]() -> Result<std::int64_t> {
-    auto statement = QV_TRY(storage::prepare(
-        connection.get(),
-        "UPDATE jobs SET parsed_json = ?1, "
-        "title = CASE WHEN ?3 = '' THEN title ELSE ?3 END, "
-        "company = CASE WHEN ?4 = '' THEN company ELSE ?4 END, "
-        "city = CASE WHEN ?5 = '' THEN city ELSE ?5 END, "
-        "updated_at_epoch_ms = ?6 WHERE id = ?7 AND raw_text = ?2"));
-    QV_TRY_STATUS(run_with(statement.get(),
-                           {std::string_view(parsed_json), std::string_view(input.raw_text),
-                            std::string_view(title), std::string_view(company),
-                            std::string_view(city), now, std::string_view(input.job_id)}));
+    auto statement =
+        QV_TRY(storage::prepare(connection.get(),
+                                "UPDATE jobs SET parsed_json = ?1, "
+                                "title = CASE WHEN ?3 = '' THEN title ELSE ?3 END, "
+                                "company = CASE WHEN ?4 = '' THEN company ELSE ?4 END, "
+                                "city = CASE WHEN ?5 = '' THEN city ELSE ?5 END, "
+                                "updated_at_epoch_ms = ?6 WHERE id = ?7 AND raw_text = ?2"));
+    QV_TRY_STATUS(run_with(
+        statement.get(),
+        {std::string_view(parsed_json), std::string_view(input.raw_text), std::string_view(title),
+         std::string_view(company), std::string_view(city), now, std::string_view(input.job_id)}));
     return sqlite3_changes64(connection.get());
   };
   auto changed = update();

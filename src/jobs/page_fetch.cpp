@@ -85,7 +85,8 @@ Result<PageFetchResult> fetch_public_page(const std::string& url, const PageFetc
       if (!reply) {
         const http::TransportError& error = reply.error();
         if (error.address_refused) return failure(std::string(kNotPublicPage));
-        if (error.head) return failure(std::string(kBodyFailed) + std::string(body_failure_cause(error)));
+        if (error.head)
+          return failure(std::string(kBodyFailed) + std::string(body_failure_cause(error)));
         if (error.timed_out) return failure(std::string(kTooSlow));
         return failure(std::string(kUnreachable));
       }

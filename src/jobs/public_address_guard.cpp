@@ -37,13 +37,13 @@ std::optional<std::array<std::uint8_t, 4>> dotted_decimal(std::string_view host)
 }
 
 bool is_public_octets(const std::array<std::uint8_t, 4>& a) {
-  if (a[0] == 0 || a[0] == 10 || a[0] == 127) return false;       // this network, private, loopback
-  if (a[0] == 100 && a[1] >= 64 && a[1] <= 127) return false;     // shared address space
-  if (a[0] == 169 && a[1] == 254) return false;                   // link-local
-  if (a[0] == 172 && a[1] >= 16 && a[1] <= 31) return false;      // private
-  if (a[0] == 192 && a[1] == 168) return false;                   // private
-  if (a[0] == 192 && a[1] == 0 && a[2] == 0) return false;        // protocol assignments
-  if (a[0] == 198 && (a[1] == 18 || a[1] == 19)) return false;    // benchmarking
+  if (a[0] == 0 || a[0] == 10 || a[0] == 127) return false;     // this network, private, loopback
+  if (a[0] == 100 && a[1] >= 64 && a[1] <= 127) return false;   // shared address space
+  if (a[0] == 169 && a[1] == 254) return false;                 // link-local
+  if (a[0] == 172 && a[1] >= 16 && a[1] <= 31) return false;    // private
+  if (a[0] == 192 && a[1] == 168) return false;                 // private
+  if (a[0] == 192 && a[1] == 0 && a[2] == 0) return false;      // protocol assignments
+  if (a[0] == 198 && (a[1] == 18 || a[1] == 19)) return false;  // benchmarking
   if (a[0] >= 224) return false;  // multicast, reserved and the broadcast address
   return true;
 }
@@ -66,8 +66,8 @@ bool is_public_ipv6(const in6_addr& address) {
   // NAT64, well-known and local-use prefixes, carry an IPv4 address in their last four bytes.
   const bool nat64 = b[0] == 0x00 && b[1] == 0x64 && b[2] == 0xFF && b[3] == 0x9B &&
                      (b[4] | b[5] | b[6] | b[7] | b[8] | b[9] | b[10] | b[11]) == 0;
-  const bool nat64_local = b[0] == 0x00 && b[1] == 0x64 && b[2] == 0xFF && b[3] == 0x9B &&
-                           b[4] == 0x00 && b[5] == 0x01;
+  const bool nat64_local =
+      b[0] == 0x00 && b[1] == 0x64 && b[2] == 0xFF && b[3] == 0x9B && b[4] == 0x00 && b[5] == 0x01;
   if (nat64 || nat64_local) return is_public_octets(embedded());
   return true;
 }

@@ -52,7 +52,8 @@ ConnectivityTestResult jobs_test_web_search() {
       test.error_message = "平台网页搜索返回 HTTP " + std::to_string(result.status) + "。";
     }
   } else {
-    test.error_message = result.body.empty() ? web_search_error_message(*result.error_code) : result.body;
+    test.error_message =
+        result.body.empty() ? web_search_error_message(*result.error_code) : result.body;
   }
   return test;
 }

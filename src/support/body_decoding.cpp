@@ -18,68 +18,78 @@ struct LabelGroup {
 // Every label of the Encoding Standard and the encoding it names.
 const std::vector<LabelGroup>& label_groups() {
   static const std::vector<LabelGroup> groups = {
-      {"UTF-8", {"unicode-1-1-utf-8", "unicode11utf8", "unicode20utf8", "utf-8", "utf8",
-                 "x-unicode20utf8"}},
+      {"UTF-8",
+       {"unicode-1-1-utf-8", "unicode11utf8", "unicode20utf8", "utf-8", "utf8", "x-unicode20utf8"}},
       {"ibm-866", {"866", "cp866", "csibm866", "ibm866"}},
-      {"ISO-8859-2", {"csisolatin2", "iso-8859-2", "iso-ir-101", "iso8859-2", "iso88592",
-                      "iso_8859-2", "iso_8859-2:1987", "l2", "latin2"}},
-      {"ISO-8859-3", {"csisolatin3", "iso-8859-3", "iso-ir-109", "iso8859-3", "iso88593",
-                      "iso_8859-3", "iso_8859-3:1988", "l3", "latin3"}},
-      {"ISO-8859-4", {"csisolatin4", "iso-8859-4", "iso-ir-110", "iso8859-4", "iso88594",
-                      "iso_8859-4", "iso_8859-4:1988", "l4", "latin4"}},
-      {"ISO-8859-5", {"csisolatincyrillic", "cyrillic", "iso-8859-5", "iso-ir-144", "iso8859-5",
-                      "iso88595", "iso_8859-5", "iso_8859-5:1988"}},
-      {"ISO-8859-6", {"arabic", "asmo-708", "csiso88596e", "csiso88596i", "csisolatinarabic",
-                      "ecma-114", "iso-8859-6", "iso-8859-6-e", "iso-8859-6-i", "iso-ir-127",
-                      "iso8859-6", "iso88596", "iso_8859-6", "iso_8859-6:1987"}},
-      {"ISO-8859-7", {"csisolatingreek", "ecma-118", "elot_928", "greek", "greek8",
-                      "iso-8859-7", "iso-ir-126", "iso8859-7", "iso88597", "iso_8859-7",
-                      "iso_8859-7:1987", "sun_eu_greek"}},
-      {"ISO-8859-8", {"csiso88598e", "csisolatinhebrew", "hebrew", "iso-8859-8", "iso-8859-8-e",
-                      "iso-ir-138", "iso8859-8", "iso88598", "iso_8859-8", "iso_8859-8:1988",
-                      "visual", "csiso88598i", "iso-8859-8-i", "logical"}},
-      {"ISO-8859-10", {"csisolatin6", "iso-8859-10", "iso-ir-157", "iso8859-10", "iso885910",
-                       "l6", "latin6"}},
+      {"ISO-8859-2",
+       {"csisolatin2", "iso-8859-2", "iso-ir-101", "iso8859-2", "iso88592", "iso_8859-2",
+        "iso_8859-2:1987", "l2", "latin2"}},
+      {"ISO-8859-3",
+       {"csisolatin3", "iso-8859-3", "iso-ir-109", "iso8859-3", "iso88593", "iso_8859-3",
+        "iso_8859-3:1988", "l3", "latin3"}},
+      {"ISO-8859-4",
+       {"csisolatin4", "iso-8859-4", "iso-ir-110", "iso8859-4", "iso88594", "iso_8859-4",
+        "iso_8859-4:1988", "l4", "latin4"}},
+      {"ISO-8859-5",
+       {"csisolatincyrillic", "cyrillic", "iso-8859-5", "iso-ir-144", "iso8859-5", "iso88595",
+        "iso_8859-5", "iso_8859-5:1988"}},
+      {"ISO-8859-6",
+       {"arabic", "asmo-708", "csiso88596e", "csiso88596i", "csisolatinarabic", "ecma-114",
+        "iso-8859-6", "iso-8859-6-e", "iso-8859-6-i", "iso-ir-127", "iso8859-6", "iso88596",
+        "iso_8859-6", "iso_8859-6:1987"}},
+      {"ISO-8859-7",
+       {"csisolatingreek", "ecma-118", "elot_928", "greek", "greek8", "iso-8859-7", "iso-ir-126",
+        "iso8859-7", "iso88597", "iso_8859-7", "iso_8859-7:1987", "sun_eu_greek"}},
+      {"ISO-8859-8",
+       {"csiso88598e", "csisolatinhebrew", "hebrew", "iso-8859-8", "iso-8859-8-e", "iso-ir-138",
+        "iso8859-8", "iso88598", "iso_8859-8", "iso_8859-8:1988", "visual", "csiso88598i",
+        "iso-8859-8-i", "logical"}},
+      {"ISO-8859-10",
+       {"csisolatin6", "iso-8859-10", "iso-ir-157", "iso8859-10", "iso885910", "l6", "latin6"}},
       {"ISO-8859-13", {"iso-8859-13", "iso8859-13", "iso885913"}},
       {"ISO-8859-14", {"iso-8859-14", "iso8859-14", "iso885914"}},
-      {"ISO-8859-15", {"csisolatin9", "iso-8859-15", "iso8859-15", "iso885915", "iso_8859-15",
-                       "l9"}},
+      {"ISO-8859-15",
+       {"csisolatin9", "iso-8859-15", "iso8859-15", "iso885915", "iso_8859-15", "l9"}},
       {"ISO-8859-16", {"iso-8859-16"}},
       {"KOI8-R", {"cskoi8r", "koi", "koi8", "koi8-r", "koi8_r"}},
       {"KOI8-U", {"koi8-ru", "koi8-u"}},
       {"macintosh", {"csmacintosh", "mac", "macintosh", "x-mac-roman"}},
-      {"windows-874", {"dos-874", "iso-8859-11", "iso8859-11", "iso885911", "tis-620",
-                       "windows-874"}},
+      {"windows-874",
+       {"dos-874", "iso-8859-11", "iso8859-11", "iso885911", "tis-620", "windows-874"}},
       {"windows-1250", {"cp1250", "windows-1250", "x-cp1250"}},
       {"windows-1251", {"cp1251", "windows-1251", "x-cp1251"}},
-      {"windows-1252", {"ansi_x3.4-1968", "ascii", "cp1252", "cp819", "csisolatin1", "ibm819",
-                        "iso-8859-1", "iso-ir-100", "iso8859-1", "iso88591", "iso_8859-1",
-                        "iso_8859-1:1987", "l1", "latin1", "us-ascii", "windows-1252",
-                        "x-cp1252"}},
+      {"windows-1252",
+       {"ansi_x3.4-1968", "ascii", "cp1252", "cp819", "csisolatin1", "ibm819", "iso-8859-1",
+        "iso-ir-100", "iso8859-1", "iso88591", "iso_8859-1", "iso_8859-1:1987", "l1", "latin1",
+        "us-ascii", "windows-1252", "x-cp1252"}},
       {"windows-1253", {"cp1253", "windows-1253", "x-cp1253"}},
-      {"windows-1254", {"cp1254", "csisolatin5", "iso-8859-9", "iso-ir-148", "iso8859-9",
-                        "iso88599", "iso_8859-9", "iso_8859-9:1989", "l5", "latin5",
-                        "windows-1254", "x-cp1254"}},
+      {"windows-1254",
+       {"cp1254", "csisolatin5", "iso-8859-9", "iso-ir-148", "iso8859-9", "iso88599", "iso_8859-9",
+        "iso_8859-9:1989", "l5", "latin5", "windows-1254", "x-cp1254"}},
       {"windows-1255", {"cp1255", "windows-1255", "x-cp1255"}},
       {"windows-1256", {"cp1256", "windows-1256", "x-cp1256"}},
       {"windows-1257", {"cp1257", "windows-1257", "x-cp1257"}},
       {"windows-1258", {"cp1258", "windows-1258", "x-cp1258"}},
       {"x-mac-cyrillic", {"x-mac-cyrillic", "x-mac-ukrainian"}},
       // GBK is decoded by its superset, so GBK-only characters survive a "gb2312" label.
-      {"GB18030", {"chinese", "csgb2312", "csiso58gb231280", "gb2312", "gb_2312", "gb_2312-80",
-                   "gbk", "iso-ir-58", "x-gbk", "gb18030"}},
+      {"GB18030",
+       {"chinese", "csgb2312", "csiso58gb231280", "gb2312", "gb_2312", "gb_2312-80", "gbk",
+        "iso-ir-58", "x-gbk", "gb18030"}},
       {"Big5-HKSCS", {"big5", "big5-hkscs", "cn-big5", "csbig5", "x-x-big5"}},
       {"EUC-JP", {"cseucpkdfmtjapanese", "euc-jp", "x-euc-jp"}},
       {"ISO-2022-JP", {"csiso2022jp", "iso-2022-jp"}},
-      {"windows-31j", {"csshiftjis", "ms932", "ms_kanji", "shift-jis", "shift_jis", "sjis",
-                       "windows-31j", "x-sjis"}},
-      {"windows-949", {"cseuckr", "csksc56011987", "euc-kr", "iso-ir-149", "korean",
-                       "ks_c_5601-1987", "ks_c_5601-1989", "ksc5601", "ksc_5601", "windows-949"}},
-      {"replacement", {"csiso2022kr", "hz-gb-2312", "iso-2022-cn", "iso-2022-cn-ext",
-                       "iso-2022-kr", "replacement"}},
+      {"windows-31j",
+       {"csshiftjis", "ms932", "ms_kanji", "shift-jis", "shift_jis", "sjis", "windows-31j",
+        "x-sjis"}},
+      {"windows-949",
+       {"cseuckr", "csksc56011987", "euc-kr", "iso-ir-149", "korean", "ks_c_5601-1987",
+        "ks_c_5601-1989", "ksc5601", "ksc_5601", "windows-949"}},
+      {"replacement",
+       {"csiso2022kr", "hz-gb-2312", "iso-2022-cn", "iso-2022-cn-ext", "iso-2022-kr",
+        "replacement"}},
       {"UTF-16BE", {"unicodefffe", "utf-16be"}},
-      {"UTF-16LE", {"csunicode", "iso-10646-ucs-2", "ucs-2", "unicode", "unicodefeff", "utf-16",
-                    "utf-16le"}},
+      {"UTF-16LE",
+       {"csunicode", "iso-10646-ucs-2", "ucs-2", "unicode", "unicodefeff", "utf-16", "utf-16le"}},
       {"x-user-defined", {"x-user-defined"}},
   };
   return groups;
@@ -169,8 +179,8 @@ std::optional<std::string> prescan_meta(std::string_view bytes) {
       at = end + 3;
       continue;
     }
-    if (head.compare(at, 5, "<meta") != 0 ||
-        at + 5 >= head.size() || !(is_ascii_space(head[at + 5]) || head[at + 5] == '/')) {
+    if (head.compare(at, 5, "<meta") != 0 || at + 5 >= head.size() ||
+        !(is_ascii_space(head[at + 5]) || head[at + 5] == '/')) {
       ++at;
       continue;
     }
@@ -181,7 +191,8 @@ std::optional<std::string> prescan_meta(std::string_view bytes) {
     std::optional<std::string> charset;
     std::optional<std::string> from_content;
     while (!tag.empty()) {
-      while (!tag.empty() && (is_ascii_space(tag.front()) || tag.front() == '/')) tag.remove_prefix(1);
+      while (!tag.empty() && (is_ascii_space(tag.front()) || tag.front() == '/'))
+        tag.remove_prefix(1);
       std::size_t name_end = 0;
       while (name_end < tag.size() && tag[name_end] != '=' && !is_ascii_space(tag[name_end]) &&
              tag[name_end] != '/') {
@@ -211,7 +222,8 @@ std::optional<std::string> prescan_meta(std::string_view bytes) {
       if (name == "http-equiv" && value == "content-type") content_type_equiv = true;
       if (name == "content" && !from_content) from_content = charset_parameter(value);
     }
-    std::optional<std::string> label = charset ? charset : (content_type_equiv ? from_content : std::nullopt);
+    std::optional<std::string> label =
+        charset ? charset : (content_type_equiv ? from_content : std::nullopt);
     if (label) {
       if (auto encoding = encoding_for_label(*label)) {
         // A page cannot declare itself UTF-16 in bytes it could only read as ASCII.

@@ -26,9 +26,7 @@ std::optional<int> default_port(std::string_view scheme) {
 
 bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_hex(char c) {
-  return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool is_slash(char c) { return c == '/' || c == '\\'; }
 
@@ -49,7 +47,9 @@ enum class EncodeSet { fragment, query, special_query, path, userinfo };
 
 bool needs_encoding(unsigned char c, EncodeSet set) {
   if (c < 0x20 || c >= 0x7F) return true;
-  const auto in = [c](std::string_view chars) { return chars.find(static_cast<char>(c)) != std::string_view::npos; };
+  const auto in = [c](std::string_view chars) {
+    return chars.find(static_cast<char>(c)) != std::string_view::npos;
+  };
   switch (set) {
     case EncodeSet::fragment:
       return in(" \"<>`");
@@ -180,7 +180,8 @@ Result<std::array<std::uint16_t, 8>> parse_ipv6(std::string_view text) {
     std::uint32_t value = 0;
     int length = 0;
     while (length < 4 && i < text.size() && is_hex(text[i])) {
-      value = value * 16 + static_cast<std::uint32_t>(is_digit(text[i]) ? text[i] - '0' : lower(text[i]) - 'a' + 10);
+      value = value * 16 + static_cast<std::uint32_t>(
+                               is_digit(text[i]) ? text[i] - '0' : lower(text[i]) - 'a' + 10);
       ++i;
       ++length;
     }
@@ -289,9 +290,8 @@ Result<std::string> domain_to_ascii(std::string_view domain) {
   }
   UErrorCode status = U_ZERO_ERROR;
   std::string out(domain.size() * 4 + 64, '\0');
-  UIDNA* to_ascii = uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ |
-                                        UIDNA_NONTRANSITIONAL_TO_ASCII,
-                                    &status);
+  UIDNA* to_ascii = uidna_openUTS46(
+      UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII, &status);
   if (U_FAILURE(status)) return failure("invalid host");
   UIDNAInfo ascii_info = UIDNA_INFO_INITIALIZER;
   const std::int32_t written = uidna_nameToASCII_UTF8(
@@ -326,7 +326,8 @@ Result<ParsedHost> parse_host(std::string_view input) {
   if (ascii.empty()) return failure("invalid host");
   for (char c : ascii) {
     const auto b = static_cast<unsigned char>(c);
-    if (b <= 0x20 || b == 0x7F || std::string_view("#%/:<>?@[\\]^|").find(c) != std::string_view::npos) {
+    if (b <= 0x20 || b == 0x7F ||
+        std::string_view("#%/:<>?@[\\]^|").find(c) != std::string_view::npos) {
       return failure("invalid host");
     }
   }
@@ -372,7 +373,8 @@ std::vector<std::string> split_path(std::string_view path) {
   std::size_t start = 0;
   while (true) {
     const std::size_t slash = path.find('/', start);
-    segments.emplace_back(path.substr(start, slash == std::string_view::npos ? slash : slash - start));
+    segments.emplace_back(
+        path.substr(start, slash == std::string_view::npos ? slash : slash - start));
     if (slash == std::string_view::npos) break;
     start = slash + 1;
   }
@@ -491,9 +493,8 @@ Result<Url> parse_url(std::string_view raw_input, const Url* base) {
   std::size_t colon = std::string_view::npos;
   if (!text.empty() && is_alpha(text[0])) {
     std::size_t i = 1;
-    while (i < text.size() &&
-           (is_alpha(text[i]) || is_digit(text[i]) || text[i] == '+' || text[i] == '-' ||
-            text[i] == '.')) {
+    while (i < text.size() && (is_alpha(text[i]) || is_digit(text[i]) || text[i] == '+' ||
+                               text[i] == '-' || text[i] == '.')) {
       ++i;
     }
     if (i < text.size() && text[i] == ':') colon = i;

@@ -56,9 +56,10 @@ TEST_F(JobLibrary, SaveCountsOnlyItemsWithAnIdAndTheLimitsBoundThePage) {
   EXPECT_EQ(call_ok("jobs_save_postings", save_postings(items)), 250);
   EXPECT_EQ(count("SELECT COUNT(DISTINCT created_at_epoch_ms) FROM jobs"), 1);
 
-  const std::pair<JsonValue, std::size_t> limits[] = {
-      {JsonValue::object(), 100}, {{{"limit", 0}}, 1}, {{{"limit", 1000}}, 500},
-      {{{"limit", 7}}, 7}};
+  const std::pair<JsonValue, std::size_t> limits[] = {{JsonValue::object(), 100},
+                                                      {{{"limit", 0}}, 1},
+                                                      {{{"limit", 1000}}, 500},
+                                                      {{{"limit", 7}}, 7}};
   for (const auto& [filter, expected] : limits) {
     const JsonValue page = call_ok("jobs_list_library", library(filter));
     EXPECT_EQ(page["items"].size(), std::min<std::size_t>(expected, 250)) << filter;
@@ -70,9 +71,9 @@ TEST_F(JobLibrary, SaveCountsOnlyItemsWithAnIdAndTheLimitsBoundThePage) {
 }
 
 TEST_F(JobLibrary, SaveTrimsRefreshesListMetadataOnlyAndKeepsTheRest) {
-  JsonValue first = {{"id", " a "},    {"title", " T "},       {"company", "C"},
-                     {"source", "ncss"}, {"sourceLabel", "官方"}, {"official", true},
-                     {"tags", {"x"}},  {"z", 1.0}};
+  JsonValue first = {
+      {"id", " a "},           {"title", " T "},   {"company", "C"}, {"source", "ncss"},
+      {"sourceLabel", "官方"}, {"official", true}, {"tags", {"x"}},  {"z", 1.0}};
   call_ok("jobs_save_postings", save_postings({first, {{"id", "b"}, {"official", 1}}}));
   execute("UPDATE jobs SET raw_text = 'body', parsed_json = '{}', updated_at_epoch_ms = 1");
   call_ok("jobs_save_postings",
@@ -85,8 +86,8 @@ TEST_F(JobLibrary, SaveTrimsRefreshesListMetadataOnlyAndKeepsTheRest) {
   EXPECT_EQ(a["sourceLabel"], "官方");
   EXPECT_EQ(a["official"], true);
   EXPECT_EQ(a["rawText"], "body");
-  EXPECT_EQ(a["posting"], JsonValue({{"id", "a"}, {"official", false}, {"source", "web"},
-                                      {"title", "New"}}));
+  EXPECT_EQ(a["posting"],
+            JsonValue({{"id", "a"}, {"official", false}, {"source", "web"}, {"title", "New"}}));
   EXPECT_EQ(call_ok("jobs_get_job", {{"jobId", "b"}})["official"], false);
   EXPECT_EQ(call_ok("jobs_list_library", library(JsonValue::object()))["items"][0]["id"], "a");
   EXPECT_TRUE(call_ok("jobs_get_job", {{"jobId", " a"}}).is_null());
@@ -94,8 +95,9 @@ TEST_F(JobLibrary, SaveTrimsRefreshesListMetadataOnlyAndKeepsTheRest) {
 
 // A batch is one write: the third item failing leaves none of the five stored.
 TEST_F(JobLibrary, SaveOfABatchIsAllOrNothing) {
-  execute("CREATE TRIGGER refuse_c BEFORE INSERT ON jobs WHEN NEW.id = 'c' "
-          "BEGIN SELECT RAISE(ABORT, 'refused c'); END");
+  execute(
+      "CREATE TRIGGER refuse_c BEFORE INSERT ON jobs WHEN NEW.id = 'c' "
+      "BEGIN SELECT RAISE(ABORT, 'refused c'); END");
   const std::string message = call_error(
       "jobs_save_postings",
       save_postings({posting("a"), posting("b"), posting("c"), posting("d"), posting("e")}));
@@ -111,8 +113,9 @@ TEST_F(JobLibrary, FiltersUseTheDatabasesOwnLikeTrimAndLength) {
                          {{"id", "t120"}, {"title", "y"}},
                          {{"id", "none"}, {"title", "z"}}}));
   // Spaces around are not counted by "thin"; an inner line feed is.
-  execute("UPDATE jobs SET raw_text = '  ' || substr(printf('%.119c', 'x'), 1, 118) || char(10) "
-          "|| '  ' WHERE id = 't119'");
+  execute(
+      "UPDATE jobs SET raw_text = '  ' || substr(printf('%.119c', 'x'), 1, 118) || char(10) "
+      "|| '  ' WHERE id = 't119'");
   execute("UPDATE jobs SET raw_text = printf('%.120c', '字') WHERE id = 't120'");
   execute("UPDATE jobs SET parsed_json = 'null' WHERE id = 'umlaut'");
 
@@ -142,9 +145,10 @@ TEST_F(JobLibrary, FiltersUseTheDatabasesOwnLikeTrimAndLength) {
 
 TEST_F(JobLibrary, DamagedJsonColumnsFallBackAndWrongTypesFailTheRead) {
   call_ok("jobs_save_postings", save_postings({posting("a"), posting("b"), posting("c")}));
-  execute("UPDATE jobs SET posting_json = '   ', parsed_json = '', official = 2 WHERE id = 'a';"
-          "UPDATE jobs SET posting_json = 'word', parsed_json = 'nope' WHERE id = 'b';"
-          "UPDATE jobs SET posting_json = '[1,2]', parsed_json = '\u00a0{}' WHERE id = 'c'");
+  execute(
+      "UPDATE jobs SET posting_json = '   ', parsed_json = '', official = 2 WHERE id = 'a';"
+      "UPDATE jobs SET posting_json = 'word', parsed_json = 'nope' WHERE id = 'b';"
+      "UPDATE jobs SET posting_json = '[1,2]', parsed_json = '\u00a0{}' WHERE id = 'c'");
   const JsonValue a = call_ok("jobs_get_job", {{"jobId", "a"}});
   EXPECT_EQ(a["posting"], JsonValue::object());
   EXPECT_TRUE(a["parsed"].is_null());
@@ -167,8 +171,9 @@ TEST_F(JobLibrary, DeletingCountsEachPostingOnceAndRollsBackTogether) {
   EXPECT_EQ(call_ok("jobs_delete_jobs", ids({"b", "b", "missing"})), 1);
   EXPECT_EQ(call_ok("jobs_delete_jobs", ids({})), 0);
 
-  execute("CREATE TRIGGER keep_c BEFORE DELETE ON jobs WHEN OLD.id = 'c' "
-          "BEGIN SELECT RAISE(ABORT, 'kept'); END");
+  execute(
+      "CREATE TRIGGER keep_c BEFORE DELETE ON jobs WHEN OLD.id = 'c' "
+      "BEGIN SELECT RAISE(ABORT, 'kept'); END");
   call_ok("jobs_save_postings", save_postings({posting("d")}));
   EXPECT_EQ(call_error("jobs_delete_jobs", ids({"d", "c"})), "删除岗位失败：kept");
   EXPECT_EQ(count("SELECT COUNT(*) FROM jobs WHERE id IN ('c', 'd')"), 2);
@@ -178,8 +183,9 @@ struct JobTextAndMatches : qv::test::CommandWorkspace {
   const JsonValue parsed = {{"title", "  "}, {"company", " Acme "}, {"score", 2.0}};
 
   void SetUp() override {
-    execute("INSERT INTO documents (id, title, template, language, created_at_epoch_ms, "
-            "updated_at_epoch_ms) VALUES ('r1', 'R', 't', 'zh', 1, 1), ('r2', 'R', 't', 'zh', 1, 1)");
+    execute(
+        "INSERT INTO documents (id, title, template, language, created_at_epoch_ms, "
+        "updated_at_epoch_ms) VALUES ('r1', 'R', 't', 'zh', 1, 1), ('r2', 'R', 't', 'zh', 1, 1)");
     call_ok("jobs_save_postings", save_postings({posting("j")}));
   }
   Result<std::string> save_text(const std::string& text, const JsonValue& expected = nullptr) {
@@ -188,24 +194,31 @@ struct JobTextAndMatches : qv::test::CommandWorkspace {
     return call("jobs_save_raw_text", {{"input", input}});
   }
   Result<std::string> save_parsed(const std::string& text, const JsonValue& value) {
-    return call("jobs_save_parsed", {{"input", {{"jobId", "j"}, {"rawText", text}, {"parsed", value}}}});
+    return call("jobs_save_parsed",
+                {{"input", {{"jobId", "j"}, {"rawText", text}, {"parsed", value}}}});
   }
   Result<std::string> save_match(const std::string& resume, const JsonValue& expected,
                                  std::int64_t score = 70) {
-    return call("jobs_save_match", {{"input", {{"resumeId", resume}, {"jobId", "j"},
-                                               {"result", {{"r", 1}}}, {"score", score},
-                                               {"expectedParsed", expected}}}});
+    return call("jobs_save_match", {{"input",
+                                     {{"resumeId", resume},
+                                      {"jobId", "j"},
+                                      {"result", {{"r", 1}}},
+                                      {"score", score},
+                                      {"expectedParsed", expected}}}});
   }
   Result<std::string> save_tailored(const std::string& resume, const JsonValue& expected) {
-    return call("jobs_save_tailored", {{"input", {{"resumeId", resume}, {"jobId", "j"},
-                                                  {"tailored", {{"t", true}}},
-                                                  {"expectedParsed", expected}}}});
+    return call("jobs_save_tailored", {{"input",
+                                        {{"resumeId", resume},
+                                         {"jobId", "j"},
+                                         {"tailored", {{"t", true}}},
+                                         {"expectedParsed", expected}}}});
   }
 };
 
 TEST_F(JobTextAndMatches, RawTextCountsVisibleCharactersAndRefusesStaleExpectations) {
   EXPECT_EQ(save_text("  一二三四五六七  ").error(), "公告正文太短，请粘贴岗位职责和任职要求。");
-  EXPECT_EQ(save_text("一\u3000二\u3000三\u3000四\u3000五\u3000六\u3000七\u3000八").value(), "null");
+  EXPECT_EQ(save_text("一\u3000二\u3000三\u3000四\u3000五\u3000六\u3000七\u3000八").value(),
+            "null");
   EXPECT_EQ(save_text("\u3000 岗位职责：负责开发 \n").value(), "null");
   EXPECT_EQ(call_ok("jobs_get_job", {{"jobId", "j"}})["rawText"], "岗位职责：负责开发");
 
@@ -215,16 +228,19 @@ TEST_F(JobTextAndMatches, RawTextCountsVisibleCharactersAndRefusesStaleExpectati
   // The stored text again, with other white space and a stale expectation: nothing changes.
   EXPECT_EQ(save_text(" 岗位职责：负责开发\t", "old text").value(), "null");
   EXPECT_EQ(count("SELECT COUNT(*) FROM jobs WHERE updated_at_epoch_ms = 5 AND parsed_json IS "
-                  "NOT NULL"), 1);
+                  "NOT NULL"),
+            1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM job_matches"), 1);
 
   EXPECT_EQ(save_text("新的岗位职责与任职要求", "old text").error(),
             "公告正文已更新，请重新打开岗位后再试。");
-  EXPECT_EQ(save_text("新的岗位职责与任职要求", "").error(), "公告正文已更新，请重新打开岗位后再试。");
+  EXPECT_EQ(save_text("新的岗位职责与任职要求", "").error(),
+            "公告正文已更新，请重新打开岗位后再试。");
   EXPECT_EQ(count("SELECT COUNT(*) FROM job_matches"), 1);
 
   EXPECT_EQ(save_text("新的岗位职责与任职要求", "岗位职责：负责开发").value(), "null");
-  EXPECT_EQ(count("SELECT COUNT(*) FROM jobs WHERE parsed_json IS NULL AND updated_at_epoch_ms > 5"), 1);
+  EXPECT_EQ(
+      count("SELECT COUNT(*) FROM jobs WHERE parsed_json IS NULL AND updated_at_epoch_ms > 5"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM job_matches"), 0);
   EXPECT_EQ(save_match("r1", parsed).error(), "岗位解析已更新，请刷新岗位后重新匹配。");
 
@@ -242,7 +258,8 @@ TEST_F(JobTextAndMatches, ParsedIsStoredOnlyAgainstTheExactTextAndFillsNonEmptyM
   EXPECT_EQ(job["title"], "Title");
   EXPECT_EQ(job["company"], "Acme");
   EXPECT_EQ(count("SELECT COUNT(*) FROM jobs WHERE parsed_json = "
-                  "'{\"company\":\" Acme \",\"score\":2.0,\"title\":\"  \"}'"), 1);
+                  "'{\"company\":\" Acme \",\"score\":2.0,\"title\":\"  \"}'"),
+            1);
   ASSERT_EQ(save_parsed("岗位职责与任职要求", JsonValue::array({"x"})).value(), "null");
   EXPECT_EQ(call_ok("jobs_get_job", {{"jobId", "j"}})["company"], "Acme");
 }
@@ -266,15 +283,17 @@ TEST_F(JobTextAndMatches, MatchWritersStoreOnlyAgainstTheExactParsedReading) {
   const Result<std::string> second = save_match("r1", parsed, 1000);
   EXPECT_EQ(*first, *second);
   EXPECT_EQ(qv::parse_json_text(*first)->get<std::string>().size(), 36u);
-  const JsonValue match = call_ok("jobs_find_match", {{"input", {{"resumeId", "r1"}, {"jobId", "j"}}}});
+  const JsonValue match =
+      call_ok("jobs_find_match", {{"input", {{"resumeId", "r1"}, {"jobId", "j"}}}});
   EXPECT_EQ(match["score"], 1000);
   EXPECT_EQ(match["result"], JsonValue({{"r", 1}}));
   EXPECT_EQ(match["tailored"], JsonValue({{"t", true}}));
 
   EXPECT_TRUE(save_match("nobody", parsed).error().starts_with("保存匹配记录失败："));
   ASSERT_TRUE(save_match("r2", parsed).has_value());
-  execute("UPDATE job_matches SET updated_at_epoch_ms = -5, tailored_json = 'bad', result_json = "
-          "'bad' WHERE resume_id = 'r2'");
+  execute(
+      "UPDATE job_matches SET updated_at_epoch_ms = -5, tailored_json = 'bad', result_json = "
+      "'bad' WHERE resume_id = 'r2'");
   const JsonValue listed = call_ok("jobs_list_matches", {{"input", {{"resumeId", "r2"}}}});
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0]["updatedAtEpochMs"], 0);
@@ -284,7 +303,8 @@ TEST_F(JobTextAndMatches, MatchWritersStoreOnlyAgainstTheExactParsedReading) {
   // A new reading makes old-reading saves stale while the row stays readable.
   ASSERT_TRUE(save_parsed("岗位职责与任职要求", {{"title", "v2"}}).has_value());
   EXPECT_EQ(save_match("r1", parsed).error(), "岗位解析已更新，请刷新岗位后重新匹配。");
-  EXPECT_FALSE(call_ok("jobs_find_match", {{"input", {{"resumeId", "r1"}, {"jobId", "j"}}}}).is_null());
+  EXPECT_FALSE(
+      call_ok("jobs_find_match", {{"input", {{"resumeId", "r1"}, {"jobId", "j"}}}}).is_null());
 
   execute("DELETE FROM documents WHERE id = 'r1'");
   EXPECT_EQ(count("SELECT COUNT(*) FROM job_matches WHERE resume_id = 'r1'"), 0);

@@ -1,16 +1,16 @@
 // The graduate-jobs site fetch: the address check (anywhere), and replies of a TLS stand-in for
 // the site on its configured name inside the private network of run_in_private_network.sh,
 // whose own certificate authority takes the system store's place there.
+#include "jobs/ncss_fetch.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <cstdlib>
-#include <string>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
-
-#include "jobs/ncss_fetch.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ TEST(NcssFetch, AcceptsOnlyTheSitesJobListAddress) {
       "https://" + host + ":8443/student/jobs/jobslist/ajax/",
       "ftp://" + host + "/student/jobs/jobslist/ajax/",
   };
-  for (const std::string& url : refused) EXPECT_EQ(check_ncss_job_api_url(url).error(), kOnlyTheSite) << url;
+  for (const std::string& url : refused)
+    EXPECT_EQ(check_ncss_job_api_url(url).error(), kOnlyTheSite) << url;
   EXPECT_TRUE(check_ncss_job_api_url("jobslist").error().starts_with("链接格式不正确："));
 
   const auto request = qv::jobs::ncss_request(*check_ncss_job_api_url(kApi));

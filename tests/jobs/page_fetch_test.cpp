@@ -2,6 +2,8 @@
 // private network that tests/jobs/run_in_private_network.sh sets up and skip themselves outside
 // it: there 203.0.113.7 (also "public.example"), 172.32.0.1 and the private 10.0.0.5 (also
 // "sneaky.example") sit on the loopback device.
+#include "jobs/page_fetch.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,7 +12,6 @@
 #include <thread>
 
 #include "doubles/public_page_server.h"
-#include "jobs/page_fetch.h"
 
 namespace {
 
@@ -49,9 +50,10 @@ struct PageFetchNetwork : testing::Test {
     routes.Get("/c1", redirect("c2"));
     routes.Get("/c2", [this](const httplib::Request& request, httplib::Response& response) {
       response.status = request.has_param("step") ? 307 : 301;
-      response.set_header("Location", request.has_param("step")
-                                          ? "//public.example:" + std::to_string(site.port()) + "/c4"
-                                          : "?step=3");
+      response.set_header("Location",
+                          request.has_param("step")
+                              ? "//public.example:" + std::to_string(site.port()) + "/c4"
+                              : "?step=3");
     });
     routes.Get("/c4", redirect("/done", 308));
     routes.Get("/done", [](const httplib::Request& request, httplib::Response& response) {
@@ -69,9 +71,8 @@ struct PageFetchNetwork : testing::Test {
       response.status = 301;
       response.set_header("Location", "http://localhost:" + std::to_string(loopback.port()) + "/");
     });
-    routes.Get("/no-location", [](const httplib::Request&, httplib::Response& response) {
-      response.status = 301;
-    });
+    routes.Get("/no-location",
+               [](const httplib::Request&, httplib::Response& response) { response.status = 301; });
     routes.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
       response.status = 404;
       response.body = "gone";
@@ -83,10 +84,11 @@ struct PageFetchNetwork : testing::Test {
       response.set_content("\xEF\xBB\xBF岗位", "text/plain; charset=gbk");
     });
     routes.Get("/meta", [](const httplib::Request&, httplib::Response& response) {
-      response.set_content("<!doctype html><html><head><meta http-equiv=\"Content-Type\" "
-                           "content=\"text/html; charset=gbk\"></head><body>\xB8\xDA\xCE\xBB"
-                           "</body></html>",
-                           "text/html");
+      response.set_content(
+          "<!doctype html><html><head><meta http-equiv=\"Content-Type\" "
+          "content=\"text/html; charset=gbk\"></head><body>\xB8\xDA\xCE\xBB"
+          "</body></html>",
+          "text/html");
     });
     routes.Get("/huge", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(std::string(1 << 20, 'x'), "text/plain");
@@ -96,24 +98,26 @@ struct PageFetchNetwork : testing::Test {
       response.set_content("late", "text/plain");
     });
     routes.Get("/slow-body", [](const httplib::Request&, httplib::Response& response) {
-      response.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
-        if (offset == 0) {
-          sink.write("first", 5);
-          return true;
-        }
-        std::this_thread::sleep_for(600ms);
-        sink.done();
-        return true;
-      });
+      response.set_chunked_content_provider("text/plain",
+                                            [](std::size_t offset, httplib::DataSink& sink) {
+                                              if (offset == 0) {
+                                                sink.write("first", 5);
+                                                return true;
+                                              }
+                                              std::this_thread::sleep_for(600ms);
+                                              sink.done();
+                                              return true;
+                                            });
     });
-    routes.Get(R"(/slow-hop/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
-      std::this_thread::sleep_for(150ms);
-      response.status = 302;
-      response.set_header("Location", "/slow-hop/" + std::to_string(std::stoi(request.matches[1]) + 1));
-    });
-    other.routes().Get("/", [](const httplib::Request&, httplib::Response& response) {
-      response.body = "other";
-    });
+    routes.Get(R"(/slow-hop/(\d+))",
+               [](const httplib::Request& request, httplib::Response& response) {
+                 std::this_thread::sleep_for(150ms);
+                 response.status = 302;
+                 response.set_header(
+                     "Location", "/slow-hop/" + std::to_string(std::stoi(request.matches[1]) + 1));
+               });
+    other.routes().Get(
+        "/", [](const httplib::Request&, httplib::Response& response) { response.body = "other"; });
     private_site.routes().Get("/", [](const httplib::Request&, httplib::Response& response) {
       response.body = "private";
     });
@@ -158,8 +162,8 @@ TEST_F(PageFetchNetwork, RefusesPrivateTargetsBeforeDiallingThem) {
   EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + "/to-localhost", limits)), kNotPublic);
   EXPECT_EQ(site.requests() - before, 2);
   // A public-looking name that resolves to a private address is refused at the connection.
-  EXPECT_EQ(failure_of(fetch_public_page("http://sneaky.example:" + std::to_string(private_site.port()) + "/",
-                              limits)),
+  EXPECT_EQ(failure_of(fetch_public_page(
+                "http://sneaky.example:" + std::to_string(private_site.port()) + "/", limits)),
             kNotPublic);
   EXPECT_EQ(private_site.requests(), 0);
   EXPECT_EQ(loopback.requests(), 0);

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "entitlement/platform_proxy.h"
 #include "entitlement/platform_fixture.h"
+#include "entitlement/platform_proxy.h"
 #include "support/json_reader.h"
 
 namespace {
@@ -16,15 +16,24 @@ using Fault = qv::test::PlatformDouble::Fault;
 
 TEST(WebToolErrorCode, ServerCodesFirstThenTheHttpStatus) {
   const std::tuple<int, const char*, const char*> cases[] = {
-      {0, "quota_exceeded", "network"},       {400, "quota_exceeded", "insufficient_balance"},
-      {400, "bad_query", "bad_request"},      {400, "bad_request", "bad_request"},
-      {500, "web_search_timeout", "timeout"}, {413, "web_search_too_large", "response_too_large"},
-      {503, "web_search_unavailable", "not_configured"}, {401, "x", "unauthorized"},
-      {402, "x", "insufficient_balance"},     {403, "x", "forbidden"},
-      {408, "x", "request_timeout"},          {504, "x", "request_timeout"},
-      {429, "x", "rate_limited"},             {500, "x", "server"},
-      {599, "Quota_Exceeded", "server"},      {404, "x", "network"},
-      {413, "x", "network"},                  {400, "x", "network"},
+      {0, "quota_exceeded", "network"},
+      {400, "quota_exceeded", "insufficient_balance"},
+      {400, "bad_query", "bad_request"},
+      {400, "bad_request", "bad_request"},
+      {500, "web_search_timeout", "timeout"},
+      {413, "web_search_too_large", "response_too_large"},
+      {503, "web_search_unavailable", "not_configured"},
+      {401, "x", "unauthorized"},
+      {402, "x", "insufficient_balance"},
+      {403, "x", "forbidden"},
+      {408, "x", "request_timeout"},
+      {504, "x", "request_timeout"},
+      {429, "x", "rate_limited"},
+      {500, "x", "server"},
+      {599, "Quota_Exceeded", "server"},
+      {404, "x", "network"},
+      {413, "x", "network"},
+      {400, "x", "network"},
   };
   for (const auto& [status, code, expected] : cases) {
     EXPECT_EQ(web_tool_error_code(PlatformError{static_cast<std::uint16_t>(status), code, "m"}),
@@ -41,7 +50,9 @@ struct WebTools : qv::test::PlatformWorkspace {
     ADD_FAILURE() << "nothing sent to " << path;
     return nullptr;
   }
-  JsonValue search(const JsonValue& input) { return call_ok("jobs_web_search", {{"input", input}}); }
+  JsonValue search(const JsonValue& input) {
+    return call_ok("jobs_web_search", {{"input", input}});
+  }
 };
 
 TEST_F(WebTools, SearchTrimsBoundsAndSendsOneSignedRequest) {
@@ -62,7 +73,8 @@ TEST_F(WebTools, SearchTrimsBoundsAndSendsOneSignedRequest) {
   for (const auto& [count, expected] : counts) {
     platform.clear_log();
     search({{"query", "q"}, {"count", count}});
-    EXPECT_EQ(sent("/v1/ai/search"), JsonValue({{"count", expected}, {"oriQuestion", ""}, {"query", "q"}}));
+    EXPECT_EQ(sent("/v1/ai/search"),
+              JsonValue({{"count", expected}, {"oriQuestion", ""}, {"query", "q"}}));
   }
 }
 
@@ -74,7 +86,8 @@ TEST_F(WebTools, FailuresAndPayloadFormsBecomeTheResultRecord) {
        R"({"status":0,"body":"没钱","errorCode":"insufficient_balance"})"},
       {Fault{.status = 200, .body = R"({"status":302,"body":{"b":1,"a":[2.0]}})"},
        R"({"status":302,"body":"{\"a\":[2.0],\"b\":1}","errorCode":null})"},
-      {Fault{.status = 200, .body = R"({"status":0})"}, R"({"status":200,"body":"null","errorCode":null})"},
+      {Fault{.status = 200, .body = R"({"status":0})"},
+       R"({"status":200,"body":"null","errorCode":null})"},
       {Fault{.status = 200, .body = R"({"status":1,"status":2,"body":""})"}, "bad_response"},
       {Fault{.status = 200, .body = R"([1])"}, "bad_response"},
   };
@@ -97,7 +110,8 @@ TEST_F(WebTools, FailuresAndPayloadFormsBecomeTheResultRecord) {
 }
 
 TEST_F(WebTools, FetchSendsTheGuardedAddressAndRefusesPrivateOnesUnsent) {
-  const JsonValue fetched = call_ok("jobs_web_fetch", {{"input", {{"url", "  HTTPS://Jobs.Example.COM  "}}}});
+  const JsonValue fetched =
+      call_ok("jobs_web_fetch", {{"input", {{"url", "  HTTPS://Jobs.Example.COM  "}}}});
   EXPECT_EQ(fetched["status"], 200);
   EXPECT_EQ(sent("/v1/ai/fetch"), JsonValue({{"url", "https://jobs.example.com/"}}));
   const std::pair<const char*, const char*> refused[] = {

@@ -1,17 +1,19 @@
 // The URL parser against a browser engine's own readings of the same inputs, kept as data
 // (tests/fixtures/whatwg_url/cases.json, written by generate.mjs beside it).
+#include "support/whatwg_url.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "support/file_text.h"
 #include "support/json_reader.h"
-#include "support/whatwg_url.h"
 
 namespace {
 
 TEST(WhatwgUrl, ReadsEveryCaseAsTheReferenceParserDoes) {
-  auto text = qv::read_utf8_file(std::string(QV_SOURCE_DIR) + "/tests/fixtures/whatwg_url/cases.json");
+  auto text =
+      qv::read_utf8_file(std::string(QV_SOURCE_DIR) + "/tests/fixtures/whatwg_url/cases.json");
   ASSERT_TRUE(text.has_value()) << text.error();
   auto cases = qv::parse_json_text(*text);
   ASSERT_TRUE(cases.has_value()) << cases.error();
