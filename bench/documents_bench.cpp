@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/app_handle.h"
+#include "bench_workspace.h"
 #include "commands/dispatcher.h"
 #include "platform/headless_shell.h"
 #include "storage/documents/document_commands.h"
@@ -28,32 +29,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qv;
 
-struct BenchWorkspace {
-  fs::path folder;
-  platform::HeadlessShell shell{""};
-  support::AsyncRuntime runtime{1, 1};
-  app::AppHandle app{.shell = shell, .runtime = runtime};
+using bench::must;
 
-  BenchWorkspace() {
-    folder = fs::temp_directory_path() / ("qv-documents-bench-" + new_uuid_v4());
-    fs::create_directories(folder);
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    setenv("HOME", folder.c_str(), 1);
-  }
-  ~BenchWorkspace() {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
+struct BenchWorkspace : bench::BenchWorkspace {
+  BenchWorkspace() : bench::BenchWorkspace("documents") {}
 };
-
-template <typename T>
-T must(Result<T> result) {
-  if (!result) {
-    fmt::print(stderr, "benchmark set-up failed: {}\n", result.error());
-    std::exit(1);
-  }
-  return std::move(*result);
-}
 
 void must_ok(Status status) {
   if (!status) {

@@ -24,6 +24,7 @@
 #include "entitlement/platform_clients.h"
 #include "entitlement/platform_threads.h"
 #include "entitlement/remote_config.h"
+#include "jobs/ncss_fetch.h"
 #include "platform/headless_shell.h"
 #include "support/async_runtime.h"
 #include "workspace/paths.h"
@@ -132,6 +133,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string args = argc == 3 ? argv[2] : "{}";
+  // A stand-in graduate-jobs site for trying the fetch; the program itself has no such switch.
+  if (const char* site = std::getenv("QV_NCSS_HOST"); site != nullptr && *site != '\0') {
+    qv::jobs::set_ncss_site_host_override(site);
+  }
   // The set-up's cell without the set-up's threads, so platform commands count their outcomes.
   if (auto root = qv::workspace::resolve_workspace_root()) {
     qv::app::set_platform_workspace_root_once(*root);

@@ -22,8 +22,14 @@
 #include "entitlement/platform_commands.h"
 #include "entitlement/remote_config.h"
 #include "importer/importer_commands.h"
-#include "jobs/jobs_run_json.h"
 #include "importer/legacy_import_contract.h"
+#include "jobs/job_library.h"
+#include "jobs/job_matches.h"
+#include "jobs/job_text.h"
+#include "jobs/jobs_run_json.h"
+#include "jobs/ncss_fetch.h"
+#include "jobs/page_fetch.h"
+#include "jobs/web_tools.h"
 #include "pdf/export_file_command.h"
 #include "pdf/pdf_print_commands.h"
 #include "pdf/template_validation_export.h"
@@ -154,38 +160,41 @@ constexpr std::array kCommands{
                handler<&documents::list_ai_analysis_records,
                        RecordArg<"input", ListAiAnalysisRecordsInput>>},
     CommandRow{"jobs_fetch_ncss", kAsync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsNcssFetchInput>>},
-    CommandRow{"jobs_fetch_page", kAsync, kPage, kUi, handler<kNotBuilt, StringArg<"url">>},
+               handler<&jobs::jobs_fetch_ncss, RecordArg<"input", JobsNcssFetchInput>>},
+    CommandRow{"jobs_fetch_page", kAsync, kPage, kUi,
+               handler<&jobs::jobs_fetch_page, StringArg<"url">>},
     CommandRow{"jobs_web_search", kAsync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsWebSearchInput>>},
-    CommandRow{"jobs_test_web_search", kAsync, kPage, kNoUi, handler<kNotBuilt>},
+               handler<&jobs::jobs_web_search, RecordArg<"input", JobsWebSearchInput>>},
+    CommandRow{"jobs_test_web_search", kAsync, kPage, kNoUi, handler<&jobs::jobs_test_web_search>},
     CommandRow{"jobs_web_fetch", kAsync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsWebFetchInput>>},
+               handler<&jobs::jobs_web_fetch, RecordArg<"input", JobsWebFetchInput>>},
     CommandRow{"jobs_run_json", kAsync, kPage, kUi,
                handler<&jobs::jobs_run_json, RecordArg<"input", JobsAiJsonInput>>},
     CommandRow{"jobs_run_json_stream", kSync, kPage, kUi,
                handler<&ai::jobs_run_json_stream, StateArg,
                        RecordArg<"input", StartJobsJsonStreamInput>>},
     CommandRow{"jobs_save_postings", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsSavePostingsInput>>},
+               handler<&jobs::jobs_save_postings, RecordArg<"input", JobsSavePostingsInput>>},
     CommandRow{"jobs_list_library", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsLibraryInput>>},
-    CommandRow{"jobs_get_job", kSync, kPage, kUi, handler<kNotBuilt, StringArg<"jobId">>},
+               handler<&jobs::jobs_list_library, RecordArg<"input", JobsLibraryInput>>},
+    CommandRow{"jobs_get_job", kSync, kPage, kUi,
+               handler<&jobs::jobs_get_job, StringArg<"jobId">>},
     CommandRow{"jobs_save_raw_text", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsSaveRawTextInput>>},
+               handler<&jobs::jobs_save_raw_text, RecordArg<"input", JobsSaveRawTextInput>>},
     CommandRow{"jobs_save_parsed", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsSaveParsedInput>>},
-    CommandRow{"jobs_delete_job", kSync, kPage, kUi, handler<kNotBuilt, StringArg<"jobId">>},
+               handler<&jobs::jobs_save_parsed, RecordArg<"input", JobsSaveParsedInput>>},
+    CommandRow{"jobs_delete_job", kSync, kPage, kUi,
+               handler<&jobs::jobs_delete_job, StringArg<"jobId">>},
     CommandRow{"jobs_delete_jobs", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsDeleteJobsInput>>},
+               handler<&jobs::jobs_delete_jobs, RecordArg<"input", JobsDeleteJobsInput>>},
     CommandRow{"jobs_save_match", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsSaveMatchInput>>},
+               handler<&jobs::jobs_save_match, RecordArg<"input", JobsSaveMatchInput>>},
     CommandRow{"jobs_save_tailored", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsSaveTailoredInput>>},
+               handler<&jobs::jobs_save_tailored, RecordArg<"input", JobsSaveTailoredInput>>},
     CommandRow{"jobs_find_match", kSync, kPage, kUi,
-               handler<kNotBuilt, RecordArg<"input", JobsFindMatchInput>>},
+               handler<&jobs::jobs_find_match, RecordArg<"input", JobsFindMatchInput>>},
     CommandRow{"jobs_list_matches", kSync, kPage, kNoUi,
-               handler<kNotBuilt, RecordArg<"input", JobsListMatchesInput>>},
+               handler<&jobs::jobs_list_matches, RecordArg<"input", JobsListMatchesInput>>},
     CommandRow{"get_webdav_sync_status", kSync, kPage, kNoUi,
                handler<&sync::get_webdav_sync_status>},
     CommandRow{"update_webdav_sync_settings", kSync, kPage, kNoUi,

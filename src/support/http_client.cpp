@@ -1,6 +1,7 @@
 #include "support/http_client.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -78,6 +79,9 @@ struct Transfer {
   std::chrono::steady_clock::time_point last_arrival = std::chrono::steady_clock::now();
   bool stopped = false;
   bool silent = false;
+  std::optional<std::string> address_refusal;
+  std::size_t body_bytes = 0;
+  bool body_too_large = false;
 
   Status deliver_head() {
     head_delivered = true;
@@ -134,6 +138,12 @@ std::size_t on_body_data(char* data, std::size_t size, std::size_t count, void* 
         return kAbort;
       }
     }
+    transfer->body_bytes += chunk.size();
+    if (const auto cap = transfer->request->max_body_bytes; cap && transfer->body_bytes > *cap) {
+      transfer->body_too_large = true;
+      transfer->callback_failure = fmt::format("the body is larger than {} bytes", *cap);
+      return kAbort;
+    }
     if (transfer->request->on_body_chunk) {
       if (Status accepted = transfer->request->on_body_chunk(chunk); !accepted) {
         transfer->callback_failure = accepted.error();
@@ -151,6 +161,17 @@ std::size_t on_body_data(char* data, std::size_t size, std::size_t count, void* 
     return kAbort;
   }
   return chunk.size();
+}
+
+curl_socket_t open_checked_socket(void* user, curlsocktype purpose, curl_sockaddr* address) {
+  auto* transfer = static_cast<Transfer*>(user);
+  if (purpose == CURLSOCKTYPE_IPCXN) {
+    if (Status allowed = transfer->request->check_address(address->addr); !allowed) {
+      if (!transfer->address_refusal) transfer->address_refusal = std::move(allowed).error();
+      return CURL_SOCKET_BAD;
+    }
+  }
+  return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
 Status configure_method(CURL* handle, const Request& request) {
@@ -317,6 +338,10 @@ std::expected<Response, TransportError> exchange(const Request& request) {
   }
   // The empty proxy name switches proxies off, those of the environment included.
   if (!request.use_proxies) curl_easy_setopt(curl, CURLOPT_PROXY, "");
+  if (request.check_address) {
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, open_checked_socket);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &transfer);
+  }
 
   if (request.fresh_connection) {
     curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
@@ -328,6 +353,7 @@ std::expected<Response, TransportError> exchange(const Request& request) {
   if (code != CURLE_OK || transfer.callback_failure || transfer.stopped) {
     TransportError error;
     error.stopped = transfer.stopped;
+    error.body_too_large = transfer.body_too_large;
     if (transfer.stopped) {
       error.text = fmt::format("{} {} stopped by the caller", request.method, request.url);
     } else if (transfer.silent) {
@@ -335,6 +361,9 @@ std::expected<Response, TransportError> exchange(const Request& request) {
                                request.url, request.silence_timeout->count());
     } else if (transfer.callback_failure) {
       error.text = std::move(*transfer.callback_failure);
+    } else if (transfer.address_refusal && code == CURLE_COULDNT_CONNECT) {
+      error.text = std::move(*transfer.address_refusal);
+      error.address_refused = true;
     } else {
       const std::string detail = error_detail[0] != '\0' ? error_detail : curl_easy_strerror(code);
       error.text = fmt::format("{} {} failed: {}", request.method, request.url, detail);

@@ -16,6 +16,8 @@
 
 #include "support/result.h"
 
+struct sockaddr;
+
 namespace qv::http {
 
 struct Header {
@@ -78,6 +80,13 @@ struct Request {
   // system's store. Only tests with their own authority set it.
   std::string ca_file;
 
+  // Called with each address the name resolved to, just before a socket is opened to it: only an
+  // address it accepts is ever dialled, so a check made here holds for the address actually
+  // connected to. When every address is refused, the call fails with the first refusal.
+  std::function<Status(const sockaddr& address)> check_address;
+  // A body longer than this ends the transfer with a failure; unset means no cap.
+  std::optional<std::size_t> max_body_bytes;
+
   // Called once with the final answer's head, before any body chunk (as soon as the head is
   // complete, unless the answer is a redirect that may be followed); a failure aborts the
   // transfer and becomes the call's failure.
@@ -112,6 +121,8 @@ struct TransportError {
   // `should_stop` ended the transfer.
   bool stopped = false;
   int os_error = 0;
+  bool address_refused = false;  // `check_address` refused every address tried
+  bool body_too_large = false;   // the body passed `max_body_bytes`
   // The final answer's head, when it had arrived before the body broke off.
   std::optional<ResponseHead> head;
 };

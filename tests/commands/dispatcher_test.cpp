@@ -203,8 +203,8 @@ TEST_F(DispatcherTest, ArgumentsAreReadInOrderAndTheFirstFailureIsTheAnswer) {
 
 TEST_F(DispatcherTest, CallsThatPassDecodingReachTheBodyOrItsNotBuiltAnswer) {
   const std::pair<const char*, const char*> cases[] = {
-      {"jobs_test_web_search", "{}"},
-      {"jobs_list_library", R"({"input":{}})"},
+      {"parse_markdown_resume", R"({"input":{"content":"# A"}})"},
+      {"parse_pdf_resume", R"({"input":{"filePath":"/tmp/a.pdf"}})"},
   };
   for (const auto& [command, arguments] : cases) {
     const auto answered = answer(command, value_of(arguments));

@@ -391,6 +391,7 @@ void PlatformDouble::handle(const httplib::Request& request, httplib::Response& 
     return;
   }
   if (answer_platform_services(request, response)) return;
+  if (answer_ai_proxy(request, response)) return;
   error_reply(response, 404, "not_found", "not found");
 }
 
@@ -544,6 +545,21 @@ bool PlatformDouble::answer_platform_services(const httplib::Request& request,
   if (!body) return false;
   if (!verify_signed(request, response)) return true;
   response.set_content(*body, "application/json");
+  return true;
+}
+
+bool PlatformDouble::answer_ai_proxy(const httplib::Request& request,
+                                     httplib::Response& response) {
+  if (request.method != "POST" || (request.path != "/v1/ai/search" && request.path != "/v1/ai/fetch")) {
+    return false;
+  }
+  if (!verify_signed(request, response)) return true;
+  // The proxied result echoes what was asked, so a test sees the request through the reply too.
+  const auto asked = nlohmann::json::parse(request.body, nullptr, false);
+  nlohmann::json body = request.path == "/v1/ai/search"
+                            ? nlohmann::json{{"results", nlohmann::json::array()}, {"asked", asked}}
+                            : nlohmann::json{{"title", "页面"}, {"content", asked.value("url", "")}};
+  response.set_content(nlohmann::json{{"status", 0}, {"body", body}}.dump(), "application/json");
   return true;
 }
 

@@ -3,7 +3,8 @@
 // and account read, each verified against the pubkey the device registered with (401
 // bad_signature otherwise) and refused once a nonce repeats (409 nonce_reused). Every request is
 // logged, an on-arrival hook runs before it is answered, and any path (or one device's device
-// check) can be given a fault instead of its answer. `dead_base_url()` names a port nobody
+// check) can be given a fault instead of its answer. The signed web proxies /v1/ai/search and
+// /v1/ai/fetch answer {"status":0,"body":…} echoing the request. `dead_base_url()` names a port nobody
 // listens on.
 //
 // The AI relay: POST /v1/ticket (signed, no body) issues a ticket ("tkt-N") with an optional
@@ -186,6 +187,8 @@ class PlatformDouble {
   // Sleeps, but wakes when the double is being destroyed; false then.
   bool wait_unless_stopping(std::chrono::milliseconds how_long);
   bool answer_fault(const Fault& fault, httplib::Response& response);
+  // The signed web search and page fetch proxies; false for other requests.
+  bool answer_ai_proxy(const httplib::Request& request, httplib::Response& response);
   // The signed request's device, or the reply already written.
   std::optional<Device> verify_signed(const httplib::Request& request,
                                       httplib::Response& response);

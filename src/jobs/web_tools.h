@@ -1,0 +1,26 @@
+// Web search and page fetch through the platform's proxy, and the search's connectivity test.
+// Each bounds its arguments, sends one proxied request and hands back the proxy's outcome.
+#pragma once
+
+#include "commands/inputs/job_inputs.h"
+#include "entitlement/platform_proxy.h"
+#include "support/result.h"
+
+namespace qv::jobs {
+
+struct ConnectivityTestResult {
+  bool success = false;
+  std::uint64_t latency_ms = 0;
+  std::optional<std::string> error_message;
+};
+
+void write_json(JsonWriter& out, const ConnectivityTestResult& result);
+
+entitlement::WebToolResult jobs_web_search(const commands::JobsWebSearchInput& input);
+// Fails, with nothing sent, when the address does not pass the public-address guard.
+Result<entitlement::WebToolResult> jobs_web_fetch(const commands::JobsWebFetchInput& input);
+ConnectivityTestResult jobs_test_web_search();
+
+std::string web_search_error_message(std::string_view error_code);
+
+}  // namespace qv::jobs

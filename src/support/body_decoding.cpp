@@ -1,0 +1,294 @@
+#include "support/body_decoding.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace qv::support {
+namespace {
+
+struct LabelGroup {
+  const char* decoder;  // the converter's name; "replacement" and "x-user-defined" are ours
+  std::vector<std::string_view> labels;
+};
+
+// Every label of the Encoding Standard and the encoding it names.
+const std::vector<LabelGroup>& label_groups() {
+  static const std::vector<LabelGroup> groups = {
+      {"UTF-8",
+       {"unicode-1-1-utf-8", "unicode11utf8", "unicode20utf8", "utf-8", "utf8", "x-unicode20utf8"}},
+      {"ibm-866", {"866", "cp866", "csibm866", "ibm866"}},
+      {"ISO-8859-2",
+       {"csisolatin2", "iso-8859-2", "iso-ir-101", "iso8859-2", "iso88592", "iso_8859-2",
+        "iso_8859-2:1987", "l2", "latin2"}},
+      {"ISO-8859-3",
+       {"csisolatin3", "iso-8859-3", "iso-ir-109", "iso8859-3", "iso88593", "iso_8859-3",
+        "iso_8859-3:1988", "l3", "latin3"}},
+      {"ISO-8859-4",
+       {"csisolatin4", "iso-8859-4", "iso-ir-110", "iso8859-4", "iso88594", "iso_8859-4",
+        "iso_8859-4:1988", "l4", "latin4"}},
+      {"ISO-8859-5",
+       {"csisolatincyrillic", "cyrillic", "iso-8859-5", "iso-ir-144", "iso8859-5", "iso88595",
+        "iso_8859-5", "iso_8859-5:1988"}},
+      {"ISO-8859-6",
+       {"arabic", "asmo-708", "csiso88596e", "csiso88596i", "csisolatinarabic", "ecma-114",
+        "iso-8859-6", "iso-8859-6-e", "iso-8859-6-i", "iso-ir-127", "iso8859-6", "iso88596",
+        "iso_8859-6", "iso_8859-6:1987"}},
+      {"ISO-8859-7",
+       {"csisolatingreek", "ecma-118", "elot_928", "greek", "greek8", "iso-8859-7", "iso-ir-126",
+        "iso8859-7", "iso88597", "iso_8859-7", "iso_8859-7:1987", "sun_eu_greek"}},
+      {"ISO-8859-8",
+       {"csiso88598e", "csisolatinhebrew", "hebrew", "iso-8859-8", "iso-8859-8-e", "iso-ir-138",
+        "iso8859-8", "iso88598", "iso_8859-8", "iso_8859-8:1988", "visual", "csiso88598i",
+        "iso-8859-8-i", "logical"}},
+      {"ISO-8859-10",
+       {"csisolatin6", "iso-8859-10", "iso-ir-157", "iso8859-10", "iso885910", "l6", "latin6"}},
+      {"ISO-8859-13", {"iso-8859-13", "iso8859-13", "iso885913"}},
+      {"ISO-8859-14", {"iso-8859-14", "iso8859-14", "iso885914"}},
+      {"ISO-8859-15",
+       {"csisolatin9", "iso-8859-15", "iso8859-15", "iso885915", "iso_8859-15", "l9"}},
+      {"ISO-8859-16", {"iso-8859-16"}},
+      {"KOI8-R", {"cskoi8r", "koi", "koi8", "koi8-r", "koi8_r"}},
+      {"KOI8-U", {"koi8-ru", "koi8-u"}},
+      {"macintosh", {"csmacintosh", "mac", "macintosh", "x-mac-roman"}},
+      {"windows-874",
+       {"dos-874", "iso-8859-11", "iso8859-11", "iso885911", "tis-620", "windows-874"}},
+      {"windows-1250", {"cp1250", "windows-1250", "x-cp1250"}},
+      {"windows-1251", {"cp1251", "windows-1251", "x-cp1251"}},
+      {"windows-1252",
+       {"ansi_x3.4-1968", "ascii", "cp1252", "cp819", "csisolatin1", "ibm819", "iso-8859-1",
+        "iso-ir-100", "iso8859-1", "iso88591", "iso_8859-1", "iso_8859-1:1987", "l1", "latin1",
+        "us-ascii", "windows-1252", "x-cp1252"}},
+      {"windows-1253", {"cp1253", "windows-1253", "x-cp1253"}},
+      {"windows-1254",
+       {"cp1254", "csisolatin5", "iso-8859-9", "iso-ir-148", "iso8859-9", "iso88599", "iso_8859-9",
+        "iso_8859-9:1989", "l5", "latin5", "windows-1254", "x-cp1254"}},
+      {"windows-1255", {"cp1255", "windows-1255", "x-cp1255"}},
+      {"windows-1256", {"cp1256", "windows-1256", "x-cp1256"}},
+      {"windows-1257", {"cp1257", "windows-1257", "x-cp1257"}},
+      {"windows-1258", {"cp1258", "windows-1258", "x-cp1258"}},
+      {"x-mac-cyrillic", {"x-mac-cyrillic", "x-mac-ukrainian"}},
+      // GBK is decoded by its superset, so GBK-only characters survive a "gb2312" label.
+      {"GB18030",
+       {"chinese", "csgb2312", "csiso58gb231280", "gb2312", "gb_2312", "gb_2312-80", "gbk",
+        "iso-ir-58", "x-gbk", "gb18030"}},
+      {"Big5-HKSCS", {"big5", "big5-hkscs", "cn-big5", "csbig5", "x-x-big5"}},
+      {"EUC-JP", {"cseucpkdfmtjapanese", "euc-jp", "x-euc-jp"}},
+      {"ISO-2022-JP", {"csiso2022jp", "iso-2022-jp"}},
+      {"windows-31j",
+       {"csshiftjis", "ms932", "ms_kanji", "shift-jis", "shift_jis", "sjis", "windows-31j",
+        "x-sjis"}},
+      {"windows-949",
+       {"cseuckr", "csksc56011987", "euc-kr", "iso-ir-149", "korean", "ks_c_5601-1987",
+        "ks_c_5601-1989", "ksc5601", "ksc_5601", "windows-949"}},
+      {"replacement",
+       {"csiso2022kr", "hz-gb-2312", "iso-2022-cn", "iso-2022-cn-ext", "iso-2022-kr",
+        "replacement"}},
+      {"UTF-16BE", {"unicodefffe", "utf-16be"}},
+      {"UTF-16LE",
+       {"csunicode", "iso-10646-ucs-2", "ucs-2", "unicode", "unicodefeff", "utf-16", "utf-16le"}},
+      {"x-user-defined", {"x-user-defined"}},
+  };
+  return groups;
+}
+
+bool is_ascii_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::string_view trim_ascii(std::string_view text) {
+  while (!text.empty() && is_ascii_space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_ascii_space(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+void append_utf8(std::string& out, char32_t code_point) {
+  if (code_point < 0x80) {
+    out.push_back(static_cast<char>(code_point));
+  } else if (code_point < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
+    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (code_point >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+  }
+}
+
+struct ConverterCloser {
+  void operator()(UConverter* converter) const { ucnv_close(converter); }
+};
+
+// Through ICU in pieces, so a long body never needs a second UTF-16 copy of itself.
+std::string convert(std::string_view bytes, const char* decoder) {
+  const std::string_view name(decoder);
+  if (name == "replacement") return bytes.empty() ? "" : "\xEF\xBF\xBD";
+  if (name == "x-user-defined") {
+    std::string out;
+    for (char c : bytes) {
+      const auto b = static_cast<unsigned char>(c);
+      append_utf8(out, b < 0x80 ? b : 0xF780 + (b - 0x80));
+    }
+    return out;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UConverter, ConverterCloser> source(ucnv_open(decoder, &status));
+  if (U_FAILURE(status)) return std::string(bytes);
+  std::unique_ptr<UConverter, ConverterCloser> utf8(ucnv_open("UTF-8", &status));
+  if (U_FAILURE(status)) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  std::array<char, 16384> buffer{};
+  std::array<UChar, 4096> pivot{};
+  UChar* pivot_source = pivot.data();
+  UChar* pivot_target = pivot.data();
+  const char* input = bytes.data();
+  const char* const input_end = bytes.data() + bytes.size();
+  bool reset = true;
+  while (true) {
+    char* target = buffer.data();
+    status = U_ZERO_ERROR;
+    ucnv_convertEx(utf8.get(), source.get(), &target, buffer.data() + buffer.size(), &input,
+                   input_end, pivot.data(), &pivot_source, &pivot_target,
+                   pivot.data() + pivot.size(), reset, true, &status);
+    reset = false;
+    out.append(buffer.data(), static_cast<std::size_t>(target - buffer.data()));
+    if (status != U_BUFFER_OVERFLOW_ERROR) break;
+  }
+  return out;
+}
+
+// The encoding a <meta> inside the first 1024 bytes declares, read like a browser's prescan:
+// <meta charset=…>, or http-equiv="content-type" with a content holding charset=….
+std::optional<std::string> prescan_meta(std::string_view bytes) {
+  const std::string head = lowered(bytes.substr(0, 1024));
+  std::size_t at = 0;
+  while ((at = head.find('<', at)) != std::string::npos) {
+    if (head.compare(at, 4, "<!--") == 0) {
+      const std::size_t end = head.find("-->", at + 4);
+      if (end == std::string::npos) return std::nullopt;
+      at = end + 3;
+      continue;
+    }
+    if (head.compare(at, 5, "<meta") != 0 || at + 5 >= head.size() ||
+        !(is_ascii_space(head[at + 5]) || head[at + 5] == '/')) {
+      ++at;
+      continue;
+    }
+    const std::size_t end = head.find('>', at);
+    if (end == std::string::npos) return std::nullopt;
+    std::string_view tag(head.data() + at + 5, end - at - 5);
+    bool content_type_equiv = false;
+    std::optional<std::string> charset;
+    std::optional<std::string> from_content;
+    while (!tag.empty()) {
+      while (!tag.empty() && (is_ascii_space(tag.front()) || tag.front() == '/'))
+        tag.remove_prefix(1);
+      std::size_t name_end = 0;
+      while (name_end < tag.size() && tag[name_end] != '=' && !is_ascii_space(tag[name_end]) &&
+             tag[name_end] != '/') {
+        ++name_end;
+      }
+      const std::string name(tag.substr(0, name_end));
+      tag.remove_prefix(name_end);
+      while (!tag.empty() && is_ascii_space(tag.front())) tag.remove_prefix(1);
+      std::string value;
+      if (!tag.empty() && tag.front() == '=') {
+        tag.remove_prefix(1);
+        while (!tag.empty() && is_ascii_space(tag.front())) tag.remove_prefix(1);
+        if (!tag.empty() && (tag.front() == '"' || tag.front() == '\'')) {
+          const char quote = tag.front();
+          const std::size_t close = tag.find(quote, 1);
+          value = std::string(tag.substr(1, close == std::string_view::npos ? close : close - 1));
+          tag.remove_prefix(close == std::string_view::npos ? tag.size() : close + 1);
+        } else {
+          std::size_t value_end = 0;
+          while (value_end < tag.size() && !is_ascii_space(tag[value_end])) ++value_end;
+          value = std::string(tag.substr(0, value_end));
+          tag.remove_prefix(value_end);
+        }
+      }
+      if (name.empty()) break;
+      if (name == "charset" && !charset) charset = value;
+      if (name == "http-equiv" && value == "content-type") content_type_equiv = true;
+      if (name == "content" && !from_content) from_content = charset_parameter(value);
+    }
+    std::optional<std::string> label =
+        charset ? charset : (content_type_equiv ? from_content : std::nullopt);
+    if (label) {
+      if (auto encoding = encoding_for_label(*label)) {
+        // A page cannot declare itself UTF-16 in bytes it could only read as ASCII.
+        if (*encoding == "UTF-16BE" || *encoding == "UTF-16LE") return std::string("UTF-8");
+        if (*encoding == "x-user-defined") return std::string("windows-1252");
+        return encoding;
+      }
+    }
+    at = end + 1;
+  }
+  return std::nullopt;
+}
+
+bool is_html(std::string_view content_type) {
+  const std::string essence = lowered(trim_ascii(content_type.substr(0, content_type.find(';'))));
+  return essence == "text/html";
+}
+
+}  // namespace
+
+std::optional<std::string> encoding_for_label(std::string_view label) {
+  const std::string wanted = lowered(trim_ascii(label));
+  for (const LabelGroup& group : label_groups()) {
+    for (std::string_view known : group.labels) {
+      if (known == wanted) return std::string(group.decoder);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> charset_parameter(std::string_view content_type) {
+  const std::string lower = lowered(content_type);
+  std::size_t at = 0;
+  while ((at = lower.find("charset", at)) != std::string::npos) {
+    std::size_t i = at + 7;
+    while (i < lower.size() && is_ascii_space(lower[i])) ++i;
+    if (i >= lower.size() || lower[i] != '=') {
+      at = i;
+      continue;
+    }
+    ++i;
+    while (i < lower.size() && is_ascii_space(lower[i])) ++i;
+    std::string_view rest(content_type.data() + i, content_type.size() - i);
+    if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'')) {
+      const char quote = rest.front();
+      const std::size_t close = rest.find(quote, 1);
+      if (close == std::string_view::npos) return std::nullopt;
+      return std::string(rest.substr(1, close - 1));
+    }
+    std::size_t end = 0;
+    while (end < rest.size() && rest[end] != ';' && !is_ascii_space(rest[end])) ++end;
+    if (end == 0) return std::nullopt;
+    return std::string(rest.substr(0, end));
+  }
+  return std::nullopt;
+}
+
+std::string decode_body(std::string_view bytes, std::string_view content_type) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return convert(bytes.substr(3), "UTF-8");
+  if (bytes.starts_with("\xFE\xFF")) return convert(bytes.substr(2), "UTF-16BE");
+  if (bytes.starts_with("\xFF\xFE")) return convert(bytes.substr(2), "UTF-16LE");
+  std::optional<std::string> encoding;
+  if (auto label = charset_parameter(content_type)) encoding = encoding_for_label(*label);
+  if (!encoding && is_html(content_type)) encoding = prescan_meta(bytes);
+  return convert(bytes, encoding ? encoding->c_str() : "UTF-8");
+}
+
+}  // namespace qv::support

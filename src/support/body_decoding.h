@@ -1,0 +1,23 @@
+// Turning a fetched body into text the way browsers pick its encoding: a byte-order mark first,
+// then the `charset` parameter of Content-Type by the WHATWG Encoding Standard's labels, then,
+// for HTML only, a <meta> declaration within the first 1024 bytes; UTF-8 when none names a known
+// encoding. Malformed sequences become U+FFFD. No guessing from the bytes themselves.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qv::support {
+
+// The decoder's name of the encoding a WHATWG label names ("gb2312" and "gbk" name GBK), or
+// nothing for an unknown label. Labels are matched without regard to ASCII case or surrounding
+// white space.
+std::optional<std::string> encoding_for_label(std::string_view label);
+
+// The `charset` parameter of a Content-Type value, unquoted; nothing when there is none.
+std::optional<std::string> charset_parameter(std::string_view content_type);
+
+std::string decode_body(std::string_view bytes, std::string_view content_type);
+
+}  // namespace qv::support

@@ -1,0 +1,213 @@
+// The guarded page fetch against page servers on public-looking addresses. These need the
+// private network that tests/jobs/run_in_private_network.sh sets up and skip themselves outside
+// it: there 203.0.113.7 (also "public.example"), 172.32.0.1 and the private 10.0.0.5 (also
+// "sneaky.example") sit on the loopback device.
+#include "jobs/page_fetch.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "doubles/public_page_server.h"
+
+namespace {
+
+using qv::jobs::fetch_public_page;
+using qv::jobs::PageFetchLimits;
+using qv::test::PublicPageServer;
+using namespace std::chrono_literals;
+
+constexpr const char* kNotPublic = "该地址不是公开网页，请直接粘贴公告正文。";
+constexpr const char* kTooSlow = "这个页面响应太慢，请稍后重试，或直接粘贴公告正文。";
+
+// The failure message, or what was answered instead, so an unexpected success fails readably.
+std::string failure_of(const qv::Result<qv::jobs::PageFetchResult>& result) {
+  return result ? "answered " + std::to_string(result->status) + ": " + result->body.substr(0, 200)
+                : result.error();
+}
+
+struct PageFetchNetwork : testing::Test {
+  PublicPageServer site{"203.0.113.7"};
+  PublicPageServer other{"172.32.0.1"};
+  PublicPageServer private_site{"10.0.0.5"};
+  PublicPageServer loopback{"127.0.0.1"};
+  PageFetchLimits limits;
+
+  void SetUp() override {
+    if (std::getenv("QV_PRIVATE_NETWORK") == nullptr) {
+      GTEST_SKIP() << "needs the private network of run_in_private_network.sh";
+    }
+    const auto redirect = [](const char* target, int status = 302) {
+      return [target, status](const httplib::Request&, httplib::Response& response) {
+        response.status = status;
+        response.set_header("Location", target);
+      };
+    };
+    auto& routes = site.routes();
+    routes.Get("/c1", redirect("c2"));
+    routes.Get("/c2", [this](const httplib::Request& request, httplib::Response& response) {
+      response.status = request.has_param("step") ? 307 : 301;
+      response.set_header("Location",
+                          request.has_param("step")
+                              ? "//public.example:" + std::to_string(site.port()) + "/c4"
+                              : "?step=3");
+    });
+    routes.Get("/c4", redirect("/done", 308));
+    routes.Get("/done", [](const httplib::Request& request, httplib::Response& response) {
+      response.set_content("done " + request.get_header_value("Referer"), "text/plain");
+    });
+    routes.Get(R"(/loop/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+      response.status = 302;
+      response.set_header("Location", "/loop/" + std::to_string(std::stoi(request.matches[1]) + 1));
+    });
+    routes.Get("/to-private", [this](const httplib::Request&, httplib::Response& response) {
+      response.status = 302;
+      response.set_header("Location", private_site.base_url() + "/");
+    });
+    routes.Get("/to-localhost", [this](const httplib::Request&, httplib::Response& response) {
+      response.status = 301;
+      response.set_header("Location", "http://localhost:" + std::to_string(loopback.port()) + "/");
+    });
+    routes.Get("/no-location",
+               [](const httplib::Request&, httplib::Response& response) { response.status = 301; });
+    routes.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+      response.status = 404;
+      response.body = "gone";
+    });
+    routes.Get("/gb2312", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content("\xB8\xDA\xCE\xBB\xE9\x46", "text/html; charset=\"GB2312\"");
+    });
+    routes.Get("/bom", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content("\xEF\xBB\xBF岗位", "text/plain; charset=gbk");
+    });
+    routes.Get("/meta", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(
+          "<!doctype html><html><head><meta http-equiv=\"Content-Type\" "
+          "content=\"text/html; charset=gbk\"></head><body>\xB8\xDA\xCE\xBB"
+          "</body></html>",
+          "text/html");
+    });
+    routes.Get("/huge", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(std::string(1 << 20, 'x'), "text/plain");
+    });
+    routes.Get("/slow-head", [](const httplib::Request&, httplib::Response& response) {
+      std::this_thread::sleep_for(600ms);
+      response.set_content("late", "text/plain");
+    });
+    routes.Get("/slow-body", [](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider("text/plain",
+                                            [](std::size_t offset, httplib::DataSink& sink) {
+                                              if (offset == 0) {
+                                                sink.write("first", 5);
+                                                return true;
+                                              }
+                                              std::this_thread::sleep_for(600ms);
+                                              sink.done();
+                                              return true;
+                                            });
+    });
+    routes.Get(R"(/slow-hop/(\d+))",
+               [](const httplib::Request& request, httplib::Response& response) {
+                 std::this_thread::sleep_for(150ms);
+                 response.status = 302;
+                 response.set_header(
+                     "Location", "/slow-hop/" + std::to_string(std::stoi(request.matches[1]) + 1));
+               });
+    other.routes().Get(
+        "/", [](const httplib::Request&, httplib::Response& response) { response.body = "other"; });
+    private_site.routes().Get("/", [](const httplib::Request&, httplib::Response& response) {
+      response.body = "private";
+    });
+    loopback.routes().Get("/", [](const httplib::Request&, httplib::Response& response) {
+      response.body = "loopback";
+    });
+    site.start();
+    other.start();
+    private_site.start();
+    loopback.start();
+  }
+};
+
+TEST_F(PageFetchNetwork, FollowsFourRedirectsOfEveryFormAndStopsAtTheFifth) {
+  const auto chain = fetch_public_page(site.base_url() + "/c1", limits);
+  ASSERT_TRUE(chain.has_value()) << chain.error();
+  EXPECT_EQ(chain->status, 200);
+  EXPECT_EQ(chain->body, "done ");  // no Referer after a redirect
+  EXPECT_EQ(chain->final_url, "http://public.example:" + std::to_string(site.port()) + "/done");
+  EXPECT_EQ(chain->content_type, "text/plain");
+  EXPECT_EQ(site.requests(), 5);
+
+  const int before = site.requests();
+  EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + "/loop/1", limits)),
+            "页面跳转次数过多，请直接粘贴公告正文。");
+  EXPECT_EQ(site.requests() - before, 5);
+  EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + "/no-location", limits)),
+            "页面跳转到了无效地址，请直接粘贴公告正文。");
+
+  const auto missing = fetch_public_page(site.base_url() + "/missing", limits);
+  ASSERT_TRUE(missing.has_value()) << missing.error();
+  EXPECT_EQ(missing->status, 404);
+  EXPECT_EQ(missing->body, "gone");
+  const auto public_other = fetch_public_page(other.base_url(), limits);
+  ASSERT_TRUE(public_other.has_value()) << public_other.error();
+  EXPECT_EQ(public_other->final_url, other.base_url() + "/");
+}
+
+TEST_F(PageFetchNetwork, RefusesPrivateTargetsBeforeDiallingThem) {
+  const int before = site.requests();
+  EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + "/to-private", limits)), kNotPublic);
+  EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + "/to-localhost", limits)), kNotPublic);
+  EXPECT_EQ(site.requests() - before, 2);
+  // A public-looking name that resolves to a private address is refused at the connection.
+  EXPECT_EQ(failure_of(fetch_public_page(
+                "http://sneaky.example:" + std::to_string(private_site.port()) + "/", limits)),
+            kNotPublic);
+  EXPECT_EQ(private_site.requests(), 0);
+  EXPECT_EQ(loopback.requests(), 0);
+}
+
+TEST_F(PageFetchNetwork, NeverGoesThroughAProxyFromTheEnvironment) {
+  PublicPageServer proxy{"172.32.0.1"};
+  proxy.routes().Get(R"(.*)", [](const httplib::Request&, httplib::Response& response) {
+    response.body = "from the proxy";
+  });
+  proxy.start();
+  ASSERT_EQ(setenv("http_proxy", proxy.base_url().c_str(), 1), 0);
+  const auto page = fetch_public_page(site.base_url() + "/done", limits);
+  unsetenv("http_proxy");
+  ASSERT_TRUE(page.has_value()) << page.error();
+  EXPECT_EQ(page->body, "done ");
+  EXPECT_EQ(proxy.requests(), 0);
+}
+
+TEST_F(PageFetchNetwork, DecodesByBomThenLabelThenMeta) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/gb2312", "岗位镕"}, {"/bom", "岗位"}, {"/meta", "岗位"}};
+  for (const auto& [path, expected] : cases) {
+    const auto page = fetch_public_page(site.base_url() + path, limits);
+    ASSERT_TRUE(page.has_value()) << page.error();
+    EXPECT_NE(page->body.find(expected), std::string::npos) << path << ": " << page->body;
+  }
+}
+
+TEST_F(PageFetchNetwork, CapsTheBodyAndLimitsTheTimeOfTheWholeCall) {
+  limits.max_body_bytes = 64 * 1024;
+  EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + "/huge", limits)),
+            "读取页面正文失败：页面正文超过大小上限");
+  limits.max_body_bytes = 2 << 20;
+  EXPECT_TRUE(fetch_public_page(site.base_url() + "/huge", limits).has_value());
+
+  limits.per_request = 300ms;
+  EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + "/slow-head", limits)), kTooSlow);
+  EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + "/slow-body", limits)),
+            "读取页面正文失败：读取超时");
+  // Each hop is quicker than the per-request limit; together they pass the call's limit.
+  limits.per_request = 10s;
+  limits.overall = 400ms;
+  EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + "/slow-hop/1", limits)), kTooSlow);
+}
+
+}  // namespace
