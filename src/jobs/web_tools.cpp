@@ -13,13 +13,6 @@ constexpr std::string_view kTestQuery = "高校 招聘 site:edu.cn";
 
 }  // namespace
 
-void write_json(JsonWriter& out, const ConnectivityTestResult& result) {
-  JsonObjectWriter object(out);
-  object.member("success", result.success);
-  object.member("latencyMs", result.latency_ms);
-  object.member("errorMessage", result.error_message);
-}
-
 entitlement::WebToolResult jobs_web_search(const commands::JobsWebSearchInput& input) {
   const std::string_view query = support::trim_unicode_whitespace(input.query);
   if (query.empty()) return {.status = 0, .body = "", .error_code = "bad_request"};

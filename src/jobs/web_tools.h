@@ -2,19 +2,15 @@
 // Each bounds its arguments, sends one proxied request and hands back the proxy's outcome.
 #pragma once
 
+#include "ai/connectivity_tests.h"
 #include "commands/inputs/job_inputs.h"
 #include "entitlement/platform_proxy.h"
 #include "support/result.h"
 
 namespace qv::jobs {
 
-struct ConnectivityTestResult {
-  bool success = false;
-  std::uint64_t latency_ms = 0;
-  std::optional<std::string> error_message;
-};
-
-void write_json(JsonWriter& out, const ConnectivityTestResult& result);
+// The search's connectivity test answers as the providers' tests do.
+using ai::ConnectivityTestResult;
 
 entitlement::WebToolResult jobs_web_search(const commands::JobsWebSearchInput& input);
 // Fails, with nothing sent, when the address does not pass the public-address guard.
