@@ -30,15 +30,37 @@ export function buildResources(tables: Record<string, LanguageTables>): Resource
   return resources;
 }
 
+// Each area of the interface keeps its texts in its own tables; later tables add to earlier ones.
+const zhGroups: TextTable[] = [
+  groupsZh,
+  viewGroupsZh,
+  galleryGroupsZh,
+  skillGroupsZh,
+  platformGroupsZh,
+];
+const zhFlat: TextTable[] = [
+  flatZh,
+  viewFlatZh,
+  platformFlatZh,
+];
+const enGroups: TextTable[] = [
+  groupsEn,
+  viewGroupsEn,
+  galleryGroupsEn,
+  skillGroupsEn,
+  platformGroupsEn,
+];
+const enFlat: TextTable[] = [
+  flatEn,
+  viewFlatEn,
+  platformFlatEn,
+];
+
+const mergeAll = (tables: TextTable[]): TextTable => tables.reduce((merged, table) => mergeTextTables(merged, table), {});
+
 export const interfaceResources = buildResources({
-  zh: {
-    groups: mergeTextTables(mergeTextTables(mergeTextTables(mergeTextTables(groupsZh, viewGroupsZh), galleryGroupsZh), skillGroupsZh), platformGroupsZh),
-    flat: mergeTextTables(mergeTextTables(flatZh, viewFlatZh), platformFlatZh),
-  },
-  en: {
-    groups: mergeTextTables(mergeTextTables(mergeTextTables(mergeTextTables(groupsEn, viewGroupsEn), galleryGroupsEn), skillGroupsEn), platformGroupsEn),
-    flat: mergeTextTables(mergeTextTables(flatEn, viewFlatEn), platformFlatEn),
-  },
+  zh: { groups: mergeAll(zhGroups), flat: mergeAll(zhFlat) },
+  en: { groups: mergeAll(enGroups), flat: mergeAll(enFlat) },
 });
 
 export function createTextInstance(resources: Resource, instance: i18n = i18next.createInstance()): i18n {
