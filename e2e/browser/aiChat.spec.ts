@@ -172,3 +172,19 @@ test('a device the platform has disabled leaves the chat input disabled', async 
   await panel.screenshot({ path: '../build/ui-ai-chat-unavailable.png' });
   expect(await recordedCalls(page, 'start_ai_prompt_stream')).toHaveLength(0);
 });
+
+test('dragging the chat button moves it without opening the panel; a click opens it', async ({ page }) => {
+  await openEditor(page);
+  const button = page.getByTestId('ai-chat-button');
+  const start = (await button.boundingBox())!;
+  await page.mouse.move(start.x + start.width / 2, start.y + start.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(start.x - 300, start.y - 200, { steps: 8 });
+  await page.mouse.up();
+  const moved = (await button.boundingBox())!;
+  expect(start.x - moved.x).toBeGreaterThan(250);
+  expect(start.y - moved.y).toBeGreaterThan(150);
+  await expect(page.getByTestId('ai-chat-panel')).toHaveCount(0);
+  await button.click();
+  await expect(page.getByTestId('ai-chat-panel')).toBeVisible();
+});

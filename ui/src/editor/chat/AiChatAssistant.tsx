@@ -20,12 +20,15 @@ import { useChatAvailability } from './useChatAvailability';
 const DRAG_THRESHOLD_PX = 4;
 const BUTTON_MARGIN_PX = 16;
 
-// Offsets from the lower right corner; a press that moves less than the threshold is a click.
+// Offsets from the lower right corner. A press that moves past the threshold drags the button
+// and swallows the click that ends it; anything else is an ordinary click.
 function useDraggableButton(onClick: () => void) {
   const [offset, setOffset] = useState({ right: 24, bottom: 72 });
   const drag = useRef<{ x: number; y: number; right: number; bottom: number; moved: boolean } | null>(null);
+  const dragged = useRef(false);
   const onPointerDown = (event: ReactPointerEvent<HTMLButtonElement>) => {
     drag.current = { x: event.clientX, y: event.clientY, right: offset.right, bottom: offset.bottom, moved: false };
+    dragged.current = false;
     event.currentTarget.setPointerCapture(event.pointerId);
   };
   const onPointerMove = (event: ReactPointerEvent<HTMLButtonElement>) => {
@@ -35,18 +38,24 @@ function useDraggableButton(onClick: () => void) {
     const dy = event.clientY - start.y;
     if (!start.moved && Math.hypot(dx, dy) < DRAG_THRESHOLD_PX) return;
     start.moved = true;
+    dragged.current = true;
     const size = event.currentTarget.getBoundingClientRect();
     setOffset({
       right: Math.min(Math.max(BUTTON_MARGIN_PX, start.right - dx), window.innerWidth - size.width - BUTTON_MARGIN_PX),
       bottom: Math.min(Math.max(BUTTON_MARGIN_PX, start.bottom - dy), window.innerHeight - size.height - BUTTON_MARGIN_PX),
     });
   };
-  const onPointerUp = () => {
-    const start = drag.current;
+  const endDrag = () => {
     drag.current = null;
-    if (start && !start.moved) onClick();
   };
-  return { offset, handlers: { onPointerDown, onPointerMove, onPointerUp, onPointerCancel: () => (drag.current = null) } };
+  const onButtonClick = () => {
+    if (dragged.current) {
+      dragged.current = false;
+      return;
+    }
+    onClick();
+  };
+  return { offset, handlers: { onPointerDown, onPointerMove, onPointerUp: endDrag, onPointerCancel: endDrag, onClick: onButtonClick } };
 }
 
 function SessionList({ chat }: { chat: AiChat }) {
@@ -154,6 +163,7 @@ function Composer({ chat, available }: { chat: AiChat; available: boolean }) {
           type="button"
           className="inline-flex size-9 items-center justify-center rounded-lg bg-vq-primary text-white disabled:opacity-50"
           aria-label={t('aiChat.send')}
+          data-testid="chat-send"
           disabled={!available || busy || text.trim() === ''}
           onClick={submit}
         >
@@ -218,12 +228,6 @@ export function AiChatAssistant({ resumeId }: { resumeId: string }) {
         aria-expanded={open}
         title={t('aiChat.open')}
         data-testid="ai-chat-button"
-        onKeyDown={(event) => {
-          if (event.key === 'Enter' || event.key === ' ') {
-            event.preventDefault();
-            toggle();
-          }
-        }}
         {...handlers}
       >
         <Bot className="size-5" />
