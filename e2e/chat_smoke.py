@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Desktop chat smoke test: a message typed into the editor's chat panel of the real program goes
+through the host's relay stream to a loopback platform, and the platform's scripted answer shows
+in the panel.
+
+Run inside `dbus-run-session --` (e2e/run-desktop-smoke does that). Writes
+build/desktop-ai-chat.png.
+"""
+import http.server
+import json
+import os
+import subprocess
+import sys
+import threading
+
+from desktop_harness import BUILD, Desktop, request, wait_until
+from desktop_smoke import window_geometry
+
+QV_INVOKE = os.path.join(BUILD, "qv-invoke")
+ANSWER_PIECES = ["整体结构清晰，", "建议补充**量化成果**。"]
+
+
+def qv_invoke(env, command, args):
+    done = subprocess.run([QV_INVOKE, command, json.dumps(args)], env=env, capture_output=True, text=True, check=True)
+    return json.loads(done.stdout)
+
+
+class ChatPlatform(http.server.ThreadingHTTPServer):
+    """A loopback platform: device registration and check, the account, a ticket, and a chat
+    answer streamed as server-sent events. Keeps every chat request body."""
+
+    def __init__(self):
+        self.chat_bodies = []
+        server = self
+        replies = {
+            "/v1/config": {"payload": {}, "version": 1},
+            "/v1/device/register": {"deviceId": "dev-chat-0001", "userId": "usr-chat", "freeGranted": True},
+            "/v1/device/me": {"deviceId": "dev-chat-0001", "userId": "usr-chat", "creditsMilli": 5000},
+            "/v1/device/heartbeat": {"onlineCount": 1, "creditsMilli": 5000, "planId": None},
+            "/v1/account/me": {"userId": "usr-chat", "creditsMilli": 5000, "deviceStatus": 1},
+            "/v1/ticket": {"ticket": "tkt-1", "expiresIn": 60},
+        }
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def send(self, status, content_type, body, extra=()):
+                self.send_response(status)
+                self.send_header("Content-Type", content_type)
+                self.send_header("Content-Length", str(len(body)))
+                for name, value in extra:
+                    self.send_header(name, value)
+                self.end_headers()
+                self.wfile.write(body)
+
+            def answer(self):
+                body = self.rfile.read(int(self.headers.get("Content-Length") or 0))
+                path = self.path.split("?")[0]
+                if path == "/v1/ai/chat":
+                    server.chat_bodies.append(json.loads(body or b"{}"))
+                    events = [{"delta": piece} for piece in ANSWER_PIECES] + [{"done": True, "finishReason": "stop"}]
+                    stream = "".join(f"data: {json.dumps(event, ensure_ascii=False)}\n\n" for event in events).encode()
+                    self.send(200, "text/event-stream", stream, [("x-request-id", "01HZX3K6Q8R2T4V6W8Y0A2C4E6")])
+                    return
+                reply = replies.get(path)
+                self.send(200 if reply is not None else 404, "application/json", json.dumps(reply or {}).encode())
+
+            do_GET = answer
+            do_POST = answer
+
+            def log_message(self, *args):
+                pass
+
+        super().__init__(("127.0.0.1", 0), Handler)
+        threading.Thread(target=self.serve_forever, daemon=True).start()
+
+
+def main():
+    checks = []
+
+    def check(name, ok, detail=""):
+        checks.append((name, ok, detail))
+
+    with Desktop() as desktop:
+        created = qv_invoke(desktop.env, "create_document", {"input": {"title": "Chat smoke resume"}})
+        subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input="\n",
+                       env=desktop.env, capture_output=True, text=True, check=False)
+        platform = ChatPlatform()
+        qv_invoke(desktop.env, "platform_settings_update",
+                  {"input": {"baseUrl": f"http://127.0.0.1:{platform.server_address[1]}"}})
+        session = desktop.webdriver_session()
+
+        def find(selector):
+            found = request("POST", f"{session}/element", {"using": "css selector", "value": selector})
+            return list(found.values())[0]
+
+        def click(selector):
+            request("POST", f"{session}/element/{find(selector)}/click", {})
+
+        def text_of(selector):
+            return request("GET", f"{session}/element/{find(selector)}/text")
+
+        wait_until(lambda: click("[data-testid=resume-card]") or True, "the resume card on the dashboard")
+        wait_until(lambda: click("[data-testid=ai-chat-button]") or True, "the chat button in the editor")
+        box = wait_until(lambda: find("[data-testid=chat-input]"), "the chat input")
+        # The account check runs when the panel opens; sending waits until it has passed.
+        wait_until(lambda: request("GET", f"{session}/element/{box}/enabled"), "an enabled chat input", 20)
+        question = "请评价我的简历"
+        request("POST", f"{session}/element/{box}/value", {"text": question})
+        click("[data-testid=chat-send]")
+
+        expected = "".join(ANSWER_PIECES).replace("**", "")
+        shown = wait_until(lambda: (text := text_of("[data-testid=chat-answer]")) == expected and text,
+                           "the platform's answer in the chat panel", 30)
+        check("the platform's streamed answer shows in the chat panel", shown == expected, repr(shown))
+
+        body = platform.chat_bodies[0] if platform.chat_bodies else {}
+        messages = body.get("messages", [])
+        check("the chat goes to the relay's chat scope", body.get("scope") == "ai.chat", repr(body.get("scope")))
+        first = messages[0] if messages else {}
+        check("the chat's system prompt leads the messages",
+              first.get("role") == "system" and str(first.get("content", "")).startswith("You are Quorvane's desktop resume assistant."),
+              repr(first)[:200])
+        last = messages[-1] if messages else {}
+        check("the message goes last, the resume after its label",
+              last.get("role") == "user" and str(last.get("content", "")).startswith(f"{question}\n\nResume context:\n{{"),
+              repr(last)[:200])
+        section_ids = [section["id"] for section in created["sections"]]
+        check("the stored resume's sections are the prompt's context",
+              all(section_id in str(last.get("content", "")) for section_id in section_ids), repr(section_ids))
+
+        os.makedirs(BUILD, exist_ok=True)
+        window = window_geometry(desktop.env)
+        if window:
+            subprocess.run(["import", "-window", window[0], os.path.join(BUILD, "desktop-ai-chat.png")], env=desktop.env, check=False)
+
+    failed = [c for c in checks if not c[1]]
+    for name, ok, detail in checks:
+        print(f"{'ok  ' if ok else 'FAIL'} {name}{'' if ok else ': ' + detail}")
+    print(f"desktop chat smoke: {len(checks) - len(failed)} passed, {len(failed)} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
