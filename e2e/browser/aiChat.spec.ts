@@ -135,6 +135,26 @@ test('a tool edit followed by a failed stream still reloads the resume and shows
   await panel.screenshot({ path: '../build/ui-ai-chat-error.png' });
 });
 
+test('leaving a reply for a new chat stops showing it, and an edit it stores later still reaches the editor', async ({ page }) => {
+  await openEditor(page);
+  const panel = await polishSummary(page);
+  const { requestId } = await startedRequest(page);
+  await expect(panel.getByTestId('chat-pending')).toBeVisible();
+  await panel.getByRole('button', { name: '新对话' }).click();
+  await expect(panel.getByTestId('chat-pending')).toHaveCount(0);
+  await expect(panel.getByTestId('chat-sessions').getByRole('listitem')).toHaveCount(2);
+
+  await hostStoresEdit(page, requestId);
+  await emit(page, requestId, 'completed', { accumulatedText: '已更新。', accumulatedThinking: '', chunkIndex: 1, finishedAtEpochMs: 3 });
+  await expect.poll(async () => (await recordedCalls(page, 'get_document')).length).toBe(2);
+  await page.locator('[data-section-id="s-sum"]').getByRole('button', { name: '展开模块' }).click();
+  await expect(summaryBox(page)).toHaveValue('五年后端经验，主导支付系统重构。');
+  // The reply was left: neither session stores it.
+  await expect(panel.getByTestId('chat-message')).toHaveCount(0);
+  await panel.getByTestId('chat-sessions').getByRole('button', { name: '润色「个人简介」模块' }).click();
+  await expect(panel.getByTestId('chat-message')).toHaveCount(1);
+});
+
 test('sessions survive a reload of the page and the history goes with the next message', async ({ page }) => {
   await openEditor(page);
   await page.getByTestId('ai-chat-button').click();
