@@ -14,15 +14,9 @@ import sys
 import threading
 
 from desktop_harness import BUILD, Desktop, request, wait_until
-from desktop_smoke import window_geometry
+from desktop_smoke import qv_invoke, window_geometry
 
-QV_INVOKE = os.path.join(BUILD, "qv-invoke")
 ANSWER_PIECES = ["整体结构清晰，", "建议补充**量化成果**。"]
-
-
-def qv_invoke(env, command, args):
-    done = subprocess.run([QV_INVOKE, command, json.dumps(args)], env=env, capture_output=True, text=True, check=True)
-    return json.loads(done.stdout)
 
 
 class ChatPlatform(http.server.ThreadingHTTPServer):

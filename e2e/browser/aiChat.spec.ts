@@ -1,6 +1,8 @@
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument } from './bridgeDouble';
 import { accountSnapshot } from './platformReplies';
+import type { AiStreamEvent } from '../../ui/src/desktop/aiStream';
+import { aiStreamEvent } from '../../ui/src/testing/aiStreamEvents';
 import { documentRecord, documentSummary, type SectionFixture } from './resumeFixtures';
 
 const summary = documentSummary('doc-1', '后端工程师简历', Date.parse('2026-03-01T08:00:00Z'));
@@ -34,27 +36,11 @@ async function startedRequest(page: Page): Promise<{ requestId: string; input: R
   return { requestId: input.requestId as string, input };
 }
 
-function emit(page: Page, requestId: string, kind: string, fields: Record<string, unknown> = {}) {
-  const payload = {
-    requestId,
-    provider: 'vendrasi',
-    model: 'vendrasi',
-    kind,
-    startedAtEpochMs: 1,
-    emittedAtEpochMs: 2,
-    finishedAtEpochMs: null,
-    chunkIndex: null,
-    deltaText: null,
-    accumulatedText: null,
-    accumulatedThinking: null,
-    errorMessage: null,
-    toolCall: null,
-    ...fields,
-  };
-  return page.evaluate((event) => window.__bridgeDouble.emit('desktop://ai-stream', event), payload);
+function emit(page: Page, requestId: string, kind: AiStreamEvent['kind'], fields: Partial<AiStreamEvent> = {}) {
+  return page.evaluate((event) => window.__bridgeDouble.emit('desktop://ai-stream', event), aiStreamEvent(requestId, kind, fields));
 }
 
-const toolCall = (state: string) => ({
+const toolCall = (state: 'input-streaming' | 'output-available') => ({
   toolCallId: 'call-1',
   toolName: 'updateSection',
   state,

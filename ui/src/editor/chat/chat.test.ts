@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { AiStreamEvent, AiToolCall } from '../../desktop/aiStream';
 import type { Resume, ResumeSection } from '../../records/document';
+import { aiStreamEvent } from '../../testing/aiStreamEvents';
 import { splitThinking } from './chatAnswer';
 import { classifyChatError } from './chatErrors';
 import { buildChatPrompt, buildHistory, builtInSystemPrompt } from './chatRequest';
@@ -160,24 +161,7 @@ describe('error wording', () => {
   });
 });
 
-function event(kind: AiStreamEvent['kind'], fields: Partial<AiStreamEvent> = {}): AiStreamEvent {
-  return {
-    requestId: 'desktop-chat-1',
-    provider: 'vendrasi',
-    model: 'vendrasi',
-    kind,
-    startedAtEpochMs: 1,
-    emittedAtEpochMs: 2,
-    finishedAtEpochMs: null,
-    chunkIndex: null,
-    deltaText: null,
-    accumulatedText: null,
-    accumulatedThinking: null,
-    errorMessage: null,
-    toolCall: null,
-    ...fields,
-  };
-}
+const event = (kind: AiStreamEvent['kind'], fields: Partial<AiStreamEvent> = {}) => aiStreamEvent('desktop-chat-1', kind, fields);
 
 const toolCall = (toolName: string, state: AiToolCall['state']): AiToolCall => ({ toolCallId: `call-${toolName}`, toolName, state, input: {}, output: null, errorText: null });
 
