@@ -1,8 +1,8 @@
 // What every generated resume starts from: the request a generation takes, the theme it is
 // stored with, and the starter sections the model fills.
+import type { JobContext } from '../../jobs/postingParse';
 import type { GeneratedDocumentInput } from '../../print/acceptance/generatedDocument';
 import type { FitSection } from '../../print/budget/applyPageBudget';
-import type { JobKeywordSource } from '../../print/budget/relevance';
 import type { CareerProfile } from '../../records/careerProfile';
 import type { ThemeConfig } from '../../records/document';
 
@@ -14,14 +14,6 @@ export interface LockedSection {
   title: string;
   moduleId?: string;
   content: Record<string, unknown>;
-}
-
-// The posting a generation aims at, as the jobs engine describes it.
-export interface TargetJob extends JobKeywordSource {
-  jobId?: string;
-  title: string;
-  company: string;
-  jdText?: string;
 }
 
 export type GenerationMode = 'full' | 'incremental';
@@ -36,7 +28,7 @@ export interface ResumeGenerationRequest {
   profile: CareerProfile | null;
   profileContext?: Record<string, unknown>;
   lockedSections: LockedSection[];
-  jobContext?: TargetJob | null;
+  jobContext?: JobContext | null;
   systemPrompt?: string;
   mode: GenerationMode;
 }
