@@ -94,3 +94,9 @@ export function starterTemplate(jobTitle: string, language: string, template: st
 
 // Skills compare by their compatibility form, case folded.
 export const normaliseSkill = (skill: string): string => skill.normalize('NFKC').trim().toLowerCase();
+
+// A stream call aborted by the caller ends the run with the signal's own reason.
+export const rethrowAbort = (signal: AbortSignal | undefined) => (error: unknown): never => {
+  signal?.throwIfAborted();
+  throw error;
+};
