@@ -5,6 +5,8 @@ import i18next, { type i18n, type Resource } from 'i18next';
 import { initReactI18next } from 'react-i18next';
 import { aiChatGroupsEn } from './aiChat.en';
 import { aiChatGroupsZh } from './aiChat.zh';
+import { aiGenerationGroupsEn } from './aiGeneration.en';
+import { aiGenerationGroupsZh } from './aiGeneration.zh';
 import { aiTaskGroupsEn } from './aiTasks.en';
 import { aiTaskGroupsZh } from './aiTasks.zh';
 import { flatEn } from './flat.en';
@@ -43,6 +45,7 @@ const zhGroups: TextTable[] = [
   platformGroupsZh,
   aiChatGroupsZh,
   aiTaskGroupsZh,
+  aiGenerationGroupsZh,
 ];
 const zhFlat: TextTable[] = [
   flatZh,
@@ -57,6 +60,7 @@ const enGroups: TextTable[] = [
   platformGroupsEn,
   aiChatGroupsEn,
   aiTaskGroupsEn,
+  aiGenerationGroupsEn,
 ];
 const enFlat: TextTable[] = [
   flatEn,
