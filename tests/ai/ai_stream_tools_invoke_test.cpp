@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,7 @@ struct ToolStreamInvoke : testing::Test {
   std::string document_id;
   // Section ids by type.
   std::string summary_id, work_id, skills_id;
-  std::string skills_content;
+  JsonValue skills_section;
 
   void SetUp() override {
     if (!in_keyring_session()) return;
@@ -73,7 +74,7 @@ struct ToolStreamInvoke : testing::Test {
       const std::string type = section["sectionType"].get<std::string>();
       (type == "summary" ? summary_id : type == "skills" ? skills_id : work_id) =
           section["id"].get<std::string>();
-      if (type == "skills") skills_content = section["contentJson"].get<std::string>();
+      if (type == "skills") skills_section = section;
     }
   }
 
@@ -103,16 +104,15 @@ struct ToolStreamInvoke : testing::Test {
     return bodies;
   }
 
-  JsonValue stored_content(const std::string& section_id, std::string* title = nullptr) {
+  // The stored sections by id.
+  std::map<std::string, JsonValue> stored_sections() {
     const JsonValue document =
         invoke("get_document", JsonValue{{"documentId", document_id}}.dump());
+    std::map<std::string, JsonValue> sections;
     for (const JsonValue& section : document["sections"]) {
-      if (section["id"] != section_id) continue;
-      if (title) *title = section["title"].get<std::string>();
-      return section;
+      sections[section["id"].get<std::string>()] = section;
     }
-    ADD_FAILURE() << "no section " << section_id;
-    return JsonValue();
+    return sections;
   }
 };
 
@@ -140,9 +140,12 @@ TEST_F(ToolStreamInvoke, CallsInPiecesEditTheResumeAndTheirResultsGoBackToTheMod
       R"x("replacementText":"dependable systems (call [[PII:phone:1]])"}]})x";
   const std::string update_arguments =
       R"({"sectionId":")" + work_id +
-      R"(","title":" Experience ","content":{"items":[{"description":"Led a team of five","highlights":[]}]}})";
+      R"(","title":" Experience ","content":{"items":[)"
+      R"({"description":"Led a team of five","highlights":[]}]}})";
   platform.set_chat_script({
-      reply_of({delta("好的，"), tool_piece(0, "call-a", "replaceResumeText", replace_arguments.substr(0, 20)),
+      // Text, and two calls interleaved: the first in three pieces, the second in one.
+      reply_of({delta("好的，"),
+                tool_piece(0, "call-a", "replaceResumeText", replace_arguments.substr(0, 20)),
                 tool_piece(1, "call-b", "updateSection", update_arguments),
                 tool_piece(0, "", "", replace_arguments.substr(20, 40)), delta("我来修改。"),
                 tool_piece(0, "", "", replace_arguments.substr(60)), done("tool_calls")}),
@@ -194,7 +197,8 @@ TEST_F(ToolStreamInvoke, CallsInPiecesEditTheResumeAndTheirResultsGoBackToTheMod
   const JsonValue second = json(bodies[1])["messages"];
   ASSERT_EQ(second.size(), first.size() + 3) << second.dump();
   EXPECT_TRUE(std::equal(first.begin(), first.end(), second.begin()));
-  EXPECT_EQ(second[first.size()], json(R"({"content":"好的，我来修改。","role":"assistant","tool_calls":[
+  EXPECT_EQ(second[first.size()], json(R"({"content":"好的，我来修改。","role":"assistant",)"
+                                       R"("tool_calls":[
       {"function":{"arguments":)" + quote_json_string(write_compact_json(json(replace_arguments))) +
       R"(,"name":"replaceResumeText"},"id":"call-a","type":"function"},
       {"function":{"arguments":)" + quote_json_string(write_compact_json(json(update_arguments))) +
@@ -216,18 +220,24 @@ TEST_F(ToolStreamInvoke, CallsInPiecesEditTheResumeAndTheirResultsGoBackToTheMod
   // The failing call is answered, not fatal: the third request carries its failure.
   const JsonValue third = json(bodies[2])["messages"];
   ASSERT_EQ(third.size(), second.size() + 2);
+  // A round without text echoes its calls with a null content.
+  EXPECT_TRUE(third[second.size()]["content"].is_null());
+  EXPECT_EQ(third[second.size()]["tool_calls"][0]["id"], "call-c");
   EXPECT_EQ(third[second.size() + 1],
-            json(R"({"content":"{\"error\":\"updateSection.content must be a JSON object\",\"success\":false}",)"
+            json(R"({"content":"{\"error\":\"updateSection.content must be a JSON object\",)"
+                 R"(\"success\":false}",)"
                  R"("role":"tool","tool_call_id":"call-c"})"));
 
   // The edits landed where they were aimed, and nowhere else.
-  std::string title;
-  EXPECT_EQ(json(stored_content(summary_id)["contentJson"].get<std::string>()),
+  std::map<std::string, JsonValue> stored = stored_sections();
+  EXPECT_EQ(json(stored[summary_id]["contentJson"].get<std::string>()),
             json(R"({"text":"I build dependable systems (call 13812345678)."})"));
-  EXPECT_EQ(json(stored_content(work_id, &title)["contentJson"].get<std::string>()),
-            json(R"({"items":[{"description":"Led a team of five","highlights":[]}],"layout":"list"})"));
-  EXPECT_EQ(title, "Experience");
-  EXPECT_EQ(stored_content(skills_id)["contentJson"], skills_content);
+  EXPECT_EQ(json(stored[work_id]["contentJson"].get<std::string>()),
+            json(R"({"items":[{"description":"Led a team of five","highlights":[]}],)"
+                 R"("layout":"list"})"));
+  EXPECT_EQ(stored[work_id]["title"], "Experience");
+  // Untouched: its stored bytes and times as imported.
+  EXPECT_EQ(stored[skills_id], skills_section);
 }
 
 TEST_F(ToolStreamInvoke, AModelThatKeepsCallingToolsIsStoppedAfterSixRounds) {
