@@ -84,6 +84,8 @@ Status complete_stream(platform::Shell& shell, const AiStreamParams& params,
                        const pii::PiiMasker& masker, const StreamText& text,
                        const RelayRound& round, std::string_view scope) {
   const std::optional<std::string> reason = round.done ? round.finish_reason : std::nullopt;
+  // All rounds' text: what the model wrote before its tool calls is part of its answer, so a
+  // last round with nothing more to say is no empty answer.
   if (const auto error = finish_reason_error(text.accumulated, reason, kRelayNormalFinishReasons)) {
     return failure(with_request_id_suffix(*error, round.request_id));
   }

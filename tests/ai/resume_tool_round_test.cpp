@@ -155,6 +155,24 @@ TEST_F(ToolRound, OutputAvailableGoesOutOnlyOnceTheEditIsStored) {
   EXPECT_EQ(seen[1].first, "output-available");
 }
 
+// The answer is judged on all its rounds' text: a model that explains its edit before calling
+// the tool and has nothing to add afterwards has answered, and the edit is kept.
+TEST_F(ToolRound, TextBeforeTheToolCallsIsTheAnswerWhenTheLastRoundHasNone) {
+  const JsonValue patch = {{"patches",
+                            {{{"originalText", "reliable"},
+                              {"replacementText", "dependable"},
+                              {"sectionId", summary_id}}}}};
+  platform.set_chat_script(
+      {reply_of({{{"delta", "I made it sound steadier. "}},
+                 tool_call("call-1", "replaceResumeText", patch), done("tool_calls")}),
+       reply_of({{{"delta", " "}}, done("stop")})});
+  start("polish my summary", document_id);
+  const std::vector<JsonValue> events = stream_events();
+  EXPECT_EQ(events.back()["kind"], "completed");
+  EXPECT_EQ(events.back()["accumulatedText"], "I made it sound steadier.  ");
+  EXPECT_EQ(chat_bodies().size(), 2u);
+}
+
 TEST_F(ToolRound, ACancelDuringAToolRoundEndsTheStreamBeforeItsNextRelayCall) {
   script_one_patch();
   shell.set_on_emit([&](const std::string&, const std::string& payload) {
