@@ -14,7 +14,7 @@ namespace {
 void emit_tool_state(app::AppHandle& app, const ResumeToolStream& stream,
                      const ParsedToolCall& call, AiToolCallState state, const JsonValue& input,
                      std::optional<JsonValue> output, std::optional<std::string> error_text) {
-  // A lost event never stops the stream: the model's edit is stored either way.
+  // A lost event never stops the stream: the call runs and is answered all the same.
   (void)emit_ai_stream_tool_event(app.shell, stream.request_id, stream.started_at_epoch_ms,
                                   AiToolCallUpdate{
                                       .tool_call_id = call.id,
