@@ -179,7 +179,7 @@ test('a device the platform has disabled leaves the chat input disabled', async 
   expect(await recordedCalls(page, 'start_ai_prompt_stream')).toHaveLength(0);
 });
 
-test('dragging the chat button moves it without opening the panel; a click opens it', async ({ page }) => {
+test('dragging the chat button moves it without opening the panel; a click opens it and a draft outlives closing it', async ({ page }) => {
   await openEditor(page);
   const button = page.getByTestId('ai-chat-button');
   const start = (await button.boundingBox())!;
@@ -193,4 +193,9 @@ test('dragging the chat button moves it without opening the panel; a click opens
   await expect(page.getByTestId('ai-chat-panel')).toHaveCount(0);
   await button.click();
   await expect(page.getByTestId('ai-chat-panel')).toBeVisible();
+  await page.getByTestId('chat-input').fill('还没写完的问题');
+  await page.getByTestId('ai-chat-panel').getByRole('button', { name: '关闭' }).click();
+  await expect(page.getByTestId('ai-chat-panel')).toHaveCount(0);
+  await button.click();
+  await expect(page.getByTestId('chat-input')).toHaveValue('还没写完的问题');
 });

@@ -115,16 +115,23 @@ function Conversation({ chat }: { chat: AiChat }) {
   );
 }
 
-function Composer({ chat, available }: { chat: AiChat; available: boolean }) {
+// What the user is typing, kept while the panel is closed.
+interface Draft {
+  text: string;
+  setText(text: string): void;
+  thinkingEnabled: boolean;
+  setThinkingEnabled(enabled: boolean): void;
+}
+
+function Composer({ chat, available, draft }: { chat: AiChat; available: boolean; draft: Draft }) {
   const { t } = useTranslation();
   const preset = useEditorUiStore((state) => state.aiChatInitialPrompt);
-  const [text, setText] = useState(preset ?? '');
-  const [thinkingEnabled, setThinkingEnabled] = useState(false);
+  const { text, setText, thinkingEnabled, setThinkingEnabled } = draft;
   const selection = useSkillsStore((state) => state.defaultSelections[CHAT_SCENARIO] ?? null);
   const skills = useSkillsStore((state) => state.skills);
   useEffect(() => {
     if (preset) setText(preset);
-  }, [preset]);
+  }, [preset, setText]);
   const colon = selection ? selection.indexOf(':') : -1;
   const chosen = selection && colon > 0 ? new SkillRegistry(skills).getCapability(selection.slice(0, colon), selection.slice(colon + 1)) : null;
   const busy = chat.pending !== null;
@@ -174,7 +181,7 @@ function Composer({ chat, available }: { chat: AiChat; available: boolean }) {
   );
 }
 
-function ChatPanel({ chat, onClose }: { chat: AiChat; onClose: () => void }) {
+function ChatPanel({ chat, draft, onClose }: { chat: AiChat; draft: Draft; onClose: () => void }) {
   const { t } = useTranslation();
   const available = useChatAvailability(true);
   useEffect(() => {
@@ -207,7 +214,7 @@ function ChatPanel({ chat, onClose }: { chat: AiChat; onClose: () => void }) {
         </div>
       )}
       <Conversation chat={chat} />
-      <Composer chat={chat} available={available} />
+      <Composer chat={chat} available={available} draft={draft} />
     </section>
   );
 }
@@ -217,6 +224,9 @@ export function AiChatAssistant({ resumeId }: { resumeId: string }) {
   const open = useEditorUiStore((state) => state.showAiChat);
   const toggle = () => useEditorUiStore.getState().toggleAiChat();
   const chat = useAiChat(resumeId);
+  const [text, setText] = useState('');
+  const [thinkingEnabled, setThinkingEnabled] = useState(false);
+  const draft: Draft = { text, setText, thinkingEnabled, setThinkingEnabled };
   const { offset, handlers } = useDraggableButton(toggle);
   return (
     <>
@@ -232,7 +242,7 @@ export function AiChatAssistant({ resumeId }: { resumeId: string }) {
       >
         <Bot className="size-5" />
       </button>
-      {open && <ChatPanel chat={chat} onClose={toggle} />}
+      {open && <ChatPanel chat={chat} draft={draft} onClose={toggle} />}
     </>
   );
 }
