@@ -14,7 +14,7 @@ import subprocess
 import sys
 import threading
 
-from desktop_harness import BUILD, Desktop, request, wait_until
+from desktop_harness import BUILD, Desktop, report, request, wait_until
 from desktop_smoke import qv_invoke, window_geometry
 
 ANSWER_PIECES = ["整体结构清晰，", "建议补充**量化成果**。"]
@@ -168,12 +168,7 @@ def main():
         tool_results = [m for m in platform.chat_bodies[-1].get("messages", []) if m.get("role") == "tool"] if len(platform.chat_bodies) == 3 else []
         check("the tool's result went back to the model", len(tool_results) == 1, repr(platform.chat_bodies[-1:])[:300])
 
-
-    failed = [c for c in checks if not c[1]]
-    for name, ok, detail in checks:
-        print(f"{'ok  ' if ok else 'FAIL'} {name}{'' if ok else ': ' + detail}")
-    print(f"desktop chat smoke: {len(checks) - len(failed)} passed, {len(failed)} failed")
-    return 1 if failed else 0
+    return report(checks, "desktop chat smoke")
 
 
 if __name__ == "__main__":
