@@ -49,7 +49,7 @@ function CopyButton({ text }: { text: string }) {
 
 export function AnswerBody({ answer }: { answer: string }) {
   return (
-    <div className="chat-markdown space-y-2 break-words text-sm [&_ol]:list-decimal [&_ol]:pl-5 [&_table]:border-collapse [&_td]:border [&_td]:border-vq-line [&_td]:px-1.5 [&_th]:border [&_th]:border-vq-line [&_th]:px-1.5 [&_ul]:list-disc [&_ul]:pl-5 [&_pre]:overflow-x-auto [&_pre]:rounded [&_pre]:bg-zinc-100 [&_pre]:p-2 dark:[&_pre]:bg-zinc-800">
+    <div className="space-y-2 break-words text-sm [&_ol]:list-decimal [&_ol]:pl-5 [&_table]:border-collapse [&_td]:border [&_td]:border-vq-line [&_td]:px-1.5 [&_th]:border [&_th]:border-vq-line [&_th]:px-1.5 [&_ul]:list-disc [&_ul]:pl-5 [&_pre]:overflow-x-auto [&_pre]:rounded [&_pre]:bg-zinc-100 [&_pre]:p-2 dark:[&_pre]:bg-zinc-800">
       <Markdown remarkPlugins={[remarkGfm]} components={answerComponents}>
         {answer}
       </Markdown>
