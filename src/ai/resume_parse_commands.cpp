@@ -1,15 +1,9 @@
 #include "ai/resume_parse_commands.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <system_error>
-#include <vector>
-
 #include "ai/markdown_resume_stream.h"
 #include "ai/provider_resume_parse.h"
 #include "pdf/pdf_text.h"
+#include "support/file_text.h"
 #include "support/unicode_trim.h"
 #include "workspace/paths.h"
 
@@ -20,30 +14,6 @@ constexpr std::string_view kReadFailure = "Failed to read PDF file: ";
 
 std::string too_large_text() {
   return "the file is larger than " + std::to_string(kMaxResumePdfBytes / (1024 * 1024)) + " MiB";
-}
-
-// The whole file, or the reason it cannot be had. Reading stops one byte past the limit, so a
-// file that grew after its size was checked is still refused without being read whole.
-Result<std::vector<std::uint8_t>> read_bounded_file(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return failure(std::system_category().message(errno));
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t buffer[65536];
-  while (bytes.size() <= kMaxResumePdfBytes) {
-    const ssize_t count = ::read(fd, buffer, sizeof(buffer));
-    if (count > 0) {
-      bytes.insert(bytes.end(), buffer, buffer + count);
-    } else if (count == 0) {
-      break;
-    } else if (errno != EINTR) {
-      const int read_error = errno;
-      ::close(fd);
-      return failure(std::system_category().message(read_error));
-    }
-  }
-  ::close(fd);
-  if (bytes.size() > kMaxResumePdfBytes) return failure(too_large_text());
-  return bytes;
 }
 
 }  // namespace
@@ -59,8 +29,11 @@ Result<std::string> read_pdf_resume_text(const std::string& file_path) {
       return failure(std::string(kReadFailure) + too_large_text());
     }
   }
-  auto bytes = read_bounded_file(path);
+  // One byte past the limit: a file that grew after its size was checked is still refused
+  // without being read whole.
+  auto bytes = read_file_bytes(path, kMaxResumePdfBytes + 1);
   if (!bytes) return failure(std::string(kReadFailure) + bytes.error());
+  if (bytes->size() > kMaxResumePdfBytes) return failure(std::string(kReadFailure) + too_large_text());
   std::string text = QV_TRY(pdf::extract_pdf_text(*bytes));
   if (support::trim_unicode_whitespace(text).size() < kMinResumeBytes) {
     return failure(

@@ -1,43 +1,22 @@
 #include "pdf/pdf_output_check.h"
 
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <poppler-document.h>
 #include <poppler-page.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <memory>
-#include <system_error>
 #include <thread>
 
 #include "pdf/pdf_text.h"
 #include "pdf/size_stability.h"
+#include "support/file_text.h"
 
 namespace qv::pdf {
 namespace {
 
 Result<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return failure(std::system_category().message(errno));
-  }
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t buffer[65536];
-  while (true) {
-    const ssize_t count = ::read(fd, buffer, sizeof(buffer));
-    if (count > 0) {
-      bytes.insert(bytes.end(), buffer, buffer + count);
-    } else if (count == 0) {
-      break;
-    } else if (errno != EINTR) {
-      const int read_error = errno;
-      ::close(fd);
-      return failure(std::system_category().message(read_error));
-    }
-  }
-  ::close(fd);
-  return bytes;
+  const std::string bytes = QV_TRY(read_file_bytes(path));
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 enum class PdfText { kUnparsable, kOrdinary, kMissingFilePage };

@@ -26,14 +26,14 @@ void silence_poppler_messages() {
   std::call_once(quiet, [] { poppler::set_debug_error_function(ignore_poppler_message, nullptr); });
 }
 
-Result<std::string> extract_pdf_text(std::span<const std::uint8_t> bytes) {
+Result<std::string> extract_pdf_text(std::string_view bytes) {
   silence_poppler_messages();
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
     return extraction_failure("the file is too large to read");
   }
   try {
     std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(
-        reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+        bytes.data(), static_cast<int>(bytes.size())));
     if (!document) return extraction_failure("the file is not a readable PDF document");
     if (document->is_locked()) return extraction_failure("the document is protected by a password");
     std::string text;
