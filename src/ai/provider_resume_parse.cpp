@@ -2,6 +2,7 @@
 
 #include "ai/markdown_resume_stream.h"
 #include "ai/provider_json_completion.h"
+#include "ai/provider_resolution.h"
 #include "ai/resume_answer.h"
 #include "pii/pii_masking.h"
 #include "storage/documents/markdown_resume_prompt.h"
@@ -64,8 +65,7 @@ std::optional<std::string> answer_text(Family family, const JsonValue& reply) {
   return std::nullopt;
 }
 
-}  // namespace
-
+// The request of the resolved provider's family for the system and user messages.
 ProviderCall resume_parse_call(const ResolvedProviderRequest& resolved,
                                const std::vector<JsonValue>& messages) {
   const std::string base = without_trailing_slashes(resolved.base_url);
@@ -106,6 +106,8 @@ ProviderCall resume_parse_call(const ResolvedProviderRequest& resolved,
   }
   return call;
 }
+
+}  // namespace
 
 Result<documents::ParsedResumeDocument> parse_resume_with_provider(
     const std::filesystem::path& workspace_root, const commands::ParseMarkdownResumeInput& input,

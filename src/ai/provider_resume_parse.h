@@ -6,22 +6,15 @@
 #pragma once
 
 #include <filesystem>
-#include <vector>
 
 #include "ai/provider_http.h"
-#include "ai/provider_resolution.h"
 #include "commands/inputs/document_inputs.h"
 #include "platform/credential_store.h"
 #include "platform/secret_service_credential_store.h"
 #include "storage/documents/parsed_resume_document.h"
-#include "support/json_value.h"
 #include "support/result.h"
 
 namespace qv::ai {
-
-// The request of the resolved provider's family for the system and user messages.
-ProviderCall resume_parse_call(const ResolvedProviderRequest& resolved,
-                               const std::vector<JsonValue>& messages);
 
 // Checks the length, resolves the provider, sends the parser messages and converts the answer;
 // one message for every failure.
