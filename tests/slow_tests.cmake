@@ -14,6 +14,7 @@ set(qv_slow_tests
   "^ProviderCommandsInvoke\\."
   "^MarkdownStreamInvoke\\."
   "^ResumeParseInvoke\\."
+  "^ToolStreamInvoke\\."
 )
 foreach(test IN LISTS quorvane_tests_TESTS)
   foreach(pattern IN LISTS qv_slow_tests)
