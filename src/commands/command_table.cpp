@@ -65,8 +65,7 @@ constexpr bool kUi = true;  // the interface calls it
 constexpr bool kNoUi = false;
 
 // One row per command, in the order of the app's permission: name, way, page access, whether
-// the interface calls it, and the handler with the arguments in reading order. Wiring a body
-// is replacing `kNotBuilt` in its row with the body's address.
+// the interface calls it, and the handler with the arguments in reading order.
 constexpr std::array kCommands{
     CommandRow{"restart_app", kSync, kPage, kUi, run_restart_app},
     CommandRow{"get_bootstrap_context", kSync, kPage, kUi, handler<&get_bootstrap_context_body>},
