@@ -3,8 +3,12 @@
 // does not name stays as written; one it names with no value becomes empty.
 import i18next, { type i18n, type Resource } from 'i18next';
 import { initReactI18next } from 'react-i18next';
+import { aiChatGroupsEn } from './aiChat.en';
+import { aiChatGroupsZh } from './aiChat.zh';
 import { aiGenerationGroupsEn } from './aiGeneration.en';
 import { aiGenerationGroupsZh } from './aiGeneration.zh';
+import { aiTaskGroupsEn } from './aiTasks.en';
+import { aiTaskGroupsZh } from './aiTasks.zh';
 import { flatEn } from './flat.en';
 import { flatZh } from './flat.zh';
 import { galleryGroupsEn } from './gallery.en';
@@ -39,6 +43,8 @@ const zhGroups: TextTable[] = [
   galleryGroupsZh,
   skillGroupsZh,
   platformGroupsZh,
+  aiChatGroupsZh,
+  aiTaskGroupsZh,
   aiGenerationGroupsZh,
 ];
 const zhFlat: TextTable[] = [
@@ -52,6 +58,8 @@ const enGroups: TextTable[] = [
   galleryGroupsEn,
   skillGroupsEn,
   platformGroupsEn,
+  aiChatGroupsEn,
+  aiTaskGroupsEn,
   aiGenerationGroupsEn,
 ];
 const enFlat: TextTable[] = [
