@@ -57,7 +57,8 @@ async function exportAs(format: string, anonymize: boolean) {
   fireEvent.click(document.querySelector(`[data-format="${format}"]`)!);
   if (anonymize) fireEvent.click(screen.getByRole('switch'));
   await act(async () => fireEvent.click(screen.getByRole('button', { name: '导出' })));
-  await waitFor(() => expect(screen.getByTestId('export-status').dataset.status).not.toBe('exporting'));
+  // Building the file can take seconds on a loaded machine; the status is what is checked.
+  await waitFor(() => expect(screen.getByTestId('export-status').dataset.status).not.toBe('exporting'), { timeout: 15_000 });
 }
 
 function writtenText(): string {
