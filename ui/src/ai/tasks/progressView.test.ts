@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { elapsedMs, errorShownByStep, formatElapsed, formatToolInput, progressHeadline, toolNameWords, type TimedStep } from './progressView';
+import { elapsedMs, errorShownByStep, formatElapsed, formatToolInput, progressHeadline, toolNameWords, type TimedStep, type TimedStream } from './progressView';
 
-const idle = { status: 'idle' };
+const idle: TimedStream = { status: 'idle' };
 
 describe('formatElapsed', () => {
   it.each([

@@ -1,21 +1,12 @@
 // What the progress panel and the task panel read out of a step tracker: the headline state,
 // the step in hand, the elapsed time and the tool-call labels.
 
-export type StepStatus = 'running' | 'completed' | 'skipped' | 'failed';
+import type { AiStreamState } from '../../desktop/aiStream';
+import type { GenerationStep } from '../../desktop/useGenerationSteps';
 
-export interface TimedStep {
-  label: string;
-  status: StepStatus;
-  detail?: string;
-  startedAt?: number;
-  finishedAt?: number;
-}
-
-export interface TimedStream {
-  status: string;
-  startedAt?: number;
-  finishedAt?: number;
-}
+// The panels read only these parts of a step and of a stream.
+export type TimedStep = Pick<GenerationStep, 'label' | 'status' | 'detail' | 'startedAt' | 'finishedAt'>;
+export type TimedStream = Pick<AiStreamState, 'status' | 'startedAt' | 'finishedAt'>;
 
 export type ProgressHeadline = 'running' | 'failed' | 'completed';
 
