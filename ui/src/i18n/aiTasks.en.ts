@@ -3,6 +3,18 @@ import type { TextTable } from './merge';
 
 export const aiTaskGroupsEn: TextTable = {
   aiTasks: {
+    panel: {
+      title: 'Generation tasks',
+      summary: { running: '{count} running', failed: 'Failed', cancelled: 'Cancelled', done: 'Done' },
+      cancelledLine: 'Generation cancelled',
+      doneLine: 'Resume generated',
+      cancel: 'Cancel',
+      open: 'Open',
+      remove: 'Remove',
+      clearFinished: 'Clear finished',
+      collapse: 'Collapse',
+      expand: 'Expand',
+    },
     progress: {
       title: { running: 'AI is working', failed: 'AI run failed', completed: 'AI run finished' },
       step: { running: 'Running', completed: 'Done', skipped: 'Skipped', failed: 'Failed' },

@@ -9,7 +9,9 @@ import {
   GENERATION_TASK_FINISHED,
   startGenerationTask,
   useGenerationTasks,
+  type GenerationTask,
 } from './generationTasks';
+import { taskSummary } from './GenerationTaskPanel';
 
 const labels = { prepare: 'Prepare', model: 'Model', validate: 'Validate', fit: 'Fit', save: 'Save' };
 
@@ -215,5 +217,17 @@ describe('dismissing tasks', () => {
     expect(useGenerationTasks.getState().tasks.map((task) => task.id)).toEqual([fail, keep]);
     clearFinishedTasks();
     expect(useGenerationTasks.getState().tasks.map((task) => task.id)).toEqual([keep]);
+  });
+});
+
+describe('task panel summary', () => {
+  const tasks = (...statuses: GenerationTask['status'][]) => statuses.map((status, index) => ({ id: String(index), status }) as GenerationTask);
+  it.each([
+    [['running', 'failed', 'running'], { key: 'running', count: 2 }],
+    [['done', 'failed', 'cancelled'], { key: 'failed' }],
+    [['cancelled', 'cancelled'], { key: 'cancelled' }],
+    [['cancelled', 'done'], { key: 'done' }],
+  ] as const)('%j → %j', (statuses, summary) => {
+    expect(taskSummary(tasks(...statuses))).toEqual(summary);
   });
 });
