@@ -1,6 +1,7 @@
 // The generation calls a task runs, gathered in one record so that the task runner reads the same
 // with the real generators and with a test's scripted ones.
 import type { AiStreamEvent, RelayAiSettings } from '../../desktop/aiStream';
+import type { JobContext } from '../../jobs/postingParse';
 import type { CareerProfile } from '../../records/careerProfile';
 
 export type TailoredPhase = 'prompting' | 'validating' | 'fitting';
@@ -18,13 +19,6 @@ export interface LockedSection {
   title: string;
   moduleId?: string;
   content: Record<string, unknown>;
-}
-
-export interface JobContext {
-  jobId: string;
-  title: string;
-  company: string;
-  [key: string]: unknown;
 }
 
 export interface GenerationTaskRequest {

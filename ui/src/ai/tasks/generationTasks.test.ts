@@ -168,7 +168,7 @@ describe('generation task run', () => {
 
   it('with a job or authorship the tailored path runs, its phases advancing the steps', async () => {
     const script = scriptedEngine();
-    const id = startGenerationTask(request({ jobId: 'job-1', jobContext: { jobId: 'job-1', title: 'Analyst', company: 'Acme' } }), script.engine);
+    const id = startGenerationTask(request({ jobId: 'job-1', jobContext: { jobId: 'job-1', title: 'Analyst', company: 'Acme', city: '', salary: '' } }), script.engine);
     await flush();
     expect(script.calls.map((call) => call.name)).toEqual(['tailored']);
     expect(stepStates(id)).toEqual(['prepare:running']);
