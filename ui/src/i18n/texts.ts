@@ -3,6 +3,8 @@
 // does not name stays as written; one it names with no value becomes empty.
 import i18next, { type i18n, type Resource } from 'i18next';
 import { initReactI18next } from 'react-i18next';
+import { aiGenerationGroupsEn } from './aiGeneration.en';
+import { aiGenerationGroupsZh } from './aiGeneration.zh';
 import { aiTaskGroupsEn } from './aiTasks.en';
 import { aiTaskGroupsZh } from './aiTasks.zh';
 import { flatEn } from './flat.en';
@@ -39,6 +41,7 @@ const zhGroups: TextTable[] = [
   galleryGroupsZh,
   skillGroupsZh,
   platformGroupsZh,
+  aiGenerationGroupsZh,
   aiTaskGroupsZh,
 ];
 const zhFlat: TextTable[] = [
@@ -52,6 +55,7 @@ const enGroups: TextTable[] = [
   galleryGroupsEn,
   skillGroupsEn,
   platformGroupsEn,
+  aiGenerationGroupsEn,
   aiTaskGroupsEn,
 ];
 const enFlat: TextTable[] = [
