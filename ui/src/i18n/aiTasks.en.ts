@@ -3,6 +3,7 @@ import type { TextTable } from './merge';
 
 export const aiTaskGroupsEn: TextTable = {
   aiTasks: {
+    generationFailed: 'Resume generation failed. Please try again.',
     panel: {
       title: 'Generation tasks',
       summary: { running: '{count} running', failed: 'Failed', cancelled: 'Cancelled', done: 'Done' },

@@ -3,6 +3,7 @@ import type { TextTable } from './merge';
 
 export const aiTaskGroupsZh: TextTable = {
   aiTasks: {
+    generationFailed: '生成简历失败，请稍后重试。',
     panel: {
       title: '生成任务',
       summary: { running: '{count} 个进行中', failed: '失败', cancelled: '已取消', done: '已完成' },

@@ -4,7 +4,8 @@ import type { JobContext } from '../../jobs/postingParse';
 import { hasUsableJobContext } from '../../jobs/postingParse';
 import { careerProfileToSections, isCareerProfileEmpty, savedProfileContext, type ProfileSection } from '../../profile/profileSections';
 import type { CareerProfile } from '../../records/careerProfile';
-import type { GenerationLabels, GenerationTaskRequest, LockedSection } from './generationEngine';
+import type { LockedSection } from '../generation/generatedResume';
+import type { GenerationLabels, GenerationTaskRequest } from './generationEngine';
 
 export type FactSource = 'both' | 'description' | 'parsed';
 

@@ -1,8 +1,10 @@
 // The generation calls a task runs, gathered in one record so that the task runner reads the same
 // with the real generators and with a test's scripted ones.
-import type { AiStreamEvent, RelayAiSettings } from '../../desktop/aiStream';
-import type { JobContext } from '../../jobs/postingParse';
-import type { CareerProfile } from '../../records/careerProfile';
+import i18next from 'i18next';
+import type { AiStreamEvent } from '../../desktop/aiStream';
+import type { GeneratedResume, ResumeGenerationRequest } from '../generation/generatedResume';
+import { describeGenerationError } from '../generation/generationErrors';
+import { fitStarterResume, generateStarterResume } from '../generation/starterGeneration';
 
 export type TailoredPhase = 'prompting' | 'validating' | 'fitting';
 
@@ -14,50 +16,28 @@ export interface GenerationLabels {
   save: string;
 }
 
-export interface LockedSection {
-  sectionType: string;
-  title: string;
-  moduleId?: string;
-  content: Record<string, unknown>;
-}
-
-export interface GenerationTaskRequest {
-  jobTitle: string;
-  industry: string;
-  skills: string[];
-  language: string;
-  template: string;
-  yearsOfExperience?: string;
-  profile: CareerProfile | null;
-  profileContext?: Record<string, unknown>;
-  lockedSections: LockedSection[];
-  jobContext: JobContext | null;
-  systemPrompt?: string;
-  mode: 'full' | 'incremental';
+export type GenerationTaskRequest = ResumeGenerationRequest & {
   jobId: string | null;
   aiAuthored: boolean;
   labels: GenerationLabels;
-}
+};
 
 export interface GenerationCallOptions {
   requestId: string;
-  runtime: RelayAiSettings;
   signal: AbortSignal;
   onEvent(event: AiStreamEvent): void;
 }
 
 export interface GenerationEngine {
-  generateTailored(request: GenerationTaskRequest, options: GenerationCallOptions & { onProgress(phase: TailoredPhase): void }): Promise<Record<string, unknown>>;
-  generateResume(request: GenerationTaskRequest, options: GenerationCallOptions): Promise<Record<string, unknown>>;
-  fitToOnePage(record: Record<string, unknown>, request: GenerationTaskRequest, signal: AbortSignal): Promise<Record<string, unknown>>;
+  generateTailored(request: GenerationTaskRequest, options: GenerationCallOptions & { onProgress(phase: TailoredPhase): void }): Promise<GeneratedResume>;
+  generateResume(request: GenerationTaskRequest, options: GenerationCallOptions): Promise<GeneratedResume>;
+  fitToOnePage(resume: GeneratedResume, request: GenerationTaskRequest): Promise<GeneratedResume>;
   errorText(failure: unknown): string;
 }
 
-const notBuilt = () => Promise.reject(new Error('Resume generation is not available in this build.'));
-
 export const defaultGenerationEngine: GenerationEngine = {
-  generateTailored: notBuilt,
-  generateResume: notBuilt,
-  fitToOnePage: notBuilt,
-  errorText: (failure) => (failure instanceof Error ? failure.message : String(failure)),
+  generateTailored: () => Promise.reject(new Error('Tailored resume generation is not available in this build.')),
+  generateResume: (request, options) => generateStarterResume(request, options),
+  fitToOnePage: (resume, request) => fitStarterResume(resume, request.lockedSections),
+  errorText: (failure) => describeGenerationError(failure, i18next.t('aiTasks.generationFailed')),
 };

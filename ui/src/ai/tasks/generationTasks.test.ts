@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, type FakeBridge } from '../../testing/fakeBridge';
+import { starterTemplate, type GeneratedResume } from '../generation/generatedResume';
 import type { GenerationCallOptions, GenerationEngine, GenerationTaskRequest, TailoredPhase } from './generationEngine';
 import {
   cancelGenerationTask,
@@ -47,7 +48,7 @@ const flush = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 // An engine whose calls wait for the test; the model call ends the way a cancelled stream does.
 function scriptedEngine() {
-  const model = gate<Record<string, unknown>>();
+  const model = gate<GeneratedResume>();
   const calls: { name: string; options?: GenerationCallOptions }[] = [];
   let progress: ((phase: TailoredPhase) => void) | undefined;
   const waitForModel = (options: GenerationCallOptions) => {
@@ -64,7 +65,7 @@ function scriptedEngine() {
       progress = options.onProgress;
       return waitForModel(options);
     }),
-    fitToOnePage: vi.fn(async (record) => ({ ...record, fitted: true })),
+    fitToOnePage: vi.fn(async (resume) => ({ ...resume, title: `${resume.title} (fitted)` })),
     errorText: (failure) => `shown: ${(failure as Error).message}`,
   };
   return { engine, model, calls, progress: (phase: TailoredPhase) => progress?.(phase) };
@@ -97,17 +98,16 @@ describe('generation task run', () => {
     const id = startGenerationTask(request(), script.engine);
     expect(id).toMatch(/^generate-resume-/);
     expect(useGenerationTasks.getState().tasks[0]).toMatchObject({ id, title: 'Data Analyst', status: 'running' });
-    expect(stepStates(id)).toEqual(['prepare:running']);
     await flush();
     expect(stepStates(id)).toEqual(['prepare:completed', 'model:running']);
     expect(script.calls[0].options?.requestId).toBe(id);
 
-    script.model.resolve({ title: 'Draft' });
+    script.model.resolve(starterTemplate('Draft', 'en', 'modern'));
     await flush();
     expect(getGenerationTask(id)).toMatchObject({ status: 'done', documentId: 'doc-1' });
     expect(stepStates(id)).toEqual(['prepare:completed', 'model:completed', 'validate:completed', 'fit:completed', 'save:completed']);
     const stored = bridge.calls.find((call) => call.command === 'import_document');
-    expect(stored?.args).toEqual({ input: { title: 'Draft', fitted: true } });
+    expect(stored?.args).toEqual({ input: { ...starterTemplate('Draft', 'en', 'modern'), title: 'Draft Resume (fitted)' } });
     expect(finished).toEqual([id]);
   });
 
@@ -161,7 +161,7 @@ describe('generation task run', () => {
     const script = scriptedEngine();
     const id = startGenerationTask(request(), script.engine);
     await flush();
-    script.model.resolve({});
+    script.model.resolve(starterTemplate('Draft', 'en', 'modern'));
     await flush();
     expect(getGenerationTask(id)?.steps.at(-1)).toMatchObject({ id: 'save', status: 'failed' });
   });
@@ -177,7 +177,7 @@ describe('generation task run', () => {
     script.progress('validating');
     script.progress('fitting');
     expect(stepStates(id)).toEqual(['prepare:completed', 'model:completed', 'validate:completed', 'fit:running']);
-    script.model.resolve({ title: 'Tailored' });
+    script.model.resolve(starterTemplate('Tailored', 'en', 'modern'));
     await flush();
     expect(getGenerationTask(id)?.status).toBe('done');
     // The tailored generator fits its own layouts.

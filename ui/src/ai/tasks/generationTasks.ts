@@ -2,10 +2,11 @@
 // in the task panel, cancelled, dismissed and opened. Each running task holds an abort controller
 // beside the store; cancelling also tells the host to stop the task's stream.
 import { create } from 'zustand';
-import { createStreamState, getRelayAiSettings, makeRequestId, type AiStreamEvent } from '../../desktop/aiStream';
+import { createStreamState, makeRequestId, type AiStreamEvent } from '../../desktop/aiStream';
 import { cancelAiStream, importDocument } from '../../desktop/client';
 import { startStep, completeStep, failStep, trackStreamEvent, type GenerationStep, type GenerationTracker } from '../../desktop/useGenerationSteps';
 import type { AiStreamState } from '../../desktop/aiStream';
+import type { GeneratedResume } from '../generation/generatedResume';
 import { defaultGenerationEngine, type GenerationEngine, type GenerationTaskRequest, type TailoredPhase } from './generationEngine';
 
 export type GenerationTaskStatus = 'running' | 'done' | 'failed' | 'cancelled';
@@ -84,29 +85,26 @@ async function runTask(id: string, request: GenerationTaskRequest, signal: Abort
     if (signal.aborted) throw signal.reason;
   };
   try {
-    const runtime = await getRelayAiSettings();
-    throwIfAborted();
-    let record: Record<string, unknown>;
+    let record: GeneratedResume;
     if (request.jobId || request.jobContext || request.aiAuthored) {
       record = await engine.generateTailored(request, {
         requestId: id,
-        runtime,
         signal,
         onEvent,
         onProgress: (phase) => step(PHASE_STEPS[phase]),
       });
     } else {
       step('model');
-      const generated = await engine.generateResume(request, { requestId: id, runtime, signal, onEvent });
+      const generated = await engine.generateResume(request, { requestId: id, signal, onEvent });
       throwIfAborted();
       step('validate');
       updateRunning(id, (task) => withTracker(task, (tracker) => completeStep(tracker, 'validate', undefined, Date.now())));
       step('fit');
-      record = await engine.fitToOnePage(generated, request, signal);
+      record = await engine.fitToOnePage(generated, request);
     }
     throwIfAborted();
     step('save');
-    const stored = (await importDocument(record)) as { id?: unknown } | null;
+    const stored = (await importDocument({ ...record })) as { id?: unknown } | null;
     throwIfAborted();
     const documentId = typeof stored?.id === 'string' ? stored.id : '';
     updateRunning(id, (task) => ({
