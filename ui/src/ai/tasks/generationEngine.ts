@@ -5,8 +5,7 @@ import type { AiStreamEvent } from '../../desktop/aiStream';
 import type { GeneratedResume, ResumeGenerationRequest } from '../generation/generatedResume';
 import { describeGenerationError } from '../generation/generationErrors';
 import { fitStarterResume, generateStarterResume } from '../generation/starterGeneration';
-
-export type TailoredPhase = 'prompting' | 'validating' | 'fitting';
+import { generateTailoredResume, type TailoredGenerationInput } from '../generation/tailoredGeneration';
 
 export interface GenerationLabels {
   prepare: string;
@@ -29,14 +28,14 @@ export interface GenerationCallOptions {
 }
 
 export interface GenerationEngine {
-  generateTailored(request: GenerationTaskRequest, options: GenerationCallOptions & { onProgress(phase: TailoredPhase): void }): Promise<GeneratedResume>;
+  generateTailored(input: TailoredGenerationInput): Promise<GeneratedResume>;
   generateResume(request: GenerationTaskRequest, options: GenerationCallOptions): Promise<GeneratedResume>;
   fitToOnePage(resume: GeneratedResume, request: GenerationTaskRequest): Promise<GeneratedResume>;
   errorText(failure: unknown): string;
 }
 
 export const defaultGenerationEngine: GenerationEngine = {
-  generateTailored: () => Promise.reject(new Error('Tailored resume generation is not available in this build.')),
+  generateTailored: generateTailoredResume,
   generateResume: (request, options) => generateStarterResume(request, options),
   fitToOnePage: (resume, request) => fitStarterResume(resume, request.lockedSections),
   errorText: (failure) => describeGenerationError(failure, i18next.t('aiTasks.generationFailed')),

@@ -1,7 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, type FakeBridge } from '../../testing/fakeBridge';
 import { starterTemplate, type GeneratedResume } from '../generation/generatedResume';
-import type { GenerationCallOptions, GenerationEngine, GenerationTaskRequest, TailoredPhase } from './generationEngine';
+import type { TailoredGenerationInput, TailoringProgress } from '../generation/tailoredGeneration';
+import type { GenerationCallOptions, GenerationEngine, GenerationTaskRequest } from './generationEngine';
 import {
   cancelGenerationTask,
   clearFinishedTasks,
@@ -49,26 +50,26 @@ const flush = () => new Promise((resolve) => setTimeout(resolve, 0));
 // An engine whose calls wait for the test; the model call ends the way a cancelled stream does.
 function scriptedEngine() {
   const model = gate<GeneratedResume>();
-  const calls: { name: string; options?: GenerationCallOptions }[] = [];
-  let progress: ((phase: TailoredPhase) => void) | undefined;
-  const waitForModel = (options: GenerationCallOptions) => {
-    options.signal.addEventListener('abort', () => model.reject(new Error('AI stream listener was disposed.')));
+  const calls: { name: string; options?: GenerationCallOptions; tailored?: TailoredGenerationInput }[] = [];
+  let progress: TailoredGenerationInput['onProgress'];
+  const waitForModel = (signal: AbortSignal | undefined) => {
+    signal?.addEventListener('abort', () => model.reject(new Error('AI stream listener was disposed.')));
     return model.promise;
   };
   const engine: GenerationEngine = {
     generateResume: vi.fn(async (_request, options) => {
       calls.push({ name: 'resume', options });
-      return waitForModel(options);
+      return waitForModel(options.signal);
     }),
-    generateTailored: vi.fn(async (_request, options) => {
-      calls.push({ name: 'tailored', options });
-      progress = options.onProgress;
-      return waitForModel(options);
+    generateTailored: vi.fn(async (input) => {
+      calls.push({ name: 'tailored', tailored: input });
+      progress = input.onProgress;
+      return waitForModel(input.signal);
     }),
     fitToOnePage: vi.fn(async (resume) => ({ ...resume, title: `${resume.title} (fitted)` })),
     errorText: (failure) => `shown: ${(failure as Error).message}`,
   };
-  return { engine, model, calls, progress: (phase: TailoredPhase) => progress?.(phase) };
+  return { engine, model, calls, progress: (phase: TailoringProgress) => progress?.(phase) };
 }
 
 const stepStates = (id: string) => getGenerationTask(id)?.steps.map((step) => `${step.id}:${step.status}`);
@@ -183,9 +184,17 @@ describe('generation task run', () => {
     // The tailored generator fits its own layouts.
     expect(script.engine.fitToOnePage).not.toHaveBeenCalled();
 
-    startGenerationTask(request({ aiAuthored: true }), scriptedEngine().engine);
+    expect(script.calls[0].tailored).toMatchObject({ job: { jobId: 'job-1' }, manualTarget: null, requestId: id, aiAuthored: false });
+  });
+
+  it('hands the tailored generator the job only when the context is that job, else the typed target', async () => {
+    const authored = scriptedEngine();
+    startGenerationTask(request({ aiAuthored: true, industry: 'Retail' }), authored.engine);
+    const stale = scriptedEngine();
+    startGenerationTask(request({ jobId: 'job-2', jobContext: { jobId: 'job-1', title: 'Analyst', company: 'Acme', city: '', salary: '' } }), stale.engine);
     await flush();
-    expect(useGenerationTasks.getState().tasks).toHaveLength(2);
+    expect(authored.calls[0].tailored).toMatchObject({ job: null, manualTarget: { title: 'Data Analyst', industry: 'Retail' }, aiAuthored: true });
+    expect(stale.calls[0].tailored).toMatchObject({ job: null, manualTarget: null });
   });
 
   it('stream events of the task fill its stream state; late events after cancelling change nothing', async () => {

@@ -7,7 +7,8 @@ import { cancelAiStream, importDocument } from '../../desktop/client';
 import { startStep, completeStep, failStep, trackStreamEvent, type GenerationStep, type GenerationTracker } from '../../desktop/useGenerationSteps';
 import type { AiStreamState } from '../../desktop/aiStream';
 import type { GeneratedResume } from '../generation/generatedResume';
-import { defaultGenerationEngine, type GenerationEngine, type GenerationTaskRequest, type TailoredPhase } from './generationEngine';
+import type { TailoringProgress } from '../generation/tailoredGeneration';
+import { defaultGenerationEngine, type GenerationEngine, type GenerationTaskRequest } from './generationEngine';
 
 export type GenerationTaskStatus = 'running' | 'done' | 'failed' | 'cancelled';
 export type GenerationStepId = 'prepare' | 'model' | 'validate' | 'fit' | 'save';
@@ -50,7 +51,7 @@ function withTracker(task: GenerationTask, change: (tracker: GenerationTracker) 
   return { ...task, steps: next.steps, stream: next.stream, error: next.error };
 }
 
-const PHASE_STEPS: Record<TailoredPhase, GenerationStepId> = { prompting: 'model', validating: 'validate', fitting: 'fit' };
+const PHASE_STEPS: Record<TailoringProgress, GenerationStepId> = { prompting: 'model', validating: 'validate', fitting: 'fit' };
 
 export function getGenerationTask(id: string): GenerationTask | undefined {
   return useGenerationTasks.getState().tasks.find((task) => task.id === id);
@@ -86,12 +87,21 @@ async function runTask(id: string, request: GenerationTaskRequest, signal: Abort
   };
   try {
     let record: GeneratedResume;
-    if (request.jobId || request.jobContext || request.aiAuthored) {
-      record = await engine.generateTailored(request, {
+    const jobGiven = Boolean(request.jobId || request.jobContext);
+    if (jobGiven || request.aiAuthored) {
+      record = await engine.generateTailored({
+        // A context left over from another job is never used for this one.
+        job: request.jobContext && request.jobContext.jobId === request.jobId ? request.jobContext : null,
+        manualTarget: jobGiven ? null : { title: request.jobTitle, industry: request.industry },
+        profile: request.profile,
+        lockedSections: request.lockedSections,
+        skills: request.skills,
+        language: request.language,
+        template: request.template,
+        aiAuthored: request.aiAuthored,
         requestId: id,
         signal,
-        onEvent,
-        onProgress: (phase) => step(PHASE_STEPS[phase]),
+        onProgress: (phase, event) => (event ? onEvent(event) : step(PHASE_STEPS[phase])),
       });
     } else {
       step('model');
