@@ -5,7 +5,7 @@ import { Ban, CheckCircle2, ChevronDown, ChevronUp, ExternalLink, Loader2, Trash
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { cn } from '../../lib/cn';
-import { useTicker } from './AiTaskProgress';
+import { AiTaskProgress, useTicker } from './AiTaskProgress';
 import { cancelGenerationTask, clearFinishedTasks, dismissGenerationTask, useGenerationTasks, type GenerationTask } from './generationTasks';
 import { currentStepLabel, formatElapsed } from './progressView';
 
@@ -29,6 +29,7 @@ function TaskIcon({ status }: { status: GenerationTask['status'] }) {
 function TaskRow({ task, now }: { task: GenerationTask; now: number }) {
   const { t } = useTranslation();
   const navigate = useNavigate();
+  const [detailsOpen, setDetailsOpen] = useState(false);
   const status =
     task.status === 'failed'
       ? task.error
@@ -39,44 +40,47 @@ function TaskRow({ task, now }: { task: GenerationTask; now: number }) {
           : currentStepLabel(task.steps);
   const button = 'rounded p-1 text-zinc-500 hover:bg-zinc-100 hover:text-zinc-800 dark:hover:bg-zinc-800 dark:hover:text-zinc-100';
   return (
-    <li className="flex items-start gap-2 px-3 py-2" data-testid="generation-task" data-task-id={task.id} data-status={task.status}>
-      <span className="mt-0.5">
-        <TaskIcon status={task.status} />
-      </span>
-      <span className="min-w-0 flex-1">
-        <span className="flex items-baseline gap-2">
-          <span className="truncate text-sm font-medium" title={task.title}>
-            {task.title}
+    <li className="px-3 py-2" data-testid="generation-task" data-task-id={task.id} data-status={task.status}>
+      <div className="flex items-start gap-2">
+        <span className="mt-0.5">
+          <TaskIcon status={task.status} />
+        </span>
+        <span className="min-w-0 flex-1">
+          <span className="flex items-baseline gap-2">
+            <button type="button" className="truncate text-left text-sm font-medium hover:underline" title={task.title} aria-expanded={detailsOpen} onClick={() => setDetailsOpen(!detailsOpen)} data-testid="generation-task-title">
+              {task.title}
+            </button>
+            <span className="ml-auto shrink-0 font-mono text-[11px] tabular-nums text-zinc-500" data-testid="generation-task-elapsed">
+              {formatElapsed((task.status === 'running' ? now : (task.finishedAt ?? now)) - task.startedAt)}
+            </span>
           </span>
-          <span className="ml-auto shrink-0 font-mono text-[11px] tabular-nums text-zinc-500" data-testid="generation-task-elapsed">
-            {formatElapsed((task.status === 'running' ? now : (task.finishedAt ?? now)) - task.startedAt)}
+          <span className={cn('block truncate text-xs', task.status === 'failed' ? 'text-red-600' : 'text-zinc-500')} title={status} data-testid="generation-task-status">
+            {status}
           </span>
         </span>
-        <span className={cn('block truncate text-xs', task.status === 'failed' ? 'text-red-600' : 'text-zinc-500')} title={status} data-testid="generation-task-status">
-          {status}
-        </span>
-      </span>
-      {task.status === 'running' && (
-        <button type="button" className={button} title={t('aiTasks.panel.cancel')} aria-label={t('aiTasks.panel.cancel')} onClick={() => cancelGenerationTask(task.id)}>
-          <X className="size-4" />
-        </button>
-      )}
-      {task.status === 'done' && task.documentId && (
-        <button
-          type="button"
-          className={button}
-          title={t('aiTasks.panel.open')}
-          aria-label={t('aiTasks.panel.open')}
-          onClick={() => void navigate({ to: '/editor/$id', params: { id: task.documentId as string } })}
-        >
-          <ExternalLink className="size-4" />
-        </button>
-      )}
-      {task.status !== 'running' && (
-        <button type="button" className={button} title={t('aiTasks.panel.remove')} aria-label={t('aiTasks.panel.remove')} onClick={() => dismissGenerationTask(task.id)}>
-          <Trash2 className="size-4" />
-        </button>
-      )}
+        {task.status === 'running' && (
+          <button type="button" className={button} title={t('aiTasks.panel.cancel')} aria-label={t('aiTasks.panel.cancel')} onClick={() => cancelGenerationTask(task.id)}>
+            <X className="size-4" />
+          </button>
+        )}
+        {task.status === 'done' && task.documentId && (
+          <button
+            type="button"
+            className={button}
+            title={t('aiTasks.panel.open')}
+            aria-label={t('aiTasks.panel.open')}
+            onClick={() => void navigate({ to: '/editor/$id', params: { id: task.documentId as string } })}
+          >
+            <ExternalLink className="size-4" />
+          </button>
+        )}
+        {task.status !== 'running' && (
+          <button type="button" className={button} title={t('aiTasks.panel.remove')} aria-label={t('aiTasks.panel.remove')} onClick={() => dismissGenerationTask(task.id)}>
+            <Trash2 className="size-4" />
+          </button>
+        )}
+      </div>
+      {detailsOpen && <AiTaskProgress className="mt-2" steps={task.steps} stream={task.stream} error={task.error} />}
     </li>
   );
 }
