@@ -82,7 +82,7 @@ export const aiTaskGroupsEn: TextTable = {
       expand: 'Expand',
     },
     progress: {
-      title: { running: 'AI is working', failed: 'AI run failed', completed: 'AI run finished' },
+      title: { running: 'AI is working', failed: 'AI run failed', completed: 'AI run finished', cancelled: 'Cancelled' },
       step: { running: 'Running', completed: 'Done', skipped: 'Skipped', failed: 'Failed' },
       thinking: 'Thinking',
       calling: 'Calling',

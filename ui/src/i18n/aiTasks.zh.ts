@@ -82,7 +82,7 @@ export const aiTaskGroupsZh: TextTable = {
       expand: '展开',
     },
     progress: {
-      title: { running: 'AI 处理中', failed: 'AI 处理失败', completed: 'AI 处理完成' },
+      title: { running: 'AI 处理中', failed: 'AI 处理失败', completed: 'AI 处理完成', cancelled: '已取消' },
       step: { running: '进行中', completed: '已完成', skipped: '已跳过', failed: '失败' },
       thinking: '思考过程',
       calling: '调用',

@@ -25,6 +25,8 @@ export interface AiTaskProgressProps {
   stream: GenerationTracker['stream'];
   progress?: GenerationTracker['progress'];
   error?: string;
+  // A run the user stopped: its steps were skipped and its stream may never have ended.
+  cancelled?: boolean;
   className?: string;
 }
 
@@ -76,13 +78,13 @@ function ToolCallView({ call }: { call: AiToolCall }) {
   );
 }
 
-export function AiTaskProgress({ steps, stream, progress = null, error = '', className }: AiTaskProgressProps) {
+export function AiTaskProgress({ steps, stream, progress = null, error = '', cancelled = false, className }: AiTaskProgressProps) {
   const { t } = useTranslation();
   const [open, setOpen] = useState(true);
   const [thinkingOpen, setThinkingOpen] = useState(true);
   const [following, setFollowing] = useState(true);
   const body = useRef<HTMLDivElement>(null);
-  const running = isRunning(steps, stream);
+  const running = !cancelled && isRunning(steps, stream);
   const now = useTicker(running);
 
   // Whatever grows the body keeps it at the newest line while the reader follows it.
@@ -94,7 +96,7 @@ export function AiTaskProgress({ steps, stream, progress = null, error = '', cla
 
   if (steps.length === 0 && stream.status === 'idle' && !error) return null;
 
-  const headline = progressHeadline(steps, stream, error);
+  const headline = progressHeadline(steps, stream, error, cancelled);
   const elapsed = elapsedMs(steps, stream, now);
   const stepLabel = currentStepLabel(steps);
   const onScroll = () => {
@@ -115,6 +117,8 @@ export function AiTaskProgress({ steps, stream, progress = null, error = '', cla
           <Loader2 className="size-4 shrink-0 animate-spin text-vq-primary" />
         ) : headline === 'failed' ? (
           <AlertCircle className="size-4 shrink-0 text-red-600" />
+        ) : headline === 'cancelled' ? (
+          <MinusCircle className="size-4 shrink-0 text-zinc-400" />
         ) : (
           <CheckCircle2 className="size-4 shrink-0 text-emerald-600" />
         )}

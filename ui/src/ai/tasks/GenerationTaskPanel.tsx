@@ -80,7 +80,7 @@ function TaskRow({ task, now }: { task: GenerationTask; now: number }) {
           </button>
         )}
       </div>
-      {detailsOpen && <AiTaskProgress className="mt-2" steps={task.steps} stream={task.stream} error={task.error} />}
+      {detailsOpen && <AiTaskProgress className="mt-2" steps={task.steps} stream={task.stream} error={task.error} cancelled={task.status === 'cancelled'} />}
     </li>
   );
 }

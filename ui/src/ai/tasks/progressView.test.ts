@@ -48,6 +48,14 @@ describe('headline and elapsed time', () => {
     expect(progressHeadline(steps({}, { status: 'skipped' }), { status: 'completed' }, '')).toBe('completed');
   });
 
+  it('a stream left open once every step has ended keeps nothing running; a cancelled run says so', () => {
+    const stopped = steps({ startedAt: 1_000, finishedAt: 2_000 }, { status: 'skipped', startedAt: 2_000, finishedAt: 4_000 });
+    const open = { status: 'running' as const, startedAt: 1_500 };
+    expect(progressHeadline(stopped, open, '')).toBe('completed');
+    expect(progressHeadline(stopped, open, '', true)).toBe('cancelled');
+    expect(elapsedMs(stopped, open, 60_000)).toBe(3_000);
+  });
+
   it('counts from the first step start to now while running, else to the latest finish', () => {
     const running = steps({ startedAt: 1_000, finishedAt: 3_000 }, { status: 'running', startedAt: 3_000 });
     expect(elapsedMs(running, idle, 10_000)).toBe(9_000);
