@@ -2,6 +2,7 @@
 // "desktop://ai-stream" events for the request ids the page starts.
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument, type Answer, type KeyedAnswers } from './bridgeDouble';
+import { hostWorkspace, relayToHost } from './hostRelay';
 
 const profile = {
   version: 1,
@@ -32,8 +33,9 @@ const posting = (id: string, title: string, company: string, city: string) => ({
 
 const postings = [posting('job-1', '数据分析师', '蓝鲸科技', '上海'), posting('job-2', '商业分析师', '星河零售', '杭州'), posting('job-3', 'BI 工程师', '青禾数据', '深圳')];
 
-async function open(page: Page, path: string, answers: Record<string, Answer> = {}, keyed: Record<string, KeyedAnswers> = {}) {
+async function open(page: Page, path: string, answers: Record<string, Answer> = {}, keyed: Record<string, KeyedAnswers> = {}, relayed: string[] = []) {
   await installBridgeDouble(page, {
+    relayed,
     answers: {
       get_bootstrap_context: { resolve: desktopBootstrap },
       list_documents: { resolve: [] },
@@ -134,6 +136,32 @@ test('a generation task started from the dialog is cancelled in its model step: 
 
   await task.getByRole('button', { name: '移除' }).click();
   await expect(panel).toHaveCount(0);
+});
+
+test('a task whose answer arrives is validated, fitted to one page by the real printer, saved and opened', async ({ page }) => {
+  test.slow();
+  await relayToHost(page, hostWorkspace());
+  await open(page, '/dashboard', { import_document: { resolve: { id: 'doc-new', title: '数据分析师 简历', sections: [] } } }, {}, ['generate_pdf_preview']);
+  await page.getByRole('button', { name: /AI 生成/ }).click();
+  const dialog = page.getByTestId('ai-generate-dialog');
+  await dialog.getByTestId('generate-job-title').fill('数据分析师');
+  await dialog.getByTestId('generate-submit').click();
+  const [id] = await streamIds(page, 1);
+  const answer = JSON.stringify({ summary: '三年零售数据分析经验，搭建销售看板。', skills: [{ name: '数据', skills: ['SQL', 'Tableau'] }] });
+  await emit(page, streamEvent(id, 'started'));
+  await emit(page, streamEvent(id, 'completed', { accumulatedText: answer, finishedAtEpochMs: Date.now() }));
+
+  const task = page.getByTestId('generation-task');
+  await expect(task).toHaveAttribute('data-status', 'done', { timeout: 90_000 });
+  await expect(task.getByTestId('generation-task-status')).toHaveText('简历已生成');
+  await expect(page.getByTestId('generation-task-summary')).toHaveText('已完成');
+  const [stored] = await recordedCalls(page, 'import_document');
+  const input = stored.args.input as { title: string; origin?: string; sections: { sectionType: string; content: Record<string, unknown> }[] };
+  expect(input.title).toBe('数据分析师 简历');
+  expect(input.origin).toBeUndefined();
+  expect(input.sections.find((section) => section.sectionType === 'summary')?.content.text).toBe('三年零售数据分析经验，搭建销售看板。');
+  await task.getByRole('button', { name: '打开' }).click();
+  await expect(page).toHaveURL(/\/editor\/doc-new$/);
 });
 
 test('a job whose posting has no description, duties or must-haves cannot be generated for', async ({ page }) => {
