@@ -3,6 +3,7 @@
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument, type Answer, type KeyedAnswers } from './bridgeDouble';
 import { hostWorkspace, relayToHost } from './hostRelay';
+import { documentSummary } from './resumeFixtures';
 
 const profile = {
   version: 1,
@@ -243,4 +244,24 @@ test('an empty profile without AI authoring blocks the batch and points to the p
   await page.getByTestId('batch-authored').uncheck();
   await page.getByRole('button', { name: '前往个人资料库' }).click();
   await expect(page).toHaveURL(/\/profile$/);
+});
+
+test('a batch resume is deleted only after confirmation', async ({ page }) => {
+  const made = documentSummary('doc-b1', '数据分析师 简历 · 蓝鲸科技', Date.now(), { origin: 'batch' });
+  await open(page, '/batch-generate', { list_documents: { resolve: [made] }, delete_document: { resolve: true } });
+  const documents = page.getByTestId('batch-document');
+  await expect(documents).toHaveText([/数据分析师 简历 · 蓝鲸科技/]);
+  await documents.getByRole('button', { name: '删除' }).click();
+  const confirmation = page.getByRole('alertdialog');
+  await expect(confirmation).toContainText('确定删除「数据分析师 简历 · 蓝鲸科技」吗？');
+  await confirmation.getByRole('button', { name: '取消' }).click();
+  expect(await recordedCalls(page, 'delete_document')).toEqual([]);
+
+  await page.evaluate(() => {
+    window.__bridgeDouble.answers.list_documents = { resolve: [] };
+  });
+  await documents.getByRole('button', { name: '删除' }).click();
+  await page.getByRole('alertdialog').getByRole('button', { name: '删除' }).click();
+  await expect(page.getByTestId('batch-documents')).toContainText('还没有批量生成的简历。');
+  expect((await recordedCalls(page, 'delete_document')).map((call) => call.args)).toEqual([{ documentId: 'doc-b1' }]);
 });
