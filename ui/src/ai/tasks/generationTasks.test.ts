@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { aiStreamEvent } from '../../testing/aiStreamEvents';
 import { installFakeBridge, type FakeBridge } from '../../testing/fakeBridge';
 import { starterTemplate, type GeneratedResume } from '../generation/generatedResume';
 import type { TailoredGenerationInput, TailoringProgress } from '../generation/tailoredGeneration';
@@ -201,11 +202,10 @@ describe('generation task run', () => {
     const script = scriptedEngine();
     const id = startGenerationTask(request(), script.engine);
     await flush();
-    const event = { requestId: id, provider: 'vendrasi', model: 'vendrasi', startedAtEpochMs: 1, emittedAtEpochMs: 2, finishedAtEpochMs: null, chunkIndex: 0, accumulatedThinking: null, errorMessage: null, toolCall: null };
-    script.calls[0].options?.onEvent({ ...event, kind: 'delta', deltaText: 'Hel', accumulatedText: 'Hel' });
+    script.calls[0].options?.onEvent(aiStreamEvent(id, 'delta', { deltaText: 'Hel', accumulatedText: 'Hel' }));
     expect(getGenerationTask(id)?.stream).toMatchObject({ requestId: id, status: 'running', text: 'Hel' });
     cancelGenerationTask(id);
-    script.calls[0].options?.onEvent({ ...event, kind: 'delta', deltaText: 'lo', accumulatedText: 'Hello' });
+    script.calls[0].options?.onEvent(aiStreamEvent(id, 'delta', { deltaText: 'lo', accumulatedText: 'Hello' }));
     expect(getGenerationTask(id)?.stream.text).toBe('Hel');
   });
 });
