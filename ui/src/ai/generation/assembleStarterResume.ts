@@ -1,13 +1,13 @@
 // Builds the starter or incremental resume from the saved profile. The program, not the model,
 // decides what the resume holds: the model's summary survives only in sentences that repeat
 // saved text, and its skills only sort the saved and typed ones.
+import { makeClientId } from '../../editor/ids';
 import { isRecord } from '../../editor/sectionContent';
 import { jobKeywords, keywordRelevance, sortByRelevance } from '../../print/budget/relevance';
 import { careerProfileToSections, type MakeId } from '../../profile/profileSections';
 import {
   defaultThemeJson,
   isChineseLanguage,
-  newGeneratedId,
   normaliseSkill,
   resumeTitleFor,
   starterTemplate,
@@ -187,7 +187,7 @@ function placeLockedSections(sections: GeneratedSection[], request: ResumeGenera
   return result;
 }
 
-export function assembleStarterResume(request: ResumeGenerationRequest, digest: AnswerDigest, makeId: MakeId = newGeneratedId): GeneratedResume {
+export function assembleStarterResume(request: ResumeGenerationRequest, digest: AnswerDigest, makeId: MakeId = makeClientId): GeneratedResume {
   const chinese = isChineseLanguage(request.language);
   const keywords = request.jobContext ? jobKeywords(request.jobContext) : [];
   const template = request.template || 'modern';

@@ -3,8 +3,8 @@
 import type { JobContext } from '../../jobs/postingParse';
 import type { GeneratedDocumentInput } from '../../print/acceptance/generatedDocument';
 import type { FitSection } from '../../print/budget/applyPageBudget';
+import { fitThemeDefaults } from '../../print/fitting/fitTheme';
 import type { CareerProfile } from '../../records/careerProfile';
-import type { ThemeConfig } from '../../records/document';
 
 export type GeneratedResume = GeneratedDocumentInput & { targetJobTitle: string | null; targetCompany: string | null };
 export type GeneratedSection = FitSection & { sortOrder: number; visible: boolean };
@@ -35,26 +35,12 @@ export interface ResumeGenerationRequest {
 
 export const GENERATION_SCENARIO = 'generate-resume';
 
-export const DEFAULT_RESUME_THEME: ThemeConfig = {
-  primaryColor: '#2563EB',
-  accentColor: '#7C3AED',
-  fontFamily: 'Inter',
-  fontSize: 'medium',
-  lineSpacing: 1.6,
-  margin: { top: 24, right: 24, bottom: 24, left: 24 },
-  sectionSpacing: 16,
-  avatarStyle: 'oneInch',
-};
-
-export const defaultThemeJson = (): string => JSON.stringify(DEFAULT_RESUME_THEME);
+// Generated resumes start from the same theme the one-page fitting assumes for a theme it cannot read.
+export const defaultThemeJson = (): string => JSON.stringify(fitThemeDefaults);
 
 export const isChineseLanguage = (language: string): boolean => language.toLowerCase().startsWith('zh');
 
 export const resumeTitleFor = (jobTitle: string, language: string): string => `${jobTitle}${isChineseLanguage(language) ? ' 简历' : ' Resume'}`;
-
-export function newGeneratedId(): string {
-  return globalThis.crypto?.randomUUID?.() ?? `${Date.now().toString(36)}-${Math.random().toString(36).slice(2, 10)}`;
-}
 
 const STARTER_SECTIONS: readonly [string, string, string][] = [
   ['personal_info', '个人信息', 'Personal Info'],
@@ -94,3 +80,9 @@ export function starterTemplate(jobTitle: string, language: string, template: st
 
 // Skills compare by their compatibility form, case folded.
 export const normaliseSkill = (skill: string): string => skill.normalize('NFKC').trim().toLowerCase();
+
+// A stream call aborted by the caller ends the run with the signal's own reason.
+export const rethrowAbort = (signal: AbortSignal | undefined) => (error: unknown): never => {
+  signal?.throwIfAborted();
+  throw error;
+};

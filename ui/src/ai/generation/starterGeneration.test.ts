@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createTextInstance, interfaceResources } from '../../i18n/texts';
 import type { CareerProfile } from '../../records/careerProfile';
+import { installFakeBridge } from '../../testing/fakeBridge';
 import { scriptAiAnswers } from '../../testing/scriptedAiAnswer';
 import { PARSE_FAILURE, parseGenerationAnswer } from './answerRepair';
 import type { LockedSection, ResumeGenerationRequest } from './generatedResume';
@@ -140,6 +141,18 @@ describe('full generation', () => {
     expect(JSON.parse(prompt).targetJob.jdText).toBe(jdText);
     expect(prompt.indexOf(jdText)).toBeGreaterThan(prompt.indexOf('"targetJob"'));
     expect(prompt.indexOf(jdText)).toBe(prompt.lastIndexOf(jdText));
+  });
+});
+
+describe('cancelling a generation', () => {
+  it('ends the run with the abort reason, not the stream listener’s message', async () => {
+    installFakeBridge({ start_ai_prompt_stream: () => ({}) });
+    const controller = new AbortController();
+    const reason = new Error('cancelled by the user');
+    const run = generateStarterResume(request(), { requestId: 'r', signal: controller.signal });
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    controller.abort(reason);
+    await expect(run).rejects.toBe(reason);
   });
 });
 

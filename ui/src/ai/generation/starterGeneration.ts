@@ -7,7 +7,7 @@ import type { CareerProfile } from '../../records/careerProfile';
 import { careerProfileToSections } from '../../profile/profileSections';
 import { parseGenerationAnswer } from './answerRepair';
 import { assembleStarterResume, fullAnswerDigest, incrementalAnswerDigest } from './assembleStarterResume';
-import { GENERATION_SCENARIO, type GeneratedResume, type LockedSection, type ResumeGenerationRequest } from './generatedResume';
+import { GENERATION_SCENARIO, rethrowAbort, type GeneratedResume, type LockedSection, type ResumeGenerationRequest } from './generatedResume';
 import { fullModePrompt, incrementalModePrompt } from './starterPrompts';
 
 export interface GenerationCallOptions {
@@ -44,7 +44,7 @@ export async function generateStarterResume(request: ResumeGenerationRequest, op
       ...(prompt.maxTokens === undefined ? {} : { maxTokens: prompt.maxTokens }),
     },
     { signal, onEvent: options.onEvent },
-  );
+  ).catch(rethrowAbort(signal));
   signal?.throwIfAborted();
   const parsed = parseGenerationAnswer(answer);
   return assembleStarterResume(request, incremental ? incrementalAnswerDigest(parsed) : fullAnswerDigest(parsed));

@@ -1,7 +1,7 @@
 // The two prompts of a generation without AI authorship: filling the whole starter template,
 // or writing only a summary and a skill order over the saved profile. Job text, when there is
 // a job, stays inside the prompt under "targetJob", never in the system prompt.
-import { promptSafeValue, resumeContextJson } from '../../profile/profileSections';
+import { resumeContextJson } from '../../profile/profileSections';
 import { isChineseLanguage, starterTemplate, type ResumeGenerationRequest } from './generatedResume';
 
 export interface GenerationPrompt {
@@ -65,7 +65,7 @@ export function fullModePrompt(request: ResumeGenerationRequest): GenerationProm
     targetJob: request.jobContext ?? undefined,
   };
   if (locked.length > 0) {
-    body.lockedSections = promptSafeValue(locked, 'lockedSections');
+    body.lockedSections = locked;
     body.lockedSectionTypes = [...new Set(locked.map((section) => section.sectionType))];
   }
   body.templateJsonStructure = starterTemplate(request.jobTitle, request.language, request.template || 'modern');

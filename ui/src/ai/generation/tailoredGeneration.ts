@@ -5,7 +5,7 @@ import { parseAiResponseJson } from '../../desktop/aiAnswers';
 import { hasUsableJobContext, type JobContext } from '../../jobs/postingParse';
 import { fitGeneratedResume } from '../../print/acceptance/fitGeneratedResume';
 import type { CareerProfile } from '../../records/careerProfile';
-import { defaultThemeJson, GENERATION_SCENARIO, isChineseLanguage, resumeTitleFor, type GeneratedResume, type LockedSection } from './generatedResume';
+import { defaultThemeJson, GENERATION_SCENARIO, isChineseLanguage, resumeTitleFor, rethrowAbort, type GeneratedResume, type LockedSection } from './generatedResume';
 import { readTailoringAnswer } from './tailoringAnswer';
 import { layoutLadder } from './tailoringLayout';
 import { buildTailoringPlan, offeredFacts, type ManualTarget } from './tailoringPlan';
@@ -75,7 +75,7 @@ export async function generateTailoredResume(input: TailoredGenerationInput): Pr
       requestId: input.requestId,
     },
     { signal, onEvent: (event) => input.onProgress?.('prompting', event) },
-  );
+  ).catch(rethrowAbort(signal));
   signal?.throwIfAborted();
   input.onProgress?.('validating');
   const choices = readTailoringAnswer(readAnswer(answer), plan, offered);

@@ -175,8 +175,19 @@ export function assembleLayout(plan: TailoringPlan, choices: TailoringChoices, s
       }
       return texts;
     };
-    if (skillsSection) return { ...entry.value, skills: pick('skills') };
-    return { ...entry.value, description: pick('description').join('\n'), highlights: pick('highlights'), technologies: pick('technologies') };
+    const rebuilt: Record<string, unknown> = { ...entry.value };
+    // A field the entry never had stays absent unless facts fill it.
+    const place = (key: string, value: string[], joined = false) => {
+      if (value.length > 0 || key in entry.value) rebuilt[key] = joined ? value.join('\n') : value;
+    };
+    if (skillsSection) {
+      place('skills', pick('skills'));
+      return rebuilt;
+    }
+    place('description', pick('description'), true);
+    place('highlights', pick('highlights'));
+    place('technologies', pick('technologies'));
+    return rebuilt;
   };
 
   // The summary comes first in print, so it claims its facts before the entries do.

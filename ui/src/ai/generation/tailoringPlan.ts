@@ -1,13 +1,14 @@
 // The plan of a tailored resume: the job broken into weighted requirements, the profile into
 // sources (one per section) whose entries hold numbered facts, each fact scored by the
 // requirements it meets.
+import { makeClientId } from '../../editor/ids';
 import { isRecord } from '../../editor/sectionContent';
 import type { JobContext } from '../../jobs/postingParse';
 import { isLearningPlanSection } from '../../jobs/resume';
 import { matchesKeyword } from '../../jobs/resumeEvidence';
 import { moduleToSection, personalInfoSection } from '../../profile/profileSections';
 import type { CareerProfile } from '../../records/careerProfile';
-import { isChineseLanguage, newGeneratedId, type LockedSection } from './generatedResume';
+import { isChineseLanguage, type LockedSection } from './generatedResume';
 import { descriptionSentences, jobTextPieces, normaliseText, termsOf } from './tailoringTerms';
 
 export interface Requirement {
@@ -190,7 +191,7 @@ function isLockedModule(kind: string, moduleId: string, locked: readonly LockedS
 
 export const sourceFacts = (source: TailoringSource): Fact[] => [...source.summaryFacts, ...source.entries.flatMap((entry) => entry.facts)];
 
-export function buildTailoringPlan(input: PlanInput, makeId: () => string = newGeneratedId): TailoringPlan {
+export function buildTailoringPlan(input: PlanInput, makeId: () => string = makeClientId): TailoringPlan {
   const chinese = isChineseLanguage(input.language);
   const manual = !input.job;
   const job = input.job ?? jobFromManualTarget(input.manualTarget ?? { title: '' });
