@@ -113,12 +113,16 @@ test('a generation task started from the dialog is cancelled in its model step: 
   await emit(page, streamEvent(id, 'delta_thinking', { deltaText: '先挑出与 SQL 相关的经历。' }));
   await emit(page, streamEvent(id, 'delta', { deltaText: '{"summary": "三年零售', accumulatedText: '{"summary": "三年零售' }));
   await emit(page, streamEvent('someone-else', 'delta', { deltaText: 'not ours', accumulatedText: 'not ours' }));
+  // The panel is the one every AI view uses; a tool call shows its words, input and result.
+  await emit(page, streamEvent(id, 'tool', { toolCall: { toolCallId: 't1', toolName: 'replaceResumeText', state: 'output-available', input: { find: '零售', replace: '零售行业' }, output: { replaced: 1 }, errorText: null } }));
   await task.getByTestId('generation-task-title').click();
   const progress = task.getByTestId('ai-task-progress');
   await expect(progress).toHaveAttribute('data-status', 'running');
   await expect(progress.locator('[data-step-id=model]')).toHaveAttribute('data-status', 'running');
   await expect(progress.getByTestId('ai-task-thinking')).toContainText('先挑出与 SQL 相关的经历。');
   await expect(progress.getByTestId('ai-task-stream-text')).toHaveText('{"summary": "三年零售');
+  await expect(progress.getByTestId('ai-task-tool-call')).toContainText('调用 replace Resume Text');
+  await expect(progress.getByTestId('ai-task-tool-result')).toHaveText('{\n  "replaced": 1\n}');
   await expect(progress.getByTestId('ai-task-progress-elapsed')).toHaveText(/^0:0\d$/);
   await progress.screenshot({ path: '../build/ui-ai-progress-panel.png' });
 
