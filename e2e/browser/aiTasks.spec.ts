@@ -139,8 +139,18 @@ test('a generation task started from the dialog is cancelled in its model step: 
   expect(await recordedCalls(page, 'import_document')).toEqual([]);
   await panel.screenshot({ path: '../build/ui-ai-task-panel.png' });
 
+  // Collapsed, the list stays shut until a newer task arrives.
+  await panel.getByRole('button', { name: '收起' }).click();
+  await expect(panel.getByTestId('generation-task')).toHaveCount(0);
+  await page.getByRole('button', { name: /AI 生成/ }).click();
+  await dialog.getByTestId('generate-job-title').fill('商业分析师');
+  await dialog.getByTestId('generate-submit').click();
+  await expect(panel.getByTestId('generation-task')).toHaveCount(2);
+  await expect(panel.getByTestId('generation-task').first()).toContainText('商业分析师');
+  await expect(panel.getByTestId('generation-task-summary')).toHaveText('1 个进行中');
+
   await task.getByRole('button', { name: '移除' }).click();
-  await expect(panel).toHaveCount(0);
+  await expect(panel.getByTestId('generation-task')).toHaveCount(1);
 });
 
 test('a task whose answer arrives is validated, fitted to one page by the real printer, saved and opened', async ({ page }) => {
