@@ -1,4 +1,6 @@
 // Small resumes and postings for the jobs engine's tests.
+import { afterEach, beforeEach, vi } from 'vitest';
+import type { JobSitesConfig } from './jobSites';
 import type { JobPosting, ParsedJobPosting } from './records';
 import type { EngineResume, EngineSection } from './resume';
 
@@ -37,4 +39,29 @@ export function parsedJob(fields: Partial<ParsedJobPosting> = {}): ParsedJobPost
 
 export function storedJob(fields: Partial<JobPosting> = {}): JobPosting {
   return { id: 'job-1', title: '数据分析师', url: '', company: '丙公司', city: '杭州', salary: '面议', source: 'manual', sourceLabel: '手动粘贴', official: false, posting: {}, parsed: null, rawText: '', ...fields };
+}
+
+// Configured sites under reserved names, so no test depends on a real site's domain.
+export const testSites: JobSitesConfig = {
+  manualOnlySites: [
+    { service: 'BOSS直聘', domain: 'board-one.test', reason: 'BOSS直聘有反爬校验和登录墙' },
+    { service: '知乎', domain: 'qa.example.com', reason: '知乎要登录才能看全文' },
+  ],
+  loginPages: [{ domain: 'board-one.test', url: 'https://www.board-one.test/login' }],
+  excludedJobBoards: [
+    { service: 'BOSS直聘', domain: 'board-one.test' },
+    { service: '智联招聘', domain: 'board-two.test' },
+  ],
+  ncssHost: 'graduate-jobs.test',
+};
+
+// Reads through the command client's fallbacks warn on the console; the tests that provoke
+// them keep the output quiet.
+export function silenceFallbackWarnings(): void {
+  beforeEach(() => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+  });
+  afterEach(() => {
+    vi.restoreAllMocks();
+  });
 }
