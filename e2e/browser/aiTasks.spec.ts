@@ -267,3 +267,8 @@ test('a batch resume is deleted only after confirmation', async ({ page }) => {
   await expect(page.getByTestId('batch-documents')).toContainText('还没有批量生成的简历。');
   expect((await recordedCalls(page, 'delete_document')).map((call) => call.args)).toEqual([{ documentId: 'doc-b1' }]);
 });
+
+test('an unreadable library says so instead of looking empty', async ({ page }) => {
+  await open(page, '/batch-generate', { jobs_list_library: { reject: 'failed to read the job library: database is locked' } });
+  await expect(page.getByTestId('batch-load-error')).toHaveText('读取岗位库失败。请刷新重试。');
+});

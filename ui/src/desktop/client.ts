@@ -100,7 +100,7 @@ export const jobsFetchPage = (url: string) =>
 // address, a time-out, an unreadable library), which the fallbacks above would hide.
 export const jobsFetchNcssOrFail = (url: string) => invokeCommand<unknown>('jobs_fetch_ncss', { input: { url } });
 export const jobsFetchPageOrFail = (url: string) => invokeCommand<unknown>('jobs_fetch_page', { url });
-export const jobsListLibraryOrFail = (input: Input = {}) => invokeCommand<unknown>('jobs_list_library', { input });
+export const jobsListLibraryOrFail = (input: Input = {}) => invokeCommand<{ items: unknown[]; total: number }>('jobs_list_library', { input });
 export const jobsWebSearch = (input: Input) =>
   invokeWithFallback<unknown>('jobs_web_search', { status: 0, body: '', errorCode: 'network' }, { input });
 export const jobsWebFetch = (url: string) =>

@@ -6,7 +6,7 @@ import { useTranslation } from 'react-i18next';
 import { AiTaskProgress } from '../../ai/tasks/AiTaskProgress';
 import { generateForPosting, type PostingProgress } from '../../ai/tasks/generateForPosting';
 import { useConfirm } from '../../components/confirm/ConfirmProvider';
-import { deleteDocument, getCareerProfile, jobsListLibrary, listDocumentsOrFail } from '../../desktop/client';
+import { deleteDocument, getCareerProfile, jobsListLibraryOrFail, listDocumentsOrFail } from '../../desktop/client';
 import type { GenerationStepId } from '../../ai/tasks/generationTasks';
 import { completeStep, createGenerationTracker, failStep, startStep, trackStreamEvent, type GenerationTracker } from '../../desktop/useGenerationSteps';
 import { isBrowserFallback } from '../../desktop/utilities';
@@ -57,7 +57,7 @@ export function BatchGeneratePage() {
 
   const load = useCallback(async () => {
     const [library, documents, profile] = await Promise.allSettled([
-      jobsListLibrary({ limit: 200 }),
+      jobsListLibraryOrFail({ limit: 200 }),
       listDocumentsOrFail({ origin: 'batch' }),
       browserFallback ? Promise.resolve(null) : getCareerProfile(),
     ]);
