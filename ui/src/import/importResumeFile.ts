@@ -2,16 +2,16 @@
 // to the host's streamed parser; PDFs (as text, or as page pictures when they hold next to no
 // text) and pictures go to the model with the import prompt. Nothing is stored unless every
 // step before `import_document` succeeded.
-import { getRelayAiSettings, makeRequestId, parseMarkdownResumeViaStream, runAiPromptStream, type AiStreamEvent, type RelayAiSettings } from '../desktop/aiStream';
-import { cancelAiStream, importDocument } from '../desktop/client';
-import type { LoadedPdf } from '../print/pageReading/loadPdf';
+import { getRelayAiSettings, parseMarkdownResumeViaStream, type AiStreamEvent, type RelayAiSettings } from '../desktop/aiStream';
+import { importDocument } from '../desktop/client';
 import type { DocumentRecord } from '../records/document';
 import type { ImportDocumentInput } from '../records/documentInputs';
 import { isRecord } from '../templates/values';
 import { docxParagraphsToMarkdown, readDocxParagraphs } from './docxReader';
-import { fileBaseName, readFileAsDataUrl, readFileBytes } from './fileReading';
+import { fileBaseName, readFileBytes } from './fileReading';
 import { buildImportDocumentInput } from './importDocumentInput';
 import { ResumeImportError, throwIfCancelled, untilCancelled } from './importErrors';
+import { pdfModelRequest, pictureModelRequest, runCancellablePrompt, type ModelRequest, type PdfOpener } from './modelRequest';
 import { detectResumeFileKind } from './importExportedResumeJson';
 import type { ImportProgress, ImportStage } from './importProgress';
 import { parseModelJson } from './modelJson';
@@ -20,7 +20,6 @@ import { ensurePicturesMaySend, type UnmaskedPictureConsent } from './pictureCon
 import { RESUME_IMPORT_SYSTEM_PROMPT } from './resumeImportPrompt';
 
 export type ImportLanguage = 'zh' | 'en';
-export type PdfOpener = (bytes: Uint8Array) => Promise<LoadedPdf>;
 
 export interface ResumeImportOptions {
   template?: string | null;
@@ -35,10 +34,6 @@ export interface ResumeImportOptions {
   // Asked before pictures or scanned pages leave while masking is on.
   confirmUnmaskedPictures?: UnmaskedPictureConsent;
 }
-
-// A PDF whose text is this short is taken for a scan and read from its page pictures.
-export const SCANNED_PDF_TEXT_LIMIT = 200;
-const PAGE_SCALE = 2;
 
 export function resumeImportLanguage(language: string): ImportLanguage {
   return language.toLowerCase().startsWith('zh') ? 'zh' : 'en';
@@ -108,82 +103,30 @@ async function importText(file: File, text: string, options: ResumeImportOptions
   return store(input, report, options.signal);
 }
 
-const MEDIA_TYPES = ['application/pdf', 'image/png', 'image/jpeg', 'image/webp'];
-const MEDIA_BY_ENDING: [string, string][] = [['.pdf', 'application/pdf'], ['.png', 'image/png'], ['.jpg', 'image/jpeg'], ['.jpeg', 'image/jpeg'], ['.webp', 'image/webp']];
-
-function mediaTypeOf(file: File): string {
-  const own = file.type.trim().toLowerCase();
-  if (MEDIA_TYPES.includes(own)) return own;
-  const lower = file.name.toLowerCase();
-  const byEnding = MEDIA_BY_ENDING.find(([ending]) => lower.endsWith(ending));
-  if (!byEnding) throw new Error('Unsupported resume file type. Accepted: PDF, PNG, JPG, WebP.');
-  return byEnding[1];
-}
-
-interface ModelRequest {
-  prompt: string;
-  images: string[];
-  needsVision: boolean;
-}
-
 const TEXT_PROMPT = 'Below is the full text extracted from a resume PDF. Extract all resume information using the EXACT JSON schema from the system prompt.';
-const PAGES_PROMPT = 'Extract all resume information from these resume page images. Use the EXACT JSON schema from the system prompt.';
-const PICTURE_PROMPT = 'Extract all resume information from this image. Use the EXACT JSON schema from the system prompt.';
 
-async function defaultPdfOpener(bytes: Uint8Array): Promise<LoadedPdf> {
-  const { openResumePdf } = await import('./openResumePdf');
-  return openResumePdf(bytes);
-}
-
-async function pdfRequest(file: File, settings: RelayAiSettings, options: ResumeImportOptions, report: Report): Promise<ModelRequest> {
-  const pdf = await (options.openPdf ?? defaultPdfOpener)(await readFileBytes(file));
-  try {
-    const pages = pdf.pageCount;
-    report('extracting', 0, pages);
-    const texts = await pdf.extractText();
-    for (let page = 1; page <= pages; page += 1) report('extracting', page, pages);
-    const text = texts.map((page) => page.text).join('\n').trim();
-    if (text.length > SCANNED_PDF_TEXT_LIMIT) return { prompt: `${TEXT_PROMPT}\n\n---\n${text}\n---`, images: [], needsVision: false };
-    if (settings.resumeImportVisionModel.trim() === '') throw new ResumeImportError('vision_model_required_for_scanned_pdf');
+async function modelRequestFor(file: File, kind: 'pdf' | 'image', settings: RelayAiSettings, options: ResumeImportOptions, report: Report): Promise<ModelRequest> {
+  const needVision = async (code: 'vision_model_required_for_image' | 'vision_model_required_for_scanned_pdf') => {
+    if (settings.resumeImportVisionModel.trim() === '') throw new ResumeImportError(code);
     await ensurePicturesMaySend(options.confirmUnmaskedPictures);
-    report('rendering', 0, pages);
-    const images: string[] = [];
-    for (let page = 0; page < pages; page += 1) {
-      throwIfCancelled(options.signal);
-      images.push((await pdf.renderPage(page, PAGE_SCALE)).dataUrl);
-      report('rendering', page + 1, pages);
-    }
-    if (images.length === 0) throw new Error('Failed to render PDF pages for resume parsing.');
-    return { prompt: PAGES_PROMPT, images, needsVision: true };
-  } finally {
-    await pdf.close().catch(() => undefined);
+  };
+  if (kind === 'image') {
+    await needVision('vision_model_required_for_image');
+    return pictureModelRequest(file);
   }
-}
-
-async function pictureRequest(file: File, settings: RelayAiSettings, options: ResumeImportOptions): Promise<ModelRequest> {
-  if (settings.resumeImportVisionModel.trim() === '') throw new ResumeImportError('vision_model_required_for_image');
-  await ensurePicturesMaySend(options.confirmUnmaskedPictures);
-  return { prompt: PICTURE_PROMPT, images: [await readFileAsDataUrl(file)], needsVision: true };
-}
-
-// Runs one prompt stream; aborting the signal cancels it on the host.
-export async function runCancellablePrompt(input: Record<string, unknown>, signal: AbortSignal | undefined, onEvent: (event: AiStreamEvent) => void): Promise<string> {
-  throwIfCancelled(signal);
-  const requestId = makeRequestId('desktop-ai');
-  const cancel = () => void cancelAiStream(requestId).catch((error: unknown) => console.warn('Failed to cancel the AI stream:', error));
-  signal?.addEventListener('abort', cancel, { once: true });
-  try {
-    return await untilCancelled(runAiPromptStream({ ...input, requestId }, { signal, onEvent }), signal);
-  } finally {
-    signal?.removeEventListener('abort', cancel);
-  }
+  return pdfModelRequest(await readFileBytes(file), {
+    openPdf: options.openPdf,
+    textPrompt: TEXT_PROMPT,
+    beforePictures: () => needVision('vision_model_required_for_scanned_pdf'),
+    report,
+    signal: options.signal,
+  });
 }
 
 async function importByModel(file: File, kind: 'pdf' | 'image', options: ResumeImportOptions, report: Report): Promise<DocumentRecord> {
   report('validating', 0, 1);
   const settings = await getRelayAiSettings();
-  mediaTypeOf(file);
-  const request = kind === 'pdf' ? await pdfRequest(file, settings, options, report) : await pictureRequest(file, settings, options);
+  const request = await modelRequestFor(file, kind, settings, options, report);
   report('validating', 1, 1);
   report('parsing', 0, 1);
   const vision = settings.resumeImportVisionModel.trim();
