@@ -25,32 +25,54 @@ async function openZip(bytes: ArrayBuffer | Uint8Array): Promise<Zip> {
 }
 
 function childNamed(element: Element, name: string): Element | undefined {
-  for (const child of Array.from(element.children)) if (child.tagName === name) return child;
+  for (let child = element.firstElementChild; child; child = child.nextElementSibling) if (child.tagName === name) return child;
   return undefined;
-}
-
-function textOf(element: Element): string {
-  let text = '';
-  for (const piece of Array.from(element.getElementsByTagName('w:t'))) text += piece.textContent ?? '';
-  return text;
 }
 
 const BOLD_ON = new Set([null, '', '1', 'true']);
 
-function readParagraph(paragraph: Element): DocxParagraph | null {
-  const text = textOf(paragraph).trim();
+interface RunText {
+  element: Element;
+  text: string;
+}
+
+// One pass over a paragraph's elements: its text is every w:t in it, and every run it holds
+// (w:r) collects the w:t inside that run. Walking the tree once is much faster than asking each
+// element for its descendants on a large document.
+function collectTexts(element: Element, paragraph: { text: string }, openRuns: RunText[], runs: RunText[]): void {
+  for (let child = element.firstElementChild; child; child = child.nextElementSibling) {
+    const name = child.tagName;
+    if (name === 'w:t') {
+      const text = child.textContent ?? '';
+      paragraph.text += text;
+      for (const run of openRuns) run.text += text;
+    } else if (name === 'w:r') {
+      const run = { element: child, text: '' };
+      runs.push(run);
+      collectTexts(child, paragraph, [...openRuns, run], runs);
+    } else if (child.firstElementChild) {
+      collectTexts(child, paragraph, openRuns, runs);
+    }
+  }
+}
+
+function readParagraph(element: Element): DocxParagraph | null {
+  const collected = { text: '' };
+  const runs: RunText[] = [];
+  collectTexts(element, collected, [], runs);
+  const text = collected.text.trim();
   if (text === '') return null;
   let total = 0;
   let boldCount = 0;
   let fontSize = 0;
-  for (const run of Array.from(paragraph.getElementsByTagName('w:r'))) {
-    const runText = textOf(run).trim();
-    if (runText === '') continue;
-    total += runText.length;
-    const properties = childNamed(run, 'w:rPr');
+  for (const run of runs) {
+    const length = run.text.trim().length;
+    if (length === 0) continue;
+    total += length;
+    const properties = childNamed(run.element, 'w:rPr');
     if (!properties) continue;
     const bold = childNamed(properties, 'w:b');
-    if (bold && BOLD_ON.has(bold.getAttribute('w:val'))) boldCount += runText.length;
+    if (bold && BOLD_ON.has(bold.getAttribute('w:val'))) boldCount += length;
     const size = childNamed(properties, 'w:sz');
     if (size) {
       const value = Number(size.getAttribute('w:val') ?? 0);
@@ -64,7 +86,9 @@ export async function readDocxParagraphs(bytes: ArrayBuffer | Uint8Array): Promi
   const zip = await openZip(bytes);
   const entry = zip.file('word/document.xml');
   if (!entry) throw new Error('这个 Word 文件里没有可读取的正文（word/document.xml）。请确认文件没有损坏。');
-  const xml = new DOMParser().parseFromString(await entry.async('string'), 'application/xml');
+  // The page's own decoder is much faster on a large body than the zip library's string reading.
+  const text = new TextDecoder().decode(await entry.async('uint8array'));
+  const xml = new DOMParser().parseFromString(text, 'application/xml');
   if (xml.getElementsByTagName('parsererror').length > 0) throw new Error('Word 文件正文格式无法解析，请另存为 .docx 后重试。');
   const paragraphs: DocxParagraph[] = [];
   for (const element of Array.from(xml.getElementsByTagName('w:p'))) {
