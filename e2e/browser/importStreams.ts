@@ -7,6 +7,8 @@ import { mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import type { Page } from '@playwright/test';
+import type { AiStreamEvent } from '../../ui/src/desktop/aiStream';
+import { aiStreamEvent } from '../../ui/src/testing/aiStreamEvents';
 import type { HostWorkspace, RelayIntercept } from './hostRelay';
 
 const qvInvoke = resolve('../build/qv-invoke');
@@ -19,24 +21,9 @@ export interface StreamScript {
   answer(command: string, input: Record<string, unknown>): StreamAnswer;
 }
 
-function event(requestId: string, kind: string, fields: Record<string, unknown> = {}) {
+function event(requestId: string, kind: AiStreamEvent['kind'], fields: Partial<AiStreamEvent> = {}) {
   const now = Date.now();
-  return {
-    requestId,
-    provider: 'vendrasi',
-    model: 'vendrasi',
-    kind,
-    startedAtEpochMs: now,
-    emittedAtEpochMs: now,
-    finishedAtEpochMs: kind === 'completed' || kind === 'error' ? now : null,
-    chunkIndex: null,
-    deltaText: null,
-    accumulatedText: null,
-    accumulatedThinking: null,
-    errorMessage: null,
-    toolCall: null,
-    ...fields,
-  };
+  return aiStreamEvent(requestId, kind, { startedAtEpochMs: now, emittedAtEpochMs: now, finishedAtEpochMs: kind === 'completed' || kind === 'error' ? now : null, ...fields });
 }
 
 async function emit(page: Page, events: unknown[]): Promise<void> {

@@ -11,10 +11,9 @@ import { docxParagraphsToMarkdown, readDocxParagraphs } from './docxReader';
 import { fileBaseName, readFileBytes } from './fileReading';
 import { buildImportDocumentInput } from './importDocumentInput';
 import { ResumeImportError, throwIfCancelled, untilCancelled } from './importErrors';
-import { pdfModelRequest, pictureModelRequest, runCancellablePrompt, type ModelRequest, type PdfOpener } from './modelRequest';
+import { pdfModelRequest, pictureModelRequest, requestResumeJson, type ModelRequest, type PdfOpener } from './modelRequest';
 import { detectResumeFileKind } from './importExportedResumeJson';
 import type { ImportProgress, ImportStage } from './importProgress';
-import { parseModelJson } from './modelJson';
 import { normalizeImportedResume } from './normalizeImportedResume';
 import { ensurePicturesMaySend, type UnmaskedPictureConsent } from './pictureConsent';
 import { RESUME_IMPORT_SYSTEM_PROMPT } from './resumeImportPrompt';
@@ -129,23 +128,9 @@ async function importByModel(file: File, kind: 'pdf' | 'image', options: ResumeI
   const request = await modelRequestFor(file, kind, settings, options, report);
   report('validating', 1, 1);
   report('parsing', 0, 1);
-  const vision = settings.resumeImportVisionModel.trim();
-  const answer = await runCancellablePrompt(
-    {
-      provider: settings.provider,
-      model: request.needsVision && vision !== '' ? vision : settings.model,
-      prompt: request.prompt,
-      systemPrompt: RESUME_IMPORT_SYSTEM_PROMPT,
-      images: request.images,
-      scenario: 'resume-import',
-    },
-    options.signal,
-    (event) => report('parsing', 0, 1, event),
-  );
+  const value = await requestResumeJson(request, settings, RESUME_IMPORT_SYSTEM_PROMPT, options.signal, (event) => report('parsing', 0, 1, event));
   report('parsing', 1, 1);
-  // A list or a bare value is no resume: importing it would store an empty one.
-  const value = parseModelJson(answer);
-  if (!isRecord(value)) throw new Error('Failed to parse AI response as resume JSON.');
+  if (!value) throw new Error('Failed to parse AI response as resume JSON.');
   const input = buildImportDocumentInput(normalizeImportedResume(value), { ...target(options), fallbackTitle: fileBaseName(file.name) });
   return store(input, report, options.signal);
 }

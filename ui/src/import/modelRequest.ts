@@ -1,11 +1,13 @@
 // What a PDF or a picture becomes for the model: a prompt with the PDF's text, or with the
 // pictures of its pages, or with the picture itself; and the cancellable prompt stream that
 // sends it. Both the resume import and the career profile import use them.
-import { makeRequestId, runAiPromptStream, type AiStreamEvent } from '../desktop/aiStream';
+import { makeRequestId, runAiPromptStream, type AiStreamEvent, type RelayAiSettings } from '../desktop/aiStream';
 import { cancelAiStream } from '../desktop/client';
 import type { LoadedPdf } from '../print/pageReading/loadPdf';
 import { readFileAsDataUrl } from './fileReading';
 import { throwIfCancelled, untilCancelled } from './importErrors';
+import { parseModelJson } from './modelJson';
+import { isRecord } from '../templates/values';
 
 export type PdfOpener = (bytes: Uint8Array) => Promise<LoadedPdf>;
 
@@ -81,4 +83,30 @@ export async function runCancellablePrompt(input: Record<string, unknown>, signa
   } finally {
     signal?.removeEventListener('abort', cancel);
   }
+}
+
+// Sends the request (to the vision model when it carries pictures) and reads the answer as one
+// JSON object; null when the answer holds none (a list or a bare value is no resume either).
+export async function requestResumeJson(
+  request: ModelRequest,
+  settings: RelayAiSettings,
+  systemPrompt: string,
+  signal: AbortSignal | undefined,
+  onEvent: (event: AiStreamEvent) => void,
+): Promise<Record<string, unknown> | null> {
+  const vision = settings.resumeImportVisionModel.trim();
+  const answer = await runCancellablePrompt(
+    {
+      provider: settings.provider,
+      model: request.needsVision && vision !== '' ? vision : settings.model,
+      prompt: request.prompt,
+      systemPrompt,
+      images: request.images,
+      scenario: 'resume-import',
+    },
+    signal,
+    onEvent,
+  );
+  const value = parseModelJson(answer);
+  return isRecord(value) ? value : null;
 }

@@ -4,11 +4,9 @@
 import { getRelayAiSettings, type AiStreamEvent } from '../../desktop/aiStream';
 import { docxParagraphsToMarkdown, findDocxPortraits, readDocxParagraphs, type DocxPortrait } from '../docxReader';
 import { readFileBytes } from '../fileReading';
-import { framedText, pdfModelRequest, pictureModelRequest, runCancellablePrompt, type ModelRequest, type PdfOpener } from '../modelRequest';
-import { parseModelJson } from '../modelJson';
+import { framedText, pdfModelRequest, pictureModelRequest, requestResumeJson, type ModelRequest, type PdfOpener } from '../modelRequest';
 import { normalizeImportedResume, type NormalizedResume } from '../normalizeImportedResume';
 import { ensurePicturesMaySend, type UnmaskedPictureConsent } from '../pictureConsent';
-import { isRecord } from '../../templates/values';
 import { PROFILE_IMPORT_SYSTEM_PROMPT } from './profileImportPrompt';
 
 export type ProfileImportStage = 'reading' | 'extracting' | 'rendering' | 'avatar' | 'parsing';
@@ -78,20 +76,8 @@ export async function importProfileFile(file: File, onProgress: (progress: Profi
 
   report('parsing', 0, 1);
   const settings = await getRelayAiSettings();
-  const answer = await runCancellablePrompt(
-    {
-      provider: settings.provider,
-      model: request.needsVision ? settings.resumeImportVisionModel : settings.model,
-      prompt: request.prompt,
-      systemPrompt: PROFILE_IMPORT_SYSTEM_PROMPT,
-      images: request.images,
-      scenario: 'resume-import',
-    },
-    options.signal,
-    (event) => report('parsing', 0, 1, event),
-  );
+  const value = await requestResumeJson(request, settings, PROFILE_IMPORT_SYSTEM_PROMPT, options.signal, (event) => report('parsing', 0, 1, event));
   report('parsing', 1, 1);
-  const value = parseModelJson(answer);
-  if (!isRecord(value)) throw new Error('AI 返回的内容不是有效 JSON，请重试或换一份文件。');
+  if (!value) throw new Error('AI 返回的内容不是有效 JSON，请重试或换一份文件。');
   return { parsed: normalizeImportedResume(value, '技能'), avatarCandidates };
 }
