@@ -108,6 +108,37 @@ test('a text PDF goes to the model as text; pictures name the vision model and a
   expect(stored.sections.map((section) => section.title)).toEqual(['个人信息', '技能特长']);
 });
 
+test('a scanned PDF is rendered page by page and sent as pictures once the user agrees', async ({ page, context }) => {
+  const host = hostWorkspace();
+  await openDashboard(page, host, { answer: () => ({ text: '{"personalInfo":{"fullName":"韩梅梅"}}' }) }, settingsDocument({ privacy: { maskEnabled: true } }));
+  const printer = await context.newPage();
+  // Text drawn into a picture: the PDF holds no text layer, as a scan does.
+  await printer.setContent('<canvas id="scan" width="600" height="300"></canvas><div style="break-before: page"><canvas id="scan2" width="600" height="300"></canvas></div>');
+  await printer.evaluate(() => {
+    for (const id of ['scan', 'scan2']) {
+      const context = (document.getElementById(id) as HTMLCanvasElement).getContext('2d')!;
+      context.font = '32px sans-serif';
+      context.fillText('韩梅梅 · 数据分析师', 20, 60);
+    }
+  });
+  const scanned = await printer.pdf({ format: 'A4' });
+  await printer.close();
+
+  await page.getByRole('button', { name: /导入简历/ }).first().click();
+  const dialog = page.getByRole('dialog', { name: '导入简历' });
+  await dialog.getByTestId('resume-file-input').setInputFiles({ name: 'scan.pdf', mimeType: 'application/pdf', buffer: scanned });
+  await dialog.getByTestId('import-resume-submit').click();
+  const ask = page.getByRole('alertdialog');
+  await expect(ask).toContainText('无法脱敏');
+  await ask.getByRole('button', { name: '仍然发送' }).click();
+  await expect(page).toHaveURL(/\/editor\/[^/]+$/);
+  const [sent] = (await recordedCalls(page, 'start_ai_prompt_stream')).map((call) => call.args.input as { prompt: string; images: string[] });
+  expect(sent.prompt).toBe('Extract all resume information from these resume page images. Use the EXACT JSON schema from the system prompt.');
+  expect(sent.images).toHaveLength(2);
+  expect(sent.images.every((image) => image.startsWith('data:image/png;base64,'))).toBe(true);
+  expect(storedAt(page, host).title).toBe('韩梅梅');
+});
+
 test('a file over 10 MiB is refused and the chosen file stays; the host failure is shown as it comes', async ({ page }) => {
   const host = hostWorkspace();
   await openDashboard(page, host, { answer: () => 'host' });
@@ -135,7 +166,7 @@ test('a file over 10 MiB is refused and the chosen file stays; the host failure 
   await create.screenshot({ path: '../build/ui-import-create-failed.png' });
 });
 
-test('the import dialog shows the JSON steps: checked, model skipped, parsed, saving', async ({ page }) => {
+test('the import dialog shows the JSON steps; closed by the backdrop, its import still opens the resume', async ({ page }) => {
   const host = hostWorkspace();
   const relay = await openDashboard(page, host, { answer: () => 'hold' });
   const exported = { title: '导出的简历', template: 'modern', language: 'zh', sections: [{ sectionType: 'personal_info', title: '个人信息', sortOrder: 0, visible: true, content: { fullName: '韩梅梅' } }] };
@@ -154,6 +185,8 @@ test('the import dialog shows the JSON steps: checked, model skipped, parsed, sa
     ['saving', 'running'],
   ]);
   await expect(steps.nth(1)).toContainText('正在校验并导入 JSON 文件，此格式无需 AI 解析。');
+  await page.getByTestId('dialog-backdrop').click({ position: { x: 5, y: 5 } });
+  await expect(dialog).toBeHidden();
   relay.release('list_documents');
   await expect(page).toHaveURL(/\/editor\/[^/]+$/);
   expect(storedAt(page, host)).toMatchObject({ title: '导出的简历', template: 'modern' });
