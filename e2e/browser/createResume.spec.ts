@@ -59,7 +59,7 @@ test('a new user creates a resume from a template on the dashboard, filled from 
   expect(JSON.parse(personal.contentJson)).toMatchObject({ fullName: '韩梅梅', email: 'meimei@example.com' });
 });
 
-test('a JSON file written by the export dialog imports back as an equal resume; other kinds need AI and say so', async ({ page }) => {
+test('a JSON file written by the export dialog imports back as an equal resume', async ({ page }) => {
   const host = hostWorkspace();
   const created = host.invoke('create_document', { input: { title: '数据分析师简历', template: 'two-column', language: 'zh' } }) as StoredDocument;
   const original = host.invoke('save_document', {
@@ -87,9 +87,6 @@ test('a JSON file written by the export dialog imports back as an equal resume; 
   await page.goto('/dashboard');
   await page.getByRole('button', { name: /导入简历/ }).first().click();
   const importDialog = page.getByRole('dialog', { name: '导入简历' });
-  await importDialog.getByTestId('resume-file-input').setInputFiles({ name: 'scan.pdf', mimeType: 'application/pdf', buffer: Buffer.from('%PDF-1.4') });
-  await expect(importDialog.getByTestId('file-needs-ai')).toBeVisible();
-  await expect(importDialog.getByTestId('import-resume-submit')).toBeDisabled();
   await importDialog.getByTestId('resume-file-input').setInputFiles({ name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('x') });
   await expect(importDialog.getByRole('alert')).toHaveText('文件类型无效。请上传 Word(.docx)、JSON、Markdown、PDF 或图片文件。');
   await importDialog.getByTestId('resume-file-input').setInputFiles({ name: 'resume.json', mimeType: 'application/json', buffer: Buffer.from(written.bytes) });

@@ -38,8 +38,12 @@ export function hostWorkspace(): HostWorkspace {
   };
 }
 
-export async function relayToHost(page: Page, host: HostWorkspace): Promise<void> {
+// Answers a relayed command in the test's place, or undefined to hand it to the host.
+export type RelayIntercept = (command: string, args: Record<string, unknown>) => Promise<unknown> | undefined;
+
+export async function relayToHost(page: Page, host: HostWorkspace, intercept?: RelayIntercept): Promise<void> {
   await page.exposeFunction('__bridgeRelay', (command: string, args: Record<string, unknown>) =>
+    intercept?.(command, args) ??
     new Promise((done, fail) => {
       execFile(qvInvoke, [command, JSON.stringify(args)], { env: host.env, maxBuffer: 64 * 1024 * 1024 }, (error, stdout, stderr) => {
         if (error) return fail(new Error((stdout || stderr || error.message).trim()));

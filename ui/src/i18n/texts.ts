@@ -18,6 +18,8 @@ import { groupsZh } from './groups.zh';
 import { mergeTextTables, type TextTable } from './merge';
 import { platformFlatEn, platformGroupsEn } from './platform.en';
 import { platformFlatZh, platformGroupsZh } from './platform.zh';
+import { resumeImportFlatEn, resumeImportGroupsEn } from './resumeImport.en';
+import { resumeImportFlatZh, resumeImportGroupsZh } from './resumeImport.zh';
 import { skillGroupsEn } from './skills.en';
 import { skillGroupsZh } from './skills.zh';
 import { viewFlatEn, viewGroupsEn } from './views.en';
@@ -46,11 +48,13 @@ const zhGroups: TextTable[] = [
   aiChatGroupsZh,
   aiTaskGroupsZh,
   aiGenerationGroupsZh,
+  resumeImportGroupsZh,
 ];
 const zhFlat: TextTable[] = [
   flatZh,
   viewFlatZh,
   platformFlatZh,
+  resumeImportFlatZh,
 ];
 const enGroups: TextTable[] = [
   groupsEn,
@@ -61,11 +65,13 @@ const enGroups: TextTable[] = [
   aiChatGroupsEn,
   aiTaskGroupsEn,
   aiGenerationGroupsEn,
+  resumeImportGroupsEn,
 ];
 const enFlat: TextTable[] = [
   flatEn,
   viewFlatEn,
   platformFlatEn,
+  resumeImportFlatEn,
 ];
 
 const mergeAll = (tables: TextTable[]): TextTable => tables.reduce((merged, table) => mergeTextTables(merged, table), {});

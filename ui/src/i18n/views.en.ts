@@ -224,7 +224,6 @@ export const viewFlatEn: TextTable = {
   dashboardUploadAcceptedTypes: 'Supports Word (.docx), JSON, Markdown, PDF and images - AI auto-extracts resume content',
   dashboardUploadInvalidType: 'Invalid file type. Please upload a Word (.docx), JSON, Markdown, PDF or image file.',
   dashboardUploadFileTooLarge: 'File too large. Maximum size is 10MB.',
-  dashboardUploadNeedsAi: 'Reading this kind of file needs AI parsing, which is not available yet. A JSON file exported by this program can be imported now.',
   dashboardUploadRemoveFile: 'Remove file',
   importError: 'Import failed. Please try again.',
   dashboardUploadParseFailed: 'Failed to parse file.',

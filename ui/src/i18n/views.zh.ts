@@ -224,7 +224,6 @@ export const viewFlatZh: TextTable = {
   dashboardUploadAcceptedTypes: '支持 Word(.docx)、JSON、Markdown、PDF、图片，AI 智能解析简历内容',
   dashboardUploadInvalidType: '文件类型无效。请上传 Word(.docx)、JSON、Markdown、PDF 或图片文件。',
   dashboardUploadFileTooLarge: '文件过大。最大支持 10MB。',
-  dashboardUploadNeedsAi: '此类文件需要 AI 解析，暂未提供；目前可导入本程序导出的 JSON 文件。',
   dashboardUploadRemoveFile: '移除文件',
   importError: '导入失败，请重试。',
   dashboardUploadParseFailed: '文件解析失败。',

@@ -8,7 +8,10 @@ import { makeClientId } from '../../editor/ids';
 import { downscaleImage } from '../../lib/imageScale';
 import type { CareerProfileModule } from '../../records/careerProfile';
 import { BASIC_FIELDS, MODULE_KINDS, emptyProfile, fieldText, itemsOf, kindOf, listValue, newModule, type ItemField, type Pair } from './profileModel';
+import { PROFILE_IMPORT_ACCEPT } from '../../import/profile/importProfileFile';
+import { ProfileImportPanel } from './ProfileImportPanel';
 import { useProfileEditing } from './useProfileEditing';
+import { useProfileImport } from './useProfileImport';
 
 export const PHOTO_LIMIT_PX = 320;
 const PHOTO_QUALITY = 0.88;
@@ -150,14 +153,14 @@ function ModuleCard({ module, onChange, onDelete, pair }: { module: CareerProfil
 }
 
 export function CareerProfilePage() {
-  const { t } = useTranslation();
   const pair = usePair();
   const confirm = useConfirm();
   const editing = useProfileEditing((message) => window.alert(pair(['离开页面时保存个人资料库失败：', 'Saving the career profile when leaving failed: ']) + message));
   const { profile, update } = editing;
   const chooser = useRef<HTMLInputElement>(null);
   const [photoFailed, setPhotoFailed] = useState(false);
-  const importLabel = pair(['导入简历', 'Import resume']);
+  const importChooser = useRef<HTMLInputElement>(null);
+  const profileImport = useProfileImport(pair, update);
 
   const setBasics = (patch: Record<string, unknown>) => update((current) => ({ ...current, basics: { ...current.basics, ...patch } }));
   const links = (profile?.basics.customLinks as { label?: string; url?: string }[] | undefined) ?? [];
@@ -197,9 +200,21 @@ export function CareerProfilePage() {
           <h1 className="text-xl font-semibold">{pair(['个人信息', 'Career profile'])}</h1>
           <p className="mt-1 text-sm text-zinc-500">{pair(['一次填写个人资料，生成简历时可重复使用。', 'Enter your information once and reuse it across resumes.'])}</p>
         </div>
-        <button type="button" disabled className="inline-flex cursor-not-allowed items-center gap-1 rounded-md border border-vq-line px-3 py-1.5 text-sm text-zinc-400" data-testid="not-built-control">
-          <Upload className="size-4" />
-          {t('notBuiltYet', { name: importLabel })}
+        <input
+          ref={importChooser}
+          type="file"
+          accept={PROFILE_IMPORT_ACCEPT}
+          className="hidden"
+          data-testid="profile-import-input"
+          onChange={(event) => {
+            const chosen = event.target.files?.[0];
+            event.target.value = '';
+            if (chosen) void profileImport.start(chosen);
+          }}
+        />
+        <button type="button" disabled={profileImport.running || !profile} onClick={() => importChooser.current?.click()} className="inline-flex items-center gap-1 rounded-md border border-vq-line px-3 py-1.5 text-sm disabled:opacity-50" data-testid="profile-import">
+          {profileImport.running ? <Loader2 className="size-4 animate-spin" /> : <Upload className="size-4" />}
+          {pair(['从文件导入', 'Import from file'])}
         </button>
         <span className="self-center text-xs text-zinc-500" data-testid="profile-save-status" data-status={editing.status.kind}>
           {statusText}
@@ -218,6 +233,8 @@ export function CareerProfilePage() {
           ])}
         </p>
       </div>
+
+      <ProfileImportPanel state={profileImport} pair={pair} currentAvatar={avatar} />
 
       {editing.status.kind === 'failed' && (
         <p role="alert" className="rounded-lg border border-red-200 bg-red-50 px-3 py-2 text-sm text-red-700 dark:border-red-900/60 dark:bg-red-950/40 dark:text-red-300" data-testid="profile-save-failed">

@@ -1,7 +1,8 @@
 // The dashboard's "new resume" dialog: a resume from a chosen template (filled from the career
-// profile by the page's create function), or from a file.
+// profile by the page's create function), or from a file read by the import pipeline. While it
+// works the dialog cannot be closed by the backdrop or the close button; Cancel stops it.
 import { Check, Loader2 } from 'lucide-react';
-import { useMemo, useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { cn } from '../../../lib/cn';
 import type { DocumentRecord } from '../../../records/document';
@@ -10,8 +11,13 @@ import { buildSampleResume } from '../../gallery/sampleResume';
 import { templateCategories, templateDisplayName } from '../../gallery/templateCategories';
 import type { CreateResumeChoice } from '../createResume';
 import { DialogFrame } from './DialogFrame';
-import { canImportHere, describeImportError, importChosenFile } from './fileImport';
+import { ImportCancelledError } from '../../../import/importErrors';
+import type { ImportProgress } from '../../../import/importProgress';
+import { importResumeFile, resumeImportLanguage } from '../../../import/importResumeFile';
+import { canImportFile, describeImportError, useImportVisionModel, useUnmaskedPictureConsent } from './fileImport';
+import { ImportProgressPanel } from './ImportProgressView';
 import { FileChoice, useResumeFile } from './ResumeFileDropZone';
+import { TargetJobPicker, type PickedJob } from './TargetJobPicker';
 
 export interface CreateResumeDialogProps {
   open: boolean;
@@ -61,15 +67,21 @@ function TemplateGallery({ chosen, onChoose }: { chosen: string; onChoose(id: st
 }
 
 export function CreateResumeDialog({ open, onClose, onCreate, onCreated }: CreateResumeDialogProps) {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
   const [tab, setTab] = useState<Tab>('template');
   const [title, setTitle] = useState('');
   const [template, setTemplate] = useState('classic');
   const [creating, setCreating] = useState(false);
   const [createError, setCreateError] = useState<string | null>(null);
+  const [targetJobId, setTargetJobId] = useState('');
+  const [targetJob, setTargetJob] = useState<PickedJob | null>(null);
   const chosenFile = useResumeFile();
   const [importing, setImporting] = useState(false);
   const [importError, setImportError] = useState<string | null>(null);
+  const [progress, setProgress] = useState<ImportProgress | null>(null);
+  const running = useRef<AbortController | null>(null);
+  const { visionModel, loading: settingsLoading } = useImportVisionModel(open);
+  const confirmUnmaskedPictures = useUnmaskedPictureConsent();
   const busy = creating || importing;
 
   if (!open) return null;
@@ -80,6 +92,9 @@ export function CreateResumeDialog({ open, onClose, onCreate, onCreated }: Creat
     chosenFile.clear();
     setCreateError(null);
     setImportError(null);
+    setProgress(null);
+    setTargetJobId('');
+    setTargetJob(null);
     setTab('template');
     onClose();
   };
@@ -89,11 +104,16 @@ export function CreateResumeDialog({ open, onClose, onCreate, onCreated }: Creat
     onCreated(record);
   };
 
+  const target = () => ({
+    ...(targetJob?.title ? { targetJobTitle: targetJob.title } : {}),
+    ...(targetJob?.company ? { targetCompany: targetJob.company } : {}),
+  });
+
   const create = async () => {
     setCreating(true);
     setCreateError(null);
     try {
-      const record = await onCreate({ ...(title.trim() !== '' ? { title } : {}), template });
+      const record = await onCreate({ ...(title.trim() !== '' ? { title } : {}), template, ...target() });
       if (record) finish(record);
       else setCreateError(t('importError'));
     } catch (error) {
@@ -106,15 +126,40 @@ export function CreateResumeDialog({ open, onClose, onCreate, onCreated }: Creat
 
   const importFile = async () => {
     if (!chosenFile.file) return;
+    const controller = new AbortController();
+    running.current = controller;
     setImporting(true);
     setImportError(null);
     try {
-      finish(await importChosenFile(chosenFile.file, t));
+      const record = await importResumeFile(chosenFile.file, {
+        template,
+        language: resumeImportLanguage(i18n.language),
+        ...target(),
+        onProgress: setProgress,
+        signal: controller.signal,
+        confirmUnmaskedPictures,
+      });
+      finish(record);
     } catch (error) {
-      setImportError(describeImportError(error, t('dashboardUploadParseFailed')));
+      if (!(error instanceof ImportCancelledError)) {
+        setImportError(
+          describeImportError(error, t('dashboardUploadParseFailed'), {
+            image: t('dashboard.upload.imageNeedsVisionModel'),
+            scannedPdf: t('dashboard.upload.scannedPdfNeedsVisionModel'),
+          }),
+        );
+      }
     } finally {
+      running.current = null;
       setImporting(false);
+      setProgress(null);
     }
+  };
+
+  // Cancel stops an import that is under way (nothing is stored), then closes.
+  const cancel = () => {
+    running.current?.abort();
+    close();
   };
 
   const tabButton = (value: Tab, label: string) => (
@@ -123,9 +168,14 @@ export function CreateResumeDialog({ open, onClose, onCreate, onCreated }: Creat
     </button>
   );
 
+  const picker = <TargetJobPicker value={targetJobId} disabled={busy} onChange={(id, job) => {
+    setTargetJobId(id);
+    setTargetJob(job);
+  }} />;
+
   const footer = (
     <>
-      <button type="button" onClick={close} disabled={busy} className="rounded-md border border-vq-line px-3 py-1.5 text-sm">
+      <button type="button" onClick={cancel} disabled={creating} className="rounded-md border border-vq-line px-3 py-1.5 text-sm" data-testid="create-resume-cancel">
         {t('commonCancel')}
       </button>
       {tab === 'template' ? (
@@ -134,7 +184,7 @@ export function CreateResumeDialog({ open, onClose, onCreate, onCreated }: Creat
           {creating ? t('commonLoading') : t('commonCreate')}
         </button>
       ) : (
-        <button type="button" onClick={() => void importFile()} disabled={importing || !canImportHere(chosenFile.file)} className="inline-flex items-center gap-1.5 rounded-md bg-vq-primary px-3 py-1.5 text-sm text-white disabled:opacity-60" data-testid="create-resume-import">
+        <button type="button" onClick={() => void importFile()} disabled={importing || !canImportFile(chosenFile.file, visionModel, settingsLoading)} className="inline-flex items-center gap-1.5 rounded-md bg-vq-primary px-3 py-1.5 text-sm text-white disabled:opacity-60" data-testid="create-resume-import">
           {importing && <Loader2 className="size-4 animate-spin" />}
           {importing ? t('dashboardUploadParsing') : t('dashboardUploadUploadAndParse')}
         </button>
@@ -163,11 +213,29 @@ export function CreateResumeDialog({ open, onClose, onCreate, onCreated }: Creat
             }}
             className="mt-1 w-full rounded-md border border-vq-line bg-transparent px-3 py-2 text-sm"
           />
+          {picker}
           <TemplateGallery chosen={template} onChoose={setTemplate} />
           {createError && <p role="alert" className="mt-3 text-sm text-red-600">{createError}</p>}
         </>
+      ) : importing && progress ? (
+        <ImportProgressPanel progress={progress} />
       ) : (
-        <FileChoice chosen={chosenFile} busy={importing} error={importError} onChange={() => setImportError(null)} />
+        <>
+          <FileChoice
+            chosen={chosenFile}
+            busy={importing}
+            error={importError}
+            onChange={() => {
+              setImportError(null);
+              setProgress(null);
+            }}
+            visionModel={visionModel}
+            settingsLoading={settingsLoading}
+            pdfHint
+          />
+          {picker}
+          {chosenFile.file && <TemplateGallery chosen={template} onChoose={setTemplate} />}
+        </>
       )}
     </DialogFrame>
   );

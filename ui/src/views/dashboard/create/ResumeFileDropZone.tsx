@@ -1,11 +1,10 @@
 // The file chooser of the create and import dialogs: a zone to drop a file on or click, the
 // check of its kind and size, and the chosen file with a remove button.
-import { FileText, Upload, X } from 'lucide-react';
+import { FileImage, FileJson, FileText, FileType, Upload, X } from 'lucide-react';
 import { useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { cn } from '../../../lib/cn';
 import { detectResumeFileKind, MAX_RESUME_FILE_BYTES } from '../../../import/importExportedResumeJson';
-import { needsAi } from './fileImport';
 
 export const RESUME_FILE_ACCEPT = '.json,.md,.markdown,.docx,.pdf,.png,.jpg,.jpeg,.webp';
 
@@ -14,6 +13,12 @@ export function resumeFileProblem(file: File, limit = MAX_RESUME_FILE_BYTES): st
   if (detectResumeFileKind(file.name) === 'unsupported') return 'dashboardUploadInvalidType';
   if (file.size > limit) return 'dashboardUploadFileTooLarge';
   return null;
+}
+
+function KindIcon({ name }: { name: string }) {
+  const kind = detectResumeFileKind(name);
+  const Icon = kind === 'json' ? FileJson : kind === 'image' ? FileImage : kind === 'pdf' ? FileType : FileText;
+  return <Icon className="size-5 text-vq-primary" />;
 }
 
 interface DropZoneProps {
@@ -67,7 +72,7 @@ export function ResumeFileDropZone({ file, disabled, onSelect, onRemove }: DropZ
       />
       {file ? (
         <div className="flex items-center gap-2">
-          <FileText className="size-5 text-vq-primary" />
+          <KindIcon name={file.name} />
           <span className="font-medium" data-testid="resume-file-name">{file.name}</span>
           <span className="text-xs text-zinc-500">({detectResumeFileKind(file.name).toUpperCase()})</span>
           <button
@@ -115,9 +120,44 @@ export function useResumeFile() {
 
 type ChosenFile = ReturnType<typeof useResumeFile>;
 
-// The drop zone with what is said about the chosen file: why it was refused, or that its kind
-// needs the AI parsing, then the import's own failure.
-export function FileChoice({ chosen, busy, error, onChange }: { chosen: ChosenFile; busy: boolean; error: string | null; onChange(): void }) {
+// What is said about a chosen PDF or picture before it is imported: whether the vision model it
+// needs is there.
+function FileHints({ file, visionModel, settingsLoading, pdfHint }: { file: File | null; visionModel: string; settingsLoading: boolean; pdfHint: boolean }) {
+  const { t } = useTranslation();
+  const kind = file ? detectResumeFileKind(file.name) : null;
+  if (kind !== 'image' && !(kind === 'pdf' && pdfHint)) return null;
+  let body;
+  if (settingsLoading) body = <p>{t('dashboard.upload.loadingImportConfig')}</p>;
+  else if (kind === 'pdf') body = <p>{t('dashboard.upload.pdfVisionHint')}</p>;
+  else if (visionModel.trim() === '') {
+    body = (
+      <>
+        <p>{t('dashboard.upload.imageNeedsVisionModel')}</p>
+        <p className="mt-1 text-xs">{t('dashboard.upload.configureVisionModelHint')}</p>
+      </>
+    );
+  } else body = <p>{t('dashboard.upload.imageWillUseVisionModel', { model: visionModel })}</p>;
+  return (
+    <div className="mt-3 rounded-md bg-amber-50 px-3 py-2 text-sm text-amber-800 dark:bg-amber-950/40 dark:text-amber-200" data-testid="file-hint">
+      {body}
+    </div>
+  );
+}
+
+export interface FileChoiceProps {
+  chosen: ChosenFile;
+  busy: boolean;
+  error: string | null;
+  onChange(): void;
+  visionModel: string;
+  settingsLoading: boolean;
+  // The create dialog says how PDFs are read; the import dialog does not.
+  pdfHint: boolean;
+}
+
+// The drop zone with what is said about the chosen file: why it was refused, what its kind
+// needs, then the import's own failure.
+export function FileChoice({ chosen, busy, error, onChange, visionModel, settingsLoading, pdfHint }: FileChoiceProps) {
   const { t } = useTranslation();
   return (
     <>
@@ -133,9 +173,9 @@ export function FileChoice({ chosen, busy, error, onChange }: { chosen: ChosenFi
           chosen.clear();
         }}
       />
-      {chosen.problem && <p role="alert" className="mt-3 text-sm text-red-600">{t(chosen.problem)}</p>}
-      {needsAi(chosen.file) && <p className="mt-3 rounded-md bg-amber-50 px-3 py-2 text-sm text-amber-800" data-testid="file-needs-ai">{t('dashboardUploadNeedsAi')}</p>}
-      {error && <p role="alert" className="mt-3 text-sm text-red-600">{error}</p>}
+      {chosen.problem && <p role="alert" className="mt-3 text-sm text-red-600">{t(chosen.problem, { defaultValue: t('dashboard.upload.invalidFile') })}</p>}
+      <FileHints file={chosen.file} visionModel={visionModel} settingsLoading={settingsLoading} pdfHint={pdfHint} />
+      {error && <p role="alert" className="mt-3 text-sm text-red-600" data-testid="import-error">{error}</p>}
     </>
   );
 }

@@ -1,0 +1,218 @@
+// Importing resume files from the dashboard against the real host: Markdown and Word through the
+// streamed parse, a text PDF and pictures through the prompt stream, JSON without a model; the
+// size check, the vision hints, cancelling, and the host's own failure shown as it comes.
+import JSZip from 'jszip';
+import { expect, test, type Page } from '@playwright/test';
+import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument } from './bridgeDouble';
+import { hostWorkspace, relayToHost, type HostWorkspace, type StoredDocument } from './hostRelay';
+import { streamRelay, type StreamScript } from './importStreams';
+
+const hostCommands = ['list_documents', 'get_document', 'import_document', 'save_document', 'get_career_profile', 'save_career_profile', 'cancel_ai_stream', 'jobs_list_library', 'start_ai_prompt_stream', 'parse_markdown_resume_stream'];
+
+async function openDashboard(page: Page, host: HostWorkspace, script: StreamScript, settings = settingsDocument({ privacy: { maskEnabled: false } })) {
+  const relay = streamRelay(page, host, script);
+  await relayToHost(page, host, relay.intercept);
+  await installBridgeDouble(page, { answers: { get_bootstrap_context: { resolve: desktopBootstrap } }, relayed: hostCommands, settings });
+  await page.setViewportSize({ width: 1400, height: 900 });
+  await page.goto('/dashboard');
+  await expect(page.getByTestId('dashboard-page')).toBeVisible();
+  return relay;
+}
+
+// What the host's streamed parse answers for a resume: its title, template, the locale sent and
+// the host's section titles.
+function parsedDocument(locale: string) {
+  return JSON.stringify({
+    title: '王芳',
+    template: 'classic',
+    language: locale,
+    sections: [
+      { sectionType: 'personal_info', title: '个人信息', content: { fullName: '王芳', email: 'wangfang@example.com' } },
+      { sectionType: 'skills', title: '专业技能', content: { categories: [{ id: 'k1', name: '数据', skills: ['SQL'] }] } },
+    ],
+  });
+}
+
+const modelAnswer = '```json\n{"personalInfo":{"fullName":"李雷","phone":"13800000000"},"skills":["Go","SQL"],"summary":"十年后端经验';
+
+async function wordFile(): Promise<Buffer> {
+  const zip = new JSZip();
+  const run = (text: string, size: number, bold = false) => `<w:p><w:r><w:rPr>${bold ? '<w:b/>' : ''}<w:sz w:val="${size}"/></w:rPr><w:t>${text}</w:t></w:r></w:p>`;
+  zip.file(
+    'word/document.xml',
+    `<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>${run('王芳', 36, true)}${run('产品经理，五年经验。', 21)}${run('工作经历：', 24, true)}${run('某科技公司 产品经理 2019-2024，负责增长。', 21)}</w:body></w:document>`,
+  );
+  return zip.generateAsync({ type: 'nodebuffer' });
+}
+
+const tinyPng = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==', 'base64');
+
+function storedAt(page: Page, host: HostWorkspace): StoredDocument {
+  return host.invoke('get_document', { documentId: page.url().split('/editor/')[1] }) as StoredDocument;
+}
+
+test('Markdown and Word files import through the host parse and open the editor with the locale', async ({ page }) => {
+  const host = hostWorkspace();
+  await openDashboard(page, host, { answer: (_, input) => ({ text: parsedDocument(String(input.locale)) }) });
+
+  await page.getByTestId('dashboard-create').click();
+  const create = page.getByRole('dialog', { name: '新建简历' });
+  await create.getByRole('tab', { name: '从文件导入' }).click();
+  await create.getByTestId('resume-file-input').setInputFiles({ name: '王芳简历.md', mimeType: 'text/markdown', buffer: Buffer.from('# 王芳\n\n## 工作经历\n某科技公司 产品经理') });
+  await create.getByTestId('create-resume-import').click();
+  await expect(page).toHaveURL(/\/editor\/[^/]+$/);
+  expect(storedAt(page, host)).toMatchObject({ title: '王芳', language: 'zh-CN', sections: [{ sectionType: 'personal_info' }, { sectionType: 'skills', title: '专业技能' }] });
+
+  await page.goto('/dashboard');
+  await page.getByRole('button', { name: /导入简历/ }).first().click();
+  const dialog = page.getByRole('dialog', { name: '导入简历' });
+  await dialog.getByTestId('resume-file-input').setInputFiles({ name: 'cv.docx', mimeType: 'application/octet-stream', buffer: await wordFile() });
+  await dialog.getByTestId('import-resume-submit').click();
+  await expect(page).toHaveURL(/\/editor\/[^/]+$/);
+  expect(storedAt(page, host).language).toBe('zh-CN');
+  const parses = await recordedCalls(page, 'parse_markdown_resume_stream');
+  expect((parses[0].args.input as { content: string }).content).toBe('## 王芳\n产品经理，五年经验。\n### 工作经历：\n某科技公司 产品经理 2019-2024，负责增长。');
+});
+
+test('a text PDF goes to the model as text; pictures name the vision model and ask first while masking is on', async ({ page, context }) => {
+  const host = hostWorkspace();
+  await openDashboard(page, host, { answer: () => ({ text: modelAnswer }) }, settingsDocument({ privacy: { maskEnabled: true } }));
+  const printer = await context.newPage();
+  await printer.setContent(`<p>李雷 · 后端工程师 · 13800000000</p><p>${'负责支付系统的设计与开发，主导服务拆分和性能优化。'.repeat(12)}</p>`);
+  const pdf = await printer.pdf({ format: 'A4' });
+  await printer.close();
+
+  await page.getByTestId('dashboard-create').click();
+  const create = page.getByRole('dialog', { name: '新建简历' });
+  await create.getByRole('tab', { name: '从文件导入' }).click();
+  await create.screenshot({ path: '../build/ui-import-create-idle.png' });
+  await create.getByTestId('resume-file-input').setInputFiles({ name: 'photo.png', mimeType: 'image/png', buffer: tinyPng });
+  await expect(create.getByTestId('file-hint')).toHaveText('将使用视觉模型「vendrasi」解析图片简历。');
+  await create.getByTestId('create-resume-import').click();
+  const ask = page.getByRole('alertdialog');
+  await expect(ask).toContainText('图片和扫描版 PDF 的页面无法脱敏');
+  await ask.getByRole('button', { name: '取消' }).click();
+  await expect(create.getByTestId('create-resume-import')).toBeEnabled();
+  expect(await recordedCalls(page, 'start_ai_prompt_stream')).toEqual([]);
+
+  await create.getByTestId('resume-file-input').setInputFiles({ name: 'CV.PDF', mimeType: 'application/pdf', buffer: pdf });
+  await expect(create.getByTestId('file-hint')).toHaveText('文本 PDF 会直接提取文字；如果是扫描版 PDF，则需要在设置里配置“简历导入视觉模型”。');
+  await create.getByTestId('create-resume-import').click();
+  await expect(page).toHaveURL(/\/editor\/[^/]+$/);
+  const [sent] = (await recordedCalls(page, 'start_ai_prompt_stream')).map((call) => call.args.input as { prompt: string; images: string[]; scenario: string });
+  expect(sent.images).toEqual([]);
+  expect(sent.scenario).toBe('resume-import');
+  expect(sent.prompt).toContain('负责支付系统的设计与开发');
+  const stored = storedAt(page, host);
+  expect(stored).toMatchObject({ title: '李雷', language: 'zh' });
+  expect(stored.sections.map((section) => section.title)).toEqual(['个人信息', '技能特长']);
+});
+
+test('a scanned PDF is rendered page by page and sent as pictures once the user agrees', async ({ page, context }) => {
+  const host = hostWorkspace();
+  await openDashboard(page, host, { answer: () => ({ text: '{"personalInfo":{"fullName":"韩梅梅"}}' }) }, settingsDocument({ privacy: { maskEnabled: true } }));
+  const printer = await context.newPage();
+  // Text drawn into a picture: the PDF holds no text layer, as a scan does.
+  await printer.setContent('<canvas id="scan" width="600" height="300"></canvas><div style="break-before: page"><canvas id="scan2" width="600" height="300"></canvas></div>');
+  await printer.evaluate(() => {
+    for (const id of ['scan', 'scan2']) {
+      const context = (document.getElementById(id) as HTMLCanvasElement).getContext('2d')!;
+      context.font = '32px sans-serif';
+      context.fillText('韩梅梅 · 数据分析师', 20, 60);
+    }
+  });
+  const scanned = await printer.pdf({ format: 'A4' });
+  await printer.close();
+
+  await page.getByRole('button', { name: /导入简历/ }).first().click();
+  const dialog = page.getByRole('dialog', { name: '导入简历' });
+  await dialog.getByTestId('resume-file-input').setInputFiles({ name: 'scan.pdf', mimeType: 'application/pdf', buffer: scanned });
+  await dialog.getByTestId('import-resume-submit').click();
+  const ask = page.getByRole('alertdialog');
+  await expect(ask).toContainText('无法脱敏');
+  await ask.getByRole('button', { name: '仍然发送' }).click();
+  await expect(page).toHaveURL(/\/editor\/[^/]+$/);
+  const [sent] = (await recordedCalls(page, 'start_ai_prompt_stream')).map((call) => call.args.input as { prompt: string; images: string[] });
+  expect(sent.prompt).toBe('Extract all resume information from these resume page images. Use the EXACT JSON schema from the system prompt.');
+  expect(sent.images).toHaveLength(2);
+  expect(sent.images.every((image) => image.startsWith('data:image/png;base64,'))).toBe(true);
+  expect(storedAt(page, host).title).toBe('韩梅梅');
+});
+
+test('a file over 10 MiB is refused and the chosen file stays; the host failure is shown as it comes', async ({ page }) => {
+  const host = hostWorkspace();
+  await openDashboard(page, host, { answer: () => 'host' });
+  await page.getByRole('button', { name: /导入简历/ }).first().click();
+  const dialog = page.getByRole('dialog', { name: '导入简历' });
+  await dialog.screenshot({ path: '../build/ui-import-dialog-idle.png' });
+  await dialog.getByTestId('resume-file-input').setInputFiles({ name: 'cv.md', mimeType: 'text/markdown', buffer: Buffer.from('# 王芳\n\n产品经理，五年经验，负责增长与数据分析。') });
+  await dialog.getByTestId('resume-file-input').setInputFiles({ name: 'big.pdf', mimeType: 'application/pdf', buffer: Buffer.alloc(10_485_761) });
+  await expect(dialog.getByRole('alert')).toHaveText('文件过大。最大支持 10MB。');
+  await expect(dialog.getByTestId('resume-file-name')).toHaveText('cv.md');
+
+  await dialog.getByTestId('import-resume-submit').click();
+  // No platform device here: the host refuses, and its message reaches the step panel and the dialog.
+  await expect(dialog.getByTestId('import-error')).toContainText('设备身份待恢复');
+  await dialog.screenshot({ path: '../build/ui-import-dialog-failed.png' });
+  expect(host.invoke('list_documents', { origin: null })).toEqual([]);
+
+  await dialog.getByTestId('import-resume-cancel').click();
+  await page.getByTestId('dashboard-create').click();
+  const create = page.getByRole('dialog', { name: '新建简历' });
+  await create.getByRole('tab', { name: '从文件导入' }).click();
+  await create.getByTestId('resume-file-input').setInputFiles({ name: 'cv.md', mimeType: 'text/markdown', buffer: Buffer.from('# 王芳\n\n产品经理') });
+  await create.getByTestId('create-resume-import').click();
+  await expect(create.getByTestId('import-error')).toHaveText('Content is too short to be a valid resume');
+  await create.screenshot({ path: '../build/ui-import-create-failed.png' });
+});
+
+test('the import dialog shows the JSON steps; closed by the backdrop, its import still opens the resume', async ({ page }) => {
+  const host = hostWorkspace();
+  const relay = await openDashboard(page, host, { answer: () => 'hold' });
+  const exported = { title: '导出的简历', template: 'modern', language: 'zh', sections: [{ sectionType: 'personal_info', title: '个人信息', sortOrder: 0, visible: true, content: { fullName: '韩梅梅' } }] };
+  await page.getByRole('button', { name: /导入简历/ }).first().click();
+  const dialog = page.getByRole('dialog', { name: '导入简历' });
+  await dialog.getByTestId('resume-file-input').setInputFiles({ name: 'resume.json', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify(exported)) });
+  relay.hold('list_documents');
+  await dialog.getByTestId('import-resume-submit').click();
+
+  const steps = dialog.getByTestId('ai-task-step');
+  await expect(steps).toHaveCount(4);
+  expect(await steps.evaluateAll((items) => items.map((item) => [item.getAttribute('data-step-id'), item.getAttribute('data-status')]))).toEqual([
+    ['validating', 'completed'],
+    ['model', 'skipped'],
+    ['parsing', 'completed'],
+    ['saving', 'running'],
+  ]);
+  await expect(steps.nth(1)).toContainText('正在校验并导入 JSON 文件，此格式无需 AI 解析。');
+  await page.getByTestId('dialog-backdrop').click({ position: { x: 5, y: 5 } });
+  await expect(dialog).toBeHidden();
+  relay.release('list_documents');
+  await expect(page).toHaveURL(/\/editor\/[^/]+$/);
+  expect(storedAt(page, host)).toMatchObject({ title: '导出的简历', template: 'modern' });
+});
+
+test('Cancel stops a running import in either dialog: the stream is cancelled and nothing is stored', async ({ page }) => {
+  const host = hostWorkspace();
+  await openDashboard(page, host, { answer: () => 'hold' });
+  const runs = [
+    { open: () => page.getByTestId('dashboard-create').click(), name: '新建简历', tab: true, submit: 'create-resume-import', cancel: 'create-resume-cancel', shot: 'create' },
+    { open: () => page.getByRole('button', { name: /导入简历/ }).first().click(), name: '导入简历', tab: false, submit: 'import-resume-submit', cancel: 'import-resume-cancel', shot: 'dialog' },
+  ];
+  for (const [index, run] of runs.entries()) {
+    await run.open();
+    const dialog = page.getByRole('dialog', { name: run.name });
+    if (run.tab) await dialog.getByRole('tab', { name: '从文件导入' }).click();
+    await dialog.getByTestId('resume-file-input').setInputFiles({ name: 'photo.jpg', mimeType: 'image/jpeg', buffer: tinyPng });
+    await dialog.getByTestId(run.submit).click();
+    await expect(dialog.getByTestId('import-progress-card')).toHaveAttribute('data-stage', 'parsing');
+    await dialog.screenshot({ path: `../build/ui-import-${run.shot}-running.png` });
+    await dialog.getByTestId(run.cancel).click();
+    await expect(dialog).toBeHidden();
+    const started = await recordedCalls(page, 'start_ai_prompt_stream');
+    const cancelled = await recordedCalls(page, 'cancel_ai_stream');
+    expect(cancelled.map((call) => call.args.requestId)).toEqual(started.slice(0, index + 1).map((call) => (call.args.input as { requestId: string }).requestId));
+  }
+  expect(host.invoke('list_documents', { origin: null })).toEqual([]);
+  await expect(page).toHaveURL(/\/dashboard$/);
+});

@@ -1,0 +1,44 @@
+// Texts of the resume import: the file tab of the create dialog, the import dialog and their
+// progress (Chinese).
+import type { TextTable } from './merge';
+
+export const resumeImportGroupsZh: TextTable = {
+  dashboard: {
+    upload: {
+      loadingImportConfig: '正在读取当前导入配置...',
+      pdfVisionHint: '文本 PDF 会直接提取文字；如果是扫描版 PDF，则需要在设置里配置“简历导入视觉模型”。',
+      imageNeedsVisionModel: '图片简历需要在设置里配置“简历导入视觉模型”后才能导入。',
+      imageWillUseVisionModel: '将使用视觉模型「{model}」解析图片简历。',
+      configureVisionModelHint: '路径：设置 -> AI 配置 -> 简历导入视觉模型。',
+      scannedPdfNeedsVisionModel: '当前 PDF 看起来是扫描件，需要在设置里配置“简历导入视觉模型”后再导入。',
+      invalidFile: '文件无效',
+      cancelImport: '取消导入',
+      progress: {
+        validating: '检查文件',
+        extracting: '提取文本',
+        rendering: '渲染页面',
+        parsing: 'AI 解析',
+        saving: '保存到工作区',
+        title: '正在导入简历',
+        description: '请保持窗口打开，导入完成后会自动进入编辑页。',
+        pageProgress: '已处理 {completed}/{total} 页',
+        validatingDescription: '正在确认文件类型与导入方式。',
+        parsingDescription: '正在调用模型解析简历内容。',
+        savingDescription: '正在写入本地工作区并创建新简历。',
+      },
+      unmasked: {
+        title: '图片无法脱敏',
+        body: '你已开启隐私脱敏，但图片和扫描版 PDF 的页面无法脱敏：其中的姓名、电话等个人信息会原样发送给 AI。仍要继续吗？',
+        ok: '仍然发送',
+      },
+    },
+  },
+  import: {
+    jsonNoAi: '正在校验并导入 JSON 文件，此格式无需 AI 解析。',
+  },
+};
+
+export const resumeImportFlatZh: TextTable = {
+  generateResumeTargetJob: '目标岗位（可选）',
+  generateResumeNoTargetJob: '不指定岗位',
+};

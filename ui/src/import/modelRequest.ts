@@ -1,0 +1,112 @@
+// What a PDF or a picture becomes for the model: a prompt with the PDF's text, or with the
+// pictures of its pages, or with the picture itself; and the cancellable prompt stream that
+// sends it. Both the resume import and the career profile import use them.
+import { makeRequestId, runAiPromptStream, type AiStreamEvent, type RelayAiSettings } from '../desktop/aiStream';
+import { cancelAiStream } from '../desktop/client';
+import type { LoadedPdf } from '../print/pageReading/loadPdf';
+import { readFileAsDataUrl } from './fileReading';
+import { throwIfCancelled, untilCancelled } from './importErrors';
+import { parseModelJson } from './modelJson';
+import { isRecord } from '../templates/values';
+
+export type PdfOpener = (bytes: Uint8Array) => Promise<LoadedPdf>;
+
+export interface ModelRequest {
+  prompt: string;
+  images: string[];
+  needsVision: boolean;
+}
+
+// A PDF whose text is this short is taken for a scan and read from its page pictures.
+export const SCANNED_PDF_TEXT_LIMIT = 200;
+const PAGE_SCALE = 2;
+const PAGES_PROMPT = 'Extract all resume information from these resume page images. Use the EXACT JSON schema from the system prompt.';
+const PICTURE_PROMPT = 'Extract all resume information from this image. Use the EXACT JSON schema from the system prompt.';
+
+export async function defaultPdfOpener(bytes: Uint8Array): Promise<LoadedPdf> {
+  const { openResumePdf } = await import('./openResumePdf');
+  return openResumePdf(bytes);
+}
+
+export interface PdfReading {
+  openPdf?: PdfOpener;
+  // The prompt's first line when the text is sent.
+  textPrompt: string;
+  // Runs before any page is rendered; it may refuse.
+  beforePictures(): Promise<void>;
+  report(stage: 'extracting' | 'rendering', completed: number, total: number): void;
+  signal?: AbortSignal;
+}
+
+export function framedText(lead: string, text: string): string {
+  return `${lead}\n\n---\n${text}\n---`;
+}
+
+// The PDF's text, or one picture a page rendered one at a time; the document is closed at the end.
+export async function pdfModelRequest(bytes: Uint8Array, reading: PdfReading): Promise<ModelRequest> {
+  const pdf = await (reading.openPdf ?? defaultPdfOpener)(bytes);
+  try {
+    const pages = pdf.pageCount;
+    reading.report('extracting', 0, pages);
+    const texts = await pdf.extractText();
+    for (let page = 1; page <= pages; page += 1) reading.report('extracting', page, pages);
+    const text = texts.map((page) => page.text).join('\n').trim();
+    if (text.length > SCANNED_PDF_TEXT_LIMIT) return { prompt: framedText(reading.textPrompt, text), images: [], needsVision: false };
+    await reading.beforePictures();
+    reading.report('rendering', 0, pages);
+    const images: string[] = [];
+    for (let page = 0; page < pages; page += 1) {
+      throwIfCancelled(reading.signal);
+      images.push((await pdf.renderPage(page, PAGE_SCALE)).dataUrl);
+      reading.report('rendering', page + 1, pages);
+    }
+    if (images.length === 0) throw new Error('Failed to render PDF pages for resume parsing.');
+    return { prompt: PAGES_PROMPT, images, needsVision: true };
+  } finally {
+    await pdf.close().catch(() => undefined);
+  }
+}
+
+export async function pictureModelRequest(file: Blob): Promise<ModelRequest> {
+  return { prompt: PICTURE_PROMPT, images: [await readFileAsDataUrl(file)], needsVision: true };
+}
+
+// Runs one prompt stream; aborting the signal cancels it on the host and fails the call with
+// ImportCancelledError.
+export async function runCancellablePrompt(input: Record<string, unknown>, signal: AbortSignal | undefined, onEvent: (event: AiStreamEvent) => void): Promise<string> {
+  throwIfCancelled(signal);
+  const requestId = makeRequestId('desktop-ai');
+  const cancel = () => void cancelAiStream(requestId).catch((error: unknown) => console.warn('Failed to cancel the AI stream:', error));
+  signal?.addEventListener('abort', cancel, { once: true });
+  try {
+    return await untilCancelled(runAiPromptStream({ ...input, requestId }, { signal, onEvent }), signal);
+  } finally {
+    signal?.removeEventListener('abort', cancel);
+  }
+}
+
+// Sends the request (to the vision model when it carries pictures) and reads the answer as one
+// JSON object; null when the answer holds none (a list or a bare value is no resume either).
+export async function requestResumeJson(
+  request: ModelRequest,
+  settings: RelayAiSettings,
+  systemPrompt: string,
+  signal: AbortSignal | undefined,
+  onEvent: (event: AiStreamEvent) => void,
+): Promise<Record<string, unknown> | null> {
+  const vision = settings.resumeImportVisionModel.trim();
+  const answer = await runCancellablePrompt(
+    {
+      provider: settings.provider,
+      model: request.needsVision && vision !== '' ? vision : settings.model,
+      prompt: request.prompt,
+      systemPrompt,
+      images: request.images,
+      scenario: 'resume-import',
+    },
+    signal,
+    onEvent,
+  );
+  const value = parseModelJson(answer);
+  return isRecord(value) ? value : null;
+}
