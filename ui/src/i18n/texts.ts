@@ -5,6 +5,8 @@ import i18next, { type i18n, type Resource } from 'i18next';
 import { initReactI18next } from 'react-i18next';
 import { aiGenerationGroupsEn } from './aiGeneration.en';
 import { aiGenerationGroupsZh } from './aiGeneration.zh';
+import { aiTaskGroupsEn } from './aiTasks.en';
+import { aiTaskGroupsZh } from './aiTasks.zh';
 import { flatEn } from './flat.en';
 import { flatZh } from './flat.zh';
 import { galleryGroupsEn } from './gallery.en';
@@ -40,6 +42,7 @@ const zhGroups: TextTable[] = [
   skillGroupsZh,
   platformGroupsZh,
   aiGenerationGroupsZh,
+  aiTaskGroupsZh,
 ];
 const zhFlat: TextTable[] = [
   flatZh,
@@ -53,6 +56,7 @@ const enGroups: TextTable[] = [
   skillGroupsEn,
   platformGroupsEn,
   aiGenerationGroupsEn,
+  aiTaskGroupsEn,
 ];
 const enFlat: TextTable[] = [
   flatEn,
