@@ -60,6 +60,11 @@ describe('buildResumeDigest', () => {
     expect(buildResumeDigest(resume).roleHints).toEqual(hints);
   });
 
+  it('takes Latin words of the content but not entry ids', () => {
+    const digest = buildResumeDigest(resumeOf([section('p', 'projects', { items: [{ id: 'b2f1c9e4-4d5a-4f6b-9c1d-7e3a2b1c0d9e', description: '用 Tableau 和 Tableau 做看板' }] })]));
+    expect(digest.keywords).toEqual(['Tableau']);
+  });
+
   it('is empty for no resume', () => {
     expect(buildResumeDigest(null)).toEqual({ name: '', headline: '', major: '', school: '', period: '', gradYear: '', city: '', keywords: [], roleHints: [] });
   });

@@ -72,13 +72,14 @@ export function matchesKeyword(term: string, text: string): boolean {
   return false;
 }
 
+// Entry ids are not resume text: a generated id would give tokens such as "b2f1c9e-4d5a".
 function collectStrings(value: unknown, into: string[]): void {
   if (typeof value === 'string') {
     if (value.trim() !== '') into.push(value);
   } else if (Array.isArray(value)) {
     for (const item of value) collectStrings(item, into);
   } else if (isRecord(value)) {
-    for (const item of Object.values(value)) collectStrings(item, into);
+    for (const [key, item] of Object.entries(value)) if (key !== 'id') collectStrings(item, into);
   }
 }
 

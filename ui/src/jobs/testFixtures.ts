@@ -1,4 +1,5 @@
 // Small resumes and postings for the jobs engine's tests.
+import type { JobSitesConfig } from './jobSites';
 import type { JobPosting, ParsedJobPosting } from './records';
 import type { EngineResume, EngineSection } from './resume';
 
@@ -38,3 +39,17 @@ export function parsedJob(fields: Partial<ParsedJobPosting> = {}): ParsedJobPost
 export function storedJob(fields: Partial<JobPosting> = {}): JobPosting {
   return { id: 'job-1', title: '数据分析师', url: '', company: '丙公司', city: '杭州', salary: '面议', source: 'manual', sourceLabel: '手动粘贴', official: false, posting: {}, parsed: null, rawText: '', ...fields };
 }
+
+// Configured sites under reserved names, so no test depends on a real site's domain.
+export const testSites: JobSitesConfig = {
+  manualOnlySites: [
+    { service: 'BOSS直聘', domain: 'board-one.test', reason: 'BOSS直聘有反爬校验和登录墙' },
+    { service: '知乎', domain: 'qa.example.com', reason: '知乎要登录才能看全文' },
+  ],
+  loginPages: [{ domain: 'board-one.test', url: 'https://www.board-one.test/login' }],
+  excludedJobBoards: [
+    { service: 'BOSS直聘', domain: 'board-one.test' },
+    { service: '智联招聘', domain: 'board-two.test' },
+  ],
+  ncssHost: 'graduate-jobs.test',
+};
