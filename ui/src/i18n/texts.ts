@@ -8,6 +8,8 @@ import { aiGenerationGroupsZh } from './aiGeneration.zh';
 import { aiTaskGroupsEn } from './aiTasks.en';
 import { aiTaskGroupsZh } from './aiTasks.zh';
 import { flatEn } from './flat.en';
+import { jobsFlatEn, jobsGroupsEn } from './jobs.en';
+import { jobsFlatZh, jobsGroupsZh } from './jobs.zh';
 import { flatZh } from './flat.zh';
 import { galleryGroupsEn } from './gallery.en';
 import { galleryGroupsZh } from './gallery.zh';
@@ -43,11 +45,13 @@ const zhGroups: TextTable[] = [
   platformGroupsZh,
   aiGenerationGroupsZh,
   aiTaskGroupsZh,
+  jobsGroupsZh,
 ];
 const zhFlat: TextTable[] = [
   flatZh,
   viewFlatZh,
   platformFlatZh,
+  jobsFlatZh,
 ];
 const enGroups: TextTable[] = [
   groupsEn,
@@ -57,11 +61,13 @@ const enGroups: TextTable[] = [
   platformGroupsEn,
   aiGenerationGroupsEn,
   aiTaskGroupsEn,
+  jobsGroupsEn,
 ];
 const enFlat: TextTable[] = [
   flatEn,
   viewFlatEn,
   platformFlatEn,
+  jobsFlatEn,
 ];
 
 const mergeAll = (tables: TextTable[]): TextTable => tables.reduce((merged, table) => mergeTextTables(merged, table), {});
