@@ -1,17 +1,12 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { installFakeBridge, type FakeBridge } from '../testing/fakeBridge';
 import { addPostingToLibrary, deletePosting, deletePostings, listLibraryPostings, savePastedPosting, searchOfficialPostings } from './postingIntake';
 import { buildManualPosting } from './postingText';
-import { analystResume, storedJob } from './testFixtures';
+import { analystResume, silenceFallbackWarnings, storedJob } from './testFixtures';
 
 let bridge: FakeBridge;
-beforeEach(() => {
-  vi.spyOn(console, 'warn').mockImplementation(() => {});
-});
-afterEach(() => {
-  bridge.remove();
-  vi.restoreAllMocks();
-});
+silenceFallbackWarnings();
+afterEach(() => bridge.remove());
 
 const siteReply = (list: unknown[]) => ({ status: 200, body: JSON.stringify({ flag: true, data: { list } }), contentType: 'application/json' });
 const rejecting = (message: string) => () => {
@@ -102,13 +97,13 @@ describe('library operations', () => {
   });
 
   // These used to fall back to an empty library, 0 and false, which read as success.
-  it('passes on an unreadable library and failed deletes', async () => {
-    bridge = installFakeBridge({
-      jobs_list_library: rejecting('读取岗位库失败：database disk image is malformed'),
-      jobs_delete_jobs: rejecting('删除岗位失败：database is locked'),
-      jobs_delete_job: rejecting('删除岗位失败：database is locked'),
-    });
+  it('passes on an unreadable library', async () => {
+    bridge = installFakeBridge({ jobs_list_library: rejecting('读取岗位库失败：database disk image is malformed') });
     await expect(listLibraryPostings()).rejects.toThrow('读取岗位库失败：database disk image is malformed');
+  });
+
+  it('passes on a failed delete', async () => {
+    bridge = installFakeBridge({ jobs_delete_jobs: rejecting('删除岗位失败：database is locked'), jobs_delete_job: rejecting('删除岗位失败：database is locked') });
     await expect(deletePostings(['a', 'b'])).rejects.toThrow('删除岗位失败：database is locked');
     await expect(deletePosting('a')).rejects.toThrow('删除岗位失败：database is locked');
   });
