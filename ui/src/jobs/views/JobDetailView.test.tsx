@@ -1,5 +1,6 @@
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { ConfirmProvider } from '../../components/confirm/ConfirmProvider';
 import { AI_STREAM_EVENT } from '../../desktop/aiStream';
 import { initInterfaceTexts } from '../../i18n/texts';
 import { aiStreamEvent } from '../../testing/aiStreamEvents';
@@ -66,14 +67,16 @@ function renderView(handlers: Record<string, CommandHandler> = {}, props: { link
   });
   const onLinkedResumeChange = vi.fn();
   const view = (linkedResumeId: string) => (
-    <JobDetailView
-      posting={props.posting ?? storedJob({ rawText: duties, parsed })}
-      resumes={resumes}
-      linkedResumeId={linkedResumeId}
-      onLinkedResumeChange={onLinkedResumeChange}
-      onBack={() => {}}
-      onGenerate={() => {}}
-    />
+    <ConfirmProvider>
+      <JobDetailView
+        posting={props.posting ?? storedJob({ rawText: duties, parsed })}
+        resumes={resumes}
+        linkedResumeId={linkedResumeId}
+        onLinkedResumeChange={onLinkedResumeChange}
+        onBack={() => {}}
+        onGenerate={() => {}}
+      />
+    </ConfirmProvider>
   );
   const rendered = render(view(props.linkedResumeId ?? 'resume-1'));
   return { ...rendered, onLinkedResumeChange, rerenderWith: (id: string) => rendered.rerender(view(id)) };
@@ -162,5 +165,22 @@ describe('JobDetailView text', () => {
     fireEvent.click(screen.getByRole('button', { name: '保存并解析' }));
     expect((await screen.findByRole('alert')).textContent).toBe('正文已保存，可以重试解析。平台暂时不可用');
     expect(screen.getByTestId('job-detail-text').textContent).toContain('负责搭建业务数据报表');
+  });
+
+  it('asks before replacing another text, and saves against the text it shows', async () => {
+    renderView({ jobs_save_raw_text: () => null }, { linkedResumeId: '' });
+    const replacement = `${duties}\n加分项：有零售行业经验。`;
+    fireEvent.click(screen.getByRole('button', { name: '粘贴正文' }));
+    fireEvent.change(screen.getByRole('textbox', { name: '粘贴正文' }), { target: { value: replacement } });
+    fireEvent.click(screen.getByRole('button', { name: '保存正文' }));
+    fireEvent.click(await screen.findByRole('button', { name: '取消' }));
+    await waitFor(() => expect(screen.queryByRole('alertdialog')).toBeNull());
+    expect(bridge.calls.some((call) => call.command === 'jobs_save_raw_text')).toBe(false);
+
+    fireEvent.click(screen.getByRole('button', { name: '保存正文' }));
+    fireEvent.click(await screen.findByRole('button', { name: '替换正文' }));
+    expect(await screen.findByText('公告正文已保存。')).toBeTruthy();
+    const write = bridge.calls.find((call) => call.command === 'jobs_save_raw_text')!.args.input;
+    expect(write).toEqual({ jobId: 'job-1', rawText: replacement, expectedRawText: duties });
   });
 });
