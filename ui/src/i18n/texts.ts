@@ -11,6 +11,8 @@ import { galleryGroupsEn } from './gallery.en';
 import { galleryGroupsZh } from './gallery.zh';
 import { groupsEn } from './groups.en';
 import { groupsZh } from './groups.zh';
+import { jobsRadarGroupsEn } from './jobsRadar.en';
+import { jobsRadarGroupsZh } from './jobsRadar.zh';
 import { mergeTextTables, type TextTable } from './merge';
 import { platformFlatEn, platformGroupsEn } from './platform.en';
 import { platformFlatZh, platformGroupsZh } from './platform.zh';
@@ -40,6 +42,7 @@ const zhGroups: TextTable[] = [
   skillGroupsZh,
   platformGroupsZh,
   aiGenerationGroupsZh,
+  jobsRadarGroupsZh,
 ];
 const zhFlat: TextTable[] = [
   flatZh,
@@ -53,6 +56,7 @@ const enGroups: TextTable[] = [
   skillGroupsEn,
   platformGroupsEn,
   aiGenerationGroupsEn,
+  jobsRadarGroupsEn,
 ];
 const enFlat: TextTable[] = [
   flatEn,
