@@ -102,13 +102,13 @@ describe('library operations', () => {
   });
 
   // These used to fall back to an empty library, 0 and false, which read as success.
-  it('passes on an unreadable library and failed deletes', async () => {
-    bridge = installFakeBridge({
-      jobs_list_library: rejecting('读取岗位库失败：database disk image is malformed'),
-      jobs_delete_jobs: rejecting('删除岗位失败：database is locked'),
-      jobs_delete_job: rejecting('删除岗位失败：database is locked'),
-    });
+  it('passes on an unreadable library', async () => {
+    bridge = installFakeBridge({ jobs_list_library: rejecting('读取岗位库失败：database disk image is malformed') });
     await expect(listLibraryPostings()).rejects.toThrow('读取岗位库失败：database disk image is malformed');
+  });
+
+  it('passes on a failed delete', async () => {
+    bridge = installFakeBridge({ jobs_delete_jobs: rejecting('删除岗位失败：database is locked'), jobs_delete_job: rejecting('删除岗位失败：database is locked') });
     await expect(deletePostings(['a', 'b'])).rejects.toThrow('删除岗位失败：database is locked');
     await expect(deletePosting('a')).rejects.toThrow('删除岗位失败：database is locked');
   });
