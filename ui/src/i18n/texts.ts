@@ -5,7 +5,11 @@ import i18next, { type i18n, type Resource } from 'i18next';
 import { initReactI18next } from 'react-i18next';
 import { aiGenerationGroupsEn } from './aiGeneration.en';
 import { aiGenerationGroupsZh } from './aiGeneration.zh';
+import { aiTaskGroupsEn } from './aiTasks.en';
+import { aiTaskGroupsZh } from './aiTasks.zh';
 import { flatEn } from './flat.en';
+import { jobsFlatEn, jobsGroupsEn } from './jobs.en';
+import { jobsFlatZh, jobsGroupsZh } from './jobs.zh';
 import { flatZh } from './flat.zh';
 import { galleryGroupsEn } from './gallery.en';
 import { galleryGroupsZh } from './gallery.zh';
@@ -42,12 +46,15 @@ const zhGroups: TextTable[] = [
   skillGroupsZh,
   platformGroupsZh,
   aiGenerationGroupsZh,
+  aiTaskGroupsZh,
+  jobsGroupsZh,
   jobsRadarGroupsZh,
 ];
 const zhFlat: TextTable[] = [
   flatZh,
   viewFlatZh,
   platformFlatZh,
+  jobsFlatZh,
 ];
 const enGroups: TextTable[] = [
   groupsEn,
@@ -56,12 +63,15 @@ const enGroups: TextTable[] = [
   skillGroupsEn,
   platformGroupsEn,
   aiGenerationGroupsEn,
+  aiTaskGroupsEn,
+  jobsGroupsEn,
   jobsRadarGroupsEn,
 ];
 const enFlat: TextTable[] = [
   flatEn,
   viewFlatEn,
   platformFlatEn,
+  jobsFlatEn,
 ];
 
 const mergeAll = (tables: TextTable[]): TextTable => tables.reduce((merged, table) => mergeTextTables(merged, table), {});
