@@ -161,8 +161,7 @@ describe('adding a result', () => {
   const task = (): RadarTask & { failures: string[]; finished: number } => {
     const record = { failures: [] as string[], finished: 0 };
     return Object.assign(record, {
-      reset: vi.fn(),
-      options: {},
+      start: () => ({}),
       finishStep: () => void (record.finished += 1),
       failStep: (message: string) => void record.failures.push(message),
     });

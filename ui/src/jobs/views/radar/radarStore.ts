@@ -15,10 +15,10 @@ import type { ViewMessage } from './viewMessage';
 export const OFFICIAL_LIMIT = 60;
 export const WEB_LIMIT = 120;
 
-// The job task an add reports to: the callbacks handed to the engine, and the two ways a run ends.
+// The job task an add reports to: a fresh run with the callbacks handed to the engine, and the
+// two ways a run ends.
 export interface RadarTask {
-  reset(): void;
-  options: ParseOptions;
+  start(): ParseOptions;
   finishStep(): void;
   failStep(message: string): void;
 }
@@ -129,9 +129,9 @@ export function closePreview(): void {
 export async function addResultToLibrary(item: RadarResult, task: RadarTask, reloadLibrary: () => Promise<unknown>, pendingParseText: string): Promise<void> {
   if (useRadarStore.getState().addingId !== null) return;
   useRadarStore.setState({ addingId: item.id, addStatus: null, addFailed: false });
-  task.reset();
+  const options = task.start();
   try {
-    const outcome = await addPostingToLibrary(item, task.options);
+    const outcome = await addPostingToLibrary(item, options);
     if (outcome.parsed) task.finishStep();
     else task.failStep(outcome.parseError || pendingParseText);
     useRadarStore.setState((state) => ({ addedIds: state.addedIds.includes(item.id) ? state.addedIds : [...state.addedIds, item.id] }));
