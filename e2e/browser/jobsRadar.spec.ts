@@ -156,4 +156,18 @@ test.describe('search-result preview', () => {
     await expect(page.getByTestId('radar-web-card')).toHaveCount(1);
     await expect(page.getByRole('tablist')).toBeVisible();
   });
+
+  test('adding from the preview stores the posting and counts it as added though its parse failed', async ({ page }) => {
+    await openRadar(page, { jobs_save_postings: { resolve: 1 }, jobs_get_job: { resolve: null } });
+    await search(page);
+    await page.getByTestId('radar-web-card').click();
+    await page.getByTestId('radar-preview').getByRole('button', { name: '加入岗位库' }).click();
+    await expect(page.getByTestId('radar-preview').getByRole('button', { name: '已加入' })).toBeDisabled();
+    await expect(page.getByTestId('radar-preview')).toContainText('读取岗位与公告');
+    const saved = await recordedCalls(page, 'jobs_save_postings');
+    expect(saved.map((call) => (call.args.input as { items: { url: string; source: string }[] }).items.map((item) => [item.url, item.source]))).toEqual([[[onlyWebLink, 'web']]]);
+    await page.getByRole('button', { name: '返回上一步' }).click();
+    await expect(page.getByTestId('radar-add-status')).toHaveText('已加入岗位库，但正文抓取或解析失败，可稍后在岗位详情页重试解析');
+    await expect(page.getByTestId('radar-web-card')).toContainText('已在岗位库');
+  });
 });
