@@ -15,8 +15,15 @@ export interface ResultActions {
   onAdd(item: RadarResult): void;
 }
 
-export function openOriginal(url: string): void {
-  openExternalUrl(url).catch((error: unknown) => console.error('Failed to open a posting link:', error));
+export function OpenOriginalButton({ url }: { url: string }) {
+  const { t } = useTranslation();
+  const open = () => openExternalUrl(url).catch((error: unknown) => console.error('Failed to open a posting link:', error));
+  return (
+    <Button type="button" size="sm" variant="outline" onClick={() => void open()}>
+      <ExternalLink />
+      {t('jobs.detail.openOriginal')}
+    </Button>
+  );
 }
 
 export function Badge({ tone = 'zinc', children }: { tone?: 'zinc' | 'blue' | 'green' | 'amber'; children: ReactNode }) {
@@ -83,12 +90,7 @@ export function WebResultCard({ item, actions }: { item: RadarResult; actions: R
   const side = (
     <>
       <FitNumber fit={item.fit} />
-      {item.url ? (
-        <Button type="button" size="sm" variant="outline" onClick={() => openOriginal(item.url)}>
-          <ExternalLink />
-          {t('jobs.detail.openOriginal')}
-        </Button>
-      ) : null}
+      {item.url ? <OpenOriginalButton url={item.url} /> : null}
       <AddButton item={item} actions={actions} />
     </>
   );

@@ -1,13 +1,13 @@
 // The page of a search result that is not in the library yet: its summary, the add button, and
 // its posting text read on request. Text the platform's page fetch supplied carries a note
 // saying so, since it may differ from what the site itself shows.
-import { ArrowLeft, ExternalLink, FileText, Loader2 } from 'lucide-react';
+import { ArrowLeft, FileText, Loader2 } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '../../../components/ui/button';
 import { previewSubtitle } from './radarResults';
 import { closePreview, readPreview, useRadarStore } from './radarStore';
-import { AddButton, Badge, openOriginal, type ResultActions } from './ResultCards';
+import { AddButton, Badge, OpenOriginalButton, type ResultActions } from './ResultCards';
 import { messageText } from './viewMessage';
 
 export function SearchPreviewPage({ actions, progress }: { actions: ResultActions; progress?: ReactNode }) {
@@ -51,12 +51,7 @@ export function SearchPreviewPage({ actions, progress }: { actions: ResultAction
             {fetching ? <Loader2 className="animate-spin" /> : <FileText />}
             {t('jobs.preview.viewRawText')}
           </Button>
-          {item.url ? (
-            <Button type="button" size="sm" variant="outline" onClick={() => openOriginal(item.url)}>
-              <ExternalLink />
-              {t('jobs.detail.openOriginal')}
-            </Button>
-          ) : null}
+          {item.url ? <OpenOriginalButton url={item.url} /> : null}
         </div>
       </section>
       {text || message ? (

@@ -1,28 +1,15 @@
 import { describe, expect, it } from 'vitest';
 import { WebSearchError } from '../../webSearchError';
+import { radarResult } from './radarFixtures';
 import { filterAndSortResults, filtersActive, initialResultFilters, webErrorCodeOf, webErrorTextKey, type RadarResult } from './radarResults';
-
-const result = (id: string, fields: Partial<RadarResult> = {}): RadarResult => ({
-  id,
-  title: id,
-  url: `https://jobs.example.com/${id}`,
-  company: '',
-  city: '',
-  salary: '面议',
-  tags: [],
-  source: 'web',
-  sourceLabel: '网络发现',
-  official: false,
-  ...fields,
-});
 
 const ids = (items: RadarResult[]) => items.map((item) => item.id);
 
 describe('filterAndSortResults', () => {
   const items = [
-    result('a', { fit: 30, publishedAt: '2025-03-01', company: '甲科技' }),
-    result('b', { publishedAt: '2025-04-10', discoveryNote: 'Python 数据岗' }),
-    result('c', { fit: 70, fitReason: '对口 · 方向：数据分析' }),
+    radarResult('a', { fit: 30, publishedAt: '2025-03-01', company: '甲科技' }),
+    radarResult('b', { publishedAt: '2025-04-10', discoveryNote: 'Python 数据岗' }),
+    radarResult('c', { fit: 70, fitReason: '对口 · 方向：数据分析' }),
   ];
 
   it.each([

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, type FakeBridge } from '../../../testing/fakeBridge';
 import { notPublicLinkReason } from '../../jobLinks';
 import { addResultToLibrary, openPreview, readPreview, resetRadarState, runRadarSearch, updateRadar, useRadarStore, type RadarTask } from './radarStore';
-import type { RadarResult } from './radarResults';
+import { radarResult } from './radarFixtures';
 
 // The engine's configured sites, replaced by reserved names.
 vi.mock('../../jobSites', async (original) => {
@@ -12,18 +12,7 @@ vi.mock('../../jobSites', async (original) => {
 });
 
 const link = 'https://jobs.example.com/posting/7';
-const webResult: RadarResult = {
-  id: 'web:1',
-  title: '数据分析师',
-  url: link,
-  company: '',
-  city: '',
-  salary: '面议',
-  tags: [],
-  source: 'web',
-  sourceLabel: '网络发现',
-  official: false,
-};
+const webResult = radarResult('web:1', { title: '数据分析师', url: link });
 const thinPage = { status: 200, contentType: 'text/html', body: '<p>请稍候</p>', finalUrl: link };
 const platformPage = { status: 200, body: JSON.stringify({ title: '数据分析师', content: '岗位职责：\n1. 负责业务数据分析与报表搭建；\n任职要求：\n1. 熟悉 SQL；' }), errorCode: null };
 const webReply = (url: string) => ({ status: 200, body: JSON.stringify({ results: [{ title: '数据分析师招聘', url, snippet: '负责数据分析' }] }), errorCode: null });
