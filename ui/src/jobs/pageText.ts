@@ -257,7 +257,7 @@ function pageTitle(html: string, lower: string): string {
   if (!open) return '';
   const close = findClosingTag(lower, 'title', open.end);
   if (!close) return '';
-  return decodeBasicEntities(replaceTags(html.slice(open.end, close[0]))).replace(/\s+/g, ' ').trim();
+  return decodeBasicEntities(replaceTags(html.slice(open.end, close[0]))).trim();
 }
 
 function joinLines(lines: string[]): string {

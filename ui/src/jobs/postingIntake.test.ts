@@ -1,17 +1,12 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { installFakeBridge, type FakeBridge } from '../testing/fakeBridge';
 import { addPostingToLibrary, deletePosting, deletePostings, listLibraryPostings, savePastedPosting, searchOfficialPostings } from './postingIntake';
 import { buildManualPosting } from './postingText';
-import { analystResume, storedJob } from './testFixtures';
+import { analystResume, silenceFallbackWarnings, storedJob } from './testFixtures';
 
 let bridge: FakeBridge;
-beforeEach(() => {
-  vi.spyOn(console, 'warn').mockImplementation(() => {});
-});
-afterEach(() => {
-  bridge.remove();
-  vi.restoreAllMocks();
-});
+silenceFallbackWarnings();
+afterEach(() => bridge.remove());
 
 const siteReply = (list: unknown[]) => ({ status: 200, body: JSON.stringify({ flag: true, data: { list } }), contentType: 'application/json' });
 const rejecting = (message: string) => () => {
