@@ -17,6 +17,8 @@ import { groupsEn } from './groups.en';
 import { groupsZh } from './groups.zh';
 import { jobsFlatEn, jobsGroupsEn } from './jobs.en';
 import { jobsFlatZh, jobsGroupsZh } from './jobs.zh';
+import { jobsRadarGroupsEn } from './jobsRadar.en';
+import { jobsRadarGroupsZh } from './jobsRadar.zh';
 import { mergeTextTables, type TextTable } from './merge';
 import { platformFlatEn, platformGroupsEn } from './platform.en';
 import { platformFlatZh, platformGroupsZh } from './platform.zh';
@@ -49,6 +51,7 @@ const zhGroups: TextTable[] = [
   aiTaskGroupsZh,
   aiGenerationGroupsZh,
   jobsGroupsZh,
+  jobsRadarGroupsZh,
 ];
 const zhFlat: TextTable[] = [
   flatZh,
@@ -66,6 +69,7 @@ const enGroups: TextTable[] = [
   aiTaskGroupsEn,
   aiGenerationGroupsEn,
   jobsGroupsEn,
+  jobsRadarGroupsEn,
 ];
 const enFlat: TextTable[] = [
   flatEn,
