@@ -3,6 +3,8 @@
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument, type Answer } from './bridgeDouble';
 import { hostWorkspace, relayToHost, type HostWorkspace } from './hostRelay';
+import type { AiStreamEvent } from '../../ui/src/desktop/aiStream';
+import { aiStreamEvent } from '../../ui/src/testing/aiStreamEvents';
 
 const duties =
   '岗位职责：\n1. 负责搭建业务数据看板，跟进核心经营指标；\n2. 输出月度销售分析报告，支持业务决策；\n任职要求：\n1. 熟练使用 SQL 做数据分析；\n2. 熟悉 Excel 与数据可视化工具。';
@@ -48,25 +50,8 @@ async function open(page: Page, path: string, answers: Record<string, Answer> = 
   await page.goto(path);
 }
 
-function streamEvent(requestId: string, kind: string, fields: Record<string, unknown> = {}) {
-  const now = Date.now();
-  return {
-    requestId,
-    provider: 'vendrasi',
-    model: 'vendrasi',
-    kind,
-    startedAtEpochMs: now - 2_000,
-    emittedAtEpochMs: now,
-    finishedAtEpochMs: null,
-    chunkIndex: null,
-    deltaText: null,
-    accumulatedText: null,
-    accumulatedThinking: null,
-    errorMessage: null,
-    toolCall: null,
-    ...fields,
-  };
-}
+const streamEvent = (requestId: string, kind: AiStreamEvent['kind'], fields: Partial<AiStreamEvent> = {}) =>
+  aiStreamEvent(requestId, kind, { startedAtEpochMs: Date.now() - 2_000, emittedAtEpochMs: Date.now(), ...fields });
 
 const emit = (page: Page, payload: unknown) => page.evaluate((event) => window.__bridgeDouble.emit('desktop://ai-stream', event), payload);
 const setAnswer = (page: Page, command: string, answer: Answer) => page.evaluate(([name, value]) => (window.__bridgeDouble.answers[name as string] = value as never), [command, answer]);
