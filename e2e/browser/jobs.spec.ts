@@ -125,17 +125,17 @@ test.describe('Library tab', () => {
 
   test('an unreadable library and a failed delete show the host’s reason', async ({ page }) => {
     await open(page, '/jobs?tab=library', { jobs_list_library: { reject: '读取岗位库失败：database disk image is malformed' } });
-    await expect(page.getByRole('alert')).toHaveText('读取岗位库失败：读取岗位库失败：database disk image is malformed');
+    await expect(page.getByRole('alert')).toHaveText('读取岗位库失败：database disk image is malformed');
     await expect(page.getByText('岗位库还是空的')).toHaveCount(0);
 
     await setAnswer(page, 'jobs_list_library', library([posting(1)]));
-    await setAnswer(page, 'jobs_delete_job', { reject: '删除岗位失败：database is locked' });
+    await setAnswer(page, 'jobs_delete_job', { reject: 'database is locked' });
     await page.getByRole('button', { name: '刷新' }).click();
     await expect(page.getByTestId('jobs-library-row')).toHaveCount(1);
     await expect(page.getByRole('alert')).toHaveCount(0);
     await page.getByRole('button', { name: '删除岗位' }).click();
     await page.getByRole('alertdialog').getByRole('button', { name: '删除' }).click();
-    await expect(page.getByRole('alert')).toHaveText('删除岗位失败：删除岗位失败：database is locked');
+    await expect(page.getByRole('alert')).toHaveText('删除岗位失败：database is locked');
     await expect(page.getByTestId('jobs-library-row')).toHaveCount(1);
   });
 });

@@ -35,6 +35,13 @@ export function resumeChoices(documents: unknown[]): ResumeChoice[] {
   });
 }
 
+// The host words its storage failures with their action ("读取岗位库失败：…"); other failures get it here.
+function failureText(t: (key: string, values?: Record<string, unknown>) => string, key: string, failure: unknown): string {
+  const message = errorText(failure);
+  const lead = t(key, { message: '' });
+  return message.startsWith(lead) ? message : t(key, { message });
+}
+
 const TABS: { id: JobsTab; icon: typeof Radar; tone: string }[] = [
   { id: 'search', icon: Radar, tone: 'text-blue-600' },
   { id: 'paste', icon: ClipboardPaste, tone: 'text-amber-600' },
@@ -51,7 +58,7 @@ export function JobsPage() {
 
   const [tab, setTab] = useState<JobsTab>(() => initialTab(search));
   const [library, setLibrary] = useState<JobsLibraryPage>(loaded.library);
-  const [listError, setListError] = useState(loaded.libraryError ? t('jobs.library.loadFailed', { message: loaded.libraryError }) : '');
+  const [listError, setListError] = useState(loaded.libraryError ? failureText(t, 'jobs.library.loadFailed', loaded.libraryError) : '');
   const [actionError, setActionError] = useState('');
   const [filters, setFilters] = useState<LibraryFilters>(initialLibraryFilters);
   const [selection, setSelection] = useState<Set<string>>(new Set());
@@ -97,7 +104,7 @@ export function JobsPage() {
         return page.items;
       } catch (failure) {
         // The listing stays as it was, with the host's reason above it.
-        setListError(t('jobs.library.loadFailed', { message: errorText(failure) }));
+        setListError(failureText(t, 'jobs.library.loadFailed', failure));
         return library.items;
       }
     },
@@ -126,7 +133,7 @@ export function JobsPage() {
       await deletePosting(posting.id);
       if (openPostingId === posting.id) setOpenPostingId(null);
     } catch (error) {
-      failure = t('jobs.library.deleteFailed', { message: errorText(error) });
+      failure = failureText(t, 'jobs.library.deleteFailed', error);
     }
     await reload();
     setActionError(failure);
@@ -148,7 +155,7 @@ export function JobsPage() {
       await deletePostings(ids);
       setSelection(new Set());
     } catch (error) {
-      failure = t('jobs.library.deleteFailed', { message: errorText(error) });
+      failure = failureText(t, 'jobs.library.deleteFailed', error);
     }
     await reload();
     setActionError(failure);
