@@ -123,6 +123,16 @@ test.describe('Library tab', () => {
     await expect(page.getByRole('tab', { name: '岗位库（1）' })).toBeVisible();
   });
 
+  test('"生成简历" opens the generation dialog for its posting without opening the row', async ({ page }) => {
+    const items = [posting(1, { parsed: { responsibilities: ['负责搭建业务数据看板'], mustHave: ['熟练使用 SQL'] } }), posting(2)];
+    await open(page, '/jobs?tab=library', { jobs_list_library: library(items), jobs_get_job: { resolve: items[0] }, list_skills: { resolve: [] }, get_skill_settings: { resolve: { defaultSelections: {}, variableValues: {}, updatedAtEpochMs: 0 } } });
+    await page.getByTestId('jobs-library-row').first().getByRole('button', { name: '生成简历' }).click();
+    const dialog = page.getByTestId('ai-generate-dialog');
+    await expect(dialog).toBeVisible();
+    await expect(dialog.getByTestId('generate-job')).toHaveValue('manual:00000001');
+    await expect(page.getByTestId('job-detail')).toHaveCount(0);
+  });
+
   test('an unreadable library and a failed delete show the host’s reason', async ({ page }) => {
     await open(page, '/jobs?tab=library', { jobs_list_library: { reject: '读取岗位库失败：database disk image is malformed' } });
     await expect(page.getByRole('alert')).toHaveText('读取岗位库失败：database disk image is malformed');
