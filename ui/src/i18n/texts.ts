@@ -3,18 +3,20 @@
 // does not name stays as written; one it names with no value becomes empty.
 import i18next, { type i18n, type Resource } from 'i18next';
 import { initReactI18next } from 'react-i18next';
+import { aiChatGroupsEn } from './aiChat.en';
+import { aiChatGroupsZh } from './aiChat.zh';
 import { aiGenerationGroupsEn } from './aiGeneration.en';
 import { aiGenerationGroupsZh } from './aiGeneration.zh';
 import { aiTaskGroupsEn } from './aiTasks.en';
 import { aiTaskGroupsZh } from './aiTasks.zh';
 import { flatEn } from './flat.en';
-import { jobsFlatEn, jobsGroupsEn } from './jobs.en';
-import { jobsFlatZh, jobsGroupsZh } from './jobs.zh';
 import { flatZh } from './flat.zh';
 import { galleryGroupsEn } from './gallery.en';
 import { galleryGroupsZh } from './gallery.zh';
 import { groupsEn } from './groups.en';
 import { groupsZh } from './groups.zh';
+import { jobsFlatEn, jobsGroupsEn } from './jobs.en';
+import { jobsFlatZh, jobsGroupsZh } from './jobs.zh';
 import { jobsRadarGroupsEn } from './jobsRadar.en';
 import { jobsRadarGroupsZh } from './jobsRadar.zh';
 import { mergeTextTables, type TextTable } from './merge';
@@ -45,8 +47,9 @@ const zhGroups: TextTable[] = [
   galleryGroupsZh,
   skillGroupsZh,
   platformGroupsZh,
-  aiGenerationGroupsZh,
+  aiChatGroupsZh,
   aiTaskGroupsZh,
+  aiGenerationGroupsZh,
   jobsGroupsZh,
   jobsRadarGroupsZh,
 ];
@@ -62,8 +65,9 @@ const enGroups: TextTable[] = [
   galleryGroupsEn,
   skillGroupsEn,
   platformGroupsEn,
-  aiGenerationGroupsEn,
+  aiChatGroupsEn,
   aiTaskGroupsEn,
+  aiGenerationGroupsEn,
   jobsGroupsEn,
   jobsRadarGroupsEn,
 ];

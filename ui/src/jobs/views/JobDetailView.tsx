@@ -7,6 +7,7 @@ import { ArrowLeft, ExternalLink, Loader2, Sparkles } from 'lucide-react';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { AiTaskProgress } from '../../ai/tasks/AiTaskProgress';
+import { useConfirm } from '../../components/confirm/ConfirmProvider';
 import { Button } from '../../components/ui/button';
 import { getDocument } from '../../desktop/client';
 import { openExternalUrl } from '../../desktop/utilities';
@@ -43,6 +44,7 @@ const card = 'rounded-lg border border-vq-line p-4';
 export function JobDetailView({ posting, resumes, linkedResumeId, onLinkedResumeChange, onBack, onGenerate }: JobDetailViewProps) {
   const { t } = useTranslation();
   const navigate = useNavigate();
+  const confirm = useConfirm();
   const task = useJobTask();
   const { reset: resetTask, cancel: cancelTask, finishCurrent, failCurrent } = task;
 
@@ -219,6 +221,21 @@ export function JobDetailView({ posting, resumes, linkedResumeId, onLinkedResume
     }
   };
 
+  // Replacing another text also removes the posting's stored matches and tailorings: ask first.
+  const saveText = async (action: 'save' | 'parse', edited: string) => {
+    const current = textRef.current.trim();
+    if (current !== '' && edited.trim() !== current) {
+      const yes = await confirm(t('jobs.paste.replaceConfirm', { title: posting.title }), {
+        title: t('jobs.paste.replaceTitle'),
+        destructive: true,
+        okLabel: t('jobs.paste.replaceAction'),
+        cancelLabel: t('common.cancel'),
+      });
+      if (!yes) return;
+    }
+    await runAction(action, edited);
+  };
+
   const changeResume = (id: string) => {
     resetAnalysis();
     setError('');
@@ -355,10 +372,10 @@ export function JobDetailView({ posting, resumes, linkedResumeId, onLinkedResume
             />
             {text.trim() !== '' && editor.trim() !== text.trim() && <p className="text-xs text-amber-700">{t('jobs.detail.bodyReplaceHint')}</p>}
             <div className="flex gap-2">
-              <Button type="button" size="sm" disabled={busy !== null || editor.trim() === ''} onClick={() => void runAction('save', editor)}>
+              <Button type="button" size="sm" disabled={busy !== null || editor.trim() === ''} onClick={() => void saveText('save', editor)}>
                 {t('jobs.detail.saveBody')}
               </Button>
-              <Button type="button" size="sm" variant="outline" disabled={busy !== null || editor.trim() === ''} onClick={() => void runAction('parse', editor)}>
+              <Button type="button" size="sm" variant="outline" disabled={busy !== null || editor.trim() === ''} onClick={() => void saveText('parse', editor)}>
                 {t('jobs.detail.saveAndParseBody')}
               </Button>
               <Button type="button" size="sm" variant="ghost" onClick={() => setEditor(null)}>

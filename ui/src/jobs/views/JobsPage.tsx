@@ -19,6 +19,7 @@ import { JobDetailView } from './JobDetailView';
 import { initialLibraryFilters, initialTab, libraryQuery, profileAsResume, readLastResumeId, type JobsTab, type LibraryFilters } from './jobsPageModel';
 import { LibraryTab } from './LibraryTab';
 import { PasteTab } from './PasteTab';
+import { useRadarStore } from './radar/radarStore';
 import { RadarTab } from './RadarTab';
 
 export interface ResumeChoice {
@@ -61,6 +62,9 @@ export function JobsPage() {
   const [generationTarget, setGenerationTarget] = useState<string | null>(null);
   const [digest, setDigest] = useState<ResumeDigest | null>(null);
   const [previewOpen, setPreviewOpen] = useState(false);
+  // A paste is filed under the Radar's target role and city, whatever search they were typed for.
+  const radarKeyword = useRadarStore((state) => state.keyword);
+  const radarCity = useRadarStore((state) => state.city);
 
   useEffect(() => {
     let current = true;
@@ -205,7 +209,7 @@ export function JobsPage() {
             />
           </div>
           <div hidden={tab !== 'paste'}>
-            <PasteTab keyword="" city="" profileDocument={profileDocument} onSaved={() => void reload()} />
+            <PasteTab keyword={radarKeyword} city={radarCity} profileDocument={profileDocument} onSaved={() => void reload()} />
           </div>
           <div hidden={tab !== 'library'}>
             <LibraryTab
