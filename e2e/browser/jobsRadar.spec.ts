@@ -94,6 +94,18 @@ test.describe('Radar search', () => {
     await expect(page.getByTestId('radar-web-section')).toContainText('没有符合筛选条件的结果。');
   });
 
+  test('a result already in the library opens its detail view instead of the preview', async ({ page }) => {
+    const stored = { id: officialUrl('42'), title: '数据分析师（2026届校园招聘）', url: officialUrl('42'), company: '示例数据科技有限公司', city: '杭州', salary: '8–12K/月', source: 'ncss', sourceLabel: '国家大学生就业服务平台', official: true, posting: null, parsed: null, rawText: '岗位职责：负责数据分析。', createdAtEpochMs: 1, updatedAtEpochMs: 1 };
+    await openRadar(page, { jobs_list_library: { resolve: { items: [stored], total: 1 } } });
+    await search(page);
+    const card = page.getByTestId('radar-official-card').filter({ hasText: '数据分析师（2026届校园招聘）' });
+    await expect(card).toContainText('已在岗位库');
+    await expect(card.getByRole('button', { name: '已加入' })).toBeDisabled();
+    await card.click();
+    await expect(page.getByTestId('job-detail')).toBeVisible();
+    await expect(page.getByTestId('radar-preview')).toHaveCount(0);
+  });
+
   test('shows the not-configured box for the web search and the host message of a failed site fetch', async ({ page }) => {
     await openRadar(page, {
       jobs_web_search: { resolve: { status: 0, body: '', errorCode: 'not_configured' } },
