@@ -72,9 +72,9 @@ test.describe('routes', () => {
 
   test('search values are kept only in their expected form', async ({ page }) => {
     await page.goto('/jobs?tab=library');
-    await expect(page.getByTestId('jobs-route-values')).toHaveText('library tab; 0 postings, 0 resumes');
+    await expect(page.getByRole('tab', { name: '岗位库（0）' })).toHaveAttribute('aria-selected', 'true');
     await page.goto('/jobs?tab=radar');
-    await expect(page.getByTestId('jobs-route-values')).toContainText('search tab');
+    await expect(page.getByRole('tab', { name: '岗位雷达' })).toHaveAttribute('aria-selected', 'true');
     const loads = await recordedCalls(page, 'jobs_list_library');
     expect(loads.at(-1)?.args).toEqual({ input: { limit: 200 } });
     expect((await recordedCalls(page, 'list_documents')).at(-1)?.args).toEqual({ origin: 'manual' });

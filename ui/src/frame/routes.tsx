@@ -1,8 +1,8 @@
 // The route tree: the root route is the frame, every view is one of its children.
 import { createRootRoute, createRoute, createRouter, lazyRouteComponent, redirect } from '@tanstack/react-router';
-import { getBootstrapContext, jobsListLibrary, listDocuments } from '../desktop/client';
+import { getBootstrapContext, listDocuments } from '../desktop/client';
+import { errorText } from '../lib/errorText';
 import { DashboardPage } from '../views/dashboard/DashboardPage';
-import { NotBuiltView } from '../views/NotBuiltView';
 import { AppFrame } from './AppFrame';
 import { RouteErrorView } from './RouteErrorView';
 
@@ -14,6 +14,7 @@ const CareerProfilePage = lazyRouteComponent(() => import('../views/profile/Care
 const PrivacyView = lazyRouteComponent(() => import('../views/privacy/PrivacyView'), 'PrivacyView');
 const SettingsView = lazyRouteComponent(() => import('../views/settings/SettingsView'), 'SettingsView');
 const SkillsPage = lazyRouteComponent(() => import('../skills/SkillsPage'), 'SkillsPage');
+const JobsPage = lazyRouteComponent(() => import('../jobs/views/JobsPage'), 'JobsPage');
 const BatchGeneratePage = lazyRouteComponent(() => import('../views/batch/BatchGeneratePage'), 'BatchGeneratePage');
 
 export const rootRoute = createRootRoute({
@@ -65,24 +66,20 @@ export const jobsRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/jobs',
   validateSearch: (search: Record<string, unknown>): { tab?: 'library' } => ({ tab: search.tab === 'library' ? 'library' : undefined }),
+  // An unreadable library is reported with the host's reason, not shown as an empty one.
   loader: async () => {
-    const [library, resumes] = await Promise.all([jobsListLibrary({ limit: 200 }), listDocuments({ origin: 'manual' })]);
-    return { library, resumes };
+    const { listLibraryPostings } = await import('../jobs/postingIntake');
+    const [library, resumes] = await Promise.all([
+      listLibraryPostings({ limit: 200 }).then(
+        (page) => ({ page, error: '' }),
+        (failure: unknown) => ({ page: { items: [], total: 0 }, error: errorText(failure) }),
+      ),
+      listDocuments({ origin: 'manual' }),
+    ]);
+    return { library: library.page, libraryError: library.error, resumes };
   },
-  component: JobsPlaceholder,
+  component: JobsPage,
 });
-
-function JobsPlaceholder() {
-  const { tab } = jobsRoute.useSearch();
-  const { library, resumes } = jobsRoute.useLoaderData();
-  return (
-    <NotBuiltView name="jobs">
-      <p className="mt-2 text-xs text-zinc-400" data-testid="jobs-route-values">
-        {tab === 'library' ? 'library tab' : 'search tab'}; {library.total} postings, {resumes.length} resumes
-      </p>
-    </NotBuiltView>
-  );
-}
 
 const batchRoute = createRoute({
   getParentRoute: () => rootRoute,

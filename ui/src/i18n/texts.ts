@@ -15,6 +15,10 @@ import { galleryGroupsEn } from './gallery.en';
 import { galleryGroupsZh } from './gallery.zh';
 import { groupsEn } from './groups.en';
 import { groupsZh } from './groups.zh';
+import { jobsFlatEn, jobsGroupsEn } from './jobs.en';
+import { jobsFlatZh, jobsGroupsZh } from './jobs.zh';
+import { jobsRadarGroupsEn } from './jobsRadar.en';
+import { jobsRadarGroupsZh } from './jobsRadar.zh';
 import { mergeTextTables, type TextTable } from './merge';
 import { platformFlatEn, platformGroupsEn } from './platform.en';
 import { platformFlatZh, platformGroupsZh } from './platform.zh';
@@ -49,12 +53,15 @@ const zhGroups: TextTable[] = [
   aiTaskGroupsZh,
   aiGenerationGroupsZh,
   resumeImportGroupsZh,
+  jobsGroupsZh,
+  jobsRadarGroupsZh,
 ];
 const zhFlat: TextTable[] = [
   flatZh,
   viewFlatZh,
   platformFlatZh,
   resumeImportFlatZh,
+  jobsFlatZh,
 ];
 const enGroups: TextTable[] = [
   groupsEn,
@@ -66,12 +73,15 @@ const enGroups: TextTable[] = [
   aiTaskGroupsEn,
   aiGenerationGroupsEn,
   resumeImportGroupsEn,
+  jobsGroupsEn,
+  jobsRadarGroupsEn,
 ];
 const enFlat: TextTable[] = [
   flatEn,
   viewFlatEn,
   platformFlatEn,
   resumeImportFlatEn,
+  jobsFlatEn,
 ];
 
 const mergeAll = (tables: TextTable[]): TextTable => tables.reduce((merged, table) => mergeTextTables(merged, table), {});

@@ -1,0 +1,6 @@
+// A line the Radar shows: one of its own texts by key, or a message the engine or host worded.
+export type ViewMessage = { key: string } | { text: string };
+
+export function messageText(message: ViewMessage, t: (key: string) => string): string {
+  return 'key' in message ? t(message.key) : message.text;
+}
