@@ -3,6 +3,8 @@
 // does not name stays as written; one it names with no value becomes empty.
 import i18next, { type i18n, type Resource } from 'i18next';
 import { initReactI18next } from 'react-i18next';
+import { aiTaskGroupsEn } from './aiTasks.en';
+import { aiTaskGroupsZh } from './aiTasks.zh';
 import { flatEn } from './flat.en';
 import { flatZh } from './flat.zh';
 import { galleryGroupsEn } from './gallery.en';
@@ -37,6 +39,7 @@ const zhGroups: TextTable[] = [
   galleryGroupsZh,
   skillGroupsZh,
   platformGroupsZh,
+  aiTaskGroupsZh,
 ];
 const zhFlat: TextTable[] = [
   flatZh,
@@ -49,6 +52,7 @@ const enGroups: TextTable[] = [
   galleryGroupsEn,
   skillGroupsEn,
   platformGroupsEn,
+  aiTaskGroupsEn,
 ];
 const enFlat: TextTable[] = [
   flatEn,
