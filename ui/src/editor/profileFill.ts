@@ -2,7 +2,7 @@
 import { getCareerProfile } from '../desktop/client';
 import type { CareerProfile } from '../records/careerProfile';
 import { isoTime, type ResumeSection } from '../records/document';
-import { applyCareerProfileToSections, isCareerProfileEmpty } from '../profile/profileSections';
+import { mergeProfileIntoSections, isCareerProfileEmpty } from '../profile/profileSections';
 import { useCurrentResumeStore } from './currentResumeStore';
 import { makeClientId } from './ids';
 
@@ -31,7 +31,7 @@ export async function fillFromCareerProfile(): Promise<FillOutcome> {
       createdAtEpochMs: epochOr(section.createdAt, now),
       updatedAtEpochMs: epochOr(section.updatedAt, now),
     }));
-    const filled = applyCareerProfileToSections(records, profile, makeClientId, now);
+    const filled = mergeProfileIntoSections(records, profile, makeClientId, now);
     const at = new Date(now).toISOString();
     const restored: ResumeSection[] = filled.map((record) => ({
       id: record.id,

@@ -1,12 +1,14 @@
-// Turns the career profile into resume sections, and lays those over a resume's sections: how
-// a new resume and the editor's fill take over what the user keeps in the profile.
-import type { CareerProfile } from '../records/careerProfile';
+// Turns the career profile into resume sections, lays those over a resume's sections, and writes
+// resume data into prompt text: how a new resume, the editor's fill and every AI feature take
+// over what the user keeps in the profile.
+import type { CareerProfile, CareerProfileModule } from '../records/careerProfile';
 import { isRecord } from '../editor/sectionContent';
 
 export interface ProfileSection {
   sectionType: string;
   title: string;
   content: Record<string, unknown>;
+  moduleId?: string;
 }
 
 export interface SectionRecord {
@@ -21,58 +23,110 @@ export interface SectionRecord {
   updatedAtEpochMs: number;
 }
 
-const ITEM_KINDS = new Set(['work_experience', 'education', 'projects', 'certifications', 'languages']);
+export type MakeId = () => string;
+
+const PERSONAL_FIELDS = [
+  'fullName', 'jobTitle', 'age', 'gender', 'politicalStatus', 'ethnicity', 'hometown', 'maritalStatus',
+  'yearsOfExperience', 'educationLevel', 'availability', 'expectedSalary', 'email', 'phone', 'wechat',
+  'location', 'website', 'linkedin', 'github',
+] as const;
+
+interface ItemShape {
+  texts: readonly string[];
+  lists: readonly string[];
+}
+
+const ITEM_SHAPES: Record<string, ItemShape> = {
+  work_experience: { texts: ['company', 'position', 'location', 'startDate', 'endDate', 'description'], lists: ['technologies', 'highlights'] },
+  education: { texts: ['institution', 'degree', 'field', 'location', 'startDate', 'endDate', 'gpa'], lists: ['highlights'] },
+  projects: { texts: ['name', 'url', 'startDate', 'endDate', 'description'], lists: ['technologies', 'highlights'] },
+  certifications: { texts: ['name', 'issuer', 'date', 'url'], lists: [] },
+  languages: { texts: ['language', 'proficiency', 'description'], lists: [] },
+  skills: { texts: ['name'], lists: ['skills'] },
+};
 
 function isFilled(value: unknown): value is string {
   return typeof value === 'string' && value.trim() !== '';
 }
 
-function personalInfo(basics: Record<string, unknown>): Record<string, unknown> | null {
+function textValue(value: unknown, raw: boolean): string {
+  if (typeof value !== 'string') return '';
+  return raw ? value : value.trim();
+}
+
+function listValue(value: unknown, raw: boolean): string[] {
+  if (!Array.isArray(value)) return [];
+  return value.filter(isFilled).map((entry) => (raw ? entry : entry.trim()));
+}
+
+export function personalInfoSection(profile: CareerProfile, raw = false): ProfileSection | null {
+  const basics = isRecord(profile.basics) ? profile.basics : {};
   const content: Record<string, unknown> = {};
-  for (const [key, value] of Object.entries(basics)) {
-    if (key === 'customLinks' || key === 'avatar') continue;
-    if (isFilled(value)) content[key] = value;
+  for (const field of PERSONAL_FIELDS) {
+    if (isFilled(basics[field])) content[field] = textValue(basics[field], raw);
   }
   const links = Array.isArray(basics.customLinks)
-    ? basics.customLinks.filter((link) => isRecord(link) && isFilled(link.label) && isFilled(link.url)).map((link) => ({ label: link.label, url: link.url }))
+    ? basics.customLinks
+        .filter((link) => isRecord(link) && isFilled(link.label) && isFilled(link.url))
+        .map((link) => ({ label: textValue(link.label, raw), url: textValue(link.url, raw) }))
     : [];
   if (links.length > 0) content.customLinks = links;
-  if (isFilled(basics.avatar)) content.avatar = basics.avatar;
-  return Object.keys(content).length > 0 ? content : null;
+  if (isFilled(basics.avatar)) content.avatar = textValue(basics.avatar, raw);
+  return Object.keys(content).length > 0 ? { sectionType: 'personal_info', title: '个人信息', content } : null;
 }
 
-function withIds(items: unknown, makeId: () => string): Record<string, unknown>[] {
-  if (!Array.isArray(items)) return [];
-  return items.filter(isRecord).map((item) => ({ ...item, id: isFilled(item.id) ? item.id : makeId() }));
+function normaliseItem(item: Record<string, unknown>, kind: string, makeId: MakeId, raw: boolean): Record<string, unknown> {
+  const normalised: Record<string, unknown> = { ...item, id: isFilled(item.id) ? item.id.trim() : makeId() };
+  const shape = ITEM_SHAPES[kind];
+  if (!shape) return normalised;
+  for (const field of shape.texts) normalised[field] = textValue(item[field], raw);
+  for (const field of shape.lists) normalised[field] = listValue(item[field], raw);
+  if (kind === 'work_experience') normalised.current = item.current === true || !isFilled(item.endDate);
+  return normalised;
 }
 
-function moduleSection(module: CareerProfile['modules'][number], makeId: () => string): ProfileSection | null {
-  const title = module.title || module.kind;
-  if (module.kind === 'summary') return isFilled(module.text) ? { sectionType: 'summary', title, content: { text: module.text } } : null;
-  if (ITEM_KINDS.has(module.kind)) {
-    const items = withIds(module.items, makeId);
-    return items.length > 0 ? { sectionType: module.kind, title, content: { items } } : null;
+function hasContent(item: Record<string, unknown>): boolean {
+  return Object.entries(item).some(
+    ([key, value]) => key !== 'id' && key !== 'current' && ((Array.isArray(value) && value.length > 0) || isFilled(value)),
+  );
+}
+
+export function moduleToSection(module: CareerProfileModule, makeId: MakeId, raw = false): ProfileSection | null {
+  if (module.kind === 'summary') {
+    if (!isFilled(module.text)) return null;
+    return { sectionType: 'summary', title: module.title || '个人简介', content: { text: textValue(module.text, raw) } };
   }
-  if (module.kind === 'skills') {
-    const categories = withIds(module.items, makeId).map((item) => ({
-      id: item.id,
-      name: typeof item.name === 'string' ? item.name : '',
-      skills: Array.isArray(item.skills) ? item.skills.filter((skill) => typeof skill === 'string') : [],
-    }));
-    return categories.length > 0 ? { sectionType: 'skills', title, content: { categories } } : null;
+  if (module.kind === 'custom') {
+    if (!isFilled(module.text)) return null;
+    return {
+      sectionType: 'custom',
+      title: module.title || '自定义模块',
+      moduleId: module.id,
+      content: { items: [{ id: makeId(), title: '', description: textValue(module.text, raw) }] },
+    };
   }
-  // Custom modules, and kinds this interface does not know, carry their text.
-  return isFilled(module.text) ? { sectionType: 'custom', title, content: { items: [{ id: makeId(), title: '', description: module.text }] } } : null;
+  const items = (Array.isArray(module.items) ? module.items : [])
+    .filter(isRecord)
+    .map((item) => normaliseItem(item, module.kind, makeId, raw))
+    .filter(hasContent);
+  if (items.length === 0) return null;
+  const content = module.kind === 'skills' ? { categories: items } : { items };
+  return { sectionType: module.kind, title: module.title || module.kind, content };
 }
 
-export function careerProfileToSections(profile: CareerProfile, makeId: () => string): ProfileSection[] {
+function profileModules(profile: CareerProfile): CareerProfileModule[] {
+  return Array.isArray(profile.modules) ? (profile.modules.filter(isRecord) as unknown as CareerProfileModule[]) : [];
+}
+
+// Personal details first, then every summary, then the other modules in their stored order.
+export function careerProfileToSections(profile: CareerProfile, makeId: MakeId, raw = false): ProfileSection[] {
   const sections: ProfileSection[] = [];
-  const basics = isRecord(profile.basics) ? personalInfo(profile.basics) : null;
-  if (basics) sections.push({ sectionType: 'personal_info', title: '个人信息', content: basics });
-  const modules = Array.isArray(profile.modules) ? profile.modules.filter(isRecord) as CareerProfile['modules'] : [];
+  const basics = personalInfoSection(profile, raw);
+  if (basics) sections.push(basics);
+  const modules = profileModules(profile);
   const ordered = [...modules.filter((module) => module.kind === 'summary'), ...modules.filter((module) => module.kind !== 'summary')];
   for (const module of ordered) {
-    const section = moduleSection(module, makeId);
+    const section = moduleToSection(module, makeId, raw);
     if (section) sections.push(section);
   }
   return sections;
@@ -82,10 +136,24 @@ export function isCareerProfileEmpty(profile: CareerProfile | null | undefined):
   return !profile || careerProfileToSections(profile, () => '').length === 0;
 }
 
-export function applyCareerProfileToSections(
+export const SAVED_PROFILE_NOTE =
+  "User's saved career profile. Treat these as verified facts; do not invent different names, schools, companies, or contact details.";
+
+export function savedProfileContext(profile: CareerProfile | null | undefined): Record<string, unknown> {
+  if (!profile || isCareerProfileEmpty(profile)) return {};
+  let counter = 0;
+  const sections = careerProfileToSections(profile, () => `profile-item-${++counter}`).map((section) => ({
+    sectionType: section.sectionType,
+    title: section.title,
+    content: section.sectionType === 'custom' ? { items: section.content.items } : section.content,
+  }));
+  return { note: SAVED_PROFILE_NOTE, sections: promptSafeValue(sections, 'sections') };
+}
+
+export function mergeProfileIntoSections(
   sections: SectionRecord[],
   profile: CareerProfile,
-  makeId: () => string,
+  makeId: MakeId,
   now: number,
 ): SectionRecord[] {
   const fills = careerProfileToSections(profile, makeId);
@@ -100,7 +168,7 @@ export function applyCareerProfileToSections(
       const target = result[index]!;
       if (fill.sectionType === 'personal_info') {
         const content = { ...target.content, ...fill.content };
-        if (!isFilled(fill.content.avatar) && isFilled(target.content.avatar)) content.avatar = target.content.avatar;
+        if (!isFilled(fill.content.avatar) && typeof target.content.avatar === 'string') content.avatar = target.content.avatar;
         target.content = content;
       } else {
         target.content = fill.content;
@@ -122,4 +190,37 @@ export function applyCareerProfileToSections(
     used.add(result.length - 1);
   }
   return result;
+}
+
+const DATA_URL_LENGTH = 256;
+const PROMPT_TEXT_LIMIT = 4000;
+const DATA_URL = /^data:[a-z0-9.+-]+\/[a-z0-9.+-]+;base64,/i;
+
+function cutText(text: string, limit: number): string {
+  if (text.length <= limit) return text;
+  const characters = Array.from(text);
+  return characters.length <= limit ? text : characters.slice(0, limit).join('');
+}
+
+// Images would waste the model's context and long texts crowd out the rest, so both shrink
+// before any resume data becomes prompt text.
+export function promptSafeValue(value: unknown, key = 'binary'): unknown {
+  if (typeof value === 'string') {
+    if (value.length >= DATA_URL_LENGTH && DATA_URL.test(value)) return `[${key} omitted]`;
+    const cut = cutText(value, PROMPT_TEXT_LIMIT);
+    return cut === value ? value : `${cut}…`;
+  }
+  if (Array.isArray(value)) return value.map((element) => promptSafeValue(element, key));
+  if (isRecord(value)) {
+    return Object.fromEntries(Object.entries(value).map(([name, element]) => [name, promptSafeValue(element, name)]));
+  }
+  return value;
+}
+
+const RESUME_CONTEXT_LIMIT = 60_000;
+
+export function resumeContextJson(value: unknown, indentation = 2): string {
+  const text = JSON.stringify(promptSafeValue(value), null, indentation) ?? '';
+  const cut = cutText(text, RESUME_CONTEXT_LIMIT);
+  return cut === text ? text : `${cut}\n[简历上下文过长，已截断]`;
 }

@@ -3,7 +3,7 @@
 import { createDocument, getCareerProfile, saveDocument } from '../../desktop/client';
 import type { CareerProfile } from '../../records/careerProfile';
 import { parseJsonObject, type DocumentRecord } from '../../records/document';
-import { applyCareerProfileToSections, isCareerProfileEmpty } from '../../profile/profileSections';
+import { mergeProfileIntoSections, isCareerProfileEmpty } from '../../profile/profileSections';
 
 export interface CreateResumeChoice {
   title?: string;
@@ -44,7 +44,7 @@ export async function createResumeWithProfile(choice: CreateResumeChoice): Promi
       updatedAtEpochMs: section.updatedAtEpochMs,
       content: parseContent(section.contentJson),
     }));
-    const merged = applyCareerProfileToSections(editable, profile, newSectionId, now);
+    const merged = mergeProfileIntoSections(editable, profile, newSectionId, now);
     return (await saveDocument({
       id: created.id,
       title: created.title,
