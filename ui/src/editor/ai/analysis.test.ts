@@ -113,7 +113,7 @@ describe('applying analysis suggestions', () => {
 
   it('applies in turn, marks the unplaceable failed and locks the changed sections for fitting', async () => {
     const base = testResume();
-    const fit = vi.fn(async (resume: Resume) => ({ ...resume, themeConfig: { ...resume.themeConfig, fontScale: 1 } }));
+    const fit = vi.fn(async (resume: Resume, _options: { job: unknown; lockedSectionIds: readonly string[] }) => ({ ...resume, themeConfig: { ...resume.themeConfig, fontScale: 1 } }));
     const commit = vi.fn(() => true);
     const outcome = await applyAnalysisSuggestions({ base, suggestions, indices: [0, 1, 2], keywordMatches: ['Go'], fit, commit, changedText: 'changed' });
     expect(outcome).toEqual({ applied: [0, 2], failed: [1], error: null });
