@@ -5,6 +5,8 @@ import i18next, { type i18n, type Resource } from 'i18next';
 import { initReactI18next } from 'react-i18next';
 import { aiTaskGroupsEn } from './aiTasks.en';
 import { aiTaskGroupsZh } from './aiTasks.zh';
+import { editorAiGroupsEn } from './editorAi.en';
+import { editorAiGroupsZh } from './editorAi.zh';
 import { flatEn } from './flat.en';
 import { flatZh } from './flat.zh';
 import { galleryGroupsEn } from './gallery.en';
@@ -40,6 +42,7 @@ const zhGroups: TextTable[] = [
   skillGroupsZh,
   platformGroupsZh,
   aiTaskGroupsZh,
+  editorAiGroupsZh,
 ];
 const zhFlat: TextTable[] = [
   flatZh,
@@ -53,6 +56,7 @@ const enGroups: TextTable[] = [
   skillGroupsEn,
   platformGroupsEn,
   aiTaskGroupsEn,
+  editorAiGroupsEn,
 ];
 const enFlat: TextTable[] = [
   flatEn,

@@ -1,0 +1,32 @@
+// The editor's one way into the jobs feature's tailoring engine: storing a pasted posting,
+// parsing a posting with the model, and tailoring a resume to it. The engine is not part of
+// this build yet, so every call fails plainly instead of answering with an empty proposal.
+import type { AiStreamEvent } from '../../desktop/aiStream';
+import type { Resume } from '../../records/document';
+
+export class TailoringEngineUnavailableError extends Error {
+  constructor() {
+    super('The job tailoring engine is not available in this build.');
+    this.name = 'TailoringEngineUnavailableError';
+  }
+}
+
+export interface TailoringCallbacks {
+  onStep?: (step: string) => void;
+  onEvent?: (event: AiStreamEvent) => void;
+  requestIdPrefix?: string;
+}
+
+export interface TailoringRequest extends TailoringCallbacks {
+  resume: Resume;
+  jobId: string;
+  job: unknown;
+}
+
+function unavailable(): Promise<never> {
+  return Promise.reject(new TailoringEngineUnavailableError());
+}
+
+export const storePastedPosting = (_text: string): Promise<{ jobId: string }> => unavailable();
+export const parsePosting = (_jobId: string, _callbacks: TailoringCallbacks): Promise<unknown> => unavailable();
+export const tailorResumeToJob = (_request: TailoringRequest): Promise<never> => unavailable();
