@@ -21,6 +21,7 @@ import {
   defaultLanguages,
   languageLabel,
   overwriteWithTranslations,
+  previewContent,
   previewValues,
   readTranslation,
   sectionsInOrder,
@@ -187,7 +188,7 @@ export function TranslateDialog({ resumeId, onClose }: { resumeId: string; onClo
                 {translation.title} <span className="text-zinc-500">· {translation.sectionType}</span>
               </div>
               <ul className="list-disc pl-5 text-xs">
-                {previewValues(translation.content).map((value, index) => (
+                {previewValues(previewContent(translation)).map((value, index) => (
                   <li key={index} className="truncate">
                     {value}
                   </li>

@@ -81,6 +81,12 @@ export function readTranslation(section: ResumeSection, answer: unknown): Sectio
   };
 }
 
+// The preview leaves out the withheld fields: they were never translated.
+export function previewContent(translation: SectionTranslation): Record<string, unknown> {
+  const names = WITHHELD_FIELDS[translation.sectionType] ?? [];
+  return Object.fromEntries(Object.entries(translation.content).filter(([key]) => !names.includes(key)));
+}
+
 export function previewValues(content: Record<string, unknown>, limit = 8): string[] {
   const values: string[] = [];
   const visit = (value: unknown) => {

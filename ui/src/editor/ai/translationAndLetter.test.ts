@@ -8,6 +8,7 @@ import {
   defaultLanguages,
   languageLabel,
   overwriteWithTranslations,
+  previewContent,
   previewValues,
   readTranslation,
   translatedCopyTitle,
@@ -60,6 +61,7 @@ describe('what a section translation sends and keeps', () => {
   it('previews up to eight texts, or the JSON when there are none', () => {
     expect(previewValues({ items: Array.from({ length: 10 }, (_, n) => ({ name: `n${n}`, blank: ' ' })) })).toEqual(['n0', 'n1', 'n2', 'n3', 'n4', 'n5', 'n6', 'n7']);
     expect(previewValues({ level: 3 })).toEqual(['{"level":3}']);
+    expect(previewValues(previewContent(readTranslation(info, { content: { fullName: '李雷' } })))).toEqual(['李雷']);
   });
 });
 
