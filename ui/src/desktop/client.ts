@@ -96,6 +96,11 @@ export const jobsFetchNcss = (url: string) =>
   invokeWithFallback<unknown>('jobs_fetch_ncss', { status: 0, body: '', contentType: null }, { input: { url } });
 export const jobsFetchPage = (url: string) =>
   invokeWithFallback<unknown>('jobs_fetch_page', { status: 0, body: '', contentType: '', finalUrl: url }, { url });
+// The jobs engine's forms of three reads: they reject with the host's message (a refused
+// address, a time-out, an unreadable library), which the fallbacks above would hide.
+export const jobsFetchNcssOrFail = (url: string) => invokeCommand<unknown>('jobs_fetch_ncss', { input: { url } });
+export const jobsFetchPageOrFail = (url: string) => invokeCommand<unknown>('jobs_fetch_page', { url });
+export const jobsListLibraryOrFail = (input: Input = {}) => invokeCommand<unknown>('jobs_list_library', { input });
 export const jobsWebSearch = (input: Input) =>
   invokeWithFallback<unknown>('jobs_web_search', { status: 0, body: '', errorCode: 'network' }, { input });
 export const jobsWebFetch = (url: string) =>

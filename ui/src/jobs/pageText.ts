@@ -1,0 +1,327 @@
+// Plain text from an HTML page, and whether a fetched page is a usable job announcement.
+// Every step scans forward with indexOf, never with a pattern that can backtrack, so a page of
+// several megabytes costs one pass per step.
+import { loginPageFor } from './jobLinks';
+import { jobSites, type JobSitesConfig } from './jobSites';
+import { copyByHandAdvice } from './jobLinks';
+import { hasDutyHeadings, isHomeOrListPage, isPostingShell, looksLikePosting } from './postingText';
+import { cut, nonSpaceLength } from './text';
+
+export class JdFetchError extends Error {
+  readonly manualOnly: boolean;
+  readonly loginUrl?: string;
+
+  constructor(message: string, options: { manualOnly?: boolean; loginUrl?: string } = {}) {
+    super(message);
+    this.name = 'JdFetchError';
+    this.manualOnly = options.manualOnly ?? false;
+    if (options.loginUrl) this.loginUrl = options.loginUrl;
+  }
+}
+
+const REMOVED_ELEMENTS = ['script', 'style', 'noscript', 'svg', 'iframe', 'head', 'template'];
+const BLOCK_TAGS = new Set([
+  'p', 'div', 'br', 'li', 'ul', 'ol', 'tr', 'td', 'th', 'table', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6',
+  'section', 'article', 'header', 'footer', 'blockquote', 'pre', 'dd', 'dt', 'dl', 'figure',
+  'figcaption', 'nav', 'aside', 'main', 'hr',
+]);
+const RISK_NOTICE_WORDS = ['招聘信息真伪', '求职诈骗', '违规招聘', '风险提示', '合法求职', '切勿泄露', '平台不对', '跳转至第三方'];
+const CLOSED_POSTING_PHRASES = [
+  '该职位已暂停招聘', '职位已暂停招聘', '该职位已关闭', '职位已关闭', '该职位已下线', '已停止招聘', '该职位不存在或已删除', '职位已过期',
+];
+const VERIFICATION_WORDS = ['security verification', '安全验证', '滑动验证', '人机验证', 'captcha'];
+const VERIFICATION_PHRASES = ['输入验证码', '完成验证码', '验证码验证'];
+const RATE_LIMIT_PHRASES = ['访问过于频繁', '请求过于频繁', 'too many requests', 'rate limit exceeded'];
+const LOGIN_WALL = /请先登录|登录后(?:才能|方可|即可|继续)?(?:查看|阅读|访问)|(?:sign|log) in to (?:view|read|continue)/;
+
+// Lower-cases ASCII letters only, so every index in the copy is the same index in the original.
+function asciiLower(text: string): string {
+  return text.replace(/[A-Z]+/g, (letters) => letters.toLowerCase());
+}
+
+function isNameChar(char: string | undefined): boolean {
+  return char !== undefined && /[a-z0-9]/.test(char);
+}
+
+function isTagEnd(char: string | undefined): boolean {
+  return char === undefined || char === '>' || char === '/' || /\s/.test(char);
+}
+
+// The end (after ">") of a closing tag `</name>` starting at `at`, or -1.
+function closingTagEnd(lower: string, at: number, name: string): number {
+  if (!lower.startsWith(`</${name}`, at)) return -1;
+  let index = at + 2 + name.length;
+  while (index < lower.length && /\s/.test(lower[index]!)) index++;
+  return lower[index] === '>' ? index + 1 : -1;
+}
+
+// The first closing tag of `name` at or after `from`: start and end, or null.
+function findClosingTag(lower: string, name: string, from: number): [number, number] | null {
+  for (let at = lower.indexOf(`</${name}`, from); at >= 0; at = lower.indexOf(`</${name}`, at + 1)) {
+    const end = closingTagEnd(lower, at, name);
+    if (end >= 0) return [at, end];
+  }
+  return null;
+}
+
+function removeComments(html: string): string {
+  let out = '';
+  let position = 0;
+  for (let start = html.indexOf('<!--'); start >= 0; start = html.indexOf('<!--', position)) {
+    const end = html.indexOf('-->', start + 4);
+    if (end < 0) break;
+    out += `${html.slice(position, start)} `;
+    position = end + 3;
+  }
+  return out + html.slice(position);
+}
+
+function removeElements(html: string): string {
+  const lower = asciiLower(html);
+  // The next closing tag of each name; once a name has none left, later openings keep theirs.
+  const nextClose = new Map<string, [number, number] | null>();
+  const closeAfter = (name: string, from: number) => {
+    const known = nextClose.get(name);
+    if (known === null) return null;
+    if (known && known[0] >= from) return known;
+    const found = findClosingTag(lower, name, from);
+    nextClose.set(name, found);
+    return found;
+  };
+  let out = '';
+  let position = 0;
+  for (let at = lower.indexOf('<', position); at >= 0; at = lower.indexOf('<', at + 1)) {
+    if (at < position) continue;
+    const name = REMOVED_ELEMENTS.find((candidate) => lower.startsWith(candidate, at + 1) && isTagEnd(lower[at + 1 + candidate.length]));
+    if (!name) continue;
+    const close = closeAfter(name, at + 1 + name.length);
+    if (!close) continue;
+    out += `${html.slice(position, at)} `;
+    position = close[1];
+    at = position - 1;
+  }
+  return out + html.slice(position);
+}
+
+function replaceTags(html: string): string {
+  const lower = asciiLower(html);
+  let out = '';
+  let position = 0;
+  for (let at = html.indexOf('<'); at >= 0; at = html.indexOf('<', position)) {
+    const end = html.indexOf('>', at + 1);
+    if (end < 0) break;
+    let nameStart = at + 1;
+    if (lower[nameStart] === '/') nameStart++;
+    let nameEnd = nameStart;
+    while (isNameChar(lower[nameEnd])) nameEnd++;
+    const block = BLOCK_TAGS.has(lower.slice(nameStart, nameEnd)) && isTagEnd(lower[nameEnd]);
+    out += html.slice(position, at) + (block ? '\n' : ' ');
+    position = end + 1;
+  }
+  return out + html.slice(position);
+}
+
+export function decodeBasicEntities(text: string): string {
+  return text
+    .replace(/&nbsp;/gi, ' ')
+    .replace(/&lt;/gi, '<')
+    .replace(/&gt;/gi, '>')
+    .replace(/&quot;/gi, '"')
+    .replace(/&#39;|&apos;/gi, "'")
+    .replace(/&amp;/gi, '&');
+}
+
+export function htmlToLines(html: string): string[] {
+  const text = decodeBasicEntities(replaceTags(removeElements(removeComments(html))));
+  return text
+    .split(/\r?\n/)
+    .map((line) => line.replace(/[ \t\u3000]+/g, ' ').trim())
+    .filter((line) => line !== '');
+}
+
+interface OpeningTag {
+  name: string;
+  start: number;
+  // Index just after the tag's ">".
+  end: number;
+  attributes: Map<string, string>;
+}
+
+// Reads the double-quoted attributes of the tag whose text is lower[start..end).
+function readAttributes(lower: string, html: string, from: number, end: number): Map<string, string> {
+  const attributes = new Map<string, string>();
+  let index = from;
+  while (index < end) {
+    while (index < end && /[\s/]/.test(lower[index]!)) index++;
+    const nameStart = index;
+    while (index < end && !/[\s=/>]/.test(lower[index]!)) index++;
+    const name = lower.slice(nameStart, index);
+    if (name === '') {
+      index++;
+      continue;
+    }
+    while (index < end && /\s/.test(lower[index]!)) index++;
+    if (lower[index] !== '=') continue;
+    index++;
+    while (index < end && /\s/.test(lower[index]!)) index++;
+    const quote = lower[index];
+    if (quote === '"' || quote === "'") {
+      const close = lower.indexOf(quote, index + 1);
+      const valueEnd = close < 0 || close > end ? end : close;
+      if (quote === '"' && !attributes.has(name)) attributes.set(name, html.slice(index + 1, valueEnd));
+      index = valueEnd + 1;
+    } else {
+      while (index < end && !/[\s>]/.test(lower[index]!)) index++;
+    }
+  }
+  return attributes;
+}
+
+// The first opening tag, in page order, that `accept` takes.
+function findOpeningTag(html: string, lower: string, accept: (tag: OpeningTag) => boolean): OpeningTag | null {
+  for (let at = lower.indexOf('<'); at >= 0; at = lower.indexOf('<', at + 1)) {
+    let nameEnd = at + 1;
+    if (!/[a-z]/.test(lower[nameEnd] ?? '')) continue;
+    while (isNameChar(lower[nameEnd]) || lower[nameEnd] === '-') nameEnd++;
+    const end = lower.indexOf('>', nameEnd);
+    if (end < 0) return null;
+    const tag: OpeningTag = { name: lower.slice(at + 1, nameEnd), start: at, end: end + 1, attributes: readAttributes(lower, html, nameEnd, end) };
+    if (accept(tag)) return tag;
+    at = end;
+  }
+  return null;
+}
+
+const classWord = (word: string) => new RegExp(`\\b${word}\\b`, 'i');
+const jobdetailBox = classWord('jobdetail-box');
+const mainContent = classWord('mainContent');
+const jobDescription = /job[-_]?desc(?:ription)?|jobdetail|job-detail|position-desc/i;
+
+interface Container {
+  accept(tag: OpeningTag): boolean;
+  contentEnd(lower: string, from: number): number;
+}
+
+const containers: Container[] = [
+  {
+    accept: (tag) => tag.name === 'div' && jobdetailBox.test(tag.attributes.get('class') ?? ''),
+    contentEnd(lower, from) {
+      for (let close = findClosingTag(lower, 'div', from); close; close = findClosingTag(lower, 'div', close[0] + 1)) {
+        let next = close[1];
+        while (next < lower.length && /\s/.test(lower[next]!)) next++;
+        if (closingTagEnd(lower, next, 'div') >= 0) return close[0];
+      }
+      return -1;
+    },
+  },
+  {
+    accept: (tag) => tag.name === 'div' && mainContent.test(tag.attributes.get('class') ?? ''),
+    contentEnd: (lower, from) => findClosingTag(lower, 'div', from)?.[0] ?? -1,
+  },
+  {
+    accept: (tag) => jobDescription.test(tag.attributes.get('class') ?? '') || jobDescription.test(tag.attributes.get('id') ?? ''),
+    contentEnd(lower, from) {
+      for (let at = lower.indexOf('</', from); at >= 0; at = lower.indexOf('</', at + 1)) {
+        if (/[a-z]/.test(lower[at + 2] ?? '')) return at;
+      }
+      return -1;
+    },
+  },
+];
+
+function pageTitle(html: string, lower: string): string {
+  const open = findOpeningTag(html, lower, (tag) => tag.name === 'title');
+  if (!open) return '';
+  const close = findClosingTag(lower, 'title', open.end);
+  if (!close) return '';
+  return decodeBasicEntities(replaceTags(html.slice(open.end, close[0]))).replace(/\s+/g, ' ').trim();
+}
+
+function joinLines(lines: string[]): string {
+  return lines.join('\n').replace(/\n{3,}/g, '\n\n').trim();
+}
+
+export function extractPageText(html: string): { title: string; text: string; fromContainer: boolean } {
+  const lower = asciiLower(html);
+  const title = pageTitle(html, lower);
+  for (const container of containers) {
+    const tag = findOpeningTag(html, lower, container.accept);
+    if (!tag) continue;
+    const end = container.contentEnd(lower, tag.end);
+    if (end <= tag.end) continue;
+    const lines = htmlToLines(html.slice(tag.end, end));
+    if (lines.join('').length >= 8) return { title, text: joinLines(lines), fromContainer: true };
+  }
+  const lines = htmlToLines(html).filter((line) => !RISK_NOTICE_WORDS.some((word) => line.includes(word)));
+  return { title, text: joinLines(lines), fromContainer: false };
+}
+
+export interface FetchedPage {
+  status: number;
+  contentType: string;
+  body: string;
+  finalUrl: string;
+  requestedUrl: string;
+  title?: string;
+  maxChars?: number;
+}
+
+export const notWebPageMessage = '该链接不是网页正文（可能是 PDF 或附件）。请复制公告文字后粘贴。';
+
+function containsAny(text: string, words: string[]): boolean {
+  return words.some((word) => text.includes(word));
+}
+
+function hostOf(address: string): string {
+  try {
+    return new URL(address).hostname.replace(/\.+$/, '').toLowerCase();
+  } catch {
+    return '';
+  }
+}
+
+export function judgeFetchedPage(page: FetchedPage, sites: JobSitesConfig = jobSites): { title: string; text: string } {
+  const { status } = page;
+  if (status === 429) throw new JdFetchError('该网站暂时限制访问频率。请稍后重试，或打开原页复制公告正文。', { manualOnly: true });
+  const statusMessage = `该链接返回 HTTP ${status}，请打开原页查看或粘贴公告正文。`;
+  const deniedStatus = status === 401 || status === 403;
+  if (status >= 400 && !deniedStatus) throw new JdFetchError(statusMessage, { manualOnly: status === 404 || status === 410 });
+  const contentType = (page.contentType ?? '').toLowerCase();
+  if (!contentType.includes('html') && !contentType.includes('text')) {
+    if (deniedStatus) throw new JdFetchError(statusMessage, { manualOnly: true });
+    throw new JdFetchError(notWebPageMessage);
+  }
+  const { title, text, fromContainer } = contentType.includes('html')
+    ? extractPageText(page.body ?? '')
+    : { title: (page.title ?? '').trim(), text: (page.body ?? '').trim(), fromContainer: false };
+  const titled = `${title}\n${text}`;
+  if (containsAny(titled, CLOSED_POSTING_PHRASES)) throw new JdFetchError('这个岗位已经停止招聘或下架了，请打开原链接确认。', { manualOnly: true });
+  const postingLike = fromContainer || looksLikePosting(text);
+  const lowered = titled.toLowerCase();
+  if (!fromContainer && !hasDutyHeadings(text)) {
+    if (containsAny(lowered, VERIFICATION_WORDS) || containsAny(lowered, VERIFICATION_PHRASES)) {
+      throw new JdFetchError('该页面需要安全验证。请在浏览器打开原岗位，复制岗位职责和任职要求，再粘贴到公告正文框。', { manualOnly: true });
+    }
+    if (containsAny(lowered, RATE_LIMIT_PHRASES)) throw new JdFetchError('该网站限制访问频率，请打开原链接查看或稍后重试。', { manualOnly: true });
+    if (LOGIN_WALL.test(lowered)) {
+      const loginUrl = loginPageFor(hostOf(page.finalUrl || page.requestedUrl), sites);
+      throw new JdFetchError('该页面要求登录才能查看。请在浏览器登录后打开原岗位，再复制正文。', { manualOnly: true, ...(loginUrl ? { loginUrl } : {}) });
+    }
+  }
+  if (deniedStatus) throw new JdFetchError(statusMessage, { manualOnly: true });
+  const length = nonSpaceLength(text);
+  if (length < 8) {
+    const cause = containsAny(text.toLowerCase(), VERIFICATION_WORDS) ? '这个页面弹出了安全验证' : '页面里几乎没有可读文字（大概率是脚本渲染的）';
+    throw new JdFetchError(`${cause}。${copyByHandAdvice}`);
+  }
+  if (length < 200 && !postingLike) throw new JdFetchError(`这个页面里可读的正文很少。${copyByHandAdvice}`);
+  if (!postingLike && isPostingShell(text, title)) {
+    throw new JdFetchError(`${title} 页面里没有填写岗位职责和任职要求。请在「公告正文」里手动补充，或换一条岗位。`);
+  }
+  if (!fromContainer && isHomeOrListPage(text, title)) {
+    throw new JdFetchError(
+      '这个链接打开的是网站首页或列表页，不是具体的岗位公告。请在里面点开具体岗位，复制那个详情页的链接（或者直接把公告正文粘贴进来）。',
+    );
+  }
+  return { title, text: cut(text, page.maxChars ?? 24000) };
+}

@@ -1,0 +1,80 @@
+import { describe, expect, it } from 'vitest';
+import { buildManualPosting, checkPastedPosting, fnv1aHex, hasDutySentences, hasNumberedDuties, isHomeOrListPage, isPostingShell, postingBodyQuality } from './postingText';
+
+describe('fnv1aHex', () => {
+  it.each([
+    ['', '811c9dc5'],
+    ['abc', '1a47e90b'],
+  ])('%j gives %s', (text, hash) => {
+    expect(fnv1aHex(text)).toBe(hash);
+  });
+
+  it('hashes UTF-16 code units, not bytes', () => {
+    // One code unit 0x6570 for 数: the byte form would hash three UTF-8 bytes instead.
+    let expected = 0x811c9dc5;
+    expected = Math.imul(expected ^ 0x6570, 16777619) >>> 0;
+    expect(fnv1aHex('数')).toBe(expected.toString(16).padStart(8, '0'));
+  });
+});
+
+describe('text signals', () => {
+  const duty = (n: number) => `${n}. 负责数据报表的整理与分析；`;
+
+  it.each([
+    [[duty(1), duty(2), duty(3)].join('\n'), true],
+    [[duty(1), duty(2)].join('\n'), false],
+    ['1. 短句；2. 短句；3. 短句；', false],
+  ])('numbered duties in %j: %s', (text, expected) => {
+    expect(hasNumberedDuties(text)).toBe(expected);
+  });
+
+  it('finds duty sentences with two verbs on two long lines', () => {
+    const line = '负责用户增长项目，参与渠道投放策略的制定与复盘工作。';
+    expect(line.length).toBeGreaterThanOrEqual(24);
+    expect(hasDutySentences(`${line}\n${line}`)).toBe(true);
+    expect(hasDutySentences(line)).toBe(false);
+  });
+
+  it('tells posting shells and home pages', () => {
+    expect(isPostingShell('投递简历 公司规模 100人', '数据分析师-甲公司')).toBe(true);
+    expect(isPostingShell('投递简历 公司规模 岗位职责', '数据分析师-甲公司')).toBe(false);
+    expect(isHomeOrListPage('首页 登录 注册 关于我们', '')).toBe(true);
+    expect(isHomeOrListPage('首页 登录 注册', '')).toBe(false);
+  });
+
+  it.each([
+    ['岗位职责 三个字', 'empty'],
+    ['岗位职责 四个字啊', 'ok'],
+    ['一句普通的介绍文字', 'thin'],
+    ['普'.repeat(120), 'ok'],
+  ])('body quality of %j is %s', (text, quality) => {
+    expect(postingBodyQuality(text)).toBe(quality);
+  });
+});
+
+describe('checkPastedPosting', () => {
+  it.each([
+    ['岗位职责abc', false, '公告内容太短，请粘贴更完整的岗位描述（建议包含职责和要求）。'],
+    ['岗位职责abcd', true, undefined],
+    ['字'.repeat(250), false, '这段文字里没看到「岗位职责」「任职要求」等内容，请确认粘贴的是岗位公告正文。'],
+    ['字'.repeat(300), true, undefined],
+  ])('%j', (text, ok, warning) => {
+    const check = checkPastedPosting(text);
+    expect(check.ok).toBe(ok);
+    expect(check.ok ? undefined : check.warning).toBe(warning);
+  });
+});
+
+describe('buildManualPosting', () => {
+  it('takes the title from the first line of fitting length', () => {
+    const text = '\n  七个字的标题啊  \n岗位职责';
+    expect(buildManualPosting({ text })).toMatchObject({ title: '七个字的标题啊', url: '', salary: '面议', source: 'manual', sourceLabel: '手动粘贴', official: false, tags: [] });
+    expect(buildManualPosting({ text: 'a\nb' }).title).toBe('未命名岗位');
+  });
+
+  it('keys the id on the link, else on the title and opening text', () => {
+    expect(buildManualPosting({ url: ' https://jobs.example.com/1 ', text: 'x' }).id).toBe(`manual:${fnv1aHex('https://jobs.example.com/1')}`);
+    expect(buildManualPosting({ title: '分析师', text: '正文' }).id).toBe(`manual:${fnv1aHex('分析师::正文')}`);
+    expect(buildManualPosting({ title: '分析师', text: '正文' }).id).toBe(buildManualPosting({ title: ' 分析师 ', text: '正文' }).id);
+  });
+});
