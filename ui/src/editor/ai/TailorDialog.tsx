@@ -5,6 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { AiTaskProgress } from '../../ai/tasks/AiTaskProgress';
 import { jobsGetJob, jobsListLibrary } from '../../desktop/client';
 import { useGenerationSteps } from '../../desktop/useGenerationSteps';
+import { readStoredParsedPosting } from '../../jobs/postingParse';
 import { cn } from '../../lib/cn';
 import { useCurrentResumeStore } from '../currentResumeStore';
 import { AiDialogShell, fieldClass, primaryButtonClass } from './AiDialogShell';
@@ -28,11 +29,6 @@ function postingChoices(items: unknown[]): PostingChoice[] {
     const parts = [record.title, record.company, record.city].filter((part): part is string => typeof part === 'string' && part.trim() !== '');
     return [{ id: record.id, label: parts.join(' · ') || record.id }];
   });
-}
-
-function hasParsedContent(job: unknown): boolean {
-  const parsed = typeof job === 'object' && job !== null ? (job as Record<string, unknown>).parsed : null;
-  return typeof parsed === 'object' && parsed !== null && Object.keys(parsed).length > 0;
 }
 
 export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): void }) {
@@ -76,7 +72,7 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
       const id = usePasted ? (await storePastedPosting(pasted.trim())).jobId : picked;
       const job = await jobsGetJob(id);
       if (job === null) throw new Error(t('editorAi.tailor.noJob'));
-      if (hasParsedContent(job)) tracker.skipStep('parsing', t('editorAi.tailor.cached'));
+      if (readStoredParsedPosting((job as { parsed?: unknown }).parsed) !== null) tracker.skipStep('parsing', t('editorAi.tailor.cached'));
       else {
         step = 'parsing';
         tracker.startStep('parsing', label('parsing'));
