@@ -1,16 +1,21 @@
-// The job tailoring dialog: one library posting (or a pasted one) and a run of the jobs
-// feature's tailoring engine on the resume in the editor, step by step.
+// The job tailoring dialog: one library posting (or a pasted one), a run of the jobs feature's
+// tailoring engine on the resume in the editor, the proposed changes with their evidence, and
+// their application under the one-page rule.
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { AiTaskProgress } from '../../ai/tasks/AiTaskProgress';
 import { jobsGetJob, jobsListLibrary } from '../../desktop/client';
 import { useGenerationSteps } from '../../desktop/useGenerationSteps';
-import { readStoredParsedPosting } from '../../jobs/postingParse';
+import { buildJobContext, readStoredParsedPosting } from '../../jobs/postingParse';
+import type { JobPosting } from '../../jobs/records';
 import { cn } from '../../lib/cn';
+import { fitTailoredResume } from '../../print/fitting/fitDocuments';
+import type { Resume } from '../../records/document';
 import { useCurrentResumeStore } from '../currentResumeStore';
-import { AiDialogShell, fieldClass, primaryButtonClass } from './AiDialogShell';
+import { AiDialogShell, fieldClass, primaryButtonClass, secondaryButtonClass } from './AiDialogShell';
 import { failureText } from './aiRun';
-import { parsePosting, storePastedPosting, tailorResumeToJob, TailoringEngineUnavailableError } from './jobTailoringEngine';
+import { loadStoredTailoring, parsePosting, proposalStillHolds, storePastedPosting, tailorResumeToJob, TailoringEngineUnavailableError, type TailoringRun } from './jobTailoringEngine';
+import { changesClipboardText, commitTailoring, fitTailoringProposal, type FittingAlteration } from './tailoringApply';
 
 const LIBRARY_LIMIT = 200;
 const MIN_PASTED_CHARS = 40;
@@ -31,6 +36,74 @@ function postingChoices(items: unknown[]): PostingChoice[] {
   });
 }
 
+// The proposal as shown, with the resume and posting it was made from.
+interface Shown {
+  run: TailoringRun;
+  base: Resume;
+  jobId: string;
+  job: JobPosting;
+}
+
+function ChangeList({ run }: { run: TailoringRun }) {
+  const { t } = useTranslation();
+  return (
+    <div className="grid gap-2" data-testid="tailor-result">
+      {run.proposal.changes.map((change) => (
+        <div key={`${change.sectionId}:${change.itemId}`} className="rounded-lg border border-vq-line p-2" data-testid="tailor-change">
+          <div className="text-xs font-medium">
+            {change.sectionTitle}
+            {change.itemTitle ? ` · ${change.itemTitle}` : ''}
+          </div>
+          <div className="text-xs text-zinc-500">{t('editorAi.tailor.before')}</div>
+          <ul className="list-disc pl-5 text-zinc-500">{change.before.map((line, index) => <li key={index}>{line}</li>)}</ul>
+          <div className="text-xs text-zinc-500">{t('editorAi.tailor.proposed')}</div>
+          <ul className="list-disc pl-5">{change.bullets.map((line, index) => <li key={index}>{line}</li>)}</ul>
+          {change.points.map((point, index) => (
+            <div key={index} className="mt-1 rounded bg-zinc-50 p-1.5 text-xs dark:bg-zinc-800">
+              <div>
+                {t('editorAi.tailor.requirement')}: {point.requirement}
+              </div>
+              <div className="text-zinc-500">
+                {t(point.source === 'profile' ? 'editorAi.tailor.fromProfile' : 'editorAi.tailor.fromResume')} · {point.sectionTitle}
+                {point.entryTitle ? ` · ${point.entryTitle}` : ''}
+              </div>
+              <div>“{point.quote}”</div>
+              {point.figures.length > 0 && <div className="text-zinc-500">{point.figures.join(' · ')}</div>}
+            </div>
+          ))}
+        </div>
+      ))}
+      {run.learningPlan.length > 0 && (
+        <div>
+          <div className="text-xs font-medium">{t('editorAi.tailor.learningPlan')}</div>
+          <ul className="list-disc pl-5">{run.learningPlan.map((line, index) => <li key={index}>{line}</li>)}</ul>
+        </div>
+      )}
+      {run.warnings.length > 0 && (
+        <ul className="list-disc pl-5 text-xs text-amber-600" data-testid="tailor-warnings">
+          {run.warnings.map((line, index) => <li key={index}>{line}</li>)}
+        </ul>
+      )}
+    </div>
+  );
+}
+
+function Alterations({ alterations }: { alterations: FittingAlteration[] }) {
+  const { t } = useTranslation();
+  return (
+    <div className="grid gap-2" data-testid="tailor-alterations">
+      <p className="text-xs text-amber-600">{t('editorAi.tailor.fittingChanged')}</p>
+      {alterations.map((alteration) => (
+        <div key={alteration.sectionId} className="grid grid-cols-2 gap-2 text-xs">
+          <div className="col-span-2 font-medium">{alteration.title}</div>
+          <pre className="overflow-x-auto whitespace-pre-wrap rounded bg-zinc-50 p-1.5 dark:bg-zinc-800">{JSON.stringify(alteration.before, null, 2)}</pre>
+          <pre className="overflow-x-auto whitespace-pre-wrap rounded bg-zinc-50 p-1.5 dark:bg-zinc-800">{JSON.stringify(alteration.after, null, 2)}</pre>
+        </div>
+      ))}
+    </div>
+  );
+}
+
 export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): void }) {
   const { t } = useTranslation();
   const tracker = useGenerationSteps();
@@ -40,6 +113,11 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
   const [pasted, setPasted] = useState('');
   const [running, setRunning] = useState(false);
   const [started, setStarted] = useState(false);
+  const [shown, setShown] = useState<Shown | null>(null);
+  const [pending, setPending] = useState<{ fitted: Resume; alterations: FittingAlteration[] } | null>(null);
+  const [applyError, setApplyError] = useState('');
+  const [applied, setApplied] = useState(false);
+  const staleText = t('editorAi.tailor.stale');
 
   useEffect(() => {
     let live = true;
@@ -55,24 +133,44 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
     };
   }, [t]);
 
+  // A stored tailoring of this resume and posting is shown while it still fits both; a failed
+  // restore only means there is nothing to show.
+  useEffect(() => {
+    const base = useCurrentResumeStore.getState().currentResume;
+    if (!base || picked === '') return undefined;
+    let live = true;
+    (async () => {
+      const job = (await jobsGetJob(picked)) as JobPosting | null;
+      const run = job ? await loadStoredTailoring(base, picked, job) : null;
+      if (live && job && run) setShown({ run, base, jobId: picked, job });
+    })().catch(() => undefined);
+    return () => {
+      live = false;
+    };
+  }, [picked]);
+
   const label = (step: (typeof STEPS)[number]) => t(`editorAi.tailor.${step}`);
   const usePasted = pasted.trim().length >= MIN_PASTED_CHARS;
   const ready = usePasted || picked !== '';
 
   const run = async () => {
-    const resume = useCurrentResumeStore.getState().currentResume;
-    if (!resume || !ready) return;
+    const base = useCurrentResumeStore.getState().currentResume;
+    if (!base || !ready) return;
     tracker.reset();
     setRunning(true);
     setStarted(true);
+    setShown(null);
+    setPending(null);
+    setApplyError('');
+    setApplied(false);
     let step: string = 'reading';
-    const requestIdPrefix = `editor-tailor-${resume.id}-${Date.now()}`;
+    const requestIdPrefix = `editor-tailor-${base.id}-${Date.now()}`;
     try {
       tracker.startStep('reading', label('reading'));
       const id = usePasted ? (await storePastedPosting(pasted.trim())).jobId : picked;
-      const job = await jobsGetJob(id);
+      const job = (await jobsGetJob(id)) as JobPosting | null;
       if (job === null) throw new Error(t('editorAi.tailor.noJob'));
-      if (readStoredParsedPosting((job as { parsed?: unknown }).parsed) !== null) tracker.skipStep('parsing', t('editorAi.tailor.cached'));
+      if (readStoredParsedPosting(job.parsed) !== null) tracker.skipStep('parsing', t('editorAi.tailor.cached'));
       else {
         step = 'parsing';
         tracker.startStep('parsing', label('parsing'));
@@ -80,8 +178,8 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
       }
       step = 'evidence';
       tracker.startStep('evidence', label('evidence'));
-      await tailorResumeToJob({
-        resume,
+      const result = await tailorResumeToJob({
+        resume: base,
         jobId: id,
         job,
         requestIdPrefix,
@@ -93,12 +191,65 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
           tracker.startStep(known, label(known));
         },
       });
+      tracker.completeStep(step);
+      setShown({ run: result, base, jobId: id, job: ((await jobsGetJob(id)) as JobPosting | null) ?? job });
     } catch (error) {
       const message = error instanceof TailoringEngineUnavailableError ? t('editorAi.tailor.engineMissing') : failureText(error, t('editorAi.common.failed'));
       tracker.failStep(step, message);
     } finally {
       setRunning(false);
     }
+  };
+
+  const commit = async (fitted: Resume) => {
+    if (!shown) return;
+    const reason = await commitTailoring({
+      base: shown.base,
+      fitted,
+      shownPosting: shown.job,
+      rereadPosting: () => jobsGetJob(shown.jobId),
+      stillSameChanges: () => (shown.run.citesProfile ? proposalStillHolds(shown.run, shown.base, shown.job) : Promise.resolve(true)),
+      commit: (from, proposed) => useCurrentResumeStore.getState().commitTailorDraft(from, proposed),
+      staleText,
+    });
+    setPending(null);
+    if (reason === null) setApplied(true);
+    else setApplyError(reason);
+  };
+
+  const apply = async () => {
+    if (!shown) return;
+    setRunning(true);
+    setApplyError('');
+    try {
+      if (useCurrentResumeStore.getState().currentResume !== shown.base) {
+        setApplyError(staleText);
+        return;
+      }
+      const outcome = await fitTailoringProposal(shown.base, shown.run.proposal, buildJobContext(shown.job), fitTailoredResume);
+      if (outcome.kind === 'confirm') setPending({ fitted: outcome.fitted, alterations: outcome.alterations });
+      else await commit(outcome.fitted);
+    } catch (error) {
+      setApplyError(failureText(error, staleText));
+    } finally {
+      setRunning(false);
+    }
+  };
+
+  const confirm = async () => {
+    if (!pending) return;
+    setRunning(true);
+    try {
+      await commit(pending.fitted);
+    } catch (error) {
+      setApplyError(failureText(error, staleText));
+    } finally {
+      setRunning(false);
+    }
+  };
+
+  const copy = () => {
+    if (shown) navigator.clipboard.writeText(changesClipboardText(shown.run.proposal.changes)).catch((error: unknown) => console.error('Failed to copy the tailoring:', error));
   };
 
   return (
@@ -127,6 +278,33 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
         </button>
       </div>
       {started && <AiTaskProgress steps={tracker.steps} stream={tracker.stream} error={tracker.error} />}
+      {shown && (
+        <>
+          <ChangeList run={shown.run} />
+          {pending && <Alterations alterations={pending.alterations} />}
+          {applyError && (
+            <p role="alert" className="text-xs text-red-600">
+              {applyError}
+            </p>
+          )}
+          <div className="flex gap-2">
+            {applied ? (
+              <span className="text-emerald-600">{t('editorAi.common.applied')}</span>
+            ) : pending ? (
+              <button type="button" className={primaryButtonClass} disabled={running} onClick={() => void confirm()}>
+                {t('editorAi.tailor.confirmFitted')}
+              </button>
+            ) : (
+              <button type="button" className={primaryButtonClass} disabled={running || shown.run.proposal.changes.length === 0} onClick={() => void apply()}>
+                {t('editorAi.common.apply')}
+              </button>
+            )}
+            <button type="button" className={secondaryButtonClass} onClick={copy}>
+              {t('editorAi.common.copy')}
+            </button>
+          </div>
+        </>
+      )}
     </AiDialogShell>
   );
 }

@@ -1,8 +1,10 @@
 // The editor's one way into the jobs feature's tailoring engine: storing a pasted posting,
-// parsing a posting with the model, and tailoring a resume to it. The engine is not part of
-// this build yet, so every call fails plainly instead of answering with an empty proposal.
+// parsing a posting with the model, tailoring a resume to it, restoring a stored tailoring and
+// checking that a proposal still holds. The engine is not part of this build yet, so every call
+// fails plainly instead of answering with an empty proposal.
 import type { AiStreamEvent } from '../../desktop/aiStream';
 import type { Resume } from '../../records/document';
+import type { TailoringProposal } from './tailoringApply';
 
 export class TailoringEngineUnavailableError extends Error {
   constructor() {
@@ -23,10 +25,20 @@ export interface TailoringRequest extends TailoringCallbacks {
   job: unknown;
 }
 
+export interface TailoringRun {
+  proposal: TailoringProposal;
+  learningPlan: string[];
+  warnings: string[];
+  citesProfile: boolean;
+}
+
 function unavailable(): Promise<never> {
   return Promise.reject(new TailoringEngineUnavailableError());
 }
 
 export const storePastedPosting = (_text: string): Promise<{ jobId: string }> => unavailable();
 export const parsePosting = (_jobId: string, _callbacks: TailoringCallbacks): Promise<unknown> => unavailable();
-export const tailorResumeToJob = (_request: TailoringRequest): Promise<never> => unavailable();
+export const tailorResumeToJob = (_request: TailoringRequest): Promise<TailoringRun> => unavailable();
+export const loadStoredTailoring = (_resume: Resume, _jobId: string, _job: unknown): Promise<TailoringRun | null> => unavailable();
+// Recomputes the proposal with the current career profile: true when it gives the same changes.
+export const proposalStillHolds = (_run: TailoringRun, _resume: Resume, _job: unknown): Promise<boolean> => unavailable();

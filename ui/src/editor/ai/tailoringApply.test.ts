@@ -8,8 +8,8 @@ const workItems = [{ id: 'w1', company: 'Acme', description: 'Led a team', highl
 const proposal: TailoringProposal = {
   updates: { 's-work': { items: workItems } },
   changes: [
-    { sectionId: 's-work', itemId: 'w1', sectionTitle: 'Work Experience', itemTitle: 'Engineer', bullets: ['Built the Go gateway', 'Shipped v1'], before: ['Shipped v1'] },
-    { sectionId: 's-sum', itemId: 's-sum', sectionTitle: 'Summary', bullets: ['Go engineer'], before: [] },
+    { sectionId: 's-work', itemId: 'w1', sectionTitle: 'Work Experience', itemTitle: 'Engineer', bullets: ['Built the Go gateway', 'Shipped v1'], before: ['Shipped v1'], points: [] },
+    { sectionId: 's-sum', itemId: 's-sum', sectionTitle: 'Summary', bullets: ['Go engineer'], before: [], points: [] },
   ],
 };
 

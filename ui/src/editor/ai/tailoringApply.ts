@@ -7,6 +7,17 @@ import type { Resume } from '../../records/document';
 import { sameJson } from '../../print/budget/relevance';
 import type { CommitTailored, FitTailored } from './applySuggestions';
 
+// One accepted point of a change, with the evidence behind it.
+export interface TailoringPointView {
+  text: string;
+  requirement: string;
+  source: 'profile' | 'resume';
+  sectionTitle: string;
+  entryTitle: string;
+  quote: string;
+  figures: string[];
+}
+
 // A section's new content by section id, and one record per changed entry.
 export interface TailoringChange {
   sectionId: string;
@@ -15,6 +26,7 @@ export interface TailoringChange {
   itemTitle?: string;
   bullets: string[];
   before: string[];
+  points: TailoringPointView[];
 }
 
 export interface TailoringProposal {
