@@ -1,0 +1,94 @@
+import { afterEach, describe, expect, it } from 'vitest';
+import { AI_STREAM_EVENT, type AiStreamEvent } from '../desktop/aiStream';
+import { installFakeBridge, type FakeBridge } from '../testing/fakeBridge';
+import { readModelJson, repairJsonQuotes, runJobsJson, stripCodeFence } from './modelJson';
+import { objectOrEmpty, stringField, type ModelSchema } from './modelSchema';
+
+const schema: ModelSchema<{ title: string; note: string }> = {
+  parse(value) {
+    const record = objectOrEmpty(value);
+    return { title: stringField(record.title), note: stringField(record.note) };
+  },
+};
+
+describe('readModelJson', () => {
+  it.each([
+    ['a fence in the middle', '先说一句。\n```json\n{"title": "分析师"}\n```\n再说一句。', { title: '分析师', note: '' }],
+    ['quotes inside a value', '{"title": "他说"好"就行", "note": "x"}', { title: '他说"好"就行', note: 'x' }],
+    ['a trailing comma', '{"title": "分析师", "note": "y",}', { title: '分析师', note: 'y' }],
+    ['prose around an unfenced object', '结果如下 {"title": "分析师"} 以上。', { title: '分析师', note: '' }],
+    ['an array, read as the default object', '["分析师"]', { title: '', note: '' }],
+    ['a bare string', '"分析师"', { title: '', note: '' }],
+  ])('reads %s', (_name, text, expected) => {
+    expect(readModelJson(text, schema)).toEqual(expected);
+  });
+
+  it('shows the beginning of an answer that holds no JSON', () => {
+    const answer = '不'.repeat(700);
+    expect(() => readModelJson(answer, schema)).toThrow(
+      `模型没有按要求返回 JSON（原始输出 700 字符，开头如下），请重试或换一个模型：\n${'不'.repeat(600)}…`,
+    );
+    expect(() => readModelJson(' 短答 ', schema)).toThrow('（原始输出 4 字符，开头如下），请重试或换一个模型：\n 短答 ');
+  });
+
+  // The repair library would read prose as a string or a list of strings.
+  it.each(['I cannot help with that.', 'title: x, note: y'])('does not take repaired prose %j for an answer', (answer) => {
+    expect(() => readModelJson(answer, schema)).toThrow('模型没有按要求返回 JSON');
+  });
+});
+
+describe('stripCodeFence and repairJsonQuotes', () => {
+  it('keeps another fence language as the first line', () => {
+    expect(stripCodeFence('```python\nprint(1)\n```')).toBe('python\nprint(1)');
+    expect(stripCodeFence('no fence')).toBe('no fence');
+  });
+
+  it('escapes only quotes that do not close a string', () => {
+    expect(repairJsonQuotes('{"a": "x "y" z", "b": "c\\"d"}')).toBe('{"a": "x \\"y\\" z", "b": "c\\"d"}');
+  });
+});
+
+describe('runJobsJson', () => {
+  let bridge: FakeBridge;
+  afterEach(() => bridge.remove());
+
+  it('reads a whole answer and reports the step', async () => {
+    bridge = installFakeBridge({ jobs_run_json: () => ({ title: '分析师' }) });
+    const steps: string[] = [];
+    await expect(runJobsJson('jobs.parse', schema, 'sys', 'user', 3000, { onStep: (step) => steps.push(step) })).resolves.toEqual({ title: '分析师', note: '' });
+    expect(steps).toEqual(['generating']);
+    expect(bridge.calls[0]!.args).toEqual({ input: { scope: 'jobs.parse', system: 'sys', prompt: 'user', maxTokens: 3000 } });
+  });
+
+  it('refuses an empty whole answer without reading it', async () => {
+    bridge = installFakeBridge({ jobs_run_json: () => '  ' });
+    await expect(runJobsJson('jobs.match', schema, 's', 'u', 4000)).rejects.toThrow('模型未返回结构化正文，请重试或切换模型。');
+  });
+
+  it('passes the command failure on as an Error', async () => {
+    bridge = installFakeBridge({
+      jobs_run_json: () => {
+        throw '积分不足';
+      },
+    });
+    await expect(runJobsJson('jobs.match', schema, 's', 'u', 4000)).rejects.toThrow('积分不足');
+  });
+
+  it('streams when asked and reads the collected text', async () => {
+    const events: AiStreamEvent[] = [];
+    bridge = installFakeBridge({
+      jobs_run_json_stream: (args) => {
+        const requestId = (args.input as { requestId: string }).requestId;
+        queueMicrotask(() => {
+          bridge.emit(AI_STREAM_EVENT, { requestId: 'other', kind: 'completed', accumulatedText: '{}' });
+          bridge.emit(AI_STREAM_EVENT, { requestId, kind: 'completed', accumulatedText: '```json\n{"title":"流式"}\n```' });
+        });
+        return { requestId };
+      },
+    });
+    const result = await runJobsJson('jobs.tailor', schema, 's', 'u', 6000, { onEvent: (event) => events.push(event), requestIdPrefix: 'job-task-1' });
+    expect(result.title).toBe('流式');
+    expect(events).toHaveLength(1);
+    expect((bridge.calls[0]!.args.input as { requestId: string }).requestId).toMatch(/^job-task-1-/);
+  });
+});
