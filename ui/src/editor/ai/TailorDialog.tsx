@@ -7,7 +7,7 @@ import { AiTaskProgress } from '../../ai/tasks/AiTaskProgress';
 import { jobsGetJob, jobsListLibrary } from '../../desktop/client';
 import { useGenerationSteps } from '../../desktop/useGenerationSteps';
 import { buildJobContext, readStoredParsedPosting } from '../../jobs/postingParse';
-import type { JobPosting } from '../../jobs/records';
+import type { JobPosting, ParsedJobPosting } from '../../jobs/records';
 import { cn } from '../../lib/cn';
 import { fitTailoredResume } from '../../print/fitting/fitDocuments';
 import type { Resume } from '../../records/document';
@@ -42,6 +42,7 @@ interface Shown {
   base: Resume;
   jobId: string;
   job: JobPosting;
+  parsed: ParsedJobPosting;
 }
 
 function ChangeList({ run }: { run: TailoringRun }) {
@@ -141,8 +142,9 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
     let live = true;
     (async () => {
       const job = (await jobsGetJob(picked)) as JobPosting | null;
-      const run = job ? await loadStoredTailoring(base, picked, job) : null;
-      if (live && job && run) setShown({ run, base, jobId: picked, job });
+      const parsed = job ? readStoredParsedPosting(job.parsed) : null;
+      const run = job && parsed ? await loadStoredTailoring(base, picked, parsed) : null;
+      if (live && job && parsed && run) setShown({ run, base, jobId: picked, job, parsed });
     })().catch(() => undefined);
     return () => {
       live = false;
@@ -170,29 +172,22 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
       const id = usePasted ? (await storePastedPosting(pasted.trim())).jobId : picked;
       const job = (await jobsGetJob(id)) as JobPosting | null;
       if (job === null) throw new Error(t('editorAi.tailor.noJob'));
-      if (readStoredParsedPosting(job.parsed) !== null) tracker.skipStep('parsing', t('editorAi.tailor.cached'));
+      const onStep = (next: (typeof STEPS)[number]) => {
+        step = next;
+        tracker.startStep(next, label(next));
+      };
+      let parsed = readStoredParsedPosting(job.parsed);
+      if (parsed !== null) tracker.skipStep('parsing', t('editorAi.tailor.cached'));
       else {
         step = 'parsing';
         tracker.startStep('parsing', label('parsing'));
-        await parsePosting(id, { onEvent: tracker.handleStreamEvent, requestIdPrefix });
+        parsed = await parsePosting(job, { onEvent: tracker.handleStreamEvent, requestIdPrefix, onStep });
       }
       step = 'evidence';
       tracker.startStep('evidence', label('evidence'));
-      const result = await tailorResumeToJob({
-        resume: base,
-        jobId: id,
-        job,
-        requestIdPrefix,
-        onEvent: tracker.handleStreamEvent,
-        onStep: (next) => {
-          const known = STEPS.find((entry) => entry === next);
-          if (!known) return;
-          step = known;
-          tracker.startStep(known, label(known));
-        },
-      });
+      const result = await tailorResumeToJob({ resume: base, jobId: id, job: parsed, requestIdPrefix, onEvent: tracker.handleStreamEvent, onStep });
       tracker.completeStep(step);
-      setShown({ run: result, base, jobId: id, job: ((await jobsGetJob(id)) as JobPosting | null) ?? job });
+      setShown({ run: result, base, jobId: id, job: ((await jobsGetJob(id)) as JobPosting | null) ?? job, parsed });
     } catch (error) {
       const message = error instanceof TailoringEngineUnavailableError ? t('editorAi.tailor.engineMissing') : failureText(error, t('editorAi.common.failed'));
       tracker.failStep(step, message);
@@ -208,7 +203,7 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
       fitted,
       shownPosting: shown.job,
       rereadPosting: () => jobsGetJob(shown.jobId),
-      stillSameChanges: () => (shown.run.citesProfile ? proposalStillHolds(shown.run, shown.base, shown.job) : Promise.resolve(true)),
+      stillSameChanges: () => (shown.run.citesProfile ? proposalStillHolds(shown.run, shown.base, shown.parsed) : Promise.resolve(true)),
       commit: (from, proposed) => useCurrentResumeStore.getState().commitTailorDraft(from, proposed),
       staleText,
     });

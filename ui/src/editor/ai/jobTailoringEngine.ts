@@ -1,8 +1,11 @@
 // The editor's one way into the jobs feature's tailoring engine: storing a pasted posting,
 // parsing a posting with the model, tailoring a resume to it, restoring a stored tailoring and
-// checking that a proposal still holds. The engine is not part of this build yet, so every call
-// fails plainly instead of answering with an empty proposal.
+// checking that a proposal still holds. Parsing is the engine's own. The engine cannot yet turn
+// a tailoring into section changes, so the other calls fail plainly, before any model run is
+// paid for, instead of answering with an empty proposal.
 import type { AiStreamEvent } from '../../desktop/aiStream';
+import { parseJobPosting } from '../../jobs/parseJob';
+import type { JobPosting, ParsedJobPosting } from '../../jobs/records';
 import type { Resume } from '../../records/document';
 import type { TailoringProposal } from './tailoringApply';
 
@@ -14,7 +17,7 @@ export class TailoringEngineUnavailableError extends Error {
 }
 
 export interface TailoringCallbacks {
-  onStep?: (step: string) => void;
+  onStep?: (step: 'reading' | 'parsing' | 'evidence' | 'generating' | 'validating') => void;
   onEvent?: (event: AiStreamEvent) => void;
   requestIdPrefix?: string;
 }
@@ -22,7 +25,7 @@ export interface TailoringCallbacks {
 export interface TailoringRequest extends TailoringCallbacks {
   resume: Resume;
   jobId: string;
-  job: unknown;
+  job: ParsedJobPosting;
 }
 
 export interface TailoringRun {
@@ -37,8 +40,8 @@ function unavailable(): Promise<never> {
 }
 
 export const storePastedPosting = (_text: string): Promise<{ jobId: string }> => unavailable();
-export const parsePosting = (_jobId: string, _callbacks: TailoringCallbacks): Promise<unknown> => unavailable();
+export const parsePosting = (job: JobPosting, callbacks: TailoringCallbacks): Promise<ParsedJobPosting> => parseJobPosting(job, callbacks);
 export const tailorResumeToJob = (_request: TailoringRequest): Promise<TailoringRun> => unavailable();
-export const loadStoredTailoring = (_resume: Resume, _jobId: string, _job: unknown): Promise<TailoringRun | null> => unavailable();
+export const loadStoredTailoring = (_resume: Resume, _jobId: string, _job: ParsedJobPosting): Promise<TailoringRun | null> => unavailable();
 // Recomputes the proposal with the current career profile: true when it gives the same changes.
-export const proposalStillHolds = (_run: TailoringRun, _resume: Resume, _job: unknown): Promise<boolean> => unavailable();
+export const proposalStillHolds = (_run: TailoringRun, _resume: Resume, _job: ParsedJobPosting): Promise<boolean> => unavailable();
