@@ -5,6 +5,8 @@ import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument, type Answer } from './bridgeDouble';
 import { hostWorkspace, relayToHost } from './hostRelay';
 import { documentRecord, documentSummary, type SectionFixture } from './resumeFixtures';
+import type { AiStreamEvent } from '../../ui/src/desktop/aiStream';
+import { aiStreamEvent } from '../../ui/src/testing/aiStreamEvents';
 
 const summary = documentSummary('doc-1', '后端工程师简历', Date.parse('2026-03-01T08:00:00Z'), { targetJobTitle: '后端工程师' });
 
@@ -49,23 +51,9 @@ async function promptCall(page: Page, nth: number): Promise<PromptInput> {
   return (await recordedCalls(page, 'start_ai_prompt_stream'))[nth - 1].args.input as PromptInput;
 }
 
-function streamEvent(requestId: string, kind: string, fields: Record<string, unknown> = {}) {
-  return {
-    requestId,
-    provider: 'vendrasi',
-    model: 'vendrasi',
-    kind,
-    startedAtEpochMs: Date.now(),
-    emittedAtEpochMs: Date.now(),
-    finishedAtEpochMs: null,
-    chunkIndex: null,
-    deltaText: null,
-    accumulatedText: null,
-    accumulatedThinking: null,
-    errorMessage: null,
-    toolCall: null,
-    ...fields,
-  };
+// Events carry the page's clock, so the progress panel shows a sensible elapsed time.
+function streamEvent(requestId: string, kind: AiStreamEvent['kind'], fields: Partial<AiStreamEvent> = {}) {
+  return aiStreamEvent(requestId, kind, { startedAtEpochMs: Date.now(), emittedAtEpochMs: Date.now(), ...fields });
 }
 
 async function emit(page: Page, payload: unknown) {

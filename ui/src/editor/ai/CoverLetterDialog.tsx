@@ -12,7 +12,7 @@ import { cn } from '../../lib/cn';
 import { resumeContextJson } from '../../profile/profileSections';
 import { useCurrentResumeStore } from '../currentResumeStore';
 import { AiDialogShell, fieldClass, primaryButtonClass, secondaryButtonClass } from './AiDialogShell';
-import { failureText, streamDialogPrompt } from './aiRun';
+import { runPreparedPrompt } from './aiRun';
 import { coverLetterContext, coverLetterFileName, coverLetterPrompt, coverLetterReady, coverLetterRecord, coverLetterSystemPrompt, type CoverLetterInputs } from './coverLetter';
 import { ScenarioSkillPicker, useScenarioSkill } from './scenarioSkill';
 
@@ -40,24 +40,27 @@ export function CoverLetterDialog({ onClose }: { onClose(): void }) {
     if (!resume || !coverLetterReady(inputs)) return;
     tracker.reset();
     setStatus('generating');
-    let step = 'prepare';
-    try {
-      tracker.startStep('prepare', t('editorAi.cover.prepare'));
-      const prompt = coverLetterPrompt(inputs, resumeContextJson(coverLetterContext(resume)));
-      const systemPrompt = skill.systemPrompt() ?? coverLetterSystemPrompt(resume.language);
-      step = 'generate';
-      tracker.startStep('generate', t('editorAi.cover.generating'));
-      const answer = await streamDialogPrompt({ scenario: 'cover-letter', requestId: makeRequestId('cover-letter'), systemPrompt, prompt }, tracker.handleStreamEvent);
-      tracker.completeStep('generate');
-      const letter = splitCoverLetter(answer);
-      setTitle(letter.title);
-      setBody(letter.content);
-      setStatus('done');
-      saveAiAnalysisRecord(coverLetterRecord(resume.id, inputs, letter)).catch((error: unknown) => console.error('Failed to save cover letter record:', error));
-    } catch (error) {
-      tracker.failStep(step, failureText(error, t('editorAi.common.failed')));
+    const steps = { prepare: t('editorAi.cover.prepare'), modelId: 'generate', model: t('editorAi.cover.generating') };
+    const answer = await runPreparedPrompt(
+      tracker,
+      steps,
+      () => ({
+        scenario: 'cover-letter',
+        requestId: makeRequestId('cover-letter'),
+        systemPrompt: skill.systemPrompt() ?? coverLetterSystemPrompt(resume.language),
+        prompt: coverLetterPrompt(inputs, resumeContextJson(coverLetterContext(resume))),
+      }),
+      t('editorAi.common.failed'),
+    );
+    if (answer === null) {
       setStatus('error');
+      return;
     }
+    const letter = splitCoverLetter(answer);
+    setTitle(letter.title);
+    setBody(letter.content);
+    setStatus('done');
+    saveAiAnalysisRecord(coverLetterRecord(resume.id, inputs, letter)).catch((error: unknown) => console.error('Failed to save cover letter record:', error));
   };
 
   const copy = async () => {

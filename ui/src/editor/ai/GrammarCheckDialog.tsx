@@ -5,13 +5,13 @@ import { useTranslation } from 'react-i18next';
 import { AiTaskProgress } from '../../ai/tasks/AiTaskProgress';
 import { saveAiAnalysisRecord } from '../../desktop/client';
 import { useGenerationSteps } from '../../desktop/useGenerationSteps';
-import { cn } from '../../lib/cn';
 import { resumeContextJson } from '../../profile/profileSections';
 import { useCurrentResumeStore } from '../currentResumeStore';
 import { useEditorUiStore } from '../editorUiStore';
-import { AiDialogShell, fieldClass, primaryButtonClass, secondaryButtonClass } from './AiDialogShell';
-import { failureText, streamDialogPrompt } from './aiRun';
+import { AiDialogShell, fieldClass, primaryButtonClass } from './AiDialogShell';
+import { runPreparedPrompt } from './aiRun';
 import { buildGrammarPrompt, grammarContext, grammarRecord, parseGrammarAnswer, sectionsInScope, type GrammarIssue, type GrammarScope } from './grammarCheck';
+import { ProposalActions, useProposalStates } from './ProposalActions';
 import { ScenarioSkillPicker, useScenarioSkill } from './scenarioSkill';
 import { replaceInSection } from './sectionEdits';
 
@@ -25,9 +25,7 @@ export function GrammarCheckDialog({ resumeId, onClose }: { resumeId: string; on
   const [status, setStatus] = useState<Status>('idle');
   const [readable, setReadable] = useState('');
   const [issues, setIssues] = useState<GrammarIssue[]>([]);
-  const [applied, setApplied] = useState<number[]>([]);
-  const [rejected, setRejected] = useState<number[]>([]);
-  const [failed, setFailed] = useState<number[]>([]);
+  const proposals = useProposalStates();
   const holdsResume = useCurrentResumeStore((state) => state.currentResume?.id === resumeId);
 
   const run = async () => {
@@ -37,29 +35,28 @@ export function GrammarCheckDialog({ resumeId, onClose }: { resumeId: string; on
     setStatus('checking');
     setIssues([]);
     setReadable('');
-    setApplied([]);
-    setRejected([]);
-    setFailed([]);
-    let step = 'prepare';
-    try {
-      tracker.startStep('prepare', t('editorAi.grammar.prepare'));
-      const requestId = `grammar-check-${currentResume.id}-${Date.now()}`;
-      const inScope = sectionsInScope(sections, scope, useEditorUiStore.getState().selectedSectionId);
-      const systemPrompt = skill.systemPrompt();
-      const prompt = buildGrammarPrompt({ contextText: resumeContextJson(grammarContext(inScope)), withSkill: systemPrompt !== null });
-      step = 'check';
-      tracker.startStep('check', t('editorAi.grammar.check'));
-      const answer = await streamDialogPrompt({ scenario: 'grammar-check', requestId, systemPrompt, prompt }, tracker.handleStreamEvent);
-      tracker.completeStep('check');
-      const parsed = parseGrammarAnswer(answer);
-      setReadable(parsed.readable);
-      setIssues(parsed.issues);
-      setStatus('completed');
-      saveAiAnalysisRecord(grammarRecord(currentResume.id, scope, parsed.readable, parsed.issues)).catch((error: unknown) => console.error('Failed to save grammar analysis record:', error));
-    } catch (error) {
-      tracker.failStep(step, failureText(error, t('editorAi.common.failed')));
+    proposals.reset();
+    const steps = { prepare: t('editorAi.grammar.prepare'), modelId: 'check', model: t('editorAi.grammar.check') };
+    const answer = await runPreparedPrompt(
+      tracker,
+      steps,
+      () => {
+        const inScope = sectionsInScope(sections, scope, useEditorUiStore.getState().selectedSectionId);
+        const systemPrompt = skill.systemPrompt();
+        const prompt = buildGrammarPrompt({ contextText: resumeContextJson(grammarContext(inScope)), withSkill: systemPrompt !== null });
+        return { scenario: 'grammar-check', requestId: `grammar-check-${currentResume.id}-${Date.now()}`, systemPrompt, prompt };
+      },
+      t('editorAi.common.failed'),
+    );
+    if (answer === null) {
       setStatus('error');
+      return;
     }
+    const parsed = parseGrammarAnswer(answer);
+    setReadable(parsed.readable);
+    setIssues(parsed.issues);
+    setStatus('completed');
+    saveAiAnalysisRecord(grammarRecord(currentResume.id, scope, parsed.readable, parsed.issues)).catch((error: unknown) => console.error('Failed to save grammar analysis record:', error));
   };
 
   const apply = (index: number) => {
@@ -68,11 +65,11 @@ export function GrammarCheckDialog({ resumeId, onClose }: { resumeId: string; on
     const section = store.currentResume?.id === resumeId ? store.sections.find((entry) => entry.id === issue.sectionId) : undefined;
     const updated = section ? replaceInSection(section, issue.original, issue.suggestion) : null;
     if (!updated) {
-      setFailed((current) => [...current, index]);
+      proposals.markFailed([index]);
       return;
     }
     store.updateSection(updated.id, updated.content);
-    setApplied((current) => [...current, index]);
+    proposals.markApplied([index]);
   };
 
   const busy = status === 'checking';
@@ -97,30 +94,14 @@ export function GrammarCheckDialog({ resumeId, onClose }: { resumeId: string; on
           {readable && <p className="whitespace-pre-wrap">{readable}</p>}
           {issues.length === 0 && <p className="text-emerald-600">{t('editorAi.grammar.noIssues')}</p>}
           {issues.map((issue, index) => (
-            <div key={index} className="rounded-lg border border-vq-line p-2" data-testid="grammar-issue" data-state={applied.includes(index) ? 'applied' : rejected.includes(index) ? 'rejected' : failed.includes(index) ? 'failed' : 'open'}>
+            <div key={index} className="rounded-lg border border-vq-line p-2" data-testid="grammar-issue" data-state={proposals.stateOf(index)}>
               <div className="mb-1 flex gap-2 text-xs">
                 <span className="rounded bg-zinc-100 px-1.5 dark:bg-zinc-800">{t(`editorAi.grammar.types.${issue.type}`)}</span>
                 <span className="text-zinc-500">{issue.sectionTitle}</span>
               </div>
               <p className="line-through decoration-zinc-400">{issue.original}</p>
               <p>{issue.suggestion}</p>
-              <div className="mt-1 flex items-center gap-2 text-xs">
-                {applied.includes(index) ? (
-                  <span className="text-emerald-600">{t('editorAi.common.applied')}</span>
-                ) : rejected.includes(index) ? (
-                  <span className="text-zinc-500">{t('editorAi.common.rejected')}</span>
-                ) : (
-                  <>
-                    {failed.includes(index) && <span className="text-red-600">{t('editorAi.common.applyFailed')}</span>}
-                    <button type="button" className={cn(primaryButtonClass, 'py-0.5 text-xs')} disabled={!holdsResume} onClick={() => apply(index)}>
-                      {t('editorAi.common.apply')}
-                    </button>
-                    <button type="button" className={cn(secondaryButtonClass, 'py-0.5 text-xs')} onClick={() => setRejected((current) => [...current, index])}>
-                      {t('editorAi.common.reject')}
-                    </button>
-                  </>
-                )}
-              </div>
+              <ProposalActions state={proposals.stateOf(index)} canApply={holdsResume} onApply={() => apply(index)} onReject={() => proposals.reject(index)} />
             </div>
           ))}
         </div>

@@ -10,9 +10,10 @@ import { fitTailoredResume } from '../../print/fitting/fitDocuments';
 import { resumeContextJson } from '../../profile/profileSections';
 import { useCurrentResumeStore } from '../currentResumeStore';
 import { AiDialogShell, fieldClass, primaryButtonClass, secondaryButtonClass } from './AiDialogShell';
-import { failureText, streamDialogPrompt } from './aiRun';
+import { runPreparedPrompt } from './aiRun';
 import { applyAnalysisSuggestions } from './applySuggestions';
 import { buildJdAnalysisPrompt, jdAnalysisContext, jdAnalysisRecord, jdOutputLanguage, parseJdAnalysisAnswer, scoreTone, type AnalysisResult } from './jdAnalysis';
+import { ProposalActions, useProposalStates } from './ProposalActions';
 import { ScenarioSkillPicker, useScenarioSkill } from './scenarioSkill';
 import { suggestionSectionLabel } from './sectionEdits';
 
@@ -53,9 +54,7 @@ export function JdAnalysisDialog({ resumeId, onClose }: { resumeId: string; onCl
   const [status, setStatus] = useState<Status>('idle');
   const [readable, setReadable] = useState('');
   const [result, setResult] = useState<AnalysisResult | null>(null);
-  const [applied, setApplied] = useState<number[]>([]);
-  const [rejected, setRejected] = useState<number[]>([]);
-  const [failed, setFailed] = useState<number[]>([]);
+  const proposals = useProposalStates();
   const [applying, setApplying] = useState(false);
   const [applyError, setApplyError] = useState('');
   const sections = useCurrentResumeStore((state) => state.sections);
@@ -68,36 +67,33 @@ export function JdAnalysisDialog({ resumeId, onClose }: { resumeId: string; onCl
     setStatus('analyzing');
     setReadable('');
     setResult(null);
-    setApplied([]);
-    setRejected([]);
-    setFailed([]);
+    proposals.reset();
     setApplyError('');
-    let step = 'prepare';
-    try {
-      tracker.startStep('prepare', t('editorAi.jd.prepare'));
-      const requestId = `jd-analysis-${resume.id}-${Date.now()}`;
-      const contextText = resumeContextJson(jdAnalysisContext(resume));
-      const systemPrompt = skill.systemPrompt();
-      const language = jdOutputLanguage(resume.language ?? '', contextText, jobDescription, i18n.language ?? '');
-      const prompt = buildJdAnalysisPrompt({ language, contextText, jobDescription, withSkill: systemPrompt !== null });
-      step = 'analyze';
-      tracker.startStep('analyze', t('editorAi.jd.analyze'));
-      const answer = await streamDialogPrompt({ scenario: 'jd-analysis', requestId, systemPrompt, prompt }, tracker.handleStreamEvent);
-      tracker.completeStep('analyze');
-      const parsed = parseJdAnalysisAnswer(answer);
-      setReadable(parsed.readable);
-      setResult(parsed.result);
-      setStatus('completed');
-      if (parsed.result) {
-        saveAiAnalysisRecord(jdAnalysisRecord(resume, jobDescription, parsed.result)).catch((error: unknown) => console.error('Failed to save JD analysis record:', error));
-      }
-    } catch (error) {
-      tracker.failStep(step, failureText(error, t('editorAi.common.failed')));
+    const steps = { prepare: t('editorAi.jd.prepare'), modelId: 'analyze', model: t('editorAi.jd.analyze') };
+    const answer = await runPreparedPrompt(
+      tracker,
+      steps,
+      () => {
+        const contextText = resumeContextJson(jdAnalysisContext(resume));
+        const systemPrompt = skill.systemPrompt();
+        const language = jdOutputLanguage(resume.language ?? '', contextText, jobDescription, i18n.language ?? '');
+        const prompt = buildJdAnalysisPrompt({ language, contextText, jobDescription, withSkill: systemPrompt !== null });
+        return { scenario: 'jd-analysis', requestId: `jd-analysis-${resume.id}-${Date.now()}`, systemPrompt, prompt };
+      },
+      t('editorAi.common.failed'),
+    );
+    if (answer === null) {
       setStatus('error');
+      return;
+    }
+    const parsed = parseJdAnalysisAnswer(answer);
+    setReadable(parsed.readable);
+    setResult(parsed.result);
+    setStatus('completed');
+    if (parsed.result) {
+      saveAiAnalysisRecord(jdAnalysisRecord(resume, jobDescription, parsed.result)).catch((error: unknown) => console.error('Failed to save JD analysis record:', error));
     }
   };
-
-  const open = (index: number) => !applied.includes(index) && !rejected.includes(index);
 
   const apply = async (indices: number[]) => {
     const base = useCurrentResumeStore.getState().currentResume;
@@ -113,14 +109,14 @@ export function JdAnalysisDialog({ resumeId, onClose }: { resumeId: string; onCl
       commit: (from, proposed) => useCurrentResumeStore.getState().commitTailorDraft(from, proposed),
       changedText: t('editorAi.jd.changed'),
     });
-    setApplied((current) => [...current, ...outcome.applied]);
-    setFailed((current) => [...current, ...outcome.failed.filter((index) => !current.includes(index))]);
+    proposals.markApplied(outcome.applied);
+    proposals.markFailed(outcome.failed);
     setApplyError(outcome.error ?? '');
     setApplying(false);
   };
 
   const busy = status === 'analyzing' || applying;
-  const openIndices = result ? result.suggestions.map((_, index) => index).filter(open) : [];
+  const openIndices = result ? result.suggestions.map((_, index) => index).filter(proposals.isPending) : [];
 
   return (
     <AiDialogShell title={t('editorAi.jd.title')} testId="jd-analysis-dialog" busy={busy} onClose={onClose}>
@@ -172,29 +168,13 @@ export function JdAnalysisDialog({ resumeId, onClose }: { resumeId: string; onCl
                 </p>
               )}
               {result.suggestions.map((suggestion, index) => (
-                <div key={index} className="rounded-lg border border-vq-line p-2" data-testid="jd-suggestion" data-state={applied.includes(index) ? 'applied' : rejected.includes(index) ? 'rejected' : failed.includes(index) ? 'failed' : 'open'}>
+                <div key={index} className="rounded-lg border border-vq-line p-2" data-testid="jd-suggestion" data-state={proposals.stateOf(index)}>
                   <div className="mb-1 text-xs font-medium">{suggestionSectionLabel(sections, suggestion.section, t('editorAi.jd.wholeResume'))}</div>
                   <div className="text-xs text-zinc-500">{t('editorAi.jd.current')}</div>
                   <p className="whitespace-pre-wrap line-through decoration-zinc-400">{suggestion.current}</p>
                   <div className="text-xs text-zinc-500">{t('editorAi.jd.suggested')}</div>
                   <p className="whitespace-pre-wrap">{suggestion.suggested}</p>
-                  <div className="mt-1 flex items-center gap-2 text-xs">
-                    {applied.includes(index) ? (
-                      <span className="text-emerald-600">{t('editorAi.common.applied')}</span>
-                    ) : rejected.includes(index) ? (
-                      <span className="text-zinc-500">{t('editorAi.common.rejected')}</span>
-                    ) : (
-                      <>
-                        {failed.includes(index) && <span className="text-red-600">{t('editorAi.common.applyFailed')}</span>}
-                        <button type="button" className={cn(primaryButtonClass, 'py-0.5 text-xs')} disabled={!holdsResume || applying} onClick={() => void apply([index])}>
-                          {t('editorAi.common.apply')}
-                        </button>
-                        <button type="button" className={cn(secondaryButtonClass, 'py-0.5 text-xs')} disabled={applying} onClick={() => setRejected((current) => [...current, index])}>
-                          {t('editorAi.common.reject')}
-                        </button>
-                      </>
-                    )}
-                  </div>
+                  <ProposalActions state={proposals.stateOf(index)} canApply={holdsResume && !applying} onApply={() => void apply([index])} onReject={() => proposals.reject(index)} />
                 </div>
               ))}
             </div>
