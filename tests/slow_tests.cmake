@@ -12,6 +12,7 @@ set(qv_slow_tests
   "^DocumentsThroughQvInvoke\\."
   "^PlatformBackground\\."
   "^ProviderCommandsInvoke\\."
+  "^ToolStreamInvoke\\."
 )
 foreach(test IN LISTS quorvane_tests_TESTS)
   foreach(pattern IN LISTS qv_slow_tests)

@@ -7,6 +7,9 @@
 
 #include "ai/ai_stream_events.h"
 #include "ai/json_extraction.h"
+#include "ai/resume_tool_definitions.h"
+#include "ai/resume_tool_forcing.h"
+#include "ai/resume_tool_round.h"
 #include "ai/tool_call_assembly.h"
 #include "pii/pii_stream_restorer.h"
 #include "support/unicode_trim.h"
@@ -23,9 +26,12 @@ constexpr std::array<std::string_view, 3> kToolFinishReasons = {"STOP", "tool_us
 constexpr std::string_view kToolEndMessage = "模型工具调用未正常结束，请重试或切换模型。";
 constexpr std::string_view kToolsNeedDocumentMessage =
     "resume-editing tools require a documentId in the desktop runtime";
-constexpr std::string_view kToolsNotBuiltMessage = "resume-editing tools are not built yet";
+// A model that keeps editing without ever answering is stopped after this many tool rounds.
+constexpr int kMaxToolRounds = 6;
 
 constexpr std::uint32_t kMinMaxTokens = 256;
+// Tool calls carry whole section contents; a smaller limit cuts them off mid-arguments.
+constexpr std::uint32_t kMinMaxTokensWithTools = 4'096;
 constexpr std::uint32_t kMaxMaxTokens = 32'000;
 
 template <std::size_t N>
@@ -78,6 +84,8 @@ Status complete_stream(platform::Shell& shell, const AiStreamParams& params,
                        const pii::PiiMasker& masker, const StreamText& text,
                        const RelayRound& round, std::string_view scope) {
   const std::optional<std::string> reason = round.done ? round.finish_reason : std::nullopt;
+  // All rounds' text: what the model wrote before its tool calls is part of its answer, so a
+  // last round with nothing more to say is no empty answer.
   if (const auto error = finish_reason_error(text.accumulated, reason, kRelayNormalFinishReasons)) {
     return failure(with_request_id_suffix(*error, round.request_id));
   }
@@ -97,14 +105,52 @@ Status complete_stream(platform::Shell& shell, const AiStreamParams& params,
   return {};
 }
 
-// An answer asking for tools. None are offered yet, so none can run: the answer is judged and
-// refused with the reason a user can act on.
-Status refuse_tool_round(const AiStreamParams& params, const RelayRound& round) {
-  if (!round.done || !round.finish_reason || !is_one_of(*round.finish_reason, kToolFinishReasons)) {
-    return failure(with_request_id_suffix(kToolEndMessage, round.request_id));
+// One round's answer, read whole: its text pieces are shown as they arrive, its tool calls
+// finished once its final event is read.
+struct RoundAnswer {
+  RelayRound round;
+  // This round's raw text only; `StreamText` holds all rounds'.
+  std::string text;
+  std::vector<ParsedToolCall> calls;
+};
+
+Result<RoundAnswer> read_round(platform::Shell& shell, AiStreamCancelRegistry& registry,
+                               const AiStreamParams& params, const RelayAccess& relay,
+                               const entitlement::RelayChatRequest& request, StreamText& text) {
+  RoundAnswer answer;
+  ToolCallAccumulators calls;
+  const RelayRoundHooks hooks{
+      .cancelled = [&] { return is_ai_stream_cancelled(registry, params.request_id); },
+      .on_event =
+          [&](const RelayStreamEvent& event, const RelayRound&) {
+            if (event.delta && !event.delta->empty()) {
+              answer.text.append(*event.delta);
+              emit_delta(shell, params, text, *event.delta);
+            }
+            if (event.tool_call) {
+              if (auto piece = read_tool_call_delta(*event.tool_call)) {
+                accumulate_tool_call_delta(calls, std::move(*piece));
+              }
+            }
+          },
+  };
+  answer.round = QV_TRY(run_relay_round(relay, request, hooks));
+  if (!answer.round.done && request.scope == "jobs.parse") {
+    return failure(relay_transport_error(request.scope, answer.round.request_id,
+                                         answer.round.started, true));
   }
-  if (!params.document_id) return failure(std::string(kToolsNeedDocumentMessage));
-  return failure(std::string(kToolsNotBuiltMessage));
+  answer.calls = QV_TRY(finalize_tool_calls(std::move(calls)));
+  return answer;
+}
+
+// Whether an answer with tool calls ended as one that waits for their results.
+bool is_tool_end(const RelayRound& round) {
+  return round.done && round.finish_reason && is_one_of(*round.finish_reason, kToolFinishReasons);
+}
+
+std::string tool_round_limit_message() {
+  return "resume tool execution exceeded the desktop safety limit of " +
+         std::to_string(kMaxToolRounds) + " rounds";
 }
 
 }  // namespace
@@ -143,9 +189,10 @@ std::vector<JsonValue> build_stream_messages(const AiStreamParams& params, bool 
   return messages;
 }
 
-std::optional<std::uint32_t> effective_max_tokens(std::optional<std::uint32_t> asked) {
+std::optional<std::uint32_t> effective_max_tokens(std::optional<std::uint32_t> asked,
+                                                  bool with_tools) {
   if (!asked) return std::nullopt;
-  return std::clamp(*asked, kMinMaxTokens, kMaxMaxTokens);
+  return std::clamp(*asked, with_tools ? kMinMaxTokensWithTools : kMinMaxTokens, kMaxMaxTokens);
 }
 
 Status run_relay_chat_stream(app::AppHandle& app, AiStreamCancelRegistry& registry,
@@ -161,39 +208,43 @@ Status run_relay_chat_stream(app::AppHandle& app, AiStreamCancelRegistry& regist
   }
   emit_ai_stream_event(app.shell, new_ai_stream_event(params.request_id, AiStreamEventKind::started,
                                                       params.started_at_epoch_ms));
+  const JsonValue* tools = build_resume_tool_definitions(params.document_id);
   pii::PiiMasker masker = pii::load_pii_masker();
-  const entitlement::RelayChatRequest request{
-      .scope = scope,
-      .messages = build_stream_messages(params, with_images, masker),
-      .model = params.model,
-      .max_tokens = effective_max_tokens(params.max_tokens),
-      .tools = std::nullopt,
-      .tool_choice = std::nullopt,
-  };
+  std::vector<JsonValue> messages = build_stream_messages(params, with_images, masker);
+  const std::optional<std::uint32_t> max_tokens =
+      effective_max_tokens(params.max_tokens, tools != nullptr);
 
   StreamText text{.accumulated = {}, .shown = pii::start_pii_stream_restore(masker), .chunks = 0};
-  ToolCallAccumulators calls;
-  const RelayRoundHooks hooks{
-      .cancelled = [&] { return is_ai_stream_cancelled(registry, params.request_id); },
-      .on_event =
-          [&](const RelayStreamEvent& event, const RelayRound&) {
-            if (event.delta && !event.delta->empty()) {
-              emit_delta(app.shell, params, text, *event.delta);
-            }
-            if (event.tool_call) {
-              if (auto piece = read_tool_call_delta(*event.tool_call)) {
-                accumulate_tool_call_delta(calls, std::move(*piece));
-              }
-            }
-          },
-  };
-  const RelayRound round = QV_TRY(run_relay_round(relay, request, hooks));
-  if (!round.done && scope == "jobs.parse") {
-    return failure(relay_transport_error(scope, round.request_id, round.started, true));
+  int tool_rounds = 0;
+  while (true) {
+    const bool forced = tools != nullptr && should_force_replace_tool(messages);
+    const entitlement::RelayChatRequest request{
+        .scope = scope,
+        .messages = messages,
+        .model = params.model,
+        .max_tokens = max_tokens,
+        .tools = tools ? std::optional<JsonValue>(*tools) : std::nullopt,
+        .tool_choice = forced ? std::optional<std::string>(kReplaceResumeTextTool) : std::nullopt,
+    };
+    // Its cancellation points include one before the request goes out, so a cancel during a
+    // tool round stops the stream before its next relay call.
+    const RoundAnswer answer =
+        QV_TRY(read_round(app.shell, registry, params, relay, request, text));
+    if (answer.calls.empty()) {
+      return complete_stream(app.shell, params, masker, text, answer.round, scope);
+    }
+    if (!is_tool_end(answer.round)) {
+      return failure(with_request_id_suffix(kToolEndMessage, answer.round.request_id));
+    }
+    if (++tool_rounds > kMaxToolRounds) return failure(tool_round_limit_message());
+    messages.push_back(assistant_tool_call_message(answer.text, answer.calls));
+    if (!params.document_id) return failure(std::string(kToolsNeedDocumentMessage));
+    run_resume_tool_calls(app,
+                          {.request_id = params.request_id,
+                           .started_at_epoch_ms = params.started_at_epoch_ms,
+                           .document_id = *params.document_id},
+                          masker, answer.calls, messages);
   }
-  const std::vector<ParsedToolCall> finished = QV_TRY(finalize_tool_calls(std::move(calls)));
-  if (!finished.empty()) return refuse_tool_round(params, round);
-  return complete_stream(app.shell, params, masker, text, round, scope);
 }
 
 }  // namespace qv::ai

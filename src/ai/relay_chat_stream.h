@@ -1,8 +1,11 @@
 // The engine behind the prompt streams and the jobs JSON streams: it builds the chat messages
 // (masked), asks the relay for a streamed answer, re-emits the answer's text as
-// "desktop://ai-stream" events and checks that the answer ended as it should. It emits
-// "started", the "delta" events and "completed"; a failure is returned for the calling task to
-// emit as the one "error" event. Runs inside its stream's task; shares only the cancel registry.
+// "desktop://ai-stream" events and checks that the answer ended as it should. A stream with a
+// document offers the resume-editing tools; an answer that calls them has its calls run and
+// their results sent back in a further round, up to six tool rounds. It emits "started", the
+// "delta" events, two "tool" events per call and "completed"; a failure is returned for the
+// calling task to emit as the one "error" event. Runs inside its stream's task; shares only the
+// cancel registry and, through the tools, the workspace database.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +47,10 @@ std::string scope_for_scenario(const std::optional<std::string>& scenario);
 std::vector<JsonValue> build_stream_messages(const AiStreamParams& params, bool with_images,
                                              pii::PiiMasker& masker);
 
-// The output limit sent: none when none was asked, else at least 256 and at most 32,000.
-std::optional<std::uint32_t> effective_max_tokens(std::optional<std::uint32_t> asked);
+// The output limit sent: none when none was asked, else at least 256 (4,096 when tools are
+// offered) and at most 32,000.
+std::optional<std::uint32_t> effective_max_tokens(std::optional<std::uint32_t> asked,
+                                                  bool with_tools);
 
 Status run_relay_chat_stream(app::AppHandle& app, AiStreamCancelRegistry& registry,
                              const AiStreamParams& params, const RelayAccess& relay);

@@ -150,12 +150,21 @@ TEST(RelayChatStream, ScopesFollowTheScenarioAndLimitsAreClamped) {
   for (const auto& [scenario, scope] : scopes) {
     EXPECT_EQ(qv::ai::scope_for_scenario(scenario), scope) << scenario.value_or("none");
   }
-  const std::pair<std::optional<std::uint32_t>, std::optional<std::uint32_t>> limits[] = {
-      {100, 256}, {0, 256}, {256, 256}, {1000, 1000}, {32'000, 32'000}, {50'000, 32'000},
-      {std::nullopt, std::nullopt},
+  struct Limit {
+    std::optional<std::uint32_t> asked;
+    std::optional<std::uint32_t> without_tools;
+    std::optional<std::uint32_t> with_tools;
   };
-  for (const auto& [asked, sent] : limits) {
-    EXPECT_EQ(qv::ai::effective_max_tokens(asked), sent) << asked.value_or(0);
+  const Limit limits[] = {
+      {100, 256, 4096},         {0, 256, 4096},           {256, 256, 4096},
+      {1000, 1000, 4096},       {4096, 4096, 4096},       {5000, 5000, 5000},
+      {32'000, 32'000, 32'000}, {50'000, 32'000, 32'000}, {std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const Limit& limit : limits) {
+    EXPECT_EQ(qv::ai::effective_max_tokens(limit.asked, false), limit.without_tools)
+        << limit.asked.value_or(0);
+    EXPECT_EQ(qv::ai::effective_max_tokens(limit.asked, true), limit.with_tools)
+        << limit.asked.value_or(0);
   }
 
   // A jobs scope is taken as given, and wins over the scenario.

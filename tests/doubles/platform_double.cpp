@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -181,6 +182,12 @@ void PlatformDouble::set_ticket_reply(TicketReply reply) {
 void PlatformDouble::set_chat_reply(ChatReply reply) {
   std::lock_guard lock(mutex_);
   chat_reply_ = std::move(reply);
+}
+
+void PlatformDouble::set_chat_script(std::vector<ChatReply> rounds) {
+  std::lock_guard lock(mutex_);
+  chat_script_.assign(std::make_move_iterator(rounds.begin()),
+                      std::make_move_iterator(rounds.end()));
 }
 
 void PlatformDouble::refuse_connects_after_next_ticket(std::chrono::milliseconds how_long) {
@@ -430,12 +437,18 @@ void PlatformDouble::answer_chat(const httplib::Request& request, httplib::Respo
     error_reply(response, 403, "ticket_invalid", "票据无效");
     return;
   }
-  if (!chat_reply_ && !echo_delta_bytes_) {
+  ChatReply reply;
+  if (!chat_script_.empty()) {
+    reply = std::move(chat_script_.front());
+    chat_script_.pop_front();
+  } else if (echo_delta_bytes_) {
+    reply = echo_reply(request.body, *echo_delta_bytes_);
+  } else if (chat_reply_) {
+    reply = *chat_reply_;
+  } else {
     error_reply(response, 500, "no_script", "no chat reply scripted");
     return;
   }
-  const ChatReply reply =
-      echo_delta_bytes_ ? echo_reply(request.body, *echo_delta_bytes_) : *chat_reply_;
   if (reply.request_id) response.set_header("x-request-id", *reply.request_id);
   auto provider = [this, reply](std::size_t, httplib::DataSink& sink) {
     for (const ChatStep& step : reply.steps) {

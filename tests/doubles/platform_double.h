@@ -19,6 +19,11 @@
 //                                            PlatformDouble::Separator::crlf), 3);
 //   platform.set_chat_reply(reply);
 //
+// A conversation of several rounds (a model calling tools, then answering) is a script of
+// replies, one per chat request in order; requests after the script get the reply above:
+//
+//   platform.set_chat_script({tool_calls, PlatformDouble::chat_answer({R"({"delta":"x"})"})});
+//
 // Clients reach the double through a FrontDoor, which can refuse connections for a while after
 // a ticket and keeps each connection's request head as sent.
 //
@@ -30,6 +35,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -165,6 +171,9 @@ class PlatformDouble {
   void set_ticket_reply(TicketReply reply);
   // Every chat request that passes the checks gets this answer (none set: 500 no_script).
   void set_chat_reply(ChatReply reply);
+  // The next chat requests get these answers, one each in order, before the reply or echo set
+  // for every request; replaces a script not yet used up.
+  void set_chat_script(std::vector<ChatReply> rounds);
   // In place of the script: each chat request is answered with its last user message, as the
   // fenced JSON text "```json\n{"echo":CONTENT}\n```" in "delta" events of at most
   // `delta_bytes` bytes (a character is never cut), then a normal end. A test so sees both what
@@ -211,6 +220,7 @@ class PlatformDouble {
   std::map<std::string, std::string> replies_;
   TicketReply ticket_reply_;
   std::optional<ChatReply> chat_reply_;
+  std::deque<ChatReply> chat_script_;
   std::optional<std::size_t> echo_delta_bytes_;
   std::optional<std::chrono::milliseconds> refuse_after_ticket_;
   std::set<std::string> tickets_;

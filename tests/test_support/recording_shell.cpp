@@ -1,10 +1,23 @@
 #include "test_support/recording_shell.h"
 
+#include <utility>
+
 namespace qv::test {
 
 void RecordingShell::emit(const std::string& event_name, const std::string& payload_json) {
+  std::function<void(const std::string&, const std::string&)> hook;
+  {
+    std::lock_guard lock(mutex_);
+    events_.emplace_back(event_name, payload_json);
+    hook = on_emit_;
+  }
+  if (hook) hook(event_name, payload_json);
+}
+
+void RecordingShell::set_on_emit(
+    std::function<void(const std::string&, const std::string&)> hook) {
   std::lock_guard lock(mutex_);
-  events_.emplace_back(event_name, payload_json);
+  on_emit_ = std::move(hook);
 }
 
 Status RecordingShell::open_url(const std::string& url) {

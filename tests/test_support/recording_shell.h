@@ -3,6 +3,7 @@
 // Thread-safe, like every Shell.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ class RecordingShell final : public platform::Shell {
   void restart() override;
   void exit(int status) override;
 
+  // Runs on the emitting thread as each event is emitted, after it is recorded, so a test can
+  // look at the world as it was when the event went out.
+  void set_on_emit(std::function<void(const std::string& event_name,
+                                      const std::string& payload_json)> hook);
   std::vector<std::pair<std::string, std::string>> events() const;
   void clear_events();
   std::vector<std::string> opened_urls() const;
@@ -33,6 +38,7 @@ class RecordingShell final : public platform::Shell {
  private:
   mutable std::mutex mutex_;
   std::vector<std::pair<std::string, std::string>> events_;
+  std::function<void(const std::string&, const std::string&)> on_emit_;
   std::vector<std::string> opened_urls_;
   int restarts_ = 0;
   std::optional<int> exit_status_;

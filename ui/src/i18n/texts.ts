@@ -3,6 +3,8 @@
 // does not name stays as written; one it names with no value becomes empty.
 import i18next, { type i18n, type Resource } from 'i18next';
 import { initReactI18next } from 'react-i18next';
+import { aiGenerationGroupsEn } from './aiGeneration.en';
+import { aiGenerationGroupsZh } from './aiGeneration.zh';
 import { aiTaskGroupsEn } from './aiTasks.en';
 import { aiTaskGroupsZh } from './aiTasks.zh';
 import { editorAiGroupsEn } from './editorAi.en';
@@ -41,6 +43,7 @@ const zhGroups: TextTable[] = [
   galleryGroupsZh,
   skillGroupsZh,
   platformGroupsZh,
+  aiGenerationGroupsZh,
   aiTaskGroupsZh,
   editorAiGroupsZh,
 ];
@@ -55,6 +58,7 @@ const enGroups: TextTable[] = [
   galleryGroupsEn,
   skillGroupsEn,
   platformGroupsEn,
+  aiGenerationGroupsEn,
   aiTaskGroupsEn,
   editorAiGroupsEn,
 ];

@@ -1,0 +1,67 @@
+#include "ai/resume_tool_round.h"
+
+#include <optional>
+#include <utility>
+
+#include "ai/ai_stream_events.h"
+#include "ai/resume_tool_execution.h"
+#include "support/json_writer.h"
+#include "support/unicode_trim.h"
+
+namespace qv::ai {
+namespace {
+
+void emit_tool_state(app::AppHandle& app, const ResumeToolStream& stream,
+                     const ParsedToolCall& call, AiToolCallState state, const JsonValue& input,
+                     std::optional<JsonValue> output, std::optional<std::string> error_text) {
+  // A lost event never stops the stream: the call runs and is answered all the same.
+  (void)emit_ai_stream_tool_event(app.shell, stream.request_id, stream.started_at_epoch_ms,
+                                  AiToolCallUpdate{
+                                      .tool_call_id = call.id,
+                                      .tool_name = call.name,
+                                      .state = state,
+                                      .input = input,
+                                      .output = std::move(output),
+                                      .error_text = std::move(error_text),
+                                  });
+}
+
+JsonValue tool_message(const std::string& call_id, const JsonValue& content) {
+  return JsonValue{{"content", write_compact_json(content)},
+                   {"role", "tool"},
+                   {"tool_call_id", call_id}};
+}
+
+}  // namespace
+
+JsonValue assistant_tool_call_message(std::string_view round_text,
+                                      const std::vector<ParsedToolCall>& calls) {
+  const std::string_view text = support::trim_unicode_whitespace(round_text);
+  return JsonValue{{"content", text.empty() ? JsonValue() : JsonValue(text)},
+                   {"role", "assistant"},
+                   {"tool_calls", build_assistant_tool_calls(calls)}};
+}
+
+void run_resume_tool_calls(app::AppHandle& app, const ResumeToolStream& stream,
+                           pii::PiiMasker& masker, const std::vector<ParsedToolCall>& calls,
+                           std::vector<JsonValue>& messages) {
+  for (const ParsedToolCall& call : calls) {
+    // The model only ever saw placeholders; the resume gets the real values.
+    const JsonValue input = pii::restore_pii_in_json(masker, call.arguments);
+    emit_tool_state(app, stream, call, AiToolCallState::input_streaming, input, std::nullopt,
+                    std::nullopt);
+    Result<JsonValue> result = execute_resume_tool(app, stream.document_id, call, input);
+    if (result) {
+      emit_tool_state(app, stream, call, AiToolCallState::output_available, input, *result,
+                      std::nullopt);
+      messages.push_back(tool_message(call.id, pii::mask_pii_json_if_enabled(masker, *result)));
+    } else {
+      emit_tool_state(app, stream, call, AiToolCallState::output_error, input, std::nullopt,
+                      result.error());
+      messages.push_back(
+          tool_message(call.id, JsonValue{{"error", result.error()}, {"success", false}}));
+    }
+  }
+}
+
+}  // namespace qv::ai

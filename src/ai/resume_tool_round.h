@@ -1,0 +1,38 @@
+// The tool round of a stream that edits a stored resume: the model's calls of one answer run
+// one after another against the document, each reported to the interface as two "tool" events
+// and answered to the model with one "tool" message. A failing call is reported, not fatal:
+// the model reads the failure and decides what to do next.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ai/tool_call_assembly.h"
+#include "app/app_handle.h"
+#include "pii/pii_masking.h"
+#include "support/json_value.h"
+
+namespace qv::ai {
+
+// The assistant turn that asked for the calls, as the next request repeats it to the model:
+// the round's own text trimmed (null when there is none) and the calls echoed.
+JsonValue assistant_tool_call_message(std::string_view round_text,
+                                      const std::vector<ParsedToolCall>& calls);
+
+struct ResumeToolStream {
+  std::string request_id;
+  std::uint64_t started_at_epoch_ms = 0;
+  std::string document_id;
+};
+
+// Runs `calls` in order with their masked values restored and appends one tool message per
+// call to `messages`, whose results are masked again with the stream's `masker`. A call's
+// "output-available" event is emitted only once its change is stored, so an interface that
+// reloads the document on it sees the edit.
+void run_resume_tool_calls(app::AppHandle& app, const ResumeToolStream& stream,
+                           pii::PiiMasker& masker, const std::vector<ParsedToolCall>& calls,
+                           std::vector<JsonValue>& messages);
+
+}  // namespace qv::ai

@@ -1,0 +1,196 @@
+// The engine's tool rounds through the dispatcher and the real relay submission, against the
+// platform double and a stored resume: what each round offers and forces, when the interface
+// hears that an edit is stored, and where a cancel during a tool round takes effect.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ai/stream_cancel_registry.h"
+#include "app/app_handle.h"
+#include "entitlement/platform_fixture.h"
+#include "support/json_reader.h"
+#include "support/json_writer.h"
+
+namespace qv::test {
+namespace {
+
+std::string event(const JsonValue& payload) {
+  return PlatformDouble::sse_event(write_compact_json(payload));
+}
+
+PlatformDouble::ChatReply reply_of(const std::vector<JsonValue>& events) {
+  PlatformDouble::ChatReply reply;
+  for (const JsonValue& payload : events) reply.write(event(payload));
+  return reply;
+}
+
+JsonValue tool_call(const std::string& id, const std::string& name, const JsonValue& arguments) {
+  return {{"toolCall",
+           {{"arguments", write_compact_json(arguments)}, {"id", id}, {"index", 0}, {"name", name}}}};
+}
+
+JsonValue done(const std::string& reason) { return {{"done", true}, {"finishReason", reason}}; }
+
+struct ToolRound : PlatformWorkspace {
+  std::string document_id;
+  std::string summary_id;
+
+  void SetUp() override {
+    PlatformWorkspace::SetUp();
+    app::install_shared_state(app);
+    const JsonValue created = call_ok(
+        "import_document",
+        parse_json_text(R"({"input":{"title":"CV","sections":[{"sectionType":"summary",)"
+                        R"("title":"Summary","content":{"text":"I build reliable systems."}}]}})")
+            .value());
+    document_id = created["id"].get<std::string>();
+    summary_id = created["sections"][0]["id"].get<std::string>();
+  }
+
+  // A patch of the summary, then a plain answer.
+  void script_one_patch(const std::string& finish_reason = "tool_calls") {
+    const JsonValue patch = {{"patches",
+                              {{{"originalText", "reliable"},
+                                {"replacementText", "dependable"},
+                                {"sectionId", summary_id}}}}};
+    platform.set_chat_script({reply_of({tool_call("call-1", "replaceResumeText", patch),
+                                        done(finish_reason)}),
+                              reply_of({{{"delta", "ok"}}, done("stop")})});
+  }
+
+  JsonValue start(const std::string& prompt, std::optional<std::string> document,
+                  std::optional<int> max_tokens = std::nullopt) {
+    JsonValue input = {{"provider", "p"}, {"prompt", prompt}, {"requestId", "req-tools"}};
+    if (document) input["documentId"] = *document;
+    if (max_tokens) input["maxTokens"] = *max_tokens;
+    return call_ok("start_ai_prompt_stream", {{"input", input}});
+  }
+
+  std::vector<JsonValue> stream_events() {
+    runtime.wait_until_idle();
+    std::vector<JsonValue> payloads;
+    for (const auto& [name, payload] : shell.events()) {
+      payloads.push_back(parse_json_text(payload).value());
+    }
+    return payloads;
+  }
+
+  std::vector<JsonValue> chat_bodies() const {
+    std::vector<JsonValue> bodies;
+    for (const auto& request : platform.requests()) {
+      if (request.path == "/v1/ai/chat") bodies.push_back(parse_json_text(request.body).value());
+    }
+    return bodies;
+  }
+
+  std::string stored_summary() {
+    auto connection = open_database();
+    auto text = storage::query_optional_text(
+        connection.get(),
+        "SELECT content_json FROM document_sections WHERE id = '" + summary_id + "'");
+    return text && *text ? **text : "";
+  }
+};
+
+TEST_F(ToolRound, ToolsGoWithTheDocumentAndOnlyAPolishRequestForcesTheFirstRound) {
+  struct Case {
+    const char* prompt;
+    bool with_document;
+    // The limit sent for an asked 1000, and the toolChoice of round 1 (round 2 never has one).
+    int max_tokens;
+    bool forced;
+  };
+  const Case cases[] = {
+      {"请帮我润色一下简介", true, 4096, true},
+      {"Should I apply to this job with my resume?", true, 4096, false},
+      {"What does my summary say?", false, 1000, false},
+  };
+  for (const Case& c : cases) {
+    shell.clear_events();
+    platform.clear_log();
+    if (c.with_document) {
+      script_one_patch("STOP");
+    } else {
+      platform.set_chat_script({reply_of({{{"delta", "ok"}}, done("stop")})});
+    }
+    start(c.prompt, c.with_document ? std::optional(document_id) : std::nullopt, 1000);
+    EXPECT_EQ(stream_events().back()["kind"], "completed") << c.prompt;
+    const std::vector<JsonValue> bodies = chat_bodies();
+    ASSERT_EQ(bodies.size(), c.with_document ? 2u : 1u) << c.prompt;
+    for (std::size_t round = 0; round < bodies.size(); ++round) {
+      EXPECT_EQ(bodies[round]["maxTokens"], c.max_tokens) << c.prompt;
+      EXPECT_EQ(bodies[round].contains("tools"), c.with_document) << c.prompt;
+      EXPECT_EQ(bodies[round].contains("toolChoice"), c.forced && round == 0)
+          << c.prompt << " round " << round + 1;
+    }
+    if (c.forced) {
+      EXPECT_EQ(bodies[0]["toolChoice"], "replaceResumeText");
+    }
+  }
+}
+
+// The interface reloads the document when it hears "output-available"; had the event gone out
+// before the save committed, the reload would bring back the old text and the editor's next
+// save would undo the model's edit.
+TEST_F(ToolRound, OutputAvailableGoesOutOnlyOnceTheEditIsStored) {
+  script_one_patch();
+  const std::string before = stored_summary();
+  std::vector<std::pair<std::string, std::string>> seen;  // state, stored summary at the time
+  shell.set_on_emit([&](const std::string&, const std::string& payload) {
+    const JsonValue parsed = parse_json_text(payload).value();
+    if (parsed["kind"] == "tool") {
+      seen.emplace_back(parsed["toolCall"]["state"].get<std::string>(), stored_summary());
+    }
+  });
+  start("polish my summary", document_id);
+  EXPECT_EQ(stream_events().back()["kind"], "completed");
+  shell.set_on_emit(nullptr);
+  const std::string after = R"({"text":"I build dependable systems."})";
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].first, "input-streaming");
+  EXPECT_EQ(seen[0].second, before);
+  EXPECT_EQ(parse_json_text(seen[1].second).value(), parse_json_text(after).value());
+  EXPECT_EQ(seen[1].first, "output-available");
+}
+
+// The answer is judged on all its rounds' text: a model that explains its edit before calling
+// the tool and has nothing to add afterwards has answered, and the edit is kept.
+TEST_F(ToolRound, TextBeforeTheToolCallsIsTheAnswerWhenTheLastRoundHasNone) {
+  const JsonValue patch = {{"patches",
+                            {{{"originalText", "reliable"},
+                              {"replacementText", "dependable"},
+                              {"sectionId", summary_id}}}}};
+  platform.set_chat_script(
+      {reply_of({{{"delta", "I made it sound steadier. "}},
+                 tool_call("call-1", "replaceResumeText", patch), done("tool_calls")}),
+       reply_of({{{"delta", " "}}, done("stop")})});
+  start("polish my summary", document_id);
+  const std::vector<JsonValue> events = stream_events();
+  EXPECT_EQ(events.back()["kind"], "completed");
+  EXPECT_EQ(events.back()["accumulatedText"], "I made it sound steadier.  ");
+  EXPECT_EQ(chat_bodies().size(), 2u);
+}
+
+TEST_F(ToolRound, ACancelDuringAToolRoundEndsTheStreamBeforeItsNextRelayCall) {
+  script_one_patch();
+  shell.set_on_emit([&](const std::string&, const std::string& payload) {
+    if (payload.find(R"("state":"input-streaming")") != std::string::npos) {
+      ai::cancel_running_ai_stream(*app.state.ai_stream_cancels, "req-tools");
+    }
+  });
+  start("polish my summary", document_id);
+  const std::vector<JsonValue> events = stream_events();
+  shell.set_on_emit(nullptr);
+  EXPECT_EQ(chat_bodies().size(), 1u);
+  // The call under way still runs to its end and is reported; then the stream stops.
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_EQ(events[events.size() - 2]["toolCall"]["state"], "output-available");
+  EXPECT_EQ(events.back()["kind"], "error");
+  EXPECT_EQ(events.back()["errorMessage"], "cancelled-by-user");
+  EXPECT_NE(stored_summary().find("dependable"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,64 @@
+// Starter and incremental resume generation: one relay call, then the program assembles the
+// resume from the saved profile and fits it to one A4 page.
+import { getRelayAiSettings, runAiPromptStream, type AiStreamEvent } from '../../desktop/aiStream';
+import { fitDocumentToOnePage } from '../../print/fitting/fitDocuments';
+import { jobKeywords } from '../../print/budget/relevance';
+import type { CareerProfile } from '../../records/careerProfile';
+import { careerProfileToSections } from '../../profile/profileSections';
+import { parseGenerationAnswer } from './answerRepair';
+import { assembleStarterResume, fullAnswerDigest, incrementalAnswerDigest } from './assembleStarterResume';
+import { GENERATION_SCENARIO, rethrowAbort, type GeneratedResume, type LockedSection, type ResumeGenerationRequest } from './generatedResume';
+import { fullModePrompt, incrementalModePrompt } from './starterPrompts';
+
+export interface GenerationCallOptions {
+  requestId: string;
+  signal?: AbortSignal;
+  onEvent?: (event: AiStreamEvent) => void;
+}
+
+const LISTED_KINDS = new Set(['work_experience', 'education', 'projects', 'certifications']);
+
+// Incremental mode has something to build on only when the profile holds a summary, skills or
+// listed experience.
+export function hasIncrementalContent(profile: CareerProfile | null | undefined): boolean {
+  if (!profile) return false;
+  return careerProfileToSections(profile, () => '').some(
+    (section) => section.sectionType === 'summary' || section.sectionType === 'skills' || LISTED_KINDS.has(section.sectionType),
+  );
+}
+
+export async function generateStarterResume(request: ResumeGenerationRequest, options: GenerationCallOptions): Promise<GeneratedResume> {
+  const { signal } = options;
+  signal?.throwIfAborted();
+  const incremental = request.mode === 'incremental' && hasIncrementalContent(request.profile);
+  const prompt = incremental ? incrementalModePrompt(request) : fullModePrompt(request);
+  const runtime = await getRelayAiSettings();
+  const answer = await runAiPromptStream(
+    {
+      provider: runtime.provider,
+      model: runtime.model,
+      prompt: prompt.prompt,
+      systemPrompt: prompt.systemPrompt,
+      requestId: options.requestId,
+      scenario: GENERATION_SCENARIO,
+      ...(prompt.maxTokens === undefined ? {} : { maxTokens: prompt.maxTokens }),
+    },
+    { signal, onEvent: options.onEvent },
+  ).catch(rethrowAbort(signal));
+  signal?.throwIfAborted();
+  const parsed = parseGenerationAnswer(answer);
+  return assembleStarterResume(request, incremental ? incrementalAnswerDigest(parsed) : fullAnswerDigest(parsed));
+}
+
+// The positions of the sections that hold a locked section's content object.
+export function lockedSectionIndices(resume: GeneratedResume, lockedSections: readonly LockedSection[]): number[] {
+  const lockedContents = new Set<unknown>(lockedSections.map((section) => section.content));
+  return resume.sections.flatMap((section, position) => (lockedContents.has(section.content) ? [position] : []));
+}
+
+export function fitStarterResume(resume: GeneratedResume, lockedSections: readonly LockedSection[]): Promise<GeneratedResume> {
+  return fitDocumentToOnePage(resume, {
+    keywords: jobKeywords({ title: resume.targetJobTitle }),
+    lockedIndices: lockedSectionIndices(resume, lockedSections),
+  });
+}
