@@ -3,6 +3,7 @@
 import { Outlet, useRouterState } from '@tanstack/react-router';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { GenerationTaskPanel } from '../ai/tasks/GenerationTaskPanel';
 import { AnnouncementDialog } from '../announcements/AnnouncementDialog';
 import { useAnnouncementStore } from '../announcements/announcementStore';
 import { listenDesktopEvent } from '../desktop/bridge';
@@ -124,6 +125,7 @@ export function AppFrame() {
       <AboutDialog open={aboutOpen} onClose={() => setAboutOpen(false)} onOpenAnnouncements={openAnnouncements} />
       <UpdateDialog />
       <AnnouncementDialog />
+      <GenerationTaskPanel raised={onEditor} />
     </div>
   );
 }

@@ -14,6 +14,7 @@ const CareerProfilePage = lazyRouteComponent(() => import('../views/profile/Care
 const PrivacyView = lazyRouteComponent(() => import('../views/privacy/PrivacyView'), 'PrivacyView');
 const SettingsView = lazyRouteComponent(() => import('../views/settings/SettingsView'), 'SettingsView');
 const SkillsPage = lazyRouteComponent(() => import('../skills/SkillsPage'), 'SkillsPage');
+const BatchGeneratePage = lazyRouteComponent(() => import('../views/batch/BatchGeneratePage'), 'BatchGeneratePage');
 
 export const rootRoute = createRootRoute({
   loader: () => getBootstrapContext(),
@@ -86,7 +87,7 @@ function JobsPlaceholder() {
 const batchRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/batch-generate',
-  component: () => <NotBuiltView name="batch generation" />,
+  component: BatchGeneratePage,
 });
 
 const profileRoute = createRoute({ getParentRoute: () => rootRoute, path: '/profile', component: CareerProfilePage });

@@ -1,5 +1,6 @@
 import { cleanup, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { createStreamState } from '../../desktop/aiStream';
 import { initInterfaceTexts } from '../../i18n/texts';
 import { AiTaskProgress, type AiTaskProgressProps } from './AiTaskProgress';
 
@@ -9,7 +10,7 @@ beforeAll(() => {
 
 afterEach(cleanup);
 
-const idleStream: AiTaskProgressProps['stream'] = { status: 'idle', text: '', thinking: '', toolCalls: [] };
+const idleStream: AiTaskProgressProps['stream'] = createStreamState();
 
 describe('AiTaskProgress', () => {
   it('shows nothing before a run', () => {
@@ -19,13 +20,15 @@ describe('AiTaskProgress', () => {
 
   it('labels tool calls by their words and shows a result only once the call has finished', () => {
     const stream: AiTaskProgressProps['stream'] = {
+      ...idleStream,
+      requestId: 'r1',
       status: 'running',
       startedAt: Date.now(),
       text: 'partial answer',
       thinking: 'plan the edit',
       toolCalls: [
-        { toolCallId: 't1', toolName: 'replaceResumeText', state: 'input-streaming', input: null, output: { ignored: true } },
-        { toolCallId: 't2', toolName: 'merge_section', state: 'output-available', input: { sectionId: 's1' }, output: { ok: true } },
+        { toolCallId: 't1', toolName: 'replaceResumeText', state: 'input-streaming', input: null, output: { ignored: true }, errorText: null },
+        { toolCallId: 't2', toolName: 'merge_section', state: 'output-available', input: { sectionId: 's1' }, output: { ok: true }, errorText: null },
         { toolCallId: 't3', toolName: 'update-metadata', state: 'output-error', input: {}, output: null, errorText: 'no such section' },
       ],
     };

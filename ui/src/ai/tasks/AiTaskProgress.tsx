@@ -4,6 +4,9 @@
 import { AlertCircle, CheckCircle2, ChevronDown, ChevronRight, Loader2, MinusCircle, XCircle } from 'lucide-react';
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import type { AiToolCall } from '../../desktop/aiStream';
+import { isNearBottom } from '../../desktop/aiAnswers';
+import type { GenerationStepStatus, GenerationTracker } from '../../desktop/useGenerationSteps';
 import { cn } from '../../lib/cn';
 import {
   currentStepLabel,
@@ -14,39 +17,18 @@ import {
   isRunning,
   progressHeadline,
   toolNameWords,
-  type StepStatus,
-  type TimedStep,
-  type TimedStream,
 } from './progressView';
 
-interface ProgressStep extends TimedStep {
-  id: string;
-}
-
-interface ProgressToolCall {
-  toolCallId: string;
-  toolName: string;
-  state: string;
-  input?: unknown;
-  output?: unknown;
-  errorText?: string | null;
-}
-
-interface ProgressStream extends TimedStream {
-  text: string;
-  thinking: string;
-  toolCalls: readonly ProgressToolCall[];
-}
-
+// A step tracker's data (useGenerationSteps, or a task's own tracker).
 export interface AiTaskProgressProps {
-  steps: readonly ProgressStep[];
-  stream: ProgressStream;
-  progress?: { completed: number; total: number } | null;
+  steps: GenerationTracker['steps'];
+  stream: GenerationTracker['stream'];
+  progress?: GenerationTracker['progress'];
   error?: string;
+  // A run the user stopped: its steps were skipped and its stream may never have ended.
+  cancelled?: boolean;
   className?: string;
 }
-
-const NEAR_BOTTOM_PX = 80;
 
 // The page clock, ticking once a second while `active`.
 export function useTicker(active: boolean): number {
@@ -60,7 +42,7 @@ export function useTicker(active: boolean): number {
   return active ? now : Date.now();
 }
 
-function StepIcon({ status }: { status: StepStatus }) {
+function StepIcon({ status }: { status: GenerationStepStatus }) {
   if (status === 'running') return <Loader2 className="size-4 animate-spin text-vq-primary" />;
   if (status === 'completed') return <CheckCircle2 className="size-4 text-emerald-600" />;
   if (status === 'failed') return <XCircle className="size-4 text-red-600" />;
@@ -71,7 +53,7 @@ function outputText(value: unknown): string {
   return typeof value === 'string' ? value : JSON.stringify(value ?? null, null, 2);
 }
 
-function ToolCallView({ call }: { call: ProgressToolCall }) {
+function ToolCallView({ call }: { call: AiToolCall }) {
   const { t } = useTranslation();
   const finished = call.state === 'output-available' || call.state === 'output-error';
   return (
@@ -96,13 +78,13 @@ function ToolCallView({ call }: { call: ProgressToolCall }) {
   );
 }
 
-export function AiTaskProgress({ steps, stream, progress = null, error = '', className }: AiTaskProgressProps) {
+export function AiTaskProgress({ steps, stream, progress = null, error = '', cancelled = false, className }: AiTaskProgressProps) {
   const { t } = useTranslation();
   const [open, setOpen] = useState(true);
   const [thinkingOpen, setThinkingOpen] = useState(true);
   const [following, setFollowing] = useState(true);
   const body = useRef<HTMLDivElement>(null);
-  const running = isRunning(steps, stream);
+  const running = !cancelled && isRunning(steps, stream);
   const now = useTicker(running);
 
   // Whatever grows the body keeps it at the newest line while the reader follows it.
@@ -114,12 +96,12 @@ export function AiTaskProgress({ steps, stream, progress = null, error = '', cla
 
   if (steps.length === 0 && stream.status === 'idle' && !error) return null;
 
-  const headline = progressHeadline(steps, stream, error);
+  const headline = progressHeadline(steps, stream, error, cancelled);
   const elapsed = elapsedMs(steps, stream, now);
   const stepLabel = currentStepLabel(steps);
   const onScroll = () => {
     const element = body.current;
-    if (element) setFollowing(element.scrollHeight - element.scrollTop - element.clientHeight <= NEAR_BOTTOM_PX);
+    if (element) setFollowing(isNearBottom(element.scrollTop, element.clientHeight, element.scrollHeight));
   };
   const jumpToLatest = () => {
     const element = body.current;
@@ -135,6 +117,8 @@ export function AiTaskProgress({ steps, stream, progress = null, error = '', cla
           <Loader2 className="size-4 shrink-0 animate-spin text-vq-primary" />
         ) : headline === 'failed' ? (
           <AlertCircle className="size-4 shrink-0 text-red-600" />
+        ) : headline === 'cancelled' ? (
+          <MinusCircle className="size-4 shrink-0 text-zinc-400" />
         ) : (
           <CheckCircle2 className="size-4 shrink-0 text-emerald-600" />
         )}

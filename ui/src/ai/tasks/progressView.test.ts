@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { elapsedMs, errorShownByStep, formatElapsed, formatToolInput, progressHeadline, toolNameWords, type TimedStep } from './progressView';
+import { elapsedMs, errorShownByStep, formatElapsed, formatToolInput, progressHeadline, toolNameWords, type TimedStep, type TimedStream } from './progressView';
 
-const idle = { status: 'idle' };
+const idle: TimedStream = { status: 'idle' };
 
 describe('formatElapsed', () => {
   it.each([
@@ -46,6 +46,14 @@ describe('headline and elapsed time', () => {
     expect(progressHeadline(steps({ status: 'failed' }), idle, '')).toBe('failed');
     expect(progressHeadline([], { status: 'error' }, '')).toBe('failed');
     expect(progressHeadline(steps({}, { status: 'skipped' }), { status: 'completed' }, '')).toBe('completed');
+  });
+
+  it('a stream left open once every step has ended keeps nothing running; a cancelled run says so', () => {
+    const stopped = steps({ startedAt: 1_000, finishedAt: 2_000 }, { status: 'skipped', startedAt: 2_000, finishedAt: 4_000 });
+    const open = { status: 'running' as const, startedAt: 1_500 };
+    expect(progressHeadline(stopped, open, '')).toBe('completed');
+    expect(progressHeadline(stopped, open, '', true)).toBe('cancelled');
+    expect(elapsedMs(stopped, open, 60_000)).toBe(3_000);
   });
 
   it('counts from the first step start to now while running, else to the latest finish', () => {

@@ -1,23 +1,14 @@
 // What the progress panel and the task panel read out of a step tracker: the headline state,
 // the step in hand, the elapsed time and the tool-call labels.
 
-export type StepStatus = 'running' | 'completed' | 'skipped' | 'failed';
+import type { AiStreamState } from '../../desktop/aiStream';
+import type { GenerationStep } from '../../desktop/useGenerationSteps';
 
-export interface TimedStep {
-  label: string;
-  status: StepStatus;
-  detail?: string;
-  startedAt?: number;
-  finishedAt?: number;
-}
+// The panels read only these parts of a step and of a stream.
+export type TimedStep = Pick<GenerationStep, 'label' | 'status' | 'detail' | 'startedAt' | 'finishedAt'>;
+export type TimedStream = Pick<AiStreamState, 'status' | 'startedAt' | 'finishedAt'>;
 
-export interface TimedStream {
-  status: string;
-  startedAt?: number;
-  finishedAt?: number;
-}
-
-export type ProgressHeadline = 'running' | 'failed' | 'completed';
+export type ProgressHeadline = 'running' | 'failed' | 'completed' | 'cancelled';
 
 // Minutes grow without bound (a long run reads 75:03); seconds always have two digits.
 export function formatElapsed(ms: number): string {
@@ -25,11 +16,14 @@ export function formatElapsed(ms: number): string {
   return `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')}`;
 }
 
+// With steps, a run lasts while one of them runs: a stream left open by a cancelled run does not
+// keep it going. Without steps the stream alone tells.
 export function isRunning(steps: readonly TimedStep[], stream: TimedStream): boolean {
-  return stream.status === 'running' || steps.some((step) => step.status === 'running');
+  return steps.length > 0 ? steps.some((step) => step.status === 'running') : stream.status === 'running';
 }
 
-export function progressHeadline(steps: readonly TimedStep[], stream: TimedStream, error: string): ProgressHeadline {
+export function progressHeadline(steps: readonly TimedStep[], stream: TimedStream, error: string, cancelled = false): ProgressHeadline {
+  if (cancelled) return 'cancelled';
   if (isRunning(steps, stream)) return 'running';
   if (error || stream.status === 'error' || steps.some((step) => step.status === 'failed')) return 'failed';
   return 'completed';

@@ -3,6 +3,7 @@ import { useNavigate } from '@tanstack/react-router';
 import { BriefcaseBusiness, FileUp, LayoutTemplate, Plus, Sparkles, TriangleAlert, X } from 'lucide-react';
 import { useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
+import { AiGenerateDialog } from '../../ai/tasks/AiGenerateDialog';
 import { cn } from '../../lib/cn';
 import { toResume, type DocumentRecord, type Resume } from '../../records/document';
 import { LazyTemplatePreview } from '../gallery/LazyTemplatePreview';
@@ -33,19 +34,6 @@ function ResumePage({ template, record }: { template: string; record: DocumentRe
   );
 }
 
-function NotBuiltTile({ icon, title, description, tone }: { icon: ReactNode; title: string; description: string; tone: string }) {
-  const { t } = useTranslation();
-  return (
-    <button type="button" disabled className="flex cursor-not-allowed items-center gap-3 rounded-xl border border-vq-line bg-vq-surface p-4 text-left opacity-70" title={t('notBuiltYet', { name: title })} data-testid="not-built-control">
-      <span className={cn('flex size-10 items-center justify-center rounded-lg', tone)}>{icon}</span>
-      <span className="min-w-0">
-        <span className="block text-sm font-semibold">{t('notBuiltYet', { name: title })}</span>
-        <span className="block truncate text-xs text-zinc-500">{description}</span>
-      </span>
-    </button>
-  );
-}
-
 function Tile({ icon, title, description, tone, onClick }: { icon: ReactNode; title: string; description: string; tone: string; onClick(): void }) {
   return (
     <button type="button" onClick={onClick} className="flex items-center gap-3 rounded-xl border border-vq-line bg-vq-surface p-4 text-left hover:border-vq-primary-border">
@@ -66,6 +54,7 @@ export function DashboardPage() {
   const open = (resume: Resume) => void navigate({ to: '/editor/$id', params: { id: resume.id } });
   const [createOpen, setCreateOpen] = useState(false);
   const [importOpen, setImportOpen] = useState(false);
+  const [generateOpen, setGenerateOpen] = useState(false);
   const openRecord = (record: DocumentRecord) => void navigate({ to: '/editor/$id', params: { id: record.id } });
   const menuFor = (resume: Resume, className?: string) => (
     <DocumentMenu className={className} onRename={() => void dashboard.rename(resume)} onDuplicate={() => void dashboard.duplicate(resume)} onDelete={() => void dashboard.remove(resume)} />
@@ -152,7 +141,7 @@ export function DashboardPage() {
       <section>
         <h2 className="mb-3 text-sm font-semibold text-zinc-700 dark:text-zinc-200">{t('dashboardQuickStart')}</h2>
         <div className="grid grid-cols-2 gap-3 xl:grid-cols-4">
-          <NotBuiltTile icon={<Sparkles className="size-5 text-blue-600 dark:text-blue-300" />} tone="bg-blue-50 dark:bg-blue-950/60" title={t('dashboardAiGenerate')} description={t('dashboardAiGenerateDescription')} />
+          <Tile icon={<Sparkles className="size-5 text-blue-600 dark:text-blue-300" />} tone="bg-blue-50 dark:bg-blue-950/60" title={t('dashboardAiGenerate')} description={t('dashboardAiGenerateDescription')} onClick={() => setGenerateOpen(true)} />
           <Tile icon={<FileUp className="size-5 text-emerald-600 dark:text-emerald-300" />} tone="bg-emerald-50 dark:bg-emerald-950/60" title={importLabel} description={t('dashboardImportDescription')} onClick={() => setImportOpen(true)} />
           <Tile icon={<LayoutTemplate className="size-5 text-amber-600 dark:text-amber-300" />} tone="bg-amber-50 dark:bg-amber-950/60" title={t('templatesTitle')} description={t('dashboardTemplatesDescription', { count: templateCount })} onClick={() => void navigate({ to: '/templates' })} />
           <Tile icon={<BriefcaseBusiness className="size-5 text-violet-600 dark:text-violet-300" />} tone="bg-violet-50 dark:bg-violet-950/60" title={t('dashboardJobsEntry')} description={t('dashboardJobsEntryDescription')} onClick={() => void navigate({ to: '/jobs', search: { tab: 'library' } })} />
@@ -265,6 +254,7 @@ export function DashboardPage() {
           openRecord(record);
         }}
       />
+      <AiGenerateDialog open={generateOpen} onClose={() => setGenerateOpen(false)} />
       <ImportResumeDialog
         open={importOpen}
         onClose={() => setImportOpen(false)}
