@@ -192,20 +192,49 @@ test('the cover letter reads its title and body from the answer', async ({ page 
   await dialog.screenshot({ path: '../build/ui-ai-editor-cover-result.png' });
 });
 
-test('the tailoring dialog opens for the job in the address and says that its engine is missing', async ({ page }) => {
+test('the tailoring dialog opens for the job in the address, runs the jobs engine and commits its proposal', async ({ page }) => {
+  test.setTimeout(180_000);
+  const posting = {
+    id: 'job-1',
+    title: '后端工程师',
+    company: '蓝鲸科技',
+    city: '杭州',
+    parsed: { title: '后端工程师', company: '蓝鲸科技', city: '杭州', responsibilities: ['负责高并发支付系统'], mustHave: ['Go'], niceToHave: [], keywords: ['支付'], rawText: jobDescription },
+    rawText: jobDescription,
+  };
   await openEditor(page, {
     url: '/editor/doc-1?tailorJobId=job-1',
+    print: true,
     answers: {
-      jobs_list_library: { resolve: { items: [{ id: 'job-1', title: '后端工程师', company: '蓝鲸科技', city: '杭州', parsed: null }], total: 1 } },
-      jobs_get_job: { resolve: { id: 'job-1', title: '后端工程师', company: '蓝鲸科技', city: '杭州', parsed: { title: '后端工程师', mustHave: ['Go'] }, rawText: jobDescription } },
+      jobs_list_library: { resolve: { items: [posting], total: 1 } },
+      jobs_get_job: { resolve: posting },
+      jobs_find_match: { resolve: null },
+      get_career_profile: { resolve: null },
+      jobs_run_json_stream: { resolve: { requestId: 'ignored' } },
+      jobs_save_tailored: { resolve: null },
     },
   });
   const dialog = page.getByTestId('tailor-dialog');
   await expect(dialog.getByTestId('tailor-job')).toHaveValue('job-1');
+  await expect(dialog.getByTestId('tailor-paste')).toBeDisabled();
   await dialog.screenshot({ path: '../build/ui-ai-editor-tailor-form.png' });
   await dialog.getByTestId('tailor-start').click();
   await expect(dialog.locator('[data-step-id="parsing"]')).toHaveAttribute('data-status', 'skipped');
-  await expect(dialog.locator('[data-step-id="evidence"]')).toHaveAttribute('data-status', 'failed');
-  await expect(dialog).toContainText('岗位定制引擎尚未提供，暂时无法生成定制建议。');
-  await dialog.screenshot({ path: '../build/ui-ai-editor-tailor-failed.png' });
+
+  await expect.poll(async () => (await recordedCalls(page, 'jobs_run_json_stream')).length).toBe(1);
+  const run = (await recordedCalls(page, 'jobs_run_json_stream'))[0].args.input as { requestId: string; scope: string };
+  expect(run.scope).toBe('jobs.tailor');
+  expect(run.requestId).toMatch(/^editor-tailor-doc-1-\d+-/);
+  const point = { text: '负责支付系统', requirement: '负责高并发支付系统', evidenceId: 'w1', quote: '负责支付系统' };
+  await answerWith(page, run.requestId, JSON.stringify({ summaryPoints: [], sections: [{ type: 'work_experience', title: '工作经历', items: [{ id: 'w1', points: [point] }] }], learningPlan: ['Go'] }));
+
+  await expect(dialog.getByTestId('tailor-change')).toHaveCount(1);
+  await expect(dialog.getByTestId('tailor-change')).toContainText('负责高并发支付系统');
+  await dialog.screenshot({ path: '../build/ui-ai-editor-tailor-result.png' });
+  await dialog.getByRole('button', { name: '应用', exact: true }).click();
+  const confirm = dialog.getByRole('button', { name: '确认应用调整后的结果' });
+  await expect(dialog.getByText('已应用', { exact: true }).or(confirm)).toBeVisible({ timeout: 150_000 });
+  if (await confirm.isVisible()) await confirm.click();
+  await expect(dialog.getByText('已应用', { exact: true })).toBeVisible({ timeout: 30_000 });
+  await expect.poll(async () => (await lastSavedSections(page))?.sections.find((section) => section.id === 's-work')?.content).toMatchObject({ items: [{ highlights: ['负责支付系统', '吞吐提升 3 倍'] }] });
 });

@@ -85,8 +85,7 @@ export const editorAiGroupsEn: TextTable = {
       noJob: 'Select a job',
       loadingJobs: 'Loading the job library…',
       jobsFailed: 'Could not load the job library.',
-      paste: 'Or paste a job posting',
-      pasteHint: 'A pasted posting needs at least 40 characters.',
+      paste: 'Paste a job posting',
       start: 'Generate tailoring',
       reading: 'Reading the job',
       parsing: 'Parsing the job',
@@ -103,7 +102,6 @@ export const editorAiGroupsEn: TextTable = {
       fittingChanged: 'Fitting to one page changed the following; confirm to apply the fitted result:',
       confirmFitted: 'Apply the fitted result',
       stale: 'The job or resume has changed. Generate the suggestions again.',
-      engineMissing: 'The job tailoring engine is not available yet, so no tailoring can be generated.',
     },
   },
 };

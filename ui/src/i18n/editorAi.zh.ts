@@ -85,8 +85,7 @@ export const editorAiGroupsZh: TextTable = {
       noJob: '请选择岗位',
       loadingJobs: '正在读取岗位库…',
       jobsFailed: '读取岗位库失败。',
-      paste: '或粘贴岗位正文',
-      pasteHint: '粘贴的岗位正文至少需要 40 个字符。',
+      paste: '粘贴岗位正文',
       start: '生成定制建议',
       reading: '读取岗位',
       parsing: '解析岗位',
@@ -103,7 +102,6 @@ export const editorAiGroupsZh: TextTable = {
       fittingChanged: '为排进一页，以下内容被调整，请确认后再应用：',
       confirmFitted: '确认应用调整后的结果',
       stale: '岗位或简历已变化，请重新生成定制建议。',
-      engineMissing: '岗位定制引擎尚未提供，暂时无法生成定制建议。',
     },
   },
 };

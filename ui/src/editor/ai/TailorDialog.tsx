@@ -14,11 +14,10 @@ import type { Resume } from '../../records/document';
 import { useCurrentResumeStore } from '../currentResumeStore';
 import { AiDialogShell, fieldClass, primaryButtonClass, secondaryButtonClass } from './AiDialogShell';
 import { failureText } from './aiRun';
-import { loadStoredTailoring, parsePosting, proposalStillHolds, storePastedPosting, tailorResumeToJob, TailoringEngineUnavailableError, type TailoringRun } from './jobTailoringEngine';
-import { changesClipboardText, commitTailoring, fitTailoringProposal, type FittingAlteration } from './tailoringApply';
+import { citesProfile, loadStoredTailoring, parsePosting, proposalStillHolds, tailorResumeToJob, type TailoringRun } from './jobTailoringEngine';
+import { changesClipboardText, commitTailoring, fitTailoringProposal, pointView, type FittingAlteration } from './tailoringApply';
 
 const LIBRARY_LIMIT = 200;
-const MIN_PASTED_CHARS = 40;
 const STEPS = ['reading', 'parsing', 'evidence', 'generating', 'validating'] as const;
 
 interface PostingChoice {
@@ -59,7 +58,7 @@ function ChangeList({ run }: { run: TailoringRun }) {
           <ul className="list-disc pl-5 text-zinc-500">{change.before.map((line, index) => <li key={index}>{line}</li>)}</ul>
           <div className="text-xs text-zinc-500">{t('editorAi.tailor.proposed')}</div>
           <ul className="list-disc pl-5">{change.bullets.map((line, index) => <li key={index}>{line}</li>)}</ul>
-          {change.points.map((point, index) => (
+          {change.points.map((point) => pointView(point, run.evidence)).map((point, index) => (
             <div key={index} className="mt-1 rounded bg-zinc-50 p-1.5 text-xs dark:bg-zinc-800">
               <div>
                 {t('editorAi.tailor.requirement')}: {point.requirement}
@@ -74,10 +73,10 @@ function ChangeList({ run }: { run: TailoringRun }) {
           ))}
         </div>
       ))}
-      {run.learningPlan.length > 0 && (
+      {run.tailored.learningPlan.length > 0 && (
         <div>
           <div className="text-xs font-medium">{t('editorAi.tailor.learningPlan')}</div>
-          <ul className="list-disc pl-5">{run.learningPlan.map((line, index) => <li key={index}>{line}</li>)}</ul>
+          <ul className="list-disc pl-5">{run.tailored.learningPlan.map((line, index) => <li key={index}>{line}</li>)}</ul>
         </div>
       )}
       {run.warnings.length > 0 && (
@@ -111,7 +110,6 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
   const [choices, setChoices] = useState<PostingChoice[] | null>(null);
   const [libraryError, setLibraryError] = useState('');
   const [picked, setPicked] = useState(jobId ?? '');
-  const [pasted, setPasted] = useState('');
   const [running, setRunning] = useState(false);
   const [started, setStarted] = useState(false);
   const [shown, setShown] = useState<Shown | null>(null);
@@ -152,8 +150,7 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
   }, [picked]);
 
   const label = (step: (typeof STEPS)[number]) => t(`editorAi.tailor.${step}`);
-  const usePasted = pasted.trim().length >= MIN_PASTED_CHARS;
-  const ready = usePasted || picked !== '';
+  const ready = picked !== '';
 
   const run = async () => {
     const base = useCurrentResumeStore.getState().currentResume;
@@ -169,7 +166,7 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
     const requestIdPrefix = `editor-tailor-${base.id}-${Date.now()}`;
     try {
       tracker.startStep('reading', label('reading'));
-      const id = usePasted ? (await storePastedPosting(pasted.trim())).jobId : picked;
+      const id = picked;
       const job = (await jobsGetJob(id)) as JobPosting | null;
       if (job === null) throw new Error(t('editorAi.tailor.noJob'));
       const onStep = (next: (typeof STEPS)[number]) => {
@@ -189,8 +186,7 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
       tracker.completeStep(step);
       setShown({ run: result, base, jobId: id, job: ((await jobsGetJob(id)) as JobPosting | null) ?? job, parsed });
     } catch (error) {
-      const message = error instanceof TailoringEngineUnavailableError ? t('editorAi.tailor.engineMissing') : failureText(error, t('editorAi.common.failed'));
-      tracker.failStep(step, message);
+      tracker.failStep(step, failureText(error, t('editorAi.common.failed')));
     } finally {
       setRunning(false);
     }
@@ -203,7 +199,7 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
       fitted,
       shownPosting: shown.job,
       rereadPosting: () => jobsGetJob(shown.jobId),
-      stillSameChanges: () => (shown.run.citesProfile ? proposalStillHolds(shown.run, shown.base, shown.parsed) : Promise.resolve(true)),
+      stillSameChanges: () => (citesProfile(shown.run) ? proposalStillHolds(shown.run, shown.base, shown.parsed) : Promise.resolve(true)),
       commit: (from, proposed) => useCurrentResumeStore.getState().commitTailorDraft(from, proposed),
       staleText,
     });
@@ -263,9 +259,8 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
       </label>
       {libraryError && <p className="text-xs text-red-600">{libraryError}</p>}
       <label className="grid gap-1">
-        <span className="text-xs font-medium">{t('editorAi.tailor.paste')}</span>
-        <textarea className={cn(fieldClass, 'min-h-24')} value={pasted} disabled={running} onChange={(event) => setPasted(event.target.value)} data-testid="tailor-paste" />
-        {pasted.trim() !== '' && !usePasted && <span className="text-xs text-zinc-500">{t('editorAi.tailor.pasteHint')}</span>}
+        <span className="text-xs font-medium">{t('notBuiltYet', { name: t('editorAi.tailor.paste') })}</span>
+        <textarea className={cn(fieldClass, 'min-h-16')} disabled data-testid="tailor-paste" />
       </label>
       <div>
         <button type="button" className={primaryButtonClass} disabled={running || !ready} onClick={() => void run()} data-testid="tailor-start">

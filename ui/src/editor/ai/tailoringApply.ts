@@ -1,15 +1,23 @@
 // Applying a job tailoring proposal: the proposed contents are fitted to one page with every
 // untouched section kept as it is, whatever the fitting altered is shown for a second yes, and
 // the commit only goes ahead while the posting still reads as it did when the proposal was made.
-import { readStoredParsedPosting } from '../../jobs/postingParse';
-import type { JobContext } from '../../jobs/postingParse';
+import { extractFacts } from '../../jobs/facts';
+import { readStoredParsedPosting, type JobContext } from '../../jobs/postingParse';
+import type { EvidenceItem } from '../../jobs/resumeEvidence';
+import type { TailorPoint } from '../../jobs/tailoring';
+import type { TailoringChange } from '../../jobs/tailoringWriteBack';
 import type { Resume } from '../../records/document';
 import { sameJson } from '../../print/budget/relevance';
 import type { CommitTailored, FitTailored } from './applySuggestions';
 
-// One accepted point of a change, with the evidence behind it.
+export interface TailoringProposal {
+  updates: Record<string, Record<string, unknown>>;
+  changes: TailoringChange[];
+}
+
+// A point as the dialog shows it: the job requirement, where the quoted evidence comes from, and
+// the dates and quantities the quote states.
 export interface TailoringPointView {
-  text: string;
   requirement: string;
   source: 'profile' | 'resume';
   sectionTitle: string;
@@ -18,20 +26,16 @@ export interface TailoringPointView {
   figures: string[];
 }
 
-// A section's new content by section id, and one record per changed entry.
-export interface TailoringChange {
-  sectionId: string;
-  itemId: string;
-  sectionTitle: string;
-  itemTitle?: string;
-  bullets: string[];
-  before: string[];
-  points: TailoringPointView[];
-}
-
-export interface TailoringProposal {
-  updates: Record<string, Record<string, unknown>>;
-  changes: TailoringChange[];
+export function pointView(point: TailorPoint, evidence: readonly EvidenceItem[]): TailoringPointView {
+  const item = evidence.find((entry) => entry.id === point.evidenceId);
+  return {
+    requirement: point.requirement,
+    source: item?.source === 'profile' ? 'profile' : 'resume',
+    sectionTitle: item?.sectionTitle ?? '',
+    entryTitle: item?.entryLabel ?? '',
+    quote: point.quote,
+    figures: extractFacts(point.quote).map((fact) => fact.label),
+  };
 }
 
 export interface FittingAlteration {
