@@ -174,7 +174,11 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
         tracker.startStep(next, label(next));
       };
       let parsed = readStoredParsedPosting(job.parsed);
-      if (parsed !== null) tracker.skipStep('parsing', t('editorAi.tailor.cached'));
+      if (parsed !== null) {
+        // Started first so that the skipped step keeps its label.
+        tracker.startStep('parsing', label('parsing'));
+        tracker.skipStep('parsing', t('editorAi.tailor.cached'));
+      }
       else {
         step = 'parsing';
         tracker.startStep('parsing', label('parsing'));

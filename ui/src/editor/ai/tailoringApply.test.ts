@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { Resume } from '../../records/document';
-import { changesClipboardText, commitTailoring, fitTailoringProposal, type TailoringProposal } from './tailoringApply';
+import { citesProfile } from './jobTailoringEngine';
+import { changesClipboardText, commitTailoring, fitTailoringProposal, pointView, type TailoringProposal } from './tailoringApply';
 import { testResume } from './testResume';
 
 const job = { jobId: 'job-1', title: 'Backend Engineer', company: 'Acme', city: '', salary: '', mustHave: ['Go'] };
@@ -61,4 +62,28 @@ describe('committing a tailoring', () => {
 
 it('copies the bullets of every change, changes apart by a blank line', () => {
   expect(changesClipboardText(proposal.changes)).toBe('Built the Go gateway\nShipped v1\n\nGo engineer');
+});
+
+describe('the evidence behind a tailoring point', () => {
+  const evidence = [
+    { id: 'w1', sectionType: 'work_experience', sectionTitle: 'Work Experience', entryLabel: 'Acme Engineer', text: '', facts: [], skills: [] },
+    { id: 'profile:0:p1', sectionType: 'projects', sectionTitle: 'Projects', text: '', facts: [], skills: [], source: 'profile' as const },
+  ];
+  const point = (evidenceId: string, quote = 'Cut latency by 40% in 2023') => ({ text: quote, requirement: 'Go', evidenceId, quote });
+
+  it('names its source, section and entry, and the figures of its quote', () => {
+    expect(pointView(point('w1'), evidence)).toEqual({ requirement: 'Go', source: 'resume', sectionTitle: 'Work Experience', entryTitle: 'Acme Engineer', quote: 'Cut latency by 40% in 2023', figures: ['2023', '40%'] });
+    expect(pointView(point('profile:0:p1', 'Led a team'), evidence)).toMatchObject({ source: 'profile', entryTitle: '', figures: [] });
+  });
+
+  it('tells whether a proposal cites the career profile', () => {
+    const run = (evidenceId: string) => ({
+      tailored: { summary: '', summaryPoints: [], sections: [], learningPlan: [], droppedItems: 0, droppedLearning: 0, validationWarnings: [] },
+      evidence,
+      warnings: [],
+      proposal: { updates: {}, changes: [{ ...proposal.changes[0], points: [point(evidenceId)] }] },
+    });
+    expect(citesProfile(run('w1'))).toBe(false);
+    expect(citesProfile(run('profile:0:p1'))).toBe(true);
+  });
 });

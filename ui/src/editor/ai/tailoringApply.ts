@@ -34,7 +34,7 @@ export function pointView(point: TailorPoint, evidence: readonly EvidenceItem[])
     sectionTitle: item?.sectionTitle ?? '',
     entryTitle: item?.entryLabel ?? '',
     quote: point.quote,
-    figures: extractFacts(point.quote).map((fact) => fact.label),
+    figures: extractFacts(point.quote, { period: true }).map((fact) => fact.label),
   };
 }
 
