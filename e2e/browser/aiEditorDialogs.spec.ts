@@ -35,6 +35,9 @@ async function openEditor(page: Page, { url = '/editor/doc-1', answers = {}, pri
   await page.setViewportSize({ width: 1600, height: 1000 });
   await page.goto(url);
   await expect(page.getByTestId('editor-page')).toBeVisible();
+  // Fitting prints through the host; the preview's own prints would only queue beside them. A
+  // dialog opened by the address covers the preview's button, so the preview stays there.
+  if (print && !url.includes('tailorJobId')) await page.getByRole('button', { name: '隐藏预览' }).click();
 }
 
 interface PromptInput {
@@ -77,46 +80,6 @@ async function lastSavedSections(page: Page) {
 }
 
 const jobDescription = '招聘后端工程师：负责高并发支付系统，熟悉 Go 与 Kafka。';
-
-test('a JD suggestion is applied through the one-page fitting and saved', async ({ page }) => {
-  test.setTimeout(180_000);
-  await openEditor(page, { print: true });
-  await page.getByTestId('editor-ai-jd-analysis').click();
-  const dialog = page.getByTestId('jd-analysis-dialog');
-  await dialog.getByTestId('jd-description').fill(jobDescription);
-  await dialog.screenshot({ path: '../build/ui-ai-editor-jd-form.png' });
-  await dialog.getByTestId('jd-start').click();
-
-  const input = await promptCall(page, 1);
-  expect(input.requestId).toMatch(/^jd-analysis-doc-1-\d+$/);
-  expect(input.scenario).toBe('jd-analysis');
-  expect(input.documentId).toBeUndefined();
-  expect(input.prompt.endsWith(`Job description:\n${jobDescription}`)).toBe(true);
-  const result = {
-    overallScore: 82,
-    atsScore: 35,
-    summary: '匹配度较高。',
-    keywordMatches: ['支付'],
-    missingKeywords: ['Kafka'],
-    suggestions: [{ sectionId: 's-sum', section: '个人简介', current: '负责支付系统', suggested: '负责高并发支付系统的设计与交付' }],
-  };
-  await answerWith(page, input.requestId, `整体匹配良好。\n<<<JD_ANALYSIS_JSON_START>>>\n${JSON.stringify(result)}\n<<<JD_ANALYSIS_JSON_END>>>`);
-
-  await expect(dialog.getByTestId('jd-result')).toBeVisible();
-  await expect(dialog.getByTestId('jd-score').first()).toContainText('82');
-  await expect.poll(async () => (await recordedCalls(page, 'save_ai_analysis_record')).length).toBe(1);
-  const record = (await recordedCalls(page, 'save_ai_analysis_record'))[0].args.input as Record<string, unknown>;
-  expect(record).toMatchObject({ documentId: 'doc-1', analysisType: 'jd', score: 35, issueCount: 2 });
-  await dialog.screenshot({ path: '../build/ui-ai-editor-jd-result.png' });
-
-  await dialog.getByTestId('jd-suggestion').getByRole('button', { name: '应用', exact: true }).click();
-  await expect(dialog.getByTestId('jd-suggestion')).toHaveAttribute('data-state', 'applied', { timeout: 150_000 });
-  await expect.poll(async () => (await lastSavedSections(page))?.sections.find((section) => section.id === 's-sum')?.content.text).toBe('五年后端开发经验，负责高并发支付系统的设计与交付。');
-  const saved = await lastSavedSections(page);
-  expect(saved?.sections.find((section) => section.id === 's-work')?.content).toMatchObject({ items: [{ description: '负责支付系统' }] });
-  // The committed change is one step of the editor's history.
-  await expect(page.getByRole('button', { name: '撤销' })).toBeEnabled();
-});
 
 test('a translation with one failing section keeps that section as it was', async ({ page }) => {
   await openEditor(page);
@@ -192,49 +155,94 @@ test('the cover letter reads its title and body from the answer', async ({ page 
   await dialog.screenshot({ path: '../build/ui-ai-editor-cover-result.png' });
 });
 
-test('the tailoring dialog opens for the job in the address, runs the jobs engine and commits its proposal', async ({ page }) => {
-  test.setTimeout(180_000);
-  const posting = {
-    id: 'job-1',
-    title: '后端工程师',
-    company: '蓝鲸科技',
-    city: '杭州',
-    parsed: { title: '后端工程师', company: '蓝鲸科技', city: '杭州', responsibilities: ['负责高并发支付系统'], mustHave: ['Go'], niceToHave: [], keywords: ['支付'], rawText: jobDescription },
-    rawText: jobDescription,
-  };
-  await openEditor(page, {
-    url: '/editor/doc-1?tailorJobId=job-1',
-    print: true,
-    answers: {
-      jobs_list_library: { resolve: { items: [posting], total: 1 } },
-      jobs_get_job: { resolve: posting },
-      jobs_find_match: { resolve: null },
-      get_career_profile: { resolve: null },
-      jobs_run_json_stream: { resolve: { requestId: 'ignored' } },
-      jobs_save_tailored: { resolve: null },
-    },
+// One print at a time: each is a browser run of the host, and two at once starve each other.
+test.describe('with the host printing', () => {
+  test.describe.configure({ mode: 'default' });
+
+  test('a JD suggestion is applied through the one-page fitting and saved', async ({ page }) => {
+    test.setTimeout(180_000);
+    await openEditor(page, { print: true });
+    await page.getByTestId('editor-ai-jd-analysis').click();
+    const dialog = page.getByTestId('jd-analysis-dialog');
+    await dialog.getByTestId('jd-description').fill(jobDescription);
+    await dialog.screenshot({ path: '../build/ui-ai-editor-jd-form.png' });
+    await dialog.getByTestId('jd-start').click();
+
+    const input = await promptCall(page, 1);
+    expect(input.requestId).toMatch(/^jd-analysis-doc-1-\d+$/);
+    expect(input.scenario).toBe('jd-analysis');
+    expect(input.documentId).toBeUndefined();
+    expect(input.prompt.endsWith(`Job description:\n${jobDescription}`)).toBe(true);
+    const result = {
+      overallScore: 82,
+      atsScore: 35,
+      summary: '匹配度较高。',
+      keywordMatches: ['支付'],
+      missingKeywords: ['Kafka'],
+      suggestions: [{ sectionId: 's-sum', section: '个人简介', current: '负责支付系统', suggested: '负责高并发支付系统的设计与交付' }],
+    };
+    await answerWith(page, input.requestId, `整体匹配良好。\n<<<JD_ANALYSIS_JSON_START>>>\n${JSON.stringify(result)}\n<<<JD_ANALYSIS_JSON_END>>>`);
+
+    await expect(dialog.getByTestId('jd-result')).toBeVisible();
+    await expect(dialog.getByTestId('jd-score').first()).toContainText('82');
+    await expect.poll(async () => (await recordedCalls(page, 'save_ai_analysis_record')).length).toBe(1);
+    const record = (await recordedCalls(page, 'save_ai_analysis_record'))[0].args.input as Record<string, unknown>;
+    expect(record).toMatchObject({ documentId: 'doc-1', analysisType: 'jd', score: 35, issueCount: 2 });
+    await dialog.screenshot({ path: '../build/ui-ai-editor-jd-result.png' });
+
+    await dialog.getByTestId('jd-suggestion').getByRole('button', { name: '应用', exact: true }).click();
+    await expect(dialog.getByTestId('jd-suggestion')).toHaveAttribute('data-state', 'applied', { timeout: 150_000 });
+    await expect.poll(async () => (await lastSavedSections(page))?.sections.find((section) => section.id === 's-sum')?.content.text).toBe('五年后端开发经验，负责高并发支付系统的设计与交付。');
+    const saved = await lastSavedSections(page);
+    expect(saved?.sections.find((section) => section.id === 's-work')?.content).toMatchObject({ items: [{ description: '负责支付系统' }] });
+    // The committed change is one step of the editor's history.
+    await expect(page.getByRole('button', { name: '撤销' })).toBeEnabled();
   });
-  const dialog = page.getByTestId('tailor-dialog');
-  await expect(dialog.getByTestId('tailor-job')).toHaveValue('job-1');
-  await expect(dialog.getByTestId('tailor-paste')).toBeDisabled();
-  await dialog.screenshot({ path: '../build/ui-ai-editor-tailor-form.png' });
-  await dialog.getByTestId('tailor-start').click();
-  await expect(dialog.locator('[data-step-id="parsing"]')).toHaveAttribute('data-status', 'skipped');
 
-  await expect.poll(async () => (await recordedCalls(page, 'jobs_run_json_stream')).length).toBe(1);
-  const run = (await recordedCalls(page, 'jobs_run_json_stream'))[0].args.input as { requestId: string; scope: string };
-  expect(run.scope).toBe('jobs.tailor');
-  expect(run.requestId).toMatch(/^editor-tailor-doc-1-\d+-/);
-  const point = { text: '负责支付系统', requirement: '负责高并发支付系统', evidenceId: 'w1', quote: '负责支付系统' };
-  await answerWith(page, run.requestId, JSON.stringify({ summaryPoints: [], sections: [{ type: 'work_experience', title: '工作经历', items: [{ id: 'w1', points: [point] }] }], learningPlan: ['Go'] }));
+  test('the tailoring dialog opens for the job in the address, runs the jobs engine and commits its proposal', async ({ page }) => {
+    test.setTimeout(180_000);
+    const posting = {
+      id: 'job-1',
+      title: '后端工程师',
+      company: '蓝鲸科技',
+      city: '杭州',
+      parsed: { title: '后端工程师', company: '蓝鲸科技', city: '杭州', responsibilities: ['负责高并发支付系统'], mustHave: ['Go'], niceToHave: [], keywords: ['支付'], rawText: jobDescription },
+      rawText: jobDescription,
+    };
+    await openEditor(page, {
+      url: '/editor/doc-1?tailorJobId=job-1',
+      print: true,
+      answers: {
+        jobs_list_library: { resolve: { items: [posting], total: 1 } },
+        jobs_get_job: { resolve: posting },
+        jobs_find_match: { resolve: null },
+        get_career_profile: { resolve: null },
+        jobs_run_json_stream: { resolve: { requestId: 'ignored' } },
+        jobs_save_tailored: { resolve: null },
+      },
+    });
+    const dialog = page.getByTestId('tailor-dialog');
+    await expect(dialog.getByTestId('tailor-job')).toHaveValue('job-1');
+    await expect(dialog.getByTestId('tailor-paste')).toBeDisabled();
+    await dialog.screenshot({ path: '../build/ui-ai-editor-tailor-form.png' });
+    await dialog.getByTestId('tailor-start').click();
+    await expect(dialog.locator('[data-step-id="parsing"]')).toHaveAttribute('data-status', 'skipped');
 
-  await expect(dialog.getByTestId('tailor-change')).toHaveCount(1);
-  await expect(dialog.getByTestId('tailor-change')).toContainText('负责高并发支付系统');
-  await dialog.screenshot({ path: '../build/ui-ai-editor-tailor-result.png' });
-  await dialog.getByRole('button', { name: '应用', exact: true }).click();
-  const confirm = dialog.getByRole('button', { name: '确认应用调整后的结果' });
-  await expect(dialog.getByText('已应用', { exact: true }).or(confirm)).toBeVisible({ timeout: 150_000 });
-  if (await confirm.isVisible()) await confirm.click();
-  await expect(dialog.getByText('已应用', { exact: true })).toBeVisible({ timeout: 30_000 });
-  await expect.poll(async () => (await lastSavedSections(page))?.sections.find((section) => section.id === 's-work')?.content).toMatchObject({ items: [{ highlights: ['负责支付系统', '吞吐提升 3 倍'] }] });
+    await expect.poll(async () => (await recordedCalls(page, 'jobs_run_json_stream')).length).toBe(1);
+    const run = (await recordedCalls(page, 'jobs_run_json_stream'))[0].args.input as { requestId: string; scope: string };
+    expect(run.scope).toBe('jobs.tailor');
+    expect(run.requestId).toMatch(/^editor-tailor-doc-1-\d+-/);
+    const point = { text: '负责支付系统', requirement: '负责高并发支付系统', evidenceId: 'w1', quote: '负责支付系统' };
+    await answerWith(page, run.requestId, JSON.stringify({ summaryPoints: [], sections: [{ type: 'work_experience', title: '工作经历', items: [{ id: 'w1', points: [point] }] }], learningPlan: ['Go'] }));
+
+    await expect(dialog.getByTestId('tailor-change')).toHaveCount(1);
+    await expect(dialog.getByTestId('tailor-change')).toContainText('负责高并发支付系统');
+    await dialog.screenshot({ path: '../build/ui-ai-editor-tailor-result.png' });
+    await dialog.getByRole('button', { name: '应用', exact: true }).click();
+    const confirm = dialog.getByRole('button', { name: '确认应用调整后的结果' });
+    await expect(dialog.getByText('已应用', { exact: true }).or(confirm)).toBeVisible({ timeout: 150_000 });
+    if (await confirm.isVisible()) await confirm.click();
+    await expect(dialog.getByText('已应用', { exact: true })).toBeVisible({ timeout: 30_000 });
+    await expect.poll(async () => (await lastSavedSections(page))?.sections.find((section) => section.id === 's-work')?.content).toMatchObject({ items: [{ highlights: ['负责支付系统', '吞吐提升 3 倍'] }] });
+  });
 });
