@@ -108,6 +108,15 @@ class Desktop:
         return False
 
 
+def report(checks, title):
+    """Prints each (name, ok, detail) check and a summary line; the exit status of the run."""
+    failed = [c for c in checks if not c[1]]
+    for name, ok, detail in checks:
+        print(f"{'ok  ' if ok else 'FAIL'} {name}{'' if ok else ': ' + detail}")
+    print(f"{title}: {len(checks) - len(failed)} passed, {len(failed)} failed")
+    return 1 if failed else 0
+
+
 def run_script(session, script):
     """Runs an async WebDriver script whose last argument is the completion callback."""
     return request("POST", f"{session}/execute/async", {"script": script, "args": []})

@@ -19,7 +19,7 @@ import sys
 import threading
 import time
 
-from desktop_harness import BUILD, PROGRAM, Desktop, invoke_in_page, request, wait_until
+from desktop_harness import BUILD, PROGRAM, Desktop, invoke_in_page, report, request, wait_until
 
 QV_INVOKE = os.path.join(BUILD, "qv-invoke")
 
@@ -304,11 +304,7 @@ def main():
         check("restart_app starts the program again in the same process",
               bool(restarted) and bool(reopened) and program_pid() == program)
 
-    failed = [c for c in checks if not c[1]]
-    for name, ok, detail in checks:
-        print(f"{'ok  ' if ok else 'FAIL'} {name}{'' if ok else ': ' + detail}")
-    print(f"desktop smoke: {len(checks) - len(failed)} passed, {len(failed)} failed")
-    return 1 if failed else 0
+    return report(checks, "desktop smoke")
 
 
 if __name__ == "__main__":

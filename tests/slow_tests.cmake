@@ -12,6 +12,8 @@ set(qv_slow_tests
   "^DocumentsThroughQvInvoke\\."
   "^PlatformBackground\\."
   "^ProviderCommandsInvoke\\."
+  "^MarkdownStreamInvoke\\."
+  "^ResumeParseInvoke\\."
   "^ToolStreamInvoke\\."
 )
 foreach(test IN LISTS quorvane_tests_TESTS)

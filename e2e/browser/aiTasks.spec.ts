@@ -4,6 +4,8 @@ import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument, type Answer, type KeyedAnswers } from './bridgeDouble';
 import { hostWorkspace, relayToHost } from './hostRelay';
 import { documentSummary } from './resumeFixtures';
+import type { AiStreamEvent } from '../../ui/src/desktop/aiStream';
+import { aiStreamEvent } from '../../ui/src/testing/aiStreamEvents';
 
 const profile = {
   version: 1,
@@ -56,25 +58,9 @@ async function open(page: Page, path: string, answers: Record<string, Answer> = 
   await page.goto(path);
 }
 
-function streamEvent(requestId: string, kind: string, fields: Record<string, unknown> = {}) {
-  const now = Date.now();
-  return {
-    requestId,
-    provider: 'vendrasi',
-    model: 'vendrasi',
-    kind,
-    startedAtEpochMs: now - 3_000,
-    emittedAtEpochMs: now,
-    finishedAtEpochMs: null,
-    chunkIndex: null,
-    deltaText: null,
-    accumulatedText: null,
-    accumulatedThinking: null,
-    errorMessage: null,
-    toolCall: null,
-    ...fields,
-  };
-}
+// The host's events, stamped with the page's clock so that elapsed times read true.
+const streamEvent = (requestId: string, kind: AiStreamEvent['kind'], fields: Partial<AiStreamEvent> = {}) =>
+  aiStreamEvent(requestId, kind, { startedAtEpochMs: Date.now() - 3_000, emittedAtEpochMs: Date.now(), ...fields });
 
 const emit = (page: Page, payload: unknown) => page.evaluate((event) => window.__bridgeDouble.emit('desktop://ai-stream', event), payload);
 
@@ -113,12 +99,16 @@ test('a generation task started from the dialog is cancelled in its model step: 
   await emit(page, streamEvent(id, 'delta_thinking', { deltaText: '先挑出与 SQL 相关的经历。' }));
   await emit(page, streamEvent(id, 'delta', { deltaText: '{"summary": "三年零售', accumulatedText: '{"summary": "三年零售' }));
   await emit(page, streamEvent('someone-else', 'delta', { deltaText: 'not ours', accumulatedText: 'not ours' }));
+  // The panel is the one every AI view uses; a tool call shows its words, input and result.
+  await emit(page, streamEvent(id, 'tool', { toolCall: { toolCallId: 't1', toolName: 'replaceResumeText', state: 'output-available', input: { find: '零售', replace: '零售行业' }, output: { replaced: 1 }, errorText: null } }));
   await task.getByTestId('generation-task-title').click();
   const progress = task.getByTestId('ai-task-progress');
   await expect(progress).toHaveAttribute('data-status', 'running');
   await expect(progress.locator('[data-step-id=model]')).toHaveAttribute('data-status', 'running');
   await expect(progress.getByTestId('ai-task-thinking')).toContainText('先挑出与 SQL 相关的经历。');
   await expect(progress.getByTestId('ai-task-stream-text')).toHaveText('{"summary": "三年零售');
+  await expect(progress.getByTestId('ai-task-tool-call')).toContainText('调用 replace Resume Text');
+  await expect(progress.getByTestId('ai-task-tool-result')).toHaveText('{\n  "replaced": 1\n}');
   await expect(progress.getByTestId('ai-task-progress-elapsed')).toHaveText(/^0:0\d$/);
   await progress.screenshot({ path: '../build/ui-ai-progress-panel.png' });
 
@@ -135,8 +125,18 @@ test('a generation task started from the dialog is cancelled in its model step: 
   expect(await recordedCalls(page, 'import_document')).toEqual([]);
   await panel.screenshot({ path: '../build/ui-ai-task-panel.png' });
 
+  // Collapsed, the list stays shut until a newer task arrives.
+  await panel.getByRole('button', { name: '收起' }).click();
+  await expect(panel.getByTestId('generation-task')).toHaveCount(0);
+  await page.getByRole('button', { name: /AI 生成/ }).click();
+  await dialog.getByTestId('generate-job-title').fill('商业分析师');
+  await dialog.getByTestId('generate-submit').click();
+  await expect(panel.getByTestId('generation-task')).toHaveCount(2);
+  await expect(panel.getByTestId('generation-task').first()).toContainText('商业分析师');
+  await expect(panel.getByTestId('generation-task-summary')).toHaveText('1 个进行中');
+
   await task.getByRole('button', { name: '移除' }).click();
-  await expect(panel).toHaveCount(0);
+  await expect(panel.getByTestId('generation-task')).toHaveCount(1);
 });
 
 test('a task whose answer arrives is validated, fitted to one page by the real printer, saved and opened', async ({ page }) => {
@@ -153,7 +153,9 @@ test('a task whose answer arrives is validated, fitted to one page by the real p
   await emit(page, streamEvent(id, 'completed', { accumulatedText: answer, finishedAtEpochMs: Date.now() }));
 
   const task = page.getByTestId('generation-task');
-  await expect(task).toHaveAttribute('data-status', 'done', { timeout: 90_000 });
+  await expect(task).not.toHaveAttribute('data-status', 'running', { timeout: 90_000 });
+  expect(await task.getByTestId('generation-task-status').textContent()).toBe('简历已生成');
+  await expect(task).toHaveAttribute('data-status', 'done');
   await expect(task.getByTestId('generation-task-status')).toHaveText('简历已生成');
   await expect(page.getByTestId('generation-task-summary')).toHaveText('已完成');
   const [stored] = await recordedCalls(page, 'import_document');

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "ai/ai_stream_tasks.h"
-#include "ai/json_extraction.h"
+#include "ai/resume_answer.h"
 #include "pii/pii_masking.h"
 #include "storage/documents/markdown_resume_prompt.h"
 #include "storage/documents/parsed_resume_document.h"
@@ -15,8 +15,6 @@
 namespace qv::ai {
 namespace {
 
-constexpr std::size_t kMinResumeBytes = 50;
-constexpr std::uint32_t kResumeMaxTokens = 16'384;
 
 std::optional<std::string> platform_model() {
   const auto root = workspace::resolve_workspace_root();
@@ -55,9 +53,9 @@ Result<std::string> parse_resume_answer(const MarkdownResumeStream& stream,
           finish_reason_error(answer, round.finish_reason, kRelayNormalFinishReasons)) {
     return failure(with_request_id_suffix(*error, round.request_id));
   }
-  const JsonValue parsed = QV_TRY(parse_fenced_json(
-      pii::restore_pii_placeholders(masker, answer, pii::PiiRestore::lenient)));
-  return write_compact_json(documents::resume_from_parsed_json(parsed, stream.locale));
+  const documents::ParsedResumeDocument document = QV_TRY(resume_from_model_answer(
+      pii::restore_pii_placeholders(masker, answer, pii::PiiRestore::lenient), stream.locale));
+  return write_compact_json(document);
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ namespace qv::ai {
 
 inline constexpr std::string_view kResumeTooShortMessage =
     "Content is too short to be a valid resume";
+// Trimmed UTF-8 bytes below which a text is no resume worth a model's time.
+inline constexpr std::size_t kMinResumeBytes = 50;
+// Enough for the model to write a long resume in one answer.
+inline constexpr std::uint32_t kResumeMaxTokens = 16'384;
 
 struct MarkdownResumeStream {
   std::string request_id;

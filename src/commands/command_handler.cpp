@@ -11,8 +11,4 @@ Result<StateArg::Value> StateArg::decode(const CommandCall& call, app::AppHandle
   return std::ref(*app.state.ai_stream_cancels);
 }
 
-std::string not_built_message(std::string_view command) {
-  return "command " + std::string(command) + " is not built yet";
-}
-
 }  // namespace qv::commands

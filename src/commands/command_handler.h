@@ -14,9 +14,6 @@
 // record): std::optional gives null when empty, Result<void> answers null. A body whose failure
 // is a record (`std::expected<Output, Error>`) has it turned into the failure text by
 // `failure_text(const Error&)`, found beside the error type.
-//
-// `kNotBuilt` stands in for a body that a later change builds: the arguments are still read in
-// full, and a call that passes them fails with "command NAME is not built yet".
 #pragma once
 
 #include <algorithm>
@@ -111,11 +108,6 @@ struct StateArg {
   static Result<Value> decode(const CommandCall& call, app::AppHandle& app);
 };
 
-struct NotBuilt {};
-inline constexpr NotBuilt kNotBuilt{};
-
-std::string not_built_message(std::string_view command);
-
 namespace handler_detail {
 
 template <typename T>
@@ -177,17 +169,13 @@ void run_command(app::AppHandle& app, CommandCall& call) {
     call.reply(failure(std::move(decoded).error()));
     return;
   }
-  if constexpr (std::is_same_v<std::remove_cvref_t<decltype(Body)>, NotBuilt>) {
-    call.reply(failure(not_built_message(call.name)));
+  auto outcome = std::apply(
+      [&app](auto&... value) { return handler_detail::invoke_body<Body>(app, *value...); },
+      values);
+  if constexpr (handler_detail::is_result<decltype(outcome)>) {
+    handler_detail::send_command_reply(call.reply, outcome);
   } else {
-    auto outcome = std::apply(
-        [&app](auto&... value) { return handler_detail::invoke_body<Body>(app, *value...); },
-        values);
-    if constexpr (handler_detail::is_result<decltype(outcome)>) {
-      handler_detail::send_command_reply(call.reply, outcome);
-    } else {
-      call.reply(write_compact_json(outcome));
-    }
+    call.reply(write_compact_json(outcome));
   }
 }
 

@@ -6,6 +6,7 @@
 #include "ai/connectivity_tests.h"
 #include "ai/model_lists.h"
 #include "ai/provider_settings.h"
+#include "ai/resume_parse_commands.h"
 #include "app/app_update_commands.h"
 #include "commands/command_handler.h"
 #include "commands/inputs/ai_inputs.h"
@@ -64,8 +65,7 @@ constexpr bool kUi = true;  // the interface calls it
 constexpr bool kNoUi = false;
 
 // One row per command, in the order of the app's permission: name, way, page access, whether
-// the interface calls it, and the handler with the arguments in reading order. Wiring a body
-// is replacing `kNotBuilt` in its row with the body's address.
+// the interface calls it, and the handler with the arguments in reading order.
 constexpr std::array kCommands{
     CommandRow{"restart_app", kSync, kPage, kUi, run_restart_app},
     CommandRow{"get_bootstrap_context", kSync, kPage, kUi, handler<&get_bootstrap_context_body>},
@@ -145,12 +145,12 @@ constexpr std::array kCommands{
     CommandRow{"generate_pdf_preview", kAsync, kPage, kUi,
                handler<&pdf::generate_pdf_preview, StringArg<"html">>},
     CommandRow{"parse_markdown_resume", kAsync, kPage, kNoUi,
-               handler<kNotBuilt, RecordArg<"input", ParseMarkdownResumeInput>>},
+               handler<&ai::parse_markdown_resume, RecordArg<"input", ParseMarkdownResumeInput>>},
     CommandRow{"parse_markdown_resume_stream", kSync, kPage, kUi,
                handler<&ai::parse_markdown_resume_stream, StateArg,
                        RecordArg<"input", StartMarkdownResumeStreamInput>>},
     CommandRow{"parse_pdf_resume", kAsync, kPage, kNoUi,
-               handler<kNotBuilt, RecordArg<"input", ParsePdfResumeInput>>},
+               handler<&ai::parse_pdf_resume, RecordArg<"input", ParsePdfResumeInput>>},
     CommandRow{"get_career_profile", kSync, kPage, kUi, handler<&documents::get_career_profile>},
     CommandRow{"save_career_profile", kSync, kPage, kUi,
                handler<&documents::save_career_profile, RecordArg<"profile", CareerProfile>>},

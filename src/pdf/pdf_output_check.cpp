@@ -1,46 +1,22 @@
 #include "pdf/pdf_output_check.h"
 
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <poppler-document.h>
-#include <poppler-global.h>
 #include <poppler-page.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <memory>
-#include <mutex>
-#include <system_error>
 #include <thread>
 
+#include "pdf/pdf_text.h"
 #include "pdf/size_stability.h"
+#include "support/file_text.h"
 
 namespace qv::pdf {
 namespace {
 
-void ignore_poppler_message(const std::string&, void*) {}
-
 Result<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return failure(std::system_category().message(errno));
-  }
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t buffer[65536];
-  while (true) {
-    const ssize_t count = ::read(fd, buffer, sizeof(buffer));
-    if (count > 0) {
-      bytes.insert(bytes.end(), buffer, buffer + count);
-    } else if (count == 0) {
-      break;
-    } else if (errno != EINTR) {
-      const int read_error = errno;
-      ::close(fd);
-      return failure(std::system_category().message(read_error));
-    }
-  }
-  ::close(fd);
-  return bytes;
+  const std::string bytes = QV_TRY(read_file_bytes(path));
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 enum class PdfText { kUnparsable, kOrdinary, kMissingFilePage };
@@ -48,11 +24,7 @@ enum class PdfText { kUnparsable, kOrdinary, kMissingFilePage };
 // What the document's text says. A file that begins like a PDF but does not load is no print
 // anyone can open, however it began.
 PdfText read_pdf_text(const std::vector<std::uint8_t>& bytes) {
-  // The checker only reads the text; poppler's own warnings about odd files are not ours to
-  // print.
-  static std::once_flag quiet_poppler;
-  std::call_once(quiet_poppler,
-                 [] { poppler::set_debug_error_function(ignore_poppler_message, nullptr); });
+  silence_poppler_messages();
   try {
     std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(
         reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));

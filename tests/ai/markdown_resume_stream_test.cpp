@@ -111,6 +111,12 @@ TEST_F(MarkdownStream, RefusesShortContentAndReportsBadAnswersAsOneError) {
       {{.chunks = {answer_chunk("Here it is: {}"), done}}, "Failed to parse JSON: "},
       {{.chunks = {answer_chunk("{}"), sse(R"({"done":true,"finishReason":"length"})")}},
        "模型输出达到长度上限，请缩短输入或切换模型。"},
+      // Valid JSON that holds no resume must not be imported as an empty one.
+      {{.chunks = {answer_chunk(R"([{"summary":"x"}])"), done}},
+       "Failed to parse AI response as resume JSON."},
+      {{.chunks = {answer_chunk(R"("a resume")"), done}}, "Failed to parse AI response as resume JSON."},
+      {{.chunks = {answer_chunk(R"({"summary":"","other":{}})"), done}},
+       "Failed to parse AI response as resume JSON."},
   };
   for (const auto& [script, message] : cases) {
     ScriptedRelay relay(script);

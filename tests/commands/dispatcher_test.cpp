@@ -201,16 +201,21 @@ TEST_F(DispatcherTest, ArgumentsAreReadInOrderAndTheFirstFailureIsTheAnswer) {
   }
 }
 
-TEST_F(DispatcherTest, CallsThatPassDecodingReachTheBodyOrItsNotBuiltAnswer) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"parse_markdown_resume", R"({"input":{"content":"# A"}})"},
-      {"parse_pdf_resume", R"({"input":{"filePath":"/tmp/a.pdf"}})"},
+TEST_F(DispatcherTest, CallsThatPassDecodingReachTheBody) {
+  const struct {
+    const char* command;
+    const char* arguments;
+    const char* expected;
+  } cases[] = {
+      {"parse_markdown_resume", R"({"input":{"content":"# A"}})",
+       "Content is too short to be a valid resume"},
+      {"parse_pdf_resume", R"({"input":{"filePath":"/nonexistent-qv-folder/a.pdf"}})",
+       "PDF file not found: /nonexistent-qv-folder/a.pdf"},
   };
-  for (const auto& [command, arguments] : cases) {
-    const auto answered = answer(command, value_of(arguments));
-    ASSERT_FALSE(answered.has_value()) << command;
-    EXPECT_EQ(answered.error(), "command " + std::string(command) + " is not built yet")
-        << arguments;
+  for (const auto& c : cases) {
+    const auto answered = answer(c.command, value_of(c.arguments));
+    ASSERT_FALSE(answered.has_value()) << c.command;
+    EXPECT_EQ(answered.error(), c.expected) << c.arguments;
   }
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support/text_pdf.h"
+
 namespace qv::pdf::testing {
 
 class ScratchDir {
@@ -95,31 +97,7 @@ inline std::filesystem::path write_fake_browser(const std::filesystem::path& pat
 }
 
 // A one-page PDF whose page shows `text` in Helvetica, with a correct cross-reference table.
-inline std::string pdf_with_text(const std::string& text) {
-  const std::string stream = "BT /F1 12 Tf 72 720 Td (" + text + ") Tj ET";
-  const std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
-      "/Resources << /Font << /F1 5 0 R >> >> >>",
-      "<< /Length " + std::to_string(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
-      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<std::size_t> offsets;
-  for (std::size_t index = 0; index < objects.size(); ++index) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(index + 1) + " 0 obj\n" + objects[index] + "\nendobj\n";
-  }
-  const std::size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (std::size_t offset : offsets) {
-    char line[21];
-    std::snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
-    pdf += line;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
-}
+inline std::string pdf_with_text(const std::string& text) { return test::text_pdf({{text}}); }
 
 // A fake browser's body that prints `pdf` to $out in one go, then runs `then`.
 inline std::string script_printing(const std::string& pdf, const std::string& then) {

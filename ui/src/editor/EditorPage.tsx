@@ -4,6 +4,7 @@ import { Eye } from 'lucide-react';
 import { useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { ExportDialog } from '../export/ExportDialog';
+import { AiChatAssistant } from './chat/AiChatAssistant';
 import { loadPdfPages, renderPdfPage } from '../print/pageReading/loadPdfPages';
 import { fitToOnePage, renderPrintPdf } from '../print/fitting/previewFitting';
 import { SettingsDialog } from '../views/settings/SettingsDialog';
@@ -118,6 +119,7 @@ export function EditorPage({ id, tailorJobId }: { id: string; tailorJobId?: stri
           )}
         </div>
       </div>
+      <AiChatAssistant key={id} resumeId={id} />
       <EditorAiDialogs resumeId={id} tailorJobId={tailorJobId} />
       <ExportDialog open={activeModal === 'export'} onClose={() => useEditorModalStore.getState().closeModal()} resumeId={id} />
       <SettingsDialog open={activeModal === 'settings'} onClose={() => useEditorModalStore.getState().closeModal()} />

@@ -12,7 +12,6 @@ import { SECTION_FORMS } from './forms/sectionForms';
 import { DragHandle, SortableArea, SortableRow, type SortableHandleProps } from './forms/sortable';
 import { InlineTitle } from './InlineTitle';
 import { renumbered } from './newSection';
-import { NotBuiltButton } from './NotBuiltButton';
 import { sectionIcon } from './sectionIcons';
 
 function SectionCard({ section, handle }: { section: ResumeSection; handle: SortableHandleProps }) {
@@ -42,7 +41,16 @@ function SectionCard({ section, handle }: { section: ResumeSection; handle: Sort
             {section.title}
           </h3>
         )}
-        <NotBuiltButton label={t('editorAiPolish')} icon={Sparkles} compact />
+        <button
+          type="button"
+          className={iconButtonClass}
+          aria-label={t('editorAiPolish')}
+          title={t('editorAiPolish')}
+          data-testid="section-ai-polish"
+          onClick={() => useEditorUiStore.getState().toggleAiChat(t('editorAiPolishPrompt', { sectionTitle: section.title }))}
+        >
+          <Sparkles className="size-4" />
+        </button>
         <button type="button" className={iconButtonClass} aria-label={t('editor.sections.toggleVisibility')} aria-pressed={!section.visible} onClick={() => toggleSectionVisibility(section.id)}>
           {section.visible ? <Eye className="size-4" /> : <EyeOff className="size-4" />}
         </button>

@@ -3,6 +3,8 @@
 // does not name stays as written; one it names with no value becomes empty.
 import i18next, { type i18n, type Resource } from 'i18next';
 import { initReactI18next } from 'react-i18next';
+import { aiChatGroupsEn } from './aiChat.en';
+import { aiChatGroupsZh } from './aiChat.zh';
 import { aiGenerationGroupsEn } from './aiGeneration.en';
 import { aiGenerationGroupsZh } from './aiGeneration.zh';
 import { aiTaskGroupsEn } from './aiTasks.en';
@@ -43,8 +45,9 @@ const zhGroups: TextTable[] = [
   galleryGroupsZh,
   skillGroupsZh,
   platformGroupsZh,
-  aiGenerationGroupsZh,
+  aiChatGroupsZh,
   aiTaskGroupsZh,
+  aiGenerationGroupsZh,
   editorAiGroupsZh,
 ];
 const zhFlat: TextTable[] = [
@@ -58,8 +61,9 @@ const enGroups: TextTable[] = [
   galleryGroupsEn,
   skillGroupsEn,
   platformGroupsEn,
-  aiGenerationGroupsEn,
+  aiChatGroupsEn,
   aiTaskGroupsEn,
+  aiGenerationGroupsEn,
   editorAiGroupsEn,
 ];
 const enFlat: TextTable[] = [

@@ -1,7 +1,7 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { installFakeBridge, type FakeBridge } from '../testing/fakeBridge';
 import { fetchPostingFromLink } from './linkReader';
-import { testSites } from './testFixtures';
+import { silenceFallbackWarnings, testSites } from './testFixtures';
 
 const link = 'https://jobs.example.com/posting/1';
 const dutiesPage = { status: 200, contentType: 'text/html', body: '<p>岗位职责</p><p>负责数据分析</p>', finalUrl: link };
@@ -9,13 +9,8 @@ const thinPage = { status: 200, contentType: 'text/html', body: '<p>请稍候，
 const platformReply = (content: string) => ({ status: 200, body: JSON.stringify({ title: ' 平台标题 ', content }), errorCode: null });
 
 let bridge: FakeBridge;
-beforeEach(() => {
-  vi.spyOn(console, 'warn').mockImplementation(() => {});
-});
-afterEach(() => {
-  bridge?.remove();
-  vi.restoreAllMocks();
-});
+silenceFallbackWarnings();
+afterEach(() => bridge?.remove());
 
 const commands = () => bridge.calls.map((call) => call.command);
 

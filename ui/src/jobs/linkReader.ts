@@ -66,7 +66,7 @@ export async function fetchPostingFromLink(url: string, sites: JobSitesConfig = 
   } catch (hostFailure) {
     if (hostFailure instanceof JdFetchError && hostFailure.manualOnly) throw hostFailure;
     try {
-      const page = await fetchPostingThroughPlatform(url, sites);
+      const page = await fetchPostingThroughPlatform(verdict.url, sites);
       return { verdict, ...page, fetchedBySearch: true };
     } catch (platformFailure) {
       if (platformFailure instanceof JdFetchError && platformFailure.manualOnly) throw platformFailure;

@@ -141,13 +141,12 @@ export function htmlToLines(html: string): string[] {
 
 interface OpeningTag {
   name: string;
-  start: number;
   // Index just after the tag's ">".
   end: number;
   attributes: Map<string, string>;
 }
 
-// Reads the double-quoted attributes of the tag whose text is lower[start..end).
+// Reads the double-quoted attributes of the tag whose text is lower[from..end).
 function readAttributes(lower: string, html: string, from: number, end: number): Map<string, string> {
   const attributes = new Map<string, string>();
   let index = from;
@@ -177,19 +176,37 @@ function readAttributes(lower: string, html: string, from: number, end: number):
   return attributes;
 }
 
-// The first opening tag, in page order, that `accept` takes.
-function findOpeningTag(html: string, lower: string, accept: (tag: OpeningTag) => boolean): OpeningTag | null {
-  for (let at = lower.indexOf('<'); at >= 0; at = lower.indexOf('<', at + 1)) {
+interface TagMatcher {
+  name?: string;
+  // Words the tag's text must hold before its attributes are read at all.
+  hints: string[];
+  accept(tag: OpeningTag): boolean;
+}
+
+// The first opening tag each matcher takes, in page order, found in one pass over the tags.
+function findOpeningTags(html: string, lower: string, matchers: TagMatcher[]): (OpeningTag | null)[] {
+  const found: (OpeningTag | null)[] = matchers.map(() => null);
+  let remaining = matchers.length;
+  for (let at = lower.indexOf('<'); at >= 0 && remaining > 0; at = lower.indexOf('<', at + 1)) {
     let nameEnd = at + 1;
     if (!/[a-z]/.test(lower[nameEnd] ?? '')) continue;
     while (isNameChar(lower[nameEnd]) || lower[nameEnd] === '-') nameEnd++;
     const end = lower.indexOf('>', nameEnd);
-    if (end < 0) return null;
-    const tag: OpeningTag = { name: lower.slice(at + 1, nameEnd), start: at, end: end + 1, attributes: readAttributes(lower, html, nameEnd, end) };
-    if (accept(tag)) return tag;
+    if (end < 0) break;
+    const name = lower.slice(at + 1, nameEnd);
+    const text = lower.slice(nameEnd, end);
+    let tag: OpeningTag | undefined;
+    matchers.forEach((matcher, index) => {
+      if (found[index] || (matcher.name !== undefined && matcher.name !== name) || !matcher.hints.some((hint) => text.includes(hint))) return;
+      tag ??= { name, end: end + 1, attributes: readAttributes(lower, html, nameEnd, end) };
+      if (matcher.accept(tag)) {
+        found[index] = tag;
+        remaining--;
+      }
+    });
     at = end;
   }
-  return null;
+  return found;
 }
 
 const classWord = (word: string) => new RegExp(`\\b${word}\\b`, 'i');
@@ -197,14 +214,15 @@ const jobdetailBox = classWord('jobdetail-box');
 const mainContent = classWord('mainContent');
 const jobDescription = /job[-_]?desc(?:ription)?|jobdetail|job-detail|position-desc/i;
 
-interface Container {
-  accept(tag: OpeningTag): boolean;
+interface Container extends TagMatcher {
   contentEnd(lower: string, from: number): number;
 }
 
 const containers: Container[] = [
   {
-    accept: (tag) => tag.name === 'div' && jobdetailBox.test(tag.attributes.get('class') ?? ''),
+    name: 'div',
+    hints: ['jobdetail-box'],
+    accept: (tag) => jobdetailBox.test(tag.attributes.get('class') ?? ''),
     contentEnd(lower, from) {
       for (let close = findClosingTag(lower, 'div', from); close; close = findClosingTag(lower, 'div', close[0] + 1)) {
         let next = close[1];
@@ -215,10 +233,13 @@ const containers: Container[] = [
     },
   },
   {
-    accept: (tag) => tag.name === 'div' && mainContent.test(tag.attributes.get('class') ?? ''),
+    name: 'div',
+    hints: ['maincontent'],
+    accept: (tag) => mainContent.test(tag.attributes.get('class') ?? ''),
     contentEnd: (lower, from) => findClosingTag(lower, 'div', from)?.[0] ?? -1,
   },
   {
+    hints: ['job', 'position-desc'],
     accept: (tag) => jobDescription.test(tag.attributes.get('class') ?? '') || jobDescription.test(tag.attributes.get('id') ?? ''),
     contentEnd(lower, from) {
       for (let at = lower.indexOf('</', from); at >= 0; at = lower.indexOf('</', at + 1)) {
@@ -229,12 +250,14 @@ const containers: Container[] = [
   },
 ];
 
+const titleTag: TagMatcher = { name: 'title', hints: [''], accept: () => true };
+
 function pageTitle(html: string, lower: string): string {
-  const open = findOpeningTag(html, lower, (tag) => tag.name === 'title');
+  const [open] = findOpeningTags(html, lower, [titleTag]);
   if (!open) return '';
   const close = findClosingTag(lower, 'title', open.end);
   if (!close) return '';
-  return decodeBasicEntities(replaceTags(html.slice(open.end, close[0]))).replace(/\s+/g, ' ').trim();
+  return decodeBasicEntities(replaceTags(html.slice(open.end, close[0]))).trim();
 }
 
 function joinLines(lines: string[]): string {
@@ -244,8 +267,9 @@ function joinLines(lines: string[]): string {
 export function extractPageText(html: string): { title: string; text: string; fromContainer: boolean } {
   const lower = asciiLower(html);
   const title = pageTitle(html, lower);
-  for (const container of containers) {
-    const tag = findOpeningTag(html, lower, container.accept);
+  const tags = findOpeningTags(html, lower, containers);
+  for (const [index, container] of containers.entries()) {
+    const tag = tags[index];
     if (!tag) continue;
     const end = container.contentEnd(lower, tag.end);
     if (end <= tag.end) continue;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { CareerProfile } from '../records/careerProfile';
-import { buildResumeDigest, collectProfileEvidence, collectResumeEvidence, matchesKeyword, rankEvidenceForJob, type EvidenceItem } from './resumeEvidence';
+import { buildResumeDigest, collectProfileEvidence, collectResumeEvidence, evidenceScore, evidenceTermWeights, matchesKeyword, rankEvidenceForJob, type EvidenceItem } from './resumeEvidence';
 import { analystResume, parsedJob, resumeOf, section } from './testFixtures';
 
 describe('matchesKeyword', () => {
@@ -60,6 +60,11 @@ describe('buildResumeDigest', () => {
     expect(buildResumeDigest(resume).roleHints).toEqual(hints);
   });
 
+  it('takes Latin words of the content but not entry ids', () => {
+    const digest = buildResumeDigest(resumeOf([section('p', 'projects', { items: [{ id: 'b2f1c9e4-4d5a-4f6b-9c1d-7e3a2b1c0d9e', description: '用 Tableau 和 Tableau 做看板' }] })]));
+    expect(digest.keywords).toEqual(['Tableau']);
+  });
+
   it('is empty for no resume', () => {
     expect(buildResumeDigest(null)).toEqual({ name: '', headline: '', major: '', school: '', period: '', gradYear: '', city: '', keywords: [], roleHints: [] });
   });
@@ -114,6 +119,12 @@ describe('collectProfileEvidence', () => {
 
 describe('rankEvidenceForJob', () => {
   const item = (id: string, text: string): EvidenceItem => ({ id, sectionType: 'projects', sectionTitle: '项目', text, facts: [text], skills: [] });
+
+  it('scores an item by the weights of the terms it mentions', () => {
+    const weights = evidenceTermWeights(parsedJob({ keywords: ['SQL'], mustHave: ['熟悉 SQL 和 Excel'] }));
+    expect([...weights]).toEqual([['sql', 4], ['熟悉', 4], ['excel', 4]]);
+    expect(evidenceScore(item('a', '用 SQL 和 Excel 做报表'), weights)).toBe(8);
+  });
 
   it('weighs requirement pieces above keywords and keeps input order for ties', () => {
     const job = parsedJob({ keywords: ['SQL'], mustHave: ['熟悉 SQL 和 Excel'] });

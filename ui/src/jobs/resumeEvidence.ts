@@ -72,13 +72,14 @@ export function matchesKeyword(term: string, text: string): boolean {
   return false;
 }
 
+// Entry ids are not resume text: a generated id would give tokens such as "b2f1c9e-4d5a".
 function collectStrings(value: unknown, into: string[]): void {
   if (typeof value === 'string') {
     if (value.trim() !== '') into.push(value);
   } else if (Array.isArray(value)) {
     for (const item of value) collectStrings(item, into);
   } else if (isRecord(value)) {
-    for (const item of Object.values(value)) collectStrings(item, into);
+    for (const [key, item] of Object.entries(value)) if (key !== 'id') collectStrings(item, into);
   }
 }
 
@@ -232,8 +233,8 @@ export function collectProfileEvidence(profile: CareerProfile | null | undefined
 
 const TERM_SEPARATORS = /[，,、;；/|\s]+/;
 
-export function rankEvidenceForJob(evidence: EvidenceItem[], job: ParsedJobPosting | null | undefined, limit = 40): EvidenceItem[] {
-  if (!job) return evidence.slice(0, limit);
+// Job keywords weigh 3, pieces of requirements and duties 4; a term that is both takes 4.
+export function evidenceTermWeights(job: ParsedJobPosting): Map<string, number> {
   const weights = new Map<string, number>();
   const weigh = (term: string, weight: number) => weights.set(term, Math.max(weights.get(term) ?? 0, weight));
   for (const keyword of stringList(job.keywords)) {
@@ -246,13 +247,21 @@ export function rankEvidenceForJob(evidence: EvidenceItem[], job: ParsedJobPosti
       if (term.length >= 2 && term.length <= 30) weigh(term, 4);
     }
   }
+  return weights;
+}
+
+export function evidenceScore(item: EvidenceItem, weights: Map<string, number>): number {
+  const text = item.text.toLowerCase();
+  let score = 0;
+  for (const [term, weight] of weights) if (matchesKeyword(term, text)) score += weight;
+  return score;
+}
+
+export function rankEvidenceForJob(evidence: EvidenceItem[], job: ParsedJobPosting | null | undefined, limit = 40): EvidenceItem[] {
+  if (!job) return evidence.slice(0, limit);
+  const weights = evidenceTermWeights(job);
   return evidence
-    .map((item, position) => {
-      const text = item.text.toLowerCase();
-      let score = 0;
-      for (const [term, weight] of weights) if (matchesKeyword(term, text)) score += weight;
-      return { item, position, score };
-    })
+    .map((item, position) => ({ item, position, score: evidenceScore(item, weights) }))
     .sort((a, b) => b.score - a.score || a.position - b.position)
     .slice(0, limit)
     .map(({ item }) => item);

@@ -1,4 +1,5 @@
 // Small resumes and postings for the jobs engine's tests.
+import { afterEach, beforeEach, vi } from 'vitest';
 import type { JobSitesConfig } from './jobSites';
 import type { JobPosting, ParsedJobPosting } from './records';
 import type { EngineResume, EngineSection } from './resume';
@@ -53,3 +54,14 @@ export const testSites: JobSitesConfig = {
   ],
   ncssHost: 'graduate-jobs.test',
 };
+
+// Reads through the command client's fallbacks warn on the console; the tests that provoke
+// them keep the output quiet.
+export function silenceFallbackWarnings(): void {
+  beforeEach(() => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+  });
+  afterEach(() => {
+    vi.restoreAllMocks();
+  });
+}

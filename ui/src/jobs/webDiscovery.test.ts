@@ -1,6 +1,6 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { installFakeBridge, type FakeBridge } from '../testing/fakeBridge';
-import { testSites } from './testFixtures';
+import { silenceFallbackWarnings, testSites } from './testFixtures';
 import {
   buildWebDiscoveryQueries,
   buildWebDiscoveryQuestion,
@@ -102,13 +102,8 @@ describe('result reading', () => {
 
 describe('discoverWebPostings', () => {
   let bridge: FakeBridge;
-  beforeEach(() => {
-    vi.spyOn(console, 'warn').mockImplementation(() => {});
-  });
-  afterEach(() => {
-    bridge.remove();
-    vi.restoreAllMocks();
-  });
+  silenceFallbackWarnings();
+  afterEach(() => bridge.remove());
 
   const reply = (results: unknown[]) => ({ status: 200, body: JSON.stringify({ results }), errorCode: null });
 

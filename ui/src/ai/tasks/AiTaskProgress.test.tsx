@@ -21,7 +21,6 @@ describe('AiTaskProgress', () => {
   it('labels tool calls by their words and shows a result only once the call has finished', () => {
     const stream: AiTaskProgressProps['stream'] = {
       ...idleStream,
-      requestId: 'r1',
       status: 'running',
       startedAt: Date.now(),
       text: 'partial answer',

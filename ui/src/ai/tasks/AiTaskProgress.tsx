@@ -4,9 +4,9 @@
 import { AlertCircle, CheckCircle2, ChevronDown, ChevronRight, Loader2, MinusCircle, XCircle } from 'lucide-react';
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { AiToolCall } from '../../desktop/aiStream';
+import type { AiStreamState, AiToolCall } from '../../desktop/aiStream';
 import { isNearBottom } from '../../desktop/aiAnswers';
-import type { GenerationStepStatus, GenerationTracker } from '../../desktop/useGenerationSteps';
+import type { GenerationStep, GenerationStepStatus, GenerationTracker } from '../../desktop/useGenerationSteps';
 import { cn } from '../../lib/cn';
 import {
   currentStepLabel,
@@ -19,10 +19,13 @@ import {
   toolNameWords,
 } from './progressView';
 
-// A step tracker's data (useGenerationSteps, or a task's own tracker).
+// A step tracker's data (useGenerationSteps, or a task's own tracker), or only the parts of a
+// stream state that the panel shows.
+export type ProgressStream = Pick<AiStreamState, 'status' | 'text' | 'thinking' | 'startedAt' | 'finishedAt'> & { toolCalls: readonly AiToolCall[] };
+
 export interface AiTaskProgressProps {
-  steps: GenerationTracker['steps'];
-  stream: GenerationTracker['stream'];
+  steps: readonly GenerationStep[];
+  stream: ProgressStream;
   progress?: GenerationTracker['progress'];
   error?: string;
   // A run the user stopped: its steps were skipped and its stream may never have ended.

@@ -124,7 +124,7 @@ export function GenerationTaskPanel({ raised }: { raised: boolean }) {
         </button>
       </header>
       {expanded && (
-        <ul className="max-h-72 divide-y divide-vq-line overflow-y-auto">
+        <ul className="max-h-[60vh] divide-y divide-vq-line overflow-y-auto">
           {tasks.map((task) => (
             <TaskRow key={task.id} task={task} now={now} />
           ))}

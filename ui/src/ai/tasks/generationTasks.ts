@@ -2,10 +2,9 @@
 // in the task panel, cancelled, dismissed and opened. Each running task holds an abort controller
 // beside the store; cancelling also tells the host to stop the task's stream.
 import { create } from 'zustand';
-import { createStreamState, makeRequestId, type AiStreamEvent } from '../../desktop/aiStream';
+import { createStreamState, makeRequestId, type AiStreamEvent, type AiStreamState } from '../../desktop/aiStream';
 import { cancelAiStream, importDocument } from '../../desktop/client';
-import { startStep, completeStep, failStep, trackStreamEvent, type GenerationStep, type GenerationTracker } from '../../desktop/useGenerationSteps';
-import type { AiStreamState } from '../../desktop/aiStream';
+import { completeStep, failStep, startStep, trackStreamEvent, type GenerationStep, type GenerationTracker } from '../../desktop/useGenerationSteps';
 import type { GeneratedResume } from '../generation/generatedResume';
 import type { TailoringProgress } from '../generation/tailoredGeneration';
 import { defaultGenerationEngine, type GenerationEngine, type GenerationTaskRequest } from './generationEngine';

@@ -1,0 +1,59 @@
+#include "ai/resume_parse_commands.h"
+
+#include "ai/markdown_resume_stream.h"
+#include "ai/provider_resume_parse.h"
+#include "pdf/pdf_text.h"
+#include "support/file_text.h"
+#include "support/unicode_trim.h"
+#include "workspace/paths.h"
+
+namespace qv::ai {
+namespace {
+
+constexpr std::string_view kReadFailure = "Failed to read PDF file: ";
+
+std::string too_large_text() {
+  return "the file is larger than " + std::to_string(kMaxResumePdfBytes / (1024 * 1024)) + " MiB";
+}
+
+}  // namespace
+
+Result<std::string> read_pdf_resume_text(const std::string& file_path) {
+  const std::filesystem::path path(file_path);
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::exists(status)) return failure("PDF file not found: " + file_path);
+  if (std::filesystem::is_regular_file(status)) {
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > kMaxResumePdfBytes) {
+      return failure(std::string(kReadFailure) + too_large_text());
+    }
+  }
+  // One byte past the limit: a file that grew after its size was checked is still refused
+  // without being read whole.
+  auto bytes = read_file_bytes(path, kMaxResumePdfBytes + 1);
+  if (!bytes) return failure(std::string(kReadFailure) + bytes.error());
+  if (bytes->size() > kMaxResumePdfBytes) return failure(std::string(kReadFailure) + too_large_text());
+  std::string text = QV_TRY(pdf::extract_pdf_text(*bytes));
+  if (support::trim_unicode_whitespace(text).size() < kMinResumeBytes) {
+    return failure(
+        "PDF contains too little text to be a valid resume. It may be a scanned document.");
+  }
+  return text;
+}
+
+Result<documents::ParsedResumeDocument> parse_markdown_resume(
+    const commands::ParseMarkdownResumeInput& input, app::AppHandle&) {
+  const auto root = QV_TRY(workspace::resolve_workspace_root());
+  return parse_resume_with_provider(root, input);
+}
+
+Result<documents::ParsedResumeDocument> parse_pdf_resume(
+    const commands::ParsePdfResumeInput& input, app::AppHandle&) {
+  const auto root = QV_TRY(workspace::resolve_workspace_root());
+  std::string text = QV_TRY(read_pdf_resume_text(input.file_path));
+  return parse_resume_with_provider(
+      root, {std::move(text), input.provider, input.model, input.base_url, input.locale});
+}
+
+}  // namespace qv::ai
