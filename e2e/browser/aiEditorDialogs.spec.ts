@@ -223,7 +223,9 @@ test.describe('with the host printing', () => {
     });
     const dialog = page.getByTestId('tailor-dialog');
     await expect(dialog.getByTestId('tailor-job')).toHaveValue('job-1');
-    await expect(dialog.getByTestId('tailor-paste')).toBeDisabled();
+    await dialog.getByTestId('tailor-paste').fill('招聘后端工程师');
+    await expect(dialog.getByText('粘贴的岗位正文至少需要 40 个字符。')).toBeVisible();
+    await dialog.getByTestId('tailor-paste').fill('');
     await dialog.screenshot({ path: '../build/ui-ai-editor-tailor-form.png' });
     await dialog.getByTestId('tailor-start').click();
     await expect(dialog.locator('[data-step-id="parsing"]')).toHaveAttribute('data-status', 'skipped');

@@ -14,10 +14,11 @@ import type { Resume } from '../../records/document';
 import { useCurrentResumeStore } from '../currentResumeStore';
 import { AiDialogShell, fieldClass, primaryButtonClass, secondaryButtonClass } from './AiDialogShell';
 import { failureText } from './aiRun';
-import { citesProfile, loadStoredTailoring, parsePosting, proposalStillHolds, tailorResumeToJob, type TailoringRun } from './jobTailoringEngine';
+import { citesProfile, loadStoredTailoring, parsePosting, proposalStillHolds, storePastedPosting, tailorResumeToJob, type TailoringRun } from './jobTailoringEngine';
 import { changesClipboardText, commitTailoring, fitTailoringProposal, pointView, type FittingAlteration } from './tailoringApply';
 
 const LIBRARY_LIMIT = 200;
+const MIN_PASTED_CHARS = 40;
 const STEPS = ['reading', 'parsing', 'evidence', 'generating', 'validating'] as const;
 
 interface PostingChoice {
@@ -110,6 +111,7 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
   const [choices, setChoices] = useState<PostingChoice[] | null>(null);
   const [libraryError, setLibraryError] = useState('');
   const [picked, setPicked] = useState(jobId ?? '');
+  const [pasted, setPasted] = useState('');
   const [running, setRunning] = useState(false);
   const [started, setStarted] = useState(false);
   const [shown, setShown] = useState<Shown | null>(null);
@@ -150,7 +152,9 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
   }, [picked]);
 
   const label = (step: (typeof STEPS)[number]) => t(`editorAi.tailor.${step}`);
-  const ready = picked !== '';
+  // A pasted posting long enough to be one takes the place of the picked one.
+  const usePasted = pasted.trim().length >= MIN_PASTED_CHARS;
+  const ready = usePasted || picked !== '';
 
   const run = async () => {
     const base = useCurrentResumeStore.getState().currentResume;
@@ -166,7 +170,7 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
     const requestIdPrefix = `editor-tailor-${base.id}-${Date.now()}`;
     try {
       tracker.startStep('reading', label('reading'));
-      const id = picked;
+      const id = usePasted ? await storePastedPosting(pasted.trim(), base) : picked;
       const job = (await jobsGetJob(id)) as JobPosting | null;
       if (job === null) throw new Error(t('editorAi.tailor.noJob'));
       const onStep = (next: (typeof STEPS)[number]) => {
@@ -263,8 +267,9 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
       </label>
       {libraryError && <p className="text-xs text-red-600">{libraryError}</p>}
       <label className="grid gap-1">
-        <span className="text-xs font-medium">{t('notBuiltYet', { name: t('editorAi.tailor.paste') })}</span>
-        <textarea className={cn(fieldClass, 'min-h-16')} disabled data-testid="tailor-paste" />
+        <span className="text-xs font-medium">{t('editorAi.tailor.paste')}</span>
+        <textarea className={cn(fieldClass, 'min-h-24')} value={pasted} disabled={running} onChange={(event) => setPasted(event.target.value)} data-testid="tailor-paste" />
+        {pasted.trim() !== '' && !usePasted && <span className="text-xs text-zinc-500">{t('editorAi.tailor.pasteHint')}</span>}
       </label>
       <div>
         <button type="button" className={primaryButtonClass} disabled={running || !ready} onClick={() => void run()} data-testid="tailor-start">

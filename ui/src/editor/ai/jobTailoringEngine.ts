@@ -1,9 +1,10 @@
-// The editor's one way into the jobs feature's tailoring engine: parsing a posting with the
-// model, tailoring a resume to it, restoring a stored tailoring, and checking that a proposal
-// still holds.
+// The editor's one way into the jobs feature's tailoring engine: storing a pasted posting,
+// parsing a posting with the model, tailoring a resume to it, restoring a stored tailoring, and
+// checking that a proposal still holds.
 import type { AiStreamEvent } from '../../desktop/aiStream';
 import { loadJobAnalysis } from '../../jobs/jobAnalysis';
 import { parseJobPosting } from '../../jobs/parseJob';
+import { savePastedPosting } from '../../jobs/postingIntake';
 import type { JobPosting, ParsedJobPosting } from '../../jobs/records';
 import type { EvidenceItem } from '../../jobs/resumeEvidence';
 import { collectTailoringEvidence, tailorResumeForJob, type TailoredResume } from '../../jobs/tailoring';
@@ -40,6 +41,10 @@ function runOf(resume: Resume, job: ParsedJobPosting, tailored: TailoredResume, 
 export function citesProfile(run: TailoringRun): boolean {
   const profileIds = new Set(run.evidence.filter((item) => item.source === 'profile').map((item) => item.id));
   return run.proposal.changes.some((change) => change.points.some((point) => profileIds.has(point.evidenceId)));
+}
+
+export async function storePastedPosting(text: string, resume: Resume): Promise<string> {
+  return (await savePastedPosting({ text, resume })).id;
 }
 
 export const parsePosting = (job: JobPosting, callbacks: TailoringCallbacks): Promise<ParsedJobPosting> => parseJobPosting(job, callbacks);
