@@ -182,8 +182,7 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
         // Started first so that the skipped step keeps its label.
         tracker.startStep('parsing', label('parsing'));
         tracker.skipStep('parsing', t('editorAi.tailor.cached'));
-      }
-      else {
+      } else {
         step = 'parsing';
         tracker.startStep('parsing', label('parsing'));
         parsed = await parsePosting(job, { onEvent: tracker.handleStreamEvent, requestIdPrefix, onStep });
