@@ -11,6 +11,7 @@ import { SettingsDialog } from '../views/settings/SettingsDialog';
 import { saveBeforeLeaving, useCurrentResumeStore } from './currentResumeStore';
 import { useEditorModalStore } from './editorModalStore';
 import { useEditorUiStore } from './editorUiStore';
+import { EditorAiDialogs } from './ai/EditorAiDialogs';
 import { EditorToolbar } from './EditorToolbar';
 import { loadEditorResume } from './loadResume';
 import { PreviewPanel, type PreviewPanelServices } from './preview/PreviewPanel';
@@ -31,30 +32,6 @@ function Placeholders() {
 
 // One set for the page's lifetime: the print preview keeps its state per set.
 const previewServices: PreviewPanelServices = { fitToOnePage, renderPrintPdf, loadPdfPages, renderPdfPage };
-
-function ModalNotBuilt() {
-  const { t } = useTranslation();
-  const modal = useEditorModalStore((state) => state.activeModal);
-  const close = useEditorModalStore((state) => state.closeModal);
-  if (!modal || modal === 'export' || modal === 'settings') return null;
-  const names: Record<string, string> = {
-    'jd-analysis': 'editor.toolbar.jdAnalysis',
-    tailor: 'editor.toolbar.tailor',
-    translate: 'editor.toolbar.translate',
-    'cover-letter': 'editor.toolbar.coverLetter',
-    'grammar-check': 'editor.toolbar.grammarCheck',
-  };
-  return (
-    <div role="dialog" aria-modal="true" className="fixed inset-0 z-50 flex items-center justify-center bg-black/30" data-testid="modal-not-built">
-      <div className="rounded-xl bg-white p-6 text-sm shadow-xl dark:bg-zinc-900">
-        <p>{t('notBuiltYet', { name: t(names[modal] ?? modal) })}</p>
-        <button type="button" className="mt-4 rounded-md border border-vq-line px-3 py-1" onClick={close}>
-          {t('close')}
-        </button>
-      </div>
-    </div>
-  );
-}
 
 export function EditorPage({ id, tailorJobId }: { id: string; tailorJobId?: string }) {
   const { t } = useTranslation();
@@ -143,7 +120,7 @@ export function EditorPage({ id, tailorJobId }: { id: string; tailorJobId?: stri
         </div>
       </div>
       <AiChatAssistant key={id} resumeId={id} />
-      <ModalNotBuilt />
+      <EditorAiDialogs resumeId={id} tailorJobId={tailorJobId} />
       <ExportDialog open={activeModal === 'export'} onClose={() => useEditorModalStore.getState().closeModal()} resumeId={id} />
       <SettingsDialog open={activeModal === 'settings'} onClose={() => useEditorModalStore.getState().closeModal()} />
     </div>

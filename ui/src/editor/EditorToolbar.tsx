@@ -1,16 +1,15 @@
-// The editor's top bar: back, title, save status, undo and redo, the profile fill, the theme
-// toggle, and the dialogs that come with later parts of the program.
+// The editor's top bar: back, title, save status, undo and redo, the profile fill, the AI
+// dialogs, the theme toggle and the model settings.
 import { Link } from '@tanstack/react-router';
-import { ArrowLeft, Download, FileSearch, Languages, Mail, Palette, Redo2, Save, Settings, SpellCheck, Target, Undo2, UserRound } from 'lucide-react';
+import { type LucideIcon, ArrowLeft, Download, FileSearch, Languages, Mail, Palette, Redo2, Save, Settings, SpellCheck, Target, Undo2, UserRound } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { getWorkspaceSettingsSnapshot } from '../desktop/client';
 import { cn } from '../lib/cn';
 import { canUndo, redoEdit, undoEdit, useCurrentResumeStore } from './currentResumeStore';
-import { useEditorModalStore } from './editorModalStore';
+import { useEditorModalStore, type EditorModal } from './editorModalStore';
 import { useEditorUiStore } from './editorUiStore';
 import { iconButtonClass } from './forms/fields';
-import { NotBuiltButton } from './NotBuiltButton';
 import { fillFromCareerProfile } from './profileFill';
 
 export type SaveStatus = 'saving' | 'failed' | 'notStored' | 'unsaved' | 'pending' | 'saved';
@@ -32,6 +31,14 @@ const STATUS_TEXT: Record<SaveStatus, string> = {
   pending: '',
   saved: 'editor.toolbar.autoSaved',
 };
+
+function AiDialogButton({ modal, label, icon: Icon }: { modal: EditorModal; label: string; icon: LucideIcon }) {
+  return (
+    <button type="button" className={iconButtonClass} aria-label={label} title={label} data-testid={`editor-ai-${modal}`} onClick={() => useEditorModalStore.getState().openModal(modal)}>
+      <Icon className="size-4" />
+    </button>
+  );
+}
 
 export function EditorToolbar() {
   const { t } = useTranslation();
@@ -99,11 +106,11 @@ export function EditorToolbar() {
         <UserRound className="size-4" />
         {t('profile.fillFromProfile')}
       </button>
-      <NotBuiltButton label={t('editor.toolbar.jdAnalysis')} icon={FileSearch} compact />
-      <NotBuiltButton label={t('editor.toolbar.tailor')} icon={Target} compact />
-      <NotBuiltButton label={t('editor.toolbar.translate')} icon={Languages} compact />
-      <NotBuiltButton label={t('editor.toolbar.coverLetter')} icon={Mail} compact />
-      <NotBuiltButton label={t('editor.toolbar.grammarCheck')} icon={SpellCheck} compact />
+      <AiDialogButton modal="jd-analysis" label={t('editor.toolbar.jdAnalysis')} icon={FileSearch} />
+      <AiDialogButton modal="tailor" label={t('editor.toolbar.tailor')} icon={Target} />
+      <AiDialogButton modal="translate" label={t('editor.toolbar.translate')} icon={Languages} />
+      <AiDialogButton modal="cover-letter" label={t('editor.toolbar.coverLetter')} icon={Mail} />
+      <AiDialogButton modal="grammar-check" label={t('editor.toolbar.grammarCheck')} icon={SpellCheck} />
       <button
         type="button"
         aria-pressed={showThemeEditor}

@@ -9,6 +9,8 @@ import { aiGenerationGroupsEn } from './aiGeneration.en';
 import { aiGenerationGroupsZh } from './aiGeneration.zh';
 import { aiTaskGroupsEn } from './aiTasks.en';
 import { aiTaskGroupsZh } from './aiTasks.zh';
+import { editorAiGroupsEn } from './editorAi.en';
+import { editorAiGroupsZh } from './editorAi.zh';
 import { flatEn } from './flat.en';
 import { flatZh } from './flat.zh';
 import { galleryGroupsEn } from './gallery.en';
@@ -55,6 +57,7 @@ const zhGroups: TextTable[] = [
   resumeImportGroupsZh,
   jobsGroupsZh,
   jobsRadarGroupsZh,
+  editorAiGroupsZh,
 ];
 const zhFlat: TextTable[] = [
   flatZh,
@@ -75,6 +78,7 @@ const enGroups: TextTable[] = [
   resumeImportGroupsEn,
   jobsGroupsEn,
   jobsRadarGroupsEn,
+  editorAiGroupsEn,
 ];
 const enFlat: TextTable[] = [
   flatEn,
