@@ -160,7 +160,6 @@ export const viewGroupsEn: TextTable = {
 };
 
 export const viewFlatEn: TextTable = {
-  notBuiltYet: '{name} (not available yet)',
   dashboardHeroTitle: 'Welcome back',
   dashboardHeroGreeting: 'Welcome back,',
   dashboardMotivation1: 'Treat every application as practice — the more prepared you are, the closer the opportunity.',

@@ -160,7 +160,6 @@ export const viewGroupsZh: TextTable = {
 };
 
 export const viewFlatZh: TextTable = {
-  notBuiltYet: '{name}（暂未提供）',
   dashboardHeroTitle: '欢迎回来',
   dashboardHeroGreeting: '欢迎回来，',
   dashboardMotivation1: '把每次投递都当成一次练习，准备越充分，机会越近。',
