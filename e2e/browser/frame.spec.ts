@@ -79,12 +79,12 @@ test.describe('routes', () => {
     expect(loads.at(-1)?.args).toEqual({ input: { limit: 200 } });
     expect((await recordedCalls(page, 'list_documents')).at(-1)?.args).toEqual({ origin: 'manual' });
 
-    // Only a text job id opens the tailoring dialog, which is not built yet and says so.
+    // Only a text job id opens the tailoring dialog.
     await page.goto('/editor/doc-1?tailorJobId=42');
     await expect(page.getByTestId('editor-page')).toBeVisible();
-    await expect(page.getByTestId('modal-not-built')).toHaveCount(0);
+    await expect(page.getByTestId('tailor-dialog')).toHaveCount(0);
     await page.goto('/editor/doc-1?tailorJobId=%22job-7%22');
-    await expect(page.getByTestId('modal-not-built')).toContainText('岗位定制（暂未提供）');
+    await expect(page.getByTestId('tailor-dialog')).toBeVisible();
   });
 
   test('the editor has neither rail nor header, and an unknown path shows Not Found in the frame', async ({ page }) => {

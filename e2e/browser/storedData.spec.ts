@@ -56,8 +56,8 @@ test('a section time beyond any date and a null profile entry leave the dashboar
 test('a view that fails is named inside the frame, in either language, and the rail still leads away', async ({ page }) => {
   for (const [locale, title] of [['zh', '此页面出现问题'], ['en', 'This page ran into a problem']]) {
     await installBridgeDouble(page, {
-      // The jobs view reads its library; an answer without one makes the view fail.
-      answers: { get_bootstrap_context: { resolve: desktopBootstrap }, jobs_list_library: { resolve: null }, list_documents: { resolve: [] } },
+      // The jobs view lists the resumes to match against; an answer without a list makes the view fail.
+      answers: { get_bootstrap_context: { resolve: desktopBootstrap }, jobs_list_library: { resolve: { items: [], total: 0 } }, list_documents: { resolve: null } },
       settings: settingsDocument({ locale }),
     });
     await page.goto('/jobs');
