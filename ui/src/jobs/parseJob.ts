@@ -21,15 +21,22 @@ async function store<T>(call: Promise<T>): Promise<T> {
   }
 }
 
-export async function ensurePostingText(job: JobPosting): Promise<string> {
+// `fetchedBySearch` is true only when the platform's page fetch supplied the text just now, so
+// the view can tell the user that it may differ from the original page.
+export interface PostingText {
+  text: string;
+  fetchedBySearch: boolean;
+}
+
+export async function ensurePostingText(job: JobPosting): Promise<PostingText> {
   const stored = typeof job.rawText === 'string' ? job.rawText : '';
-  if (postingBodyQuality(stored) !== 'empty') return stored;
-  if (!job.url || job.url.trim() === '') return '';
+  if (postingBodyQuality(stored) !== 'empty') return { text: stored, fetchedBySearch: false };
+  if (!job.url || job.url.trim() === '') return { text: '', fetchedBySearch: false };
   const result = await fetchPostingFromLink(job.url);
   if (!('text' in result)) throw new Error(openLinkMessage);
   const text = result.text.trim();
   if (text !== '') await store(jobsSaveRawText(job.id, text, stored));
-  return text;
+  return { text, fetchedBySearch: text !== '' && result.fetchedBySearch };
 }
 
 export async function replacePostingText(job: JobPosting, text: string): Promise<string> {
@@ -52,7 +59,7 @@ export async function parseJobPosting(job: JobPosting, options: ParseOptions = {
     text = await replacePostingText(job, options.text ?? '');
   } else {
     options.onStep?.('reading');
-    text = await ensurePostingText(job);
+    ({ text } = await ensurePostingText(job));
   }
   if (postingBodyQuality(text) === 'empty') throw new Error(noPostingTextMessage);
   options.onStep?.('parsing');

@@ -149,6 +149,37 @@ describe('JobDetailView text', () => {
     expect(screen.getByTestId('job-detail-text').textContent).not.toContain('自动抓取到的另一段');
   });
 
+  describe('marking the text the platform read', () => {
+    const address = 'https://careers.example.com/jobs/7';
+    const fetched = '岗位职责：负责门店销售数据的整理与分析，输出周报。任职要求：熟练使用 SQL。';
+    const sitePage = { status: 200, contentType: 'text/html', body: `<html><body><main><p>${fetched}</p></main></body></html>`, finalUrl: address };
+    const platform = {
+      jobs_fetch_page: () => ({ status: 200, contentType: 'application/pdf', body: '', finalUrl: address }),
+      jobs_web_fetch: () => ({ status: 200, body: JSON.stringify({ title: '数据分析师', content: fetched }) }),
+    };
+    const note = () => screen.queryByText(/由平台搜索服务代为读取/);
+
+    it.each([
+      ['the site', { jobs_fetch_page: () => sitePage }, false],
+      ['the platform search service', platform, true],
+    ])('shows the note only when %s supplied the text', async (_name, handlers, marked) => {
+      renderView({ ...handlers, jobs_save_raw_text: () => null }, { posting: storedJob({ url: address, rawText: '' }), linkedResumeId: '' });
+      await waitFor(() => expect(screen.getByTestId('job-detail-text').textContent).toContain('负责门店销售数据'));
+      expect(note() !== null).toBe(marked);
+    });
+
+    it('drops the note once the user saves a text of their own', async () => {
+      renderView({ ...platform, jobs_save_raw_text: () => null }, { posting: storedJob({ url: address, rawText: '' }), linkedResumeId: '' });
+      expect(await screen.findByText(/由平台搜索服务代为读取/)).toBeTruthy();
+      fireEvent.click(screen.getByRole('button', { name: '粘贴正文' }));
+      fireEvent.change(screen.getByRole('textbox', { name: '粘贴正文' }), { target: { value: duties } });
+      fireEvent.click(screen.getByRole('button', { name: '保存正文' }));
+      fireEvent.click(await screen.findByRole('button', { name: '替换正文' }));
+      expect(await screen.findByText('公告正文已保存。')).toBeTruthy();
+      expect(note()).toBeNull();
+    });
+  });
+
   it('says the text was saved when the parse after it fails', async () => {
     renderView(
       {

@@ -59,6 +59,8 @@ export function JobDetailView({ posting, resumes, linkedResumeId, onLinkedResume
   const [status, setStatus] = useState('');
   const [fetchingText, setFetchingText] = useState(false);
   const [fetchError, setFetchError] = useState('');
+  // The text the platform's page fetch supplied; its note shows only while that text is shown.
+  const [searchText, setSearchText] = useState('');
   const [loaded, setLoaded] = useState<{ id: string; resume: Resume } | null>(null);
   const [resumeLoading, setResumeLoading] = useState(false);
   const [pickHint, setPickHint] = useState(false);
@@ -105,8 +107,9 @@ export function JobDetailView({ posting, resumes, linkedResumeId, onLinkedResume
     ensurePostingText(posting)
       .then(
         (fetched) => {
-          if (!open.current || textVersion.current !== version || fetched === '') return;
-          setText(fetched);
+          if (!open.current || textVersion.current !== version || fetched.text === '') return;
+          setText(fetched.text);
+          setSearchText(fetched.fetchedBySearch ? fetched.text : '');
           setParsed(null);
         },
         (failure: unknown) => {
@@ -359,6 +362,11 @@ export function JobDetailView({ posting, resumes, linkedResumeId, onLinkedResume
         </div>
         {fetchError && <p className="mb-2 whitespace-pre-line text-sm text-amber-700">{fetchError}</p>}
         {status && <p className="mb-2 text-sm text-emerald-700">{status}</p>}
+        {searchText !== '' && text === searchText && (
+          <p className="mb-2 rounded-md bg-sky-50 px-3 py-2 text-xs text-sky-800 dark:bg-sky-950/50 dark:text-sky-200" data-testid="jobs-fetched-by-search">
+            {t('jobs.fetchedBySearch')}
+          </p>
+        )}
         {editor !== null ? (
           <div className="space-y-2">
             <textarea
