@@ -1,7 +1,7 @@
 // The AI resume generation dialog: target, options, template and skill; it starts one background
 // generation task and closes.
 import { useNavigate } from '@tanstack/react-router';
-import { Check, Loader2 } from 'lucide-react';
+import { Loader2 } from 'lucide-react';
 import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { ModalDialog } from '../../components/ModalDialog';
@@ -17,9 +17,9 @@ import { SkillRegistry } from '../../skills/SkillRegistry';
 import { SkillSelector } from '../../skills/SkillSelector';
 import { SkillVariablesForm } from '../../skills/SkillVariablesForm';
 import { useSkillsStore } from '../../skills/skillsStore';
-import { LazyTemplatePreview } from '../../views/gallery/LazyTemplatePreview';
+import { TemplateChoiceButton } from '../../views/gallery/TemplateChoiceButton';
 import { buildSampleResume } from '../../views/gallery/sampleResume';
-import { templateCategories, templateDisplayName } from '../../views/gallery/templateCategories';
+import { templateCategories } from '../../views/gallery/templateCategories';
 import { GENERATION_SCENARIO } from '../generation/generatedResume';
 import {
   buildGenerationRequest,
@@ -80,22 +80,18 @@ function TemplateChoice({ chosen, onChoose }: { chosen: string; onChoose(id: str
       </div>
       <div className="mt-2 flex gap-2 overflow-x-auto pb-1">
         {category.templates.map((id) => (
-          <button
+          <TemplateChoiceButton
             key={id}
-            type="button"
-            aria-pressed={id === chosen}
-            data-template={id}
-            onClick={() => onChoose(id)}
-            className={cn('shrink-0 overflow-hidden rounded-md border text-left', id === chosen ? 'border-vq-primary ring-2 ring-vq-primary' : 'border-vq-line hover:border-vq-primary-border')}
-          >
-            <span className="relative block bg-white" style={{ width: 794 * THUMB_SCALE, height: 1123 * THUMB_SCALE }}>
-              <LazyTemplatePreview resume={samples.get(id) ?? null} />
-              {id === chosen && <Check className="absolute top-1 right-1 size-4 rounded-full bg-vq-primary p-0.5 text-white" />}
-            </span>
-            <span className="block truncate px-1.5 py-0.5 text-[11px]" style={{ width: 794 * THUMB_SCALE }}>
-              {templateDisplayName(id, t)}
-            </span>
-          </button>
+            id={id}
+            chosen={id === chosen}
+            sample={samples.get(id) ?? null}
+            onChoose={onChoose}
+            className="shrink-0 rounded-md"
+            previewClassName=""
+            previewStyle={{ width: 794 * THUMB_SCALE, height: 1123 * THUMB_SCALE }}
+            nameClassName="px-1.5 py-0.5 text-[11px]"
+            nameStyle={{ width: 794 * THUMB_SCALE }}
+          />
         ))}
       </div>
     </div>

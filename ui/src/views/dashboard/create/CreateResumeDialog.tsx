@@ -1,13 +1,13 @@
 // The dashboard's "new resume" dialog: a resume from a chosen template (filled from the career
 // profile by the page's create function), or from a file read by the import pipeline. While it
 // works the dialog cannot be closed by the backdrop or the close button; Cancel stops it.
-import { Check, Loader2 } from 'lucide-react';
+import { Loader2 } from 'lucide-react';
 import { useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { cn } from '../../../lib/cn';
 import type { DocumentRecord } from '../../../records/document';
-import { LazyTemplatePreview } from '../../gallery/LazyTemplatePreview';
 import { buildSampleResume } from '../../gallery/sampleResume';
+import { TemplateChoiceButton } from '../../gallery/TemplateChoiceButton';
 import { templateCategories, templateDisplayName } from '../../gallery/templateCategories';
 import type { CreateResumeChoice } from '../createResume';
 import { DialogFrame } from './DialogFrame';
@@ -44,20 +44,16 @@ function TemplateGallery({ chosen, onChoose }: { chosen: string; onChoose(id: st
           </p>
           <div className="grid grid-cols-3 gap-3 sm:grid-cols-4 lg:grid-cols-6">
             {category.templates.map((id) => (
-              <button
+              <TemplateChoiceButton
                 key={id}
-                type="button"
-                aria-pressed={id === chosen}
-                data-template={id}
-                onClick={() => onChoose(id)}
-                className={cn('flex flex-col overflow-hidden rounded-lg border text-left', id === chosen ? 'border-vq-primary ring-2 ring-vq-primary' : 'border-vq-line hover:border-vq-primary-border')}
-              >
-                <span className="relative block aspect-[794/1123] w-full bg-white">
-                  <LazyTemplatePreview resume={samples.get(id) ?? null} />
-                  {id === chosen && <Check className="absolute top-1 right-1 size-4 rounded-full bg-vq-primary p-0.5 text-white" />}
-                </span>
-                <span className="truncate px-2 py-1 text-xs">{templateDisplayName(id, t)}</span>
-              </button>
+                id={id}
+                chosen={id === chosen}
+                sample={samples.get(id) ?? null}
+                onChoose={onChoose}
+                className="flex flex-col rounded-lg"
+                previewClassName="aspect-[794/1123] w-full"
+                nameClassName="px-2 py-1 text-xs"
+              />
             ))}
           </div>
         </section>
