@@ -1,7 +1,8 @@
 // The AI streams of the import tests. A stream command the test scripts is answered the way the
 // host answers it (the start record, then "desktop://ai-stream" events with every member); one it
 // does not script runs in build/qv-invoke, and the events the host wrote (QV_EVENTS) are replayed
-// into the page. A held stream starts and never ends, for cancelling.
+// into the page (`hostStream`, which the jobs tests use as well). A held stream starts and never
+// ends, for cancelling.
 import { execFile } from 'node:child_process';
 import { mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -33,7 +34,7 @@ async function emit(page: Page, events: unknown[]): Promise<void> {
   }
 }
 
-function hostStream(host: HostWorkspace, page: Page, command: string, args: Record<string, unknown>): Promise<unknown> {
+export function hostStream(host: HostWorkspace, page: Page, command: string, args: Record<string, unknown>): Promise<unknown> {
   const eventsFile = join(mkdtempSync(join(tmpdir(), 'qv-events-')), 'ev.jsonl');
   return new Promise((done, fail) => {
     execFile(qvInvoke, [command, JSON.stringify(args)], { env: { ...host.env, QV_EVENTS: eventsFile } }, (error, stdout, stderr) => {

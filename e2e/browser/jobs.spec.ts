@@ -1,8 +1,12 @@
-// The jobs page against the bridge double, and one path whose library, document and match
-// commands run in the real host (build/qv-invoke); the test plays the model's stream events.
+// The jobs page against the bridge double, and paths whose library, document and match commands
+// run in the real host (build/qv-invoke). On the main path the posting's parse and the match also
+// run there, through the platform relay to the platform double and its scripted model answers;
+// elsewhere the test plays the model's stream events.
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument, type Answer } from './bridgeDouble';
 import { hostWorkspace, relayToHost, type HostWorkspace } from './hostRelay';
+import { hostStream } from './importStreams';
+import { connectToPlatformDouble, type ChatReply } from './platformSession';
 import type { AiStreamEvent } from '../../ui/src/desktop/aiStream';
 import { aiStreamEvent } from '../../ui/src/testing/aiStreamEvents';
 
@@ -210,66 +214,87 @@ function sentEvidence(prompt: string): { id: string; facts: string[] }[] {
   return JSON.parse(prompt.slice(prompt.lastIndexOf(marker) + marker.length));
 }
 
-test('paste → detail → parse → pick resume → match and tailor, stored in the host', async ({ page }) => {
+// The model's answer as the platform streams it: the JSON text in two deltas.
+function modelReply(answer: unknown): ChatReply {
+  const text = JSON.stringify(answer);
+  const cut = Math.floor(text.length / 2);
+  return [{ delta: text.slice(0, cut) }, { delta: text.slice(cut) }];
+}
+
+test('paste → detail → parse → pick resume → match through the platform, then tailor, stored in the host', async ({ page }) => {
   test.slow();
   const host = hostWorkspace();
   const resumes = seedResumes(host);
   const resume = resumes.find((entry) => entry.title === '数据简历')!;
-  await relayToHost(page, host);
-  await open(page, '/jobs', {}, storeCommands);
-
-  await page.getByRole('tab', { name: '手动粘贴' }).click();
-  await page.getByRole('textbox', { name: /岗位名称/ }).fill('数据分析师');
-  await page.getByRole('textbox', { name: /粘贴完整的岗位公告正文/ }).fill(duties);
-  await page.getByRole('button', { name: '收进岗位库' }).click();
-  await expect(page.getByRole('tab', { name: '岗位库（1）' })).toBeVisible();
-  await page.getByRole('tab', { name: '岗位库（1）' }).click();
-  await page.getByTestId('jobs-library-row').click();
-
-  const detail = page.getByTestId('job-detail');
-  await expect(detail.getByTestId('job-detail-text')).toContainText('负责搭建业务数据看板');
-  await detail.getByRole('button', { name: '解析公告' }).click();
-  const parse = await nextStream(page, 1);
-  expect(parse.scope).toBe('jobs.parse');
-  await answerStream(page, parse.requestId, parseAnswer);
-  await expect(detail.getByRole('listitem').filter({ hasText: '熟练使用 SQL 做数据分析' })).toBeVisible();
-  await expect(detail.getByRole('button', { name: '重新解析' })).toBeVisible();
-
-  await detail.getByRole('button', { name: '匹配分析' }).click();
-  await expect(detail.getByText('匹配与改写需要一份简历')).toBeVisible();
-  await detail.getByRole('combobox').selectOption(resume.id);
-  await expect(detail.getByText('加载中...')).toHaveCount(0);
-  await detail.getByRole('button', { name: '匹配分析' }).click();
-  const match = await nextStream(page, 2);
-  expect(match.scope).toBe('jobs.match');
-  const [evidence] = sentEvidence(match.prompt);
-  await answerStream(page, match.requestId, {
+  // The seeded work entry's id is its evidence id; the model may cite only what it was sent.
+  const matchAnswer = {
     score: 82,
     verdict: '较匹配',
-    covered: [{ requirement: '熟练使用 SQL 做数据分析', evidenceIds: [evidence.id], why: '用 SQL 搭建销售日报' }],
+    covered: [{ requirement: '熟练使用 SQL 做数据分析', evidenceIds: ['w1'], why: '用 SQL 搭建销售日报' }],
     gaps: [],
     strategy: '突出 SQL 报表经历',
-  });
-  await expect(detail.getByTestId('job-match-score')).toHaveText('82');
-  const jobId = (host.invoke('jobs_list_library', { input: { limit: 200 } }) as { items: { id: string }[] }).items[0].id;
-  const stored = host.invoke('jobs_find_match', { input: { resumeId: resume.id, jobId } }) as { score: number };
-  expect(stored.score).toBe(82);
-  expect(await page.evaluate(() => window.localStorage.getItem('vendrasi.jobs.lastResumeId'))).toBe(resume.id);
+  };
+  const platform = await connectToPlatformDouble(host, [modelReply(parseAnswer), modelReply(matchAnswer)]);
+  try {
+    // The tailoring's answer is played by the test below; every other model stream runs in the host.
+    await relayToHost(page, host, (command, args) => {
+      if (command !== 'jobs_run_json_stream') return undefined;
+      return (args.input as { scope?: string }).scope === 'jobs.tailor' ? Promise.resolve(null) : hostStream(host, page, command, args);
+    });
+    await open(page, '/jobs', {}, [...storeCommands, 'jobs_run_json_stream']);
 
-  await detail.getByRole('button', { name: '针对岗位改写' }).click();
-  const tailor = await nextStream(page, 3);
-  expect(tailor.scope).toBe('jobs.tailor');
-  const fact = sentEvidence(tailor.prompt).flatMap((item) => item.facts.map((quote) => ({ id: item.id, quote }))).find((entry) => entry.quote.includes('SQL'))!;
-  await answerStream(page, tailor.requestId, {
-    summaryPoints: [{ text: fact.quote, requirement: '熟练使用 SQL 做数据分析', evidenceId: fact.id, quote: fact.quote }],
-    sections: [],
-    learningPlan: ['数据可视化工具'],
-  });
-  const tailoring = detail.getByTestId('job-tailoring');
-  await expect(tailoring).toContainText(`岗位要求：熟练使用 SQL 做数据分析 · 引用证据：${fact.quote}`);
-  await page.screenshot({ path: '../build/ui-jobs-detail.png', fullPage: true });
-  await tailoring.getByRole('button', { name: '在编辑器审查并应用' }).click();
-  await expect(page).toHaveURL(new RegExp(`/editor/${resume.id}\\?tailorJobId=${encodeURIComponent(jobId).replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`));
+    await page.getByRole('tab', { name: '手动粘贴' }).click();
+    await page.getByRole('textbox', { name: /岗位名称/ }).fill('数据分析师');
+    await page.getByRole('textbox', { name: /粘贴完整的岗位公告正文/ }).fill(duties);
+    await page.getByRole('button', { name: '收进岗位库' }).click();
+    await expect(page.getByRole('tab', { name: '岗位库（1）' })).toBeVisible();
+    await page.getByRole('tab', { name: '岗位库（1）' }).click();
+    await page.getByTestId('jobs-library-row').click();
+
+    const detail = page.getByTestId('job-detail');
+    await expect(detail.getByTestId('job-detail-text')).toContainText('负责搭建业务数据看板');
+    await detail.getByRole('button', { name: '解析公告' }).click();
+    const parse = await nextStream(page, 1);
+    expect(parse.scope).toBe('jobs.parse');
+    await expect(detail.getByRole('listitem').filter({ hasText: '熟练使用 SQL 做数据分析' })).toBeVisible();
+    await expect(detail.getByRole('button', { name: '重新解析' })).toBeVisible();
+
+    await detail.getByRole('button', { name: '匹配分析' }).click();
+    await expect(detail.getByText('匹配与改写需要一份简历')).toBeVisible();
+    await detail.getByRole('combobox').selectOption(resume.id);
+    await expect(detail.getByText('加载中...')).toHaveCount(0);
+    await detail.getByRole('button', { name: '匹配分析' }).click();
+    const match = await nextStream(page, 2);
+    expect(match.scope).toBe('jobs.match');
+    expect(sentEvidence(match.prompt).map((item) => item.id)).toContain('w1');
+    await expect(detail.getByTestId('job-match-score')).toHaveText('82');
+    const jobId = (host.invoke('jobs_list_library', { input: { limit: 200 } }) as { items: { id: string }[] }).items[0].id;
+    const stored = host.invoke('jobs_find_match', { input: { resumeId: resume.id, jobId } }) as { score: number };
+    expect(stored.score).toBe(82);
+    expect(await page.evaluate(() => window.localStorage.getItem('vendrasi.jobs.lastResumeId'))).toBe(resume.id);
+
+    await detail.getByRole('button', { name: '针对岗位改写' }).click();
+    const tailor = await nextStream(page, 3);
+    expect(tailor.scope).toBe('jobs.tailor');
+    const fact = sentEvidence(tailor.prompt).flatMap((item) => item.facts.map((quote) => ({ id: item.id, quote }))).find((entry) => entry.quote.includes('SQL'))!;
+    await answerStream(page, tailor.requestId, {
+      summaryPoints: [{ text: fact.quote, requirement: '熟练使用 SQL 做数据分析', evidenceId: fact.id, quote: fact.quote }],
+      sections: [],
+      learningPlan: ['数据可视化工具'],
+    });
+    const tailoring = detail.getByTestId('job-tailoring');
+    await expect(tailoring).toContainText(`岗位要求：熟练使用 SQL 做数据分析 · 引用证据：${fact.quote}`);
+    await page.screenshot({ path: '../build/ui-jobs-detail.png', fullPage: true });
+    await tailoring.getByRole('button', { name: '在编辑器审查并应用' }).click();
+    await expect(page).toHaveURL(new RegExp(`/editor/${resume.id}\\?tailorJobId=${encodeURIComponent(jobId).replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`));
+
+    // The model was asked through the relay, once for each answer, with the page's prompts.
+    const chats = (await platform.stop()).filter((request) => request.path === '/v1/ai/chat').map((request) => JSON.parse(request.body) as { scope: string; messages: { content: string }[] });
+    expect(chats.map((body) => body.scope)).toEqual(['jobs.parse', 'jobs.match']);
+    expect(chats.map((body) => body.messages.at(-1)?.content)).toEqual([parse.prompt, match.prompt]);
+  } finally {
+    await platform.stop().catch(() => undefined);
+  }
 });
 
 test('changing the resume during a match stops the stream and drops the answer', async ({ page }) => {
