@@ -1,5 +1,6 @@
 #include "doubles/public_page_server.h"
 
+#include <chrono>
 #include <stdexcept>
 
 namespace qv::test {
@@ -21,6 +22,9 @@ void PublicPageServer::start() {
   port_ = server_->bind_to_any_port(address_);
   if (port_ <= 0) throw std::runtime_error("the page server could not bind to " + address_);
   thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // A stop() that comes before the listening loop runs is lost, and the destructor's join then
+  // waits forever: a test whose server is never asked anything can end that quickly.
+  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 std::string PublicPageServer::base_url() const {
