@@ -6,7 +6,7 @@ import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument, type Answer } from './bridgeDouble';
 import { hostWorkspace, relayToHost, type HostWorkspace } from './hostRelay';
 import { hostStream } from './importStreams';
-import { connectToPlatformDouble, type ChatReply } from './platformSession';
+import { connectToPlatformDouble, modelReply } from './platformSession';
 import type { AiStreamEvent } from '../../ui/src/desktop/aiStream';
 import { aiStreamEvent } from '../../ui/src/testing/aiStreamEvents';
 
@@ -212,13 +212,6 @@ function seedResumes(host: HostWorkspace): { id: string; title: string }[] {
 function sentEvidence(prompt: string): { id: string; facts: string[] }[] {
   const marker = '证据：\n';
   return JSON.parse(prompt.slice(prompt.lastIndexOf(marker) + marker.length));
-}
-
-// The model's answer as the platform streams it: the JSON text in two deltas.
-function modelReply(answer: unknown): ChatReply {
-  const text = JSON.stringify(answer);
-  const cut = Math.floor(text.length / 2);
-  return [{ delta: text.slice(0, cut) }, { delta: text.slice(cut) }];
 }
 
 test('paste → detail → parse → pick resume → match through the platform, then tailor, stored in the host', async ({ page }) => {

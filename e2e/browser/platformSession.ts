@@ -22,6 +22,13 @@ export interface PlatformRequest {
 // One reply: the SSE data payloads the double writes before its normal end.
 export type ChatReply = unknown[];
 
+// The model's answer as the platform streams it: the JSON text in two deltas.
+export function modelReply(answer: unknown): ChatReply {
+  const text = JSON.stringify(answer);
+  const cut = Math.floor(text.length / 2);
+  return [{ delta: text.slice(0, cut) }, { delta: text.slice(cut) }];
+}
+
 export interface PlatformSession {
   baseUrl: string;
   // Ends the double and the keyring session (once; later calls give the same answer); the

@@ -1,11 +1,13 @@
 // Importing resume files from the dashboard against the real host: Markdown and Word through the
-// streamed parse, a text PDF and pictures through the prompt stream, JSON without a model; the
-// size check, the vision hints, cancelling, and the host's own failure shown as it comes.
+// streamed parse (its model answers from the platform double), a text PDF and pictures through the
+// prompt stream, JSON without a model; the size check, the vision hints, cancelling, and the host's
+// own failure shown as it comes.
 import JSZip from 'jszip';
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument } from './bridgeDouble';
 import { hostWorkspace, relayToHost, type HostWorkspace, type StoredDocument } from './hostRelay';
 import { streamRelay, type StreamScript } from './importStreams';
+import { connectToPlatformDouble, modelReply } from './platformSession';
 
 const hostCommands = ['list_documents', 'get_document', 'import_document', 'save_document', 'get_career_profile', 'save_career_profile', 'cancel_ai_stream', 'jobs_list_library', 'start_ai_prompt_stream', 'parse_markdown_resume_stream'];
 
@@ -19,19 +21,17 @@ async function openDashboard(page: Page, host: HostWorkspace, script: StreamScri
   return relay;
 }
 
-// What the host's streamed parse answers for a resume: its title, template, the locale sent and
-// the host's section titles.
-function parsedDocument(locale: string) {
-  return JSON.stringify({
-    title: '王芳',
-    template: 'classic',
-    language: locale,
-    sections: [
-      { sectionType: 'personal_info', title: '个人信息', content: { fullName: '王芳', email: 'wangfang@example.com' } },
-      { sectionType: 'skills', title: '专业技能', content: { categories: [{ id: 'k1', name: '数据', skills: ['SQL'] }] } },
-    ],
-  });
-}
+// The resume JSON as the model answers the host's parser prompt, one for each file; the host
+// turns it into the document the interface imports.
+const markdownAnswer = { personalInfo: { fullName: '王芳', email: 'wangfang@example.com' }, skills: [{ name: '数据', skills: ['SQL'] }] };
+const wordAnswer = {
+  personalInfo: { fullName: '王芳', jobTitle: '产品经理' },
+  summary: '产品经理，五年经验。',
+  workExperience: [{ company: '某科技公司', position: '产品经理', startDate: '2019-01', endDate: '2024-12' }],
+};
+const markdownText = '# 王芳\n\n## 工作经历\n某科技公司 产品经理';
+// The Word file below as the interface reads it into Markdown.
+const wordText = '## 王芳\n产品经理，五年经验。\n### 工作经历：\n某科技公司 产品经理 2019-2024，负责增长。';
 
 const modelAnswer = '```json\n{"personalInfo":{"fullName":"李雷","phone":"13800000000"},"skills":["Go","SQL"],"summary":"十年后端经验';
 
@@ -53,25 +53,47 @@ function storedAt(page: Page, host: HostWorkspace): StoredDocument {
 
 test('Markdown and Word files import through the host parse and open the editor with the locale', async ({ page }) => {
   const host = hostWorkspace();
-  await openDashboard(page, host, { answer: (_, input) => ({ text: parsedDocument(String(input.locale)) }) });
+  const platform = await connectToPlatformDouble(host, [modelReply(markdownAnswer), modelReply(wordAnswer)]);
+  try {
+    await openDashboard(page, host, { answer: () => 'host' });
 
-  await page.getByTestId('dashboard-create').click();
-  const create = page.getByRole('dialog', { name: '新建简历' });
-  await create.getByRole('tab', { name: '从文件导入' }).click();
-  await create.getByTestId('resume-file-input').setInputFiles({ name: '王芳简历.md', mimeType: 'text/markdown', buffer: Buffer.from('# 王芳\n\n## 工作经历\n某科技公司 产品经理') });
-  await create.getByTestId('create-resume-import').click();
-  await expect(page).toHaveURL(/\/editor\/[^/]+$/);
-  expect(storedAt(page, host)).toMatchObject({ title: '王芳', language: 'zh-CN', sections: [{ sectionType: 'personal_info' }, { sectionType: 'skills', title: '专业技能' }] });
+    await page.getByTestId('dashboard-create').click();
+    const create = page.getByRole('dialog', { name: '新建简历' });
+    await create.getByRole('tab', { name: '从文件导入' }).click();
+    await create.getByTestId('resume-file-input').setInputFiles({ name: '王芳简历.md', mimeType: 'text/markdown', buffer: Buffer.from(markdownText) });
+    await create.getByTestId('create-resume-import').click();
+    await expect(page).toHaveURL(/\/editor\/[^/]+$/);
+    const fromMarkdown = storedAt(page, host);
+    expect(fromMarkdown).toMatchObject({ title: '王芳', language: 'zh-CN', sections: [{ sectionType: 'personal_info' }, { sectionType: 'skills', title: '专业技能' }] });
+    expect(JSON.parse(fromMarkdown.sections[1].contentJson).categories.map((category: { skills: string[] }) => category.skills)).toEqual([['SQL']]);
 
-  await page.goto('/dashboard');
-  await page.getByRole('button', { name: /导入简历/ }).first().click();
-  const dialog = page.getByRole('dialog', { name: '导入简历' });
-  await dialog.getByTestId('resume-file-input').setInputFiles({ name: 'cv.docx', mimeType: 'application/octet-stream', buffer: await wordFile() });
-  await dialog.getByTestId('import-resume-submit').click();
-  await expect(page).toHaveURL(/\/editor\/[^/]+$/);
-  expect(storedAt(page, host).language).toBe('zh-CN');
-  const parses = await recordedCalls(page, 'parse_markdown_resume_stream');
-  expect((parses[0].args.input as { content: string }).content).toBe('## 王芳\n产品经理，五年经验。\n### 工作经历：\n某科技公司 产品经理 2019-2024，负责增长。');
+    await page.goto('/dashboard');
+    await page.getByRole('button', { name: /导入简历/ }).first().click();
+    const dialog = page.getByRole('dialog', { name: '导入简历' });
+    await dialog.getByTestId('resume-file-input').setInputFiles({ name: 'cv.docx', mimeType: 'application/octet-stream', buffer: await wordFile() });
+    await dialog.getByTestId('import-resume-submit').click();
+    await expect(page).toHaveURL(/\/editor\/[^/]+$/);
+    const fromWord = storedAt(page, host);
+    expect(fromWord.language).toBe('zh-CN');
+    expect(fromWord.sections.map((section) => section.title)).toEqual(['个人信息', '个人简介', '工作经历']);
+    const parses = await recordedCalls(page, 'parse_markdown_resume_stream');
+    expect((parses[0].args.input as { content: string }).content).toBe(wordText);
+
+    // Each file went once through the relay, under the parser's prompt with the file's text.
+    const chats = (await platform.stop()).filter((request) => request.path === '/v1/ai/chat').map((request) => JSON.parse(request.body) as { scope: string; messages: { role: string; content: string }[] });
+    expect(chats.map((body) => body.scope)).toEqual(['ai.resume.import_md', 'ai.resume.import_md']);
+    for (const [index, text] of [markdownText, wordText].entries()) {
+      const [system, user, ...rest] = chats[index].messages;
+      expect(rest).toEqual([]);
+      expect(system.role).toBe('system');
+      expect(system.content).toMatch(/^You are a resume parser\. Extract ALL information from the Markdown resume into the EXACT JSON schema below\.\n/);
+      expect(system.content).toMatch(/- Always include every array key from the schema even when you have no data: use \[\] instead of omitting the key\.$/);
+      expect(user.role).toBe('user');
+      expect(user.content).toContain(`\n---\n${text}\n---`);
+    }
+  } finally {
+    await platform.stop().catch(() => undefined);
+  }
 });
 
 test('a text PDF goes to the model as text; pictures name the vision model and ask first while masking is on', async ({ page, context }) => {
