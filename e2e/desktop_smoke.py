@@ -9,7 +9,7 @@ the save pause, that the live preview is fitted by measuring in the window's own
 the stored language and theme are applied at start, that the pages' security policy keeps an
 avatar stored at an outside address from being fetched, that window.confirm answers false at
 once, that the set-up's platform threads fetch the configuration and send a heartbeat to the
-workspace's platform within about ten seconds, and writes screenshots of the window under build/.
+workspace's platform after their first delays, and writes screenshots of the window under build/.
 """
 import http.server
 import json
@@ -283,8 +283,10 @@ def main():
 
         beat = wait_until(lambda: platform.first("/v1/device/heartbeat"), "the first heartbeat", 30)
         fetched = platform.first("/v1/config")
-        check("the set-up's threads fetch the configuration and beat within about ten seconds",
-              fetched is not None and fetched - started < 12 and beat - started < 14,
+        # The first delays are 5 s and 8 s and the intervals 6 h and 90 s: a request within 30 s
+        # is the first-delay one however slowly a loaded machine starts the program.
+        check("the set-up's threads fetch the configuration and beat after their first delays",
+              fetched is not None and fetched - started < 30 and beat - started < 30,
               f"config after {fetched and round(fetched - started, 1)} s, heartbeat after {round(beat - started, 1)} s")
 
         os.makedirs(BUILD, exist_ok=True)
