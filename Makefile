@@ -7,7 +7,8 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 # Each stage prints its wall and CPU time as it ends; `make test` closes with the whole table.
 STAGE = QV_STAGE_TIMES=$(STAGE_TIMES) bash scripts/timed-stage
-CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Unity builds (cmake/unity_batches.cmake) parse the common headers once per batch of files.
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON
 
 .PHONY: deps ui host run test stage-times-reset test-host test-ui test-browser test-desktop test-tray test-asan test-fuzz bench clean
 
