@@ -5,9 +5,13 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 # The cores this process may run on (nproc follows taskset and CPU quotas).
 JOBS ?= $(shell nproc)
+# The host tests wait on files, sockets and child processes a good part of the time: twice as
+# many tests as cores keep the cores busy.
+TEST_JOBS ?= $(shell echo $$(( 2 * $(JOBS) )))
 # Each stage prints its wall and CPU time as it ends; `make test` closes with the whole table.
 STAGE = QV_STAGE_TIMES=$(STAGE_TIMES) bash scripts/timed-stage
-CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Unity builds (cmake/unity_batches.cmake) parse the common headers once per batch of files.
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON
 
 .PHONY: deps ui host run test stage-times-reset test-host test-ui test-browser test-desktop test-tray test-asan test-fuzz bench clean
 
@@ -34,7 +38,7 @@ stage-times-reset:
 	@mkdir -p $(dir $(STAGE_TIMES)) && rm -f $(STAGE_TIMES)
 
 test-host:
-	@$(STAGE) test-host ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(STAGE) test-host ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS)
 
 test-ui:
 	@$(STAGE) test-ui bash -c 'cd ui && npx vitest run'
@@ -57,7 +61,7 @@ test-asan:
 	@$(STAGE) asan-build cmake --build $(ASAN_BUILD) -j $(JOBS) --target quorvane_tests qv-invoke
 	@mkdir -p $(ASAN_BUILD)/Testing/Temporary && [ -s $(ASAN_BUILD)/Testing/Temporary/CTestCostData.txt ] || \
 	  cp $(BUILD)/Testing/Temporary/CTestCostData.txt $(ASAN_BUILD)/Testing/Temporary/ 2>/dev/null || true
-	@$(STAGE) test-asan ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	@$(STAGE) test-asan ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(TEST_JOBS)
 
 test-fuzz:
 	@$(STAGE) test-fuzz env JOBS=$(JOBS) bash scripts/run-fuzz

@@ -25,11 +25,11 @@ export default defineConfig({
   webServer: [
     { command: `npx vite preview --port ${appPort}`, cwd: '../../ui', url: `${appOrigin}/index.html`, reuseExistingServer: false, timeout: 30_000 },
     {
-      command: 'npx vite --config ../e2e/browser/harness/vite.config.mts',
+      command: 'npx vite build --config ../e2e/browser/harness/vite.config.mts && npx vite preview --config ../e2e/browser/harness/vite.config.mts',
       cwd: '../../ui',
       url: `${harnessOrigin}/index.html`,
       reuseExistingServer: false,
-      timeout: 30_000,
+      timeout: 120_000,
     },
   ],
 });

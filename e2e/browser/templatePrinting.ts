@@ -1,11 +1,11 @@
 // What the template browser tests share: drawing the sample resume in the preview, printing a
-// document with the host's chromium flags, and counting the pixels two pictures differ in.
+// document as the host's headless print does, and counting the pixels two pictures differ in.
 import { expect, type Locator, type Page } from '@playwright/test';
-import { execFile, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { promisify } from 'node:util';
+import { pathToFileURL } from 'node:url';
 
 export const sectionTitles = ['Summary', 'Experience', 'Education', 'Skills', 'Projects', 'Certifications', 'Languages', 'Links'];
 // Glyph edges rasterise differently on screen and from the PDF; layout drift moves whole lines.
@@ -22,22 +22,22 @@ export async function showSample(page: Page, template: string) {
   return sheet;
 }
 
-function printArguments(html: string, folder: string): { args: string[]; pdf: string } {
+// Prints the document as the host's headless print does (backgrounds, the page size its CSS
+// asks for, no header or footer, once it has loaded and its fonts are ready), in a context of
+// the test's own browser: a browser started for each print cost more than the rest of the test.
+async function printToPdfInBackground(page: Page, html: string, folder: string): Promise<string> {
   const source = join(folder, 'resume.html');
   const pdf = join(folder, 'resume.pdf');
   writeFileSync(source, html);
-  const args = [
-    '--headless=new', '--disable-gpu', '--allow-file-access-from-files', '--run-all-compositor-stages-before-draw', '--virtual-time-budget=12000',
-    '--no-first-run', '--no-default-browser-check', '--no-pdf-header-footer', `--user-data-dir=${join(folder, 'profile')}`, `--print-to-pdf=${pdf}`,
-    '--no-sandbox', `file://${source}`,
-  ];
-  return { args, pdf };
-}
-
-// A print with the host's chromium flags, running while the caller does other work.
-async function printToPdfInBackground(html: string, folder: string): Promise<string> {
-  const { args, pdf } = printArguments(html, folder);
-  await promisify(execFile)('/usr/bin/chromium', args, { timeout: 60_000 });
+  const context = await page.context().browser()!.newContext();
+  try {
+    const printer = await context.newPage();
+    await printer.goto(pathToFileURL(source).href);
+    await printer.evaluate(() => document.fonts.ready);
+    await printer.pdf({ path: pdf, printBackground: true, preferCSSPageSize: true });
+  } finally {
+    await context.close();
+  }
   return pdf;
 }
 
@@ -69,7 +69,7 @@ export async function expectPrintMatchesPreview(page: Page, sheet: Locator, temp
   const folder = mkdtempSync(join(tmpdir(), `qv-print-${template}-`));
   try {
     const html = await page.evaluate((id) => window.buildPrint(window.sampleResume(id), true), template);
-    const printing = printToPdfInBackground(html, folder);
+    const printing = printToPdfInBackground(page, html, folder);
     const drawing = sheet.locator('[data-theme-scope] > div').first();
     const box = (await drawing.boundingBox())!;
     expect(box.width).toBeGreaterThan(790);

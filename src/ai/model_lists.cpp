@@ -15,10 +15,6 @@
 namespace qv::ai {
 namespace {
 
-std::string trimmed(std::string_view text) {
-  return std::string(support::trim_unicode_whitespace(text));
-}
-
 enum class Family { anthropic, gemini, openai_compatible };
 
 Family family_of(std::string_view provider_id) {
@@ -114,15 +110,16 @@ Result<AiModelList> list_provider_models(const std::filesystem::path& workspace_
   const auto settings = QV_TRY(workspace::load_workspace_settings(workspace_root));
   AiModelList list{.provider = provider_id_or_default(input.provider, settings)};
   const std::string configured = configured_base_url(settings, list.provider);
-  const std::string given_base = input.base_url ? trimmed(*input.base_url) : std::string();
+  const std::string given_base =
+      input.base_url ? support::trimmed_unicode(*input.base_url) : std::string();
   const std::string base_url = given_base.empty() ? configured : given_base;
 
-  std::string key = input.api_key ? trimmed(*input.api_key) : std::string();
+  std::string key = input.api_key ? support::trimmed_unicode(*input.api_key) : std::string();
   const bool stored_key = key.empty();
   if (stored_key) {
     // An unreadable vault counts as no key, the same as an absent one.
     const auto read = workspace::read_secret(workspace_root, provider_key_name(list.provider), store);
-    if (read && *read) key = trimmed(**read);
+    if (read && *read) key = support::trimmed_unicode(**read);
   }
   if (key.empty()) return list;
   if (stored_key) QV_TRY_STATUS(check_stored_key_address(base_url, configured, list.provider));

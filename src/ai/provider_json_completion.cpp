@@ -53,11 +53,6 @@ const JsonValue* member_of(const JsonValue& value, const char* name) {
   return found == value.end() ? nullptr : &*found;
 }
 
-const JsonValue* first_element(const JsonValue* value) {
-  if (value == nullptr || !value->is_array() || value->empty()) return nullptr;
-  return &value->front();
-}
-
 std::optional<std::string> string_member(const JsonValue* value, const char* name) {
   if (value == nullptr) return std::nullopt;
   const JsonValue* member = member_of(*value, name);
@@ -192,6 +187,11 @@ std::optional<JsonValue> json_response_format_for_model(std::string_view model) 
 bool gemini_json_mode_model(std::string_view model) {
   const std::string segment = last_segment_lowered(model);
   return !segment.empty() && contains(kGeminiJsonModels, segment);
+}
+
+const JsonValue* first_element(const JsonValue* value) {
+  if (value == nullptr || !value->is_array() || value->empty()) return nullptr;
+  return &value->front();
 }
 
 std::optional<std::string> openai_completion_text(const JsonValue& reply) {

@@ -33,6 +33,8 @@ bool gemini_json_mode_model(std::string_view model);
 std::optional<std::string> openai_completion_text(const JsonValue& reply);
 std::string anthropic_content_text(const JsonValue* content);
 std::string gemini_parts_text(const JsonValue& parts);
+// The first element of a reply's array, or null when the value is no array or an empty one.
+const JsonValue* first_element(const JsonValue* value);
 
 // The request bodies, compact with members in key order.
 std::string anthropic_request_body(std::string_view model, std::string_view system_prompt,

@@ -9,14 +9,10 @@
 namespace qv::ai {
 namespace {
 
-std::string trimmed(std::string_view text) {
-  return std::string(support::trim_unicode_whitespace(text));
-}
-
 // The override trimmed when it is given and not blank.
 std::optional<std::string> given(const std::optional<std::string>& value) {
   if (!value) return std::nullopt;
-  std::string text = trimmed(*value);
+  std::string text = support::trimmed_unicode(*value);
   if (text.empty()) return std::nullopt;
   return text;
 }
@@ -30,7 +26,7 @@ const workspace::ProviderRuntimeSettings* entry_of(
 }  // namespace
 
 std::optional<std::string> normalize_provider_id(std::string_view name) {
-  std::string id = trimmed(name);
+  std::string id = support::trimmed_unicode(name);
   if (id.empty()) return std::nullopt;
   for (char& c : id) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -45,13 +41,13 @@ std::string provider_id_or_default(const std::optional<std::string>& name,
   if (name) {
     if (auto id = normalize_provider_id(*name)) return *id;
   }
-  return trimmed(settings.ai.default_provider);
+  return support::trimmed_unicode(settings.ai.default_provider);
 }
 
 std::string configured_base_url(const workspace::WorkspaceSettingsDocument& settings,
                                 std::string_view provider_id) {
   if (const auto* entry = entry_of(settings, provider_id)) {
-    if (std::string value = trimmed(entry->base_url); !value.empty()) return value;
+    if (std::string value = support::trimmed_unicode(entry->base_url); !value.empty()) return value;
   }
   return default_provider_base_url(provider_id);
 }
@@ -59,14 +55,15 @@ std::string configured_base_url(const workspace::WorkspaceSettingsDocument& sett
 std::string configured_model(const workspace::WorkspaceSettingsDocument& settings,
                              std::string_view provider_id) {
   if (const auto* entry = entry_of(settings, provider_id)) {
-    if (std::string value = trimmed(entry->model); !value.empty()) return value;
+    if (std::string value = support::trimmed_unicode(entry->model); !value.empty()) return value;
   }
   return default_provider_model(provider_id);
 }
 
 Status check_stored_key_address(std::string_view base_url, std::string_view configured,
                                 std::string_view provider_id) {
-  if (without_trailing_slashes(trimmed(base_url)) == without_trailing_slashes(trimmed(configured))) {
+  if (without_trailing_slashes(support::trimmed_unicode(base_url)) ==
+      without_trailing_slashes(support::trimmed_unicode(configured))) {
     return {};
   }
   return failure("the stored API key of provider '" + std::string(provider_id) +
@@ -85,7 +82,7 @@ Result<ResolvedProviderRequest> resolve_provider_request(
     if (!id) return failure("provider '" + *named + "' is not part of the desktop runtime contract");
     resolved.provider_id = *id;
   } else {
-    resolved.provider_id = trimmed(settings.ai.default_provider);
+    resolved.provider_id = support::trimmed_unicode(settings.ai.default_provider);
   }
   const std::string configured = configured_base_url(settings, resolved.provider_id);
   resolved.base_url = given(base_url).value_or(configured);
@@ -93,7 +90,7 @@ Result<ResolvedProviderRequest> resolve_provider_request(
 
   const std::string key_name = provider_key_name(resolved.provider_id);
   const auto stored = QV_TRY(workspace::read_secret(workspace_root, key_name, store));
-  resolved.api_key = stored ? trimmed(*stored) : std::string();
+  resolved.api_key = stored ? support::trimmed_unicode(*stored) : std::string();
   if (resolved.api_key.empty()) {
     return failure("No API key is configured for provider '" + resolved.provider_id +
                    "'. Save `" + key_name + "` first.");

@@ -32,11 +32,6 @@ const JsonValue* member_of(const JsonValue* value, const char* name) {
   return found == value->end() ? nullptr : &*found;
 }
 
-const JsonValue* first_element(const JsonValue* value) {
-  if (value == nullptr || !value->is_array() || value->empty()) return nullptr;
-  return &value->front();
-}
-
 JsonValue text_parts(const std::string& text) {
   return JsonValue::array({JsonValue{{"text", text}}});
 }

@@ -9,17 +9,13 @@
 namespace qv::ai {
 namespace {
 
-std::string trimmed(std::string_view text) {
-  return std::string(support::trim_unicode_whitespace(text));
-}
-
 // The first of: empty when cleared, the input, the current entry's value, the built-in one.
 std::string chosen_value(bool cleared, std::string_view input, const std::string* current,
                          std::string built_in) {
   if (cleared) return {};
-  if (std::string value = trimmed(input); !value.empty()) return value;
+  if (std::string value = support::trimmed_unicode(input); !value.empty()) return value;
   if (current != nullptr) {
-    if (std::string value = trimmed(*current); !value.empty()) return value;
+    if (std::string value = support::trimmed_unicode(*current); !value.empty()) return value;
   }
   return built_in;
 }
@@ -47,7 +43,9 @@ std::string provider_key_name(std::string_view provider_id) {
 Result<workspace::WorkspaceSettingsDocument> update_provider_config(
     const std::filesystem::path& workspace_root, const ProviderConfigUpdateInput& input) {
   const std::optional<std::string> id = workspace::canonical_provider_id(input.provider);
-  if (!id) return failure("unsupported provider '" + trimmed(input.provider) + "'");
+  if (!id) {
+    return failure("unsupported provider '" + support::trimmed_unicode(input.provider) + "'");
+  }
   const bool clear_base_url = input.clear_base_url.value_or(false);
   const bool clear_model = input.clear_model.value_or(false);
   return workspace::modify_workspace_settings(
@@ -69,7 +67,7 @@ Result<workspace::WorkspaceSettingsDocument> update_provider_config(
         }
         if (input.set_as_default) document.ai.default_provider = *id;
         if (input.resume_import_vision_model) {
-          std::string vision = trimmed(*input.resume_import_vision_model);
+          std::string vision = support::trimmed_unicode(*input.resume_import_vision_model);
           document.ai.resume_import_vision_model =
               vision.empty() ? std::nullopt : std::optional<std::string>(std::move(vision));
         }

@@ -46,11 +46,6 @@ std::optional<std::int64_t> kept_version(const std::filesystem::path& file) {
   return version_of(*kept);
 }
 
-std::uint64_t now_or_zero() {
-  const auto now = now_epoch_ms();
-  return now && *now > 0 ? static_cast<std::uint64_t>(*now) : 0;
-}
-
 // Keeps a verified payload unless a later version is kept already; false then.
 PlatformResult<bool> keep_verified_config(const std::filesystem::path& root,
                                           const RemoteConfigSnapshot& snapshot,
@@ -128,7 +123,7 @@ PlatformResult<RemoteConfigSnapshot> fetch_remote_config(std::string_view reques
   snapshot.version = version_of(*value);
   const ConfigVerdict verdict = verify_config_signature(payload, signature, public_key_text);
   snapshot.verification = std::string(verdict.verdict);
-  snapshot.fetched_at_epoch_ms = now_or_zero();
+  snapshot.fetched_at_epoch_ms = now_epoch_ms_or_zero();
   if (!verdict.verified) return snapshot;
 
   auto kept = keep_verified_config(*root, snapshot, payload);

@@ -39,11 +39,6 @@ constexpr std::size_t kMaxAddressBytes = 200;
 // One lock for every load-change-save of the state file in the process.
 std::mutex endpoint_file_mutex;
 
-std::uint64_t now_or_zero() {
-  const auto now = now_epoch_ms();
-  return now && *now > 0 ? static_cast<std::uint64_t>(*now) : 0;
-}
-
 std::string without_trailing_slashes(std::string_view text) {
   while (text.ends_with('/')) text.remove_suffix(1);
   return std::string(text);
@@ -132,7 +127,7 @@ std::optional<std::string> record_endpoint_result(const std::filesystem::path& w
     record->fallback_url = record->base_url;
     record->base_url = fallback;
     record->swapped = true;
-    record->switched_at_epoch_ms = now_or_zero();
+    record->switched_at_epoch_ms = now_epoch_ms_or_zero();
     message = "主地址连续失败，已切换到备用地址 " + record->base_url;
   } else if (record->fail_count >= kBuiltInAfterFailures) {
     message = "远端地址持续不可用，已回落到内置地址";
@@ -173,7 +168,7 @@ Result<bool> apply_remote_endpoint(const std::filesystem::path& workspace_root,
   if (primary.empty()) return false;
 
   std::lock_guard lock(endpoint_file_mutex);
-  const std::uint64_t now = now_or_zero();
+  const std::uint64_t now = now_epoch_ms_or_zero();
   RemoteEndpoint record = load_remote_endpoint(workspace_root).value_or(RemoteEndpoint{});
   if (record.base_url == primary) {
     record.version = version;

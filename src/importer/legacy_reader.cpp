@@ -9,13 +9,12 @@
 
 #include "importer/importer_dry_run.h"
 #include "storage/sqlite.h"
+#include "storage/workspace_database.h"
 #include "support/json_writer.h"
 #include "support/utf8.h"
 
 namespace qv::importer {
 namespace {
-
-constexpr int kBusyTimeoutMs = 5000;
 
 struct LegacyResumeRecord {
   std::string id, title, template_id;
@@ -467,7 +466,7 @@ Result<LegacyImportRows> read_staged_legacy_database(const LegacyReadInputs& inp
     return failure(fmt::format("failed to open staged legacy SQLite database {}: {}",
                                inputs.database.string(), connection.error()));
   }
-  sqlite3_busy_timeout(connection->get(), kBusyTimeoutMs);
+  sqlite3_busy_timeout(connection->get(), storage::kBusyTimeoutMs);
   sqlite3* db = connection->get();
 
   LegacyRecords records = QV_TRY(read_legacy_records(db));

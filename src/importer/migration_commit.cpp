@@ -9,14 +9,13 @@
 
 #include "importer/migration_audit.h"
 #include "storage/sqlite.h"
+#include "storage/workspace_database.h"
 #include "storage/workspace_database_gate.h"
 #include "support/clock.h"
 #include "support/json_writer.h"
 
 namespace qv::importer {
 namespace {
-
-constexpr int kBusyTimeoutMs = 5000;
 
 Status bind_optional_text(sqlite3_stmt* statement, int index, const std::optional<std::string>& text) {
   return text ? storage::bind_text(statement, index, *text) : storage::bind_null(statement, index);
@@ -285,7 +284,7 @@ Result<LegacyImportCommitOutcome> commit_legacy_import(const ImporterDryRunRepor
   }
   connection->get_deleter().hold = std::move(share);
   sqlite3* db = connection->get();
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db, storage::kBusyTimeoutMs);
   if (auto configured = storage::execute_batch(
           db, "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL;");
       !configured) {

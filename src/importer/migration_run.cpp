@@ -17,12 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool metadata_readable(const fs::path& path) {
-  std::error_code error;
-  (void)fs::symlink_status(path, error);
-  return !error;
-}
-
 ImporterMigrationExecution failed_migration_execution(const ImporterDryRunReport& report,
                                                       std::string summary,
                                                       std::optional<std::string> source_database,

@@ -47,12 +47,6 @@ constexpr auto describe_record(std::type_identity<StagingRowDetails>) {
       member("sourcePath", &R::source_path), member("stagedPath", &R::staged_path));
 }
 
-bool metadata_readable(const fs::path& path) {
-  std::error_code error;
-  (void)fs::symlink_status(path, error);
-  return !error;
-}
-
 bool source_readable(const fs::path& path) {
   std::error_code error;
   (void)fs::status(path, error);
@@ -228,6 +222,12 @@ Status write_audit_rows(const fs::path& database, const std::string& run_id,
 }
 
 }  // namespace
+
+bool metadata_readable(const fs::path& path) {
+  std::error_code error;
+  (void)fs::symlink_status(path, error);
+  return !error;
+}
 
 fs::path wal_companion(const fs::path& database, const char* suffix) {
   fs::path companion = database;

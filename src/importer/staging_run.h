@@ -28,6 +28,9 @@ Result<ImporterStagingExecution> stage_legacy_sources(const ImporterDryRunReport
 // Creates the file's parent folder with all missing parents.
 Status ensure_import_parent_directory(const std::filesystem::path& file);
 
+// Whether the path's own entry can be read: a link counts, whether or not its target exists.
+bool metadata_readable(const std::filesystem::path& path);
+
 // The companions SQLite keeps beside a database in WAL mode.
 std::filesystem::path wal_companion(const std::filesystem::path& database, const char* suffix);
 

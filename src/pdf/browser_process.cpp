@@ -13,14 +13,14 @@
 #include <system_error>
 #include <utility>
 
+#include "support/os_error.h"
+
 extern char** environ;
 
 namespace qv::pdf {
 namespace {
 
 constexpr std::chrono::milliseconds kPipeGracePeriod{2000};
-
-std::string os_error_text(int error_number) { return std::system_category().message(error_number); }
 
 void close_fd(int& fd) {
   if (fd >= 0) {

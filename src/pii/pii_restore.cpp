@@ -8,12 +8,12 @@
 
 #include "pii/pii_masking.h"
 #include "pii/placeholder_reader.h"
+#include "support/ascii.h"
 
 namespace qv::pii {
 namespace {
 
 bool is_kind_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 void take_digit(PlaceholderReader& reader, char c) {
   const auto digit = static_cast<std::uint64_t>(c - '0');
@@ -51,21 +51,21 @@ bool read_placeholder_byte(PlaceholderReader& reader, char c) {
         return true;
       }
       // Without a kind the number may follow the opening at once.
-      if (is_digit(c) && !reader.kind_read) {
+      if (is_ascii_digit(c) && !reader.kind_read) {
         take_digit(reader, c);
         return true;
       }
       reader.phase = Phase::rejected;
       return false;
     case Phase::number:
-      if (is_digit(c)) {
+      if (is_ascii_digit(c)) {
         take_digit(reader, c);
         return true;
       }
       reader.phase = Phase::rejected;
       return false;
     case Phase::digits:
-      if (is_digit(c)) {
+      if (is_ascii_digit(c)) {
         take_digit(reader, c);
         return true;
       }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "pii/pii_masking.h"
+#include "support/ascii.h"
 #include "support/unicode_trim.h"
 #include "support/utf8.h"
 
@@ -28,11 +29,11 @@ struct Detection {
 };
 
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_local_char(char c) {
-  return is_letter(c) || is_digit(c) || c == '%' || c == '+' || c == '-' || c == '.' || c == '_';
+  return is_letter(c) || is_ascii_digit(c) || c == '%' || c == '+' || c == '-' || c == '.' ||
+         c == '_';
 }
-bool is_domain_char(char c) { return is_letter(c) || is_digit(c) || c == '-' || c == '.'; }
+bool is_domain_char(char c) { return is_letter(c) || is_ascii_digit(c) || c == '-' || c == '.'; }
 bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 std::string ascii_lower(std::string_view text) {
@@ -46,13 +47,13 @@ std::string ascii_lower(std::string_view text) {
 bool digits_at(std::string_view text, std::size_t at, std::size_t count) {
   if (at + count > text.size()) return false;
   for (std::size_t i = at; i < at + count; ++i) {
-    if (!is_digit(text[i])) return false;
+    if (!is_ascii_digit(text[i])) return false;
   }
   return true;
 }
 
 std::optional<Detection> email_at(std::string_view text, std::size_t p) {
-  if (!is_letter(text[p]) && !is_digit(text[p])) return std::nullopt;
+  if (!is_letter(text[p]) && !is_ascii_digit(text[p])) return std::nullopt;
   if (p > 0 && is_local_char(text[p - 1])) return std::nullopt;
   std::size_t at = p;
   while (at < text.size() && is_local_char(text[at])) ++at;
@@ -150,8 +151,8 @@ std::size_t mobile_end_at(std::string_view text, std::size_t at) {
     }
   }
   if (end == npos) return npos;
-  if (end < text.size() && is_digit(text[end])) return npos;
-  if (end + 1 < text.size() && is_digit(text[end + 1]) &&
+  if (end < text.size() && is_ascii_digit(text[end])) return npos;
+  if (end + 1 < text.size() && is_ascii_digit(text[end + 1]) &&
       (text[end] == '-' || (separator == ' ' && text[end] == ' '))) {
     return npos;
   }
@@ -184,9 +185,9 @@ DigitRun read_digit_run(std::string_view text, std::size_t p) {
   DigitRun run{.digits = {}, .end = p};
   while (run.end < text.size()) {
     const char c = text[run.end];
-    if (is_digit(c)) {
+    if (is_ascii_digit(c)) {
       run.digits.push_back(c);
-    } else if (c == '-' && run.end + 1 < text.size() && is_digit(text[run.end + 1])) {
+    } else if (c == '-' && run.end + 1 < text.size() && is_ascii_digit(text[run.end + 1])) {
       run.hyphen = true;
     } else {
       break;
@@ -197,14 +198,14 @@ DigitRun read_digit_run(std::string_view text, std::size_t p) {
 }
 
 std::optional<Detection> digit_run_at(std::string_view text, std::size_t p) {
-  const bool after_number = p > 0 && (is_digit(text[p - 1]) || text[p - 1] == '-');
+  const bool after_number = p > 0 && (is_ascii_digit(text[p - 1]) || text[p - 1] == '-');
   if (text[p] == '+') {
     if (after_number || text.substr(p + 1, 2) != "86") return std::nullopt;
     const std::size_t end = mobile_end_at(text, p + 3);
     if (end == npos) return std::nullopt;
     return Detection{end, "phone"};
   }
-  if (!is_digit(text[p]) || after_number) return std::nullopt;
+  if (!is_ascii_digit(text[p]) || after_number) return std::nullopt;
   const DigitRun run = read_digit_run(text, p);
   const std::size_t count = run.digits.size();
   if (count == 17 && !run.hyphen && run.end < text.size() &&

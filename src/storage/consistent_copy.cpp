@@ -10,14 +10,13 @@
 #include <thread>
 
 #include "storage/sqlite.h"
+#include "storage/workspace_database.h"
 #include "storage/workspace_database_gate.h"
 #include "support/directories.h"
 #include "support/ids.h"
 
 namespace qv::storage {
 namespace {
-
-constexpr int kBusyTimeoutMs = 5000;
 
 struct BackupFinisher {
   void operator()(sqlite3_backup* backup) const { sqlite3_backup_finish(backup); }

@@ -9,13 +9,12 @@
 
 #include "support/directories.h"
 #include "support/ids.h"
+#include "support/os_error.h"
 
 namespace qv {
 namespace {
 
 constexpr std::string_view kFailurePrefix = "保存本地恢复文件失败：";
-
-std::string os_error_text(int code) { return std::generic_category().message(code); }
 
 // Owns a file descriptor for the span of one write.
 class FileDescriptor {

@@ -12,4 +12,9 @@ Result<std::int64_t> now_epoch_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count();
 }
 
+std::uint64_t now_epoch_ms_or_zero() {
+  const auto now = now_epoch_ms();
+  return now && *now > 0 ? static_cast<std::uint64_t>(*now) : 0;
+}
+
 }  // namespace qv

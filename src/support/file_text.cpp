@@ -8,11 +8,10 @@
 #include <system_error>
 
 #include "support/display_path.h"
+#include "support/os_error.h"
 
 namespace qv {
 namespace {
-
-std::string os_error_text(int code) { return std::generic_category().message(code); }
 
 struct DescriptorCloser {
   int fd;

@@ -52,6 +52,10 @@ std::string_view trim_leading_unicode_whitespace(std::string_view text) {
   return text.substr(begin);
 }
 
+std::string trimmed_unicode(std::string_view text) {
+  return std::string(trim_unicode_whitespace(text));
+}
+
 std::string_view trim_unicode_whitespace(std::string_view text) {
   text = trim_leading_unicode_whitespace(text);
   std::size_t end = text.size();

@@ -4,6 +4,7 @@
 // UTF-8 are never white space, so such text is trimmed only up to them.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace qv::support {
@@ -12,6 +13,8 @@ namespace qv::support {
 bool is_unicode_white_space(char32_t code_point);
 
 std::string_view trim_unicode_whitespace(std::string_view text);
+// The same as a string of its own.
+std::string trimmed_unicode(std::string_view text);
 // The same at the start only; trailing white space stays.
 std::string_view trim_leading_unicode_whitespace(std::string_view text);
 

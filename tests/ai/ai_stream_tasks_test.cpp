@@ -15,6 +15,7 @@
 #include "test_support/scripted_relay.h"
 #include "test_support/scoped_data_home.h"
 #include "workspace/settings_store.h"
+#include "test_support/json_text.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ using qv::test::RelayScript;
 using qv::test::ScriptedRelay;
 using qv::test::sse;
 
-JsonValue json(std::string_view text) { return qv::parse_json_text(text).value(); }
+using qv::test::json;
 
 const std::string kDone = sse(R"({"delta":"{\"ok\":true}","done":true,"finishReason":"stop"})");
 

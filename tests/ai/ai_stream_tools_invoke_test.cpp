@@ -15,11 +15,12 @@
 #include "test_support/keyring_session.h"
 #include "test_support/resume_tool_list.h"
 #include "test_support/scoped_data_home.h"
+#include "test_support/json_text.h"
 
 namespace qv::test {
 namespace {
 
-JsonValue json(const std::string& text) { return parse_json_text(text).value(); }
+using qv::test::json;
 
 std::string event(const JsonValue& payload) {
   return PlatformDouble::sse_event(write_compact_json(payload));

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "support/json_reader.h"
+#include "test_support/json_text.h"
 
 namespace {
 
 using qv::ai::extract_json_object;
 using qv::ai::parse_fenced_json;
 
-qv::JsonValue json(std::string_view text) { return qv::parse_json_text(text).value(); }
+using qv::test::json;
 
 // A failure is written as the start of its message.
 struct Expected {

@@ -9,6 +9,7 @@
 #include "support/json_reader.h"
 #include "test_support/app_fixture.h"
 #include "test_support/scripted_relay.h"
+#include "test_support/json_text.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using qv::test::RelayScript;
 using qv::test::ScriptedRelay;
 using qv::test::sse;
 
-JsonValue json(std::string_view text) { return qv::parse_json_text(text).value(); }
+using qv::test::json;
 
 const std::string kResume =
     "# 王小明\n\n## 工作经历\n- 某公司 后端工程师 2020-01 至今，负责接口设计";

@@ -9,6 +9,7 @@
 #include "support/json_reader.h"
 #include "test_support/app_fixture.h"
 #include "test_support/scripted_relay.h"
+#include "test_support/json_text.h"
 
 namespace {
 
@@ -19,10 +20,10 @@ using qv::test::RelayScript;
 using qv::test::ScriptedRelay;
 using qv::test::sse;
 
-const std::string kId = "01HZX3K9Q2ABCDEFGHJKMNPQRS";
-const std::string kLabel = "（请求编号：" + kId + "）";
+const std::string kRequestId = "01HZX3K9Q2ABCDEFGHJKMNPQRS";
+const std::string kLabel = "（请求编号：" + kRequestId + "）";
 
-JsonValue json(std::string_view text) { return qv::parse_json_text(text).value(); }
+using qv::test::json;
 
 struct EngineRun {
   qv::test::AppFixture fixture;
@@ -54,7 +55,7 @@ AiStreamParams prompt(std::string text) {
 
 TEST(RelayChatStream, EmitsStartedThenEachPieceThenCompleted) {
   ScriptedRelay relay(RelayScript{
-      .headers = {{"x-request-id", kId}},
+      .headers = {{"x-request-id", kRequestId}},
       // Pieces cut inside blocks and separators, a comment, CRLF, and an empty delta ignored.
       .chunks = {": keep-alive\n\ndata: {\"delta\":\"Hel", "lo\"}\r\n\r\ndata: {\"delta\":\"\"}\n",
                  "\n" + sse(R"({"delta":", 世界"})") + "data: {\"done\":true,",
@@ -189,7 +190,7 @@ struct FailureCase {
 
 TEST(RelayChatStream, EndsWithTheMessageOfWhatWentWrong) {
   using qv::entitlement::PlatformError;
-  const std::vector<qv::http::Header> id = {{"x-request-id", kId}};
+  const std::vector<qv::http::Header> id = {{"x-request-id", kRequestId}};
   const std::string done = sse(R"({"done":true,"finishReason":"stop"})");
   FailureCase cases[] = {
       {"relay refusal passes through unlabelled",

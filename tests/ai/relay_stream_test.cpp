@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/json_reader.h"
+#include "test_support/json_text.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using qv::ai::relay_transport_error;
 
 const std::string kId = "01HZX3K9Q2ABCDEFGHJKMNPQRS";
 
-qv::JsonValue json(std::string_view text) { return qv::parse_json_text(text).value(); }
+using qv::test::json;
 
 TEST(RelayRequestId, TakesOnlyTwentySixLettersAndDigits) {
   using Headers = std::vector<qv::http::Header>;

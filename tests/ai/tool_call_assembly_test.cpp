@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/json_reader.h"
+#include "test_support/json_text.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ using qv::ai::accumulate_tool_call_delta;
 using qv::ai::finalize_tool_calls;
 using qv::ai::ToolCallAccumulators;
 
-qv::JsonValue json(std::string_view text) { return qv::parse_json_text(text).value(); }
+using qv::test::json;
 
 ToolCallAccumulators accumulate(const std::vector<const char*>& pieces) {
   ToolCallAccumulators calls;

@@ -5,13 +5,11 @@
 #include "app/app_update_check.h"
 #include "app/app_update_version.h"
 #include "support/json_writer.h"
+#include "test_support/result_text.h"
 
 namespace {
 
-template <typename T>
-std::string error_of(const qv::Result<T>& result) {
-  return result ? "success" : result.error();
-}
+using qv::test::error_of;
 
 TEST(AppUpdateManifest, PublicationDatesTakeTheDisplayForm) {
   struct Case {

@@ -16,6 +16,7 @@
 #include "support/json_writer.h"
 #include "test_support/recording_shell.h"
 #include "test_support/scoped_data_home.h"
+#include "test_support/result_text.h"
 
 namespace {
 
@@ -26,10 +27,7 @@ using qv::test::UpdateServiceDouble;
 constexpr std::string_view kPlatformFeed = "/platform/v1/updates/stable";
 constexpr std::string_view kConfiguredFeed = "/configured/v1/updates/stable";
 
-template <typename T>
-std::string error_of(const qv::Result<T>& result) {
-  return result ? "success" : result.error();
-}
+using qv::test::error_of;
 
 class RecordingLauncher final : public qv::platform::InstallerLauncher {
  public:

@@ -8,16 +8,12 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
-
 #include <nlohmann/json.hpp>
+
+#include "support/ascii.h"
 
 namespace qv::test {
 namespace {
-
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::string sha256_hex(const std::string& bytes) {
   unsigned char digest[crypto_hash_sha256_BYTES];
@@ -99,7 +95,7 @@ constexpr const char* kRegisterKeys[] = {"app_version", "arch",       "hw_hash",
 }  // namespace
 
 std::string PlatformDouble::LoggedRequest::header(const std::string& name) const {
-  const auto found = headers.find(lower(name));
+  const auto found = headers.find(ascii_lowercase(name));
   return found == headers.end() ? std::string() : found->second;
 }
 
@@ -306,7 +302,8 @@ void PlatformDouble::handle(const httplib::Request& request, httplib::Response& 
   if (const auto mark = request.target.find('?'); mark != std::string::npos) {
     logged.raw_query = request.target.substr(mark + 1);
   }
-  for (const auto& [name, value] : request.headers) logged.headers.emplace(lower(name), value);
+  for (const auto& [name, value] : request.headers)
+    logged.headers.emplace(ascii_lowercase(name), value);
   for (const auto& [name, value] : request.params) {
     logged.query += (logged.query.empty() ? "" : "&") + name + "=" + value;
   }

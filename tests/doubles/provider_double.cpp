@@ -3,13 +3,10 @@
 #include <cctype>
 #include <chrono>
 
+#include "support/ascii.h"
+
 namespace qv::test {
 namespace {
-
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::string presented_key(const httplib::Request& request) {
   const std::string bearer = request.get_header_value("Authorization");
@@ -22,7 +19,7 @@ std::string presented_key(const httplib::Request& request) {
 }  // namespace
 
 std::string ProviderDouble::LoggedRequest::header(const std::string& name) const {
-  const auto found = headers.find(lower(name));
+  const auto found = headers.find(ascii_lowercase(name));
   return found == headers.end() ? std::string() : found->second;
 }
 
@@ -67,7 +64,8 @@ std::vector<ProviderDouble::LoggedRequest> ProviderDouble::requests() const {
 void ProviderDouble::handle(const httplib::Request& request, httplib::Response& response) {
   LoggedRequest logged{request.method, request.target, request.path, {}, request.body,
                        presented_key(request)};
-  for (const auto& [name, value] : request.headers) logged.headers.emplace(lower(name), value);
+  for (const auto& [name, value] : request.headers)
+    logged.headers.emplace(ascii_lowercase(name), value);
   Reply reply;
   {
     std::lock_guard lock(mutex_);

@@ -9,13 +9,14 @@
 #include "support/json_writer.h"
 #include "test_support/scoped_data_home.h"
 #include "workspace/settings_store.h"
+#include "test_support/json_text.h"
 
 namespace {
 
 using qv::JsonValue;
 using qv::pii::PiiMasker;
 
-JsonValue json(std::string_view text) { return qv::parse_json_text(text).value(); }
+using qv::test::json;
 
 TEST(PiiTextMasking, DetectsEachKindWhereItStartsAndEnds) {
   struct Case {

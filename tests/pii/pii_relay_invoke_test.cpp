@@ -13,6 +13,7 @@
 #include "support/json_reader.h"
 #include "test_support/keyring_session.h"
 #include "test_support/scoped_data_home.h"
+#include "test_support/json_text.h"
 
 namespace qv::test {
 namespace {
@@ -22,7 +23,7 @@ const std::string kPrompt =
     "候选人邮箱 li.ming@example.com，手机 13812345678，身份证 110105199001011234，座机 "
     "010-12345678。";
 
-JsonValue json(const std::string& text) { return parse_json_text(text).value(); }
+using qv::test::json;
 
 std::vector<std::string> read_lines(const std::string& file) {
   std::vector<std::string> lines;

@@ -9,16 +9,14 @@
 #include <vector>
 
 #include "test_support/scoped_data_home.h"
+#include "test_support/result_text.h"
 
 namespace {
 
 using qv::platform::InstallerKind;
 using qv::platform::InstallMode;
 
-template <typename T>
-std::string error_of(const qv::Result<T>& result) {
-  return result ? "success" : result.error();
-}
+using qv::test::error_of;
 
 TEST(InstallerCommand, ArgumentsFollowTheInstallerKindAndMode) {
   struct Case {

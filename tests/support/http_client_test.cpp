@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "doubles/loopback_server.h"
+#include "test_support/result_text.h"
 
 namespace {
 
@@ -17,10 +18,7 @@ using qv::http::Request;
 using qv::test::LoopbackServer;
 using qv::test::Transport;
 
-template <typename T>
-std::string error_of(const qv::Result<T>& result) {
-  return result ? "success" : result.error();
-}
+using qv::test::error_of;
 
 TEST(HttpClient, TrustsTheTestAuthorityOnlyWhenAskedTo) {
   LoopbackServer server(Transport::https);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "doubles/minisign_signer.h"
+#include "test_support/result_text.h"
 
 namespace {
 
@@ -36,10 +37,7 @@ qv::Status check(std::string_view data, std::string_view signature_file,
   return qv::minisign::verify(data, *signature, *key);
 }
 
-template <typename T>
-std::string error_of(const qv::Result<T>& result) {
-  return result ? "success" : result.error();
-}
+using qv::test::error_of;
 
 TEST(Minisign, AcceptsBothFormsMadeByTheCommandLineTool) {
   EXPECT_TRUE(check(kToolData, kToolPrehashedSignature, kToolPublicKey));

@@ -10,16 +10,13 @@
 #include "support/json_reader.h"
 #include "support/json_writer.h"
 #include "test_support/command_workspace.h"
+#include "test_support/json_text.h"
 
 namespace {
 
 using qv::JsonValue;
 
-JsonValue json(const std::string& text) {
-  auto parsed = qv::parse_json_text(text);
-  EXPECT_TRUE(parsed.has_value()) << text;
-  return parsed ? *parsed : JsonValue();
-}
+using qv::test::json;
 
 struct DocumentCommandsTest : qv::test::CommandWorkspace {
   JsonValue create(const std::string& input_json = "{}") {

@@ -7,13 +7,14 @@
 
 #include "support/json_reader.h"
 #include "support/json_writer.h"
+#include "test_support/json_text.h"
 
 namespace {
 
 using qv::JsonValue;
 using qv::documents::resume_from_parsed_json;
 
-JsonValue json(const std::string& text) { return *qv::parse_json_text(text); }
+using qv::test::json;
 
 TEST(ParsedResumeDocument, NonObjectsAndUnknownKeysGiveNoSections) {
   for (const char* value : {"[1]", "\"text\"", "5", "{}", R"({"other":[1]})"}) {
