@@ -40,8 +40,11 @@ TEST(PlatformBackground, AnAnnouncedAddressIsAppliedAndUsedNext) {
   background.learnt(first.base_url());
   first.set_config({.payload = R"({"apiBaseUrl":")" + next.base_url() + R"("})", .version = "7"});
 
-  const QvInvokeOutcome run = run_qv_invoke(
-      {"--background", "3"}, background.wrapper(first, "300,60000,700,60000"));
+  // The watcher starts at once and the heartbeat 2.5 s later: a change that lands after the first
+  // beat leaves the device registered at the old address, which the new one does not know, so the
+  // gap is wide enough for a loaded machine.
+  const QvInvokeOutcome run =
+      run_qv_invoke({"--background", "5"}, background.wrapper(first, "0,60000,2500,60000"));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "[platform-endpoint] 已应用新的服务端地址\n");
   EXPECT_EQ(read_file(background.events),
