@@ -120,10 +120,12 @@ test('dragging a section with the keyboard moves it and renumbers every section'
   await handle.focus();
   await page.keyboard.press('Space');
   await expect(handle).toHaveAttribute('aria-pressed', 'true');
-  // Each step waits for the list to settle, so the drop lands where the keys moved it.
-  for (const _ of [1, 2]) {
+  // A key press moves from where the last render put the entry: each step waits until the drag
+  // announces the entry it is over, so a loaded machine cannot fold two presses into one.
+  const ids = await page.getByTestId('section-list').locator('[data-section-id]').evaluateAll((rows) => rows.map((row) => row.getAttribute('data-section-id')));
+  for (const over of ids.slice(1, 3)) {
     await page.keyboard.press('ArrowDown');
-    await page.waitForTimeout(300);
+    await expect(page.getByText(`was moved over droppable area ${over}.`)).toBeAttached();
   }
   await page.keyboard.press('Space');
   await expect.poll(async () => (await lastSave(page))?.sections.map((section) => [section.sectionType, section.sortOrder])).toEqual([

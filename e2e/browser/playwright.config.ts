@@ -2,8 +2,10 @@ import { defineConfig } from '@playwright/test';
 import { availableParallelism } from 'node:os';
 import { appOrigin, appPort, harnessOrigin } from './origins';
 
-// Debian's chromium, never a downloaded browser. The background-networking flags keep it from
-// reaching for services this machine's closed network refuses.
+// Debian's chromium, never a downloaded browser: its headless shell, which draws and prints a
+// page with less than half the full browser's work (the host's own printing uses the full one). The
+// background-networking flags keep it from reaching for services this machine's closed network
+// refuses.
 export default defineConfig({
   testDir: '.',
   testMatch: '*.spec.ts',
@@ -18,7 +20,7 @@ export default defineConfig({
     baseURL: appOrigin,
     browserName: 'chromium',
     launchOptions: {
-      executablePath: '/usr/bin/chromium',
+      executablePath: '/usr/bin/chromium-headless-shell',
       args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
     },
   },
