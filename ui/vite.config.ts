@@ -14,5 +14,14 @@ export default defineConfig({
   build: { outDir: '../dist', emptyOutDir: true },
   // CI may run these on two loaded cores: a test that renders and builds a file can take seconds.
   // Vitest leaves one core to itself by default, which on two cores runs the files one at a time.
-  test: { environment: 'jsdom', include: ['src/**/*.test.{ts,tsx}'], testTimeout: 30_000, maxWorkers: availableParallelism() },
+  // Each file gets a VM context of its own in a long-lived process: a fresh process per file
+  // loaded jsdom again each time, nine tenths of the run.
+  test: {
+    environment: 'jsdom',
+    pool: 'vmForks',
+    setupFiles: ['src/testing/webCrypto.ts'],
+    include: ['src/**/*.test.{ts,tsx}'],
+    testTimeout: 30_000,
+    maxWorkers: availableParallelism(),
+  },
 });
