@@ -188,7 +188,11 @@ test.describe('GitHub lookup', () => {
 });
 
 test('a stored split of 90 opens at the widest the editor may take', async ({ page }) => {
-  await openEditor(page, everySection, () => localStorage.setItem('vendrasi.editor.split-percent', '90'));
+  // Init scripts run in every frame, the page-fit measuring frame too: only the page stores the
+  // split, or the measuring would put 90 back after the pane stored its own.
+  await openEditor(page, everySection, () => {
+    if (window.top === window) localStorage.setItem('vendrasi.editor.split-percent', '90');
+  });
   await expect(page.getByTestId('split-pane')).toHaveAttribute('data-split', '75.00');
   await page.getByRole('separator').focus();
   await page.keyboard.press('ArrowLeft');
