@@ -4,11 +4,21 @@
 
 namespace qv::support {
 
-TaskPool::TaskPool(std::size_t thread_count, TaskEnded on_task_ended)
-    : on_task_ended_(std::move(on_task_ended)) {
-  const std::size_t count = std::max<std::size_t>(thread_count, 1);
-  threads_.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
+namespace {
+
+// The pool whose thread this is, so that a thread can tell which pool it belongs to without
+// looking at the pool's changing list of threads.
+thread_local const TaskPool* current_pool = nullptr;
+
+}  // namespace
+
+TaskPool::TaskPool(std::size_t core_threads, TaskEnded on_task_ended,
+                   std::chrono::milliseconds keep_alive)
+    : on_task_ended_(std::move(on_task_ended)),
+      core_threads_(std::max<std::size_t>(core_threads, 1)),
+      keep_alive_(keep_alive) {
+  std::lock_guard lock(mutex_);
+  for (std::size_t i = 0; i < core_threads_; ++i) threads_.emplace_back([this] { work(); });
 }
 
 TaskPool::~TaskPool() {
@@ -17,36 +27,72 @@ TaskPool::~TaskPool() {
     stopping_ = true;
   }
   wake_.notify_all();
-  for (std::thread& thread : threads_) thread.join();
+  // Tasks still running may start more threads; join until none is left.
+  for (;;) {
+    std::list<std::thread> ending;
+    {
+      std::lock_guard lock(mutex_);
+      ending.splice(ending.end(), threads_);
+      ending.splice(ending.end(), retired_);
+    }
+    if (ending.empty()) return;
+    for (std::thread& thread : ending) thread.join();
+  }
 }
 
 void TaskPool::post(Task task) {
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(task));
+    if (queue_.size() > idle_ && threads_.size() < kMaxThreads) {
+      threads_.emplace_back([this] { work(); });
+    }
   }
   wake_.notify_one();
+  join_retired();
 }
 
-bool TaskPool::runs_on_this_thread() const {
-  const auto self = std::this_thread::get_id();
-  return std::any_of(threads_.begin(), threads_.end(),
-                     [self](const std::thread& thread) { return thread.get_id() == self; });
+bool TaskPool::runs_on_this_thread() const { return current_pool == this; }
+
+std::size_t TaskPool::thread_count() const {
+  std::lock_guard lock(mutex_);
+  return threads_.size();
+}
+
+void TaskPool::join_retired() {
+  std::list<std::thread> ended;
+  {
+    std::lock_guard lock(mutex_);
+    ended.swap(retired_);
+  }
+  for (std::thread& thread : ended) thread.join();
 }
 
 void TaskPool::work() {
+  current_pool = this;
+  std::unique_lock lock(mutex_);
   for (;;) {
-    Task task;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    ++idle_;
+    const bool woken =
+        wake_.wait_for(lock, keep_alive_, [this] { return stopping_ || !queue_.empty(); });
+    --idle_;
+    if (queue_.empty()) {
       // Queued tasks still run when stopping: each of them owes somebody an answer.
-      if (queue_.empty()) return;
-      task = std::move(queue_.front());
-      queue_.pop_front();
+      if (stopping_) return;
+      if (!woken && threads_.size() > core_threads_) {
+        const auto self = std::ranges::find_if(
+            threads_, [](const std::thread& t) { return t.get_id() == std::this_thread::get_id(); });
+        retired_.splice(retired_.end(), threads_, self);
+        return;
+      }
+      continue;
     }
+    Task task = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
     task();
     on_task_ended_();
+    lock.lock();
   }
 }
 

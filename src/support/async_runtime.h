@@ -1,8 +1,12 @@
-// AsyncRuntime: the host's own task runtime. A small worker pool runs asynchronous commands and
+// AsyncRuntime: the host's own task runtime. A worker pool runs asynchronous commands and
 // timers; a separate blocking pool takes the work that may hold a thread for long (printing a
-// PDF, a workspace recovery), so it never starves the workers. Thread-safe: any thread may
-// spawn. Destroying the runtime drops timers that have not fired (and refuses new ones), waits
-// for queued and running tasks and what they start, and joins every thread.
+// PDF, a workspace recovery). Task bodies block where the work blocks (a platform request, a
+// relay stream of many minutes, a lock), so neither pool makes a task wait for a busy thread: a
+// pool keeps a few threads and starts another whenever a task arrives while none is free; the
+// extra ones end after a while without work. A quick command therefore answers in its usual
+// time however many slow ones run. Thread-safe: any thread may spawn. Destroying the runtime
+// drops timers that have not fired (and refuses new ones), waits for queued and running tasks
+// and what they start, and joins every thread.
 #pragma once
 
 #include <chrono>
@@ -11,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <list>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -20,28 +25,40 @@ namespace qv::support {
 
 using Task = std::function<void()>;
 
-// A fixed set of threads taking tasks from one queue in order.
+// Threads taking tasks from one queue in order: `core_threads` always, more while tasks would
+// otherwise wait, up to `max_threads`; a thread beyond the core ends after `keep_alive` idle.
 class TaskPool {
  public:
   using TaskEnded = std::function<void()>;
 
-  TaskPool(std::size_t thread_count, TaskEnded on_task_ended);
+  static constexpr std::size_t kMaxThreads = 256;
+  static constexpr std::chrono::seconds kKeepAlive{30};
+
+  TaskPool(std::size_t core_threads, TaskEnded on_task_ended,
+           std::chrono::milliseconds keep_alive = kKeepAlive);
   ~TaskPool();
   TaskPool(const TaskPool&) = delete;
   TaskPool& operator=(const TaskPool&) = delete;
 
   void post(Task task);
   bool runs_on_this_thread() const;
+  std::size_t thread_count() const;
 
  private:
   void work();
+  // Joins the threads that ended for lack of work; called without the lock.
+  void join_retired();
 
   TaskEnded on_task_ended_;
-  std::mutex mutex_;
+  std::size_t core_threads_;
+  std::chrono::milliseconds keep_alive_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Task> queue_;
+  std::size_t idle_ = 0;
   bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  std::list<std::thread> threads_;
+  std::list<std::thread> retired_;
 };
 
 class AsyncRuntime {
