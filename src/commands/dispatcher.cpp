@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "commands/command_table.h"
+#include "commands/record_reader.h"
 #include "support/json_reader.h"
 
 namespace qv::commands {
@@ -17,7 +18,15 @@ bool invoke_handler(app::AppHandle& app, std::string_view name, const std::strin
                   "`: " + std::move(parsed).error()));
     return true;
   }
-  return dispatch_command(app, row->name, CommandPayload(std::move(*parsed)), std::move(reply));
+  CommandPayload payload(std::move(*parsed));
+  if (const auto repeated = find_repeated_member(args_json)) {
+    const std::string detail = duplicate_field_message(repeated->name);
+    reply(failure(repeated->argument.empty()
+                      ? "invalid args for command `" + std::string(row->name) + "`: " + detail
+                      : invalid_args_message({row->name, repeated->argument, payload}, detail)));
+    return true;
+  }
+  return dispatch_command(app, row->name, std::move(payload), std::move(reply));
 }
 
 bool dispatch_command(app::AppHandle& app, std::string_view name, CommandPayload arguments,

@@ -1,5 +1,7 @@
 #include "commands/record_reader.h"
 
+#include <set>
+
 namespace qv::json_detail {
 
 JsonReadResult<std::uint64_t> unsigned_in_range(const JsonNumber& number, std::uint64_t max,
@@ -61,3 +63,63 @@ std::vector<std::pair<const std::string*, const JsonValue*>> sorted_members(
 }
 
 }  // namespace qv::json_detail
+
+namespace qv {
+namespace {
+
+// The first name repeated within an object of the value the reader stands at, which consumes
+// it. The text is known to parse, so a reader failure only ends the search.
+std::optional<std::string> repeated_name_in_value(JsonTextReader& in) {
+  const auto peek = in.peek_after_whitespace();
+  if (!peek) return std::nullopt;
+  bool first = true;
+  if (*peek == '{') {
+    in.consume();
+    std::set<std::string, std::less<>> names;
+    for (;;) {
+      auto name = in.next_member_name(first);
+      if (!name || !*name) break;
+      if (!names.insert(**name).second) return std::move(**name);
+      if (!in.read_colon()) return std::nullopt;
+      if (auto inner = repeated_name_in_value(in)) return inner;
+    }
+    (void)in.close_object();
+    return std::nullopt;
+  }
+  if (*peek == '[') {
+    in.consume();
+    for (;;) {
+      auto more = in.next_element(first);
+      if (!more || !*more) break;
+      if (auto inner = repeated_name_in_value(in)) return inner;
+    }
+    (void)in.close_array();
+    return std::nullopt;
+  }
+  (void)in.skip_value();
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<RepeatedMember> find_repeated_member(std::string_view json_text) {
+  JsonTextReader in(json_text);
+  const auto peek = in.peek_after_whitespace();
+  if (!peek || *peek != '{') {
+    auto name = repeated_name_in_value(in);
+    if (!name) return std::nullopt;
+    return RepeatedMember{"", std::move(*name)};
+  }
+  in.consume();
+  std::set<std::string, std::less<>> arguments;
+  bool first = true;
+  for (;;) {
+    auto name = in.next_member_name(first);
+    if (!name || !*name) return std::nullopt;
+    if (!arguments.insert(**name).second) return RepeatedMember{"", std::move(**name)};
+    if (!in.read_colon()) return std::nullopt;
+    if (auto inner = repeated_name_in_value(in)) return RepeatedMember{**name, std::move(*inner)};
+  }
+}
+
+}  // namespace qv

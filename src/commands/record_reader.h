@@ -1,7 +1,8 @@
 // Reading records from JSON: one declaration per record gives both readers the rules need, the
 // object form (members by name, unknown members skipped) and the array form (members in
-// declared order), from a parsed JsonValue (command arguments) and from JSON text (files, with
-// duplicate members refused and " at line L column C" on every message).
+// declared order), from a parsed JsonValue (command arguments, whose text was searched for
+// repeated members first) and from JSON text (files, with duplicate members refused and " at
+// line L column C" on every message).
 //
 // Declaring a record. Beside the struct, in its namespace, a `describe_record` function lists
 // the members in declared order:
@@ -625,6 +626,18 @@ struct JsonTypeReader<R> {
 };
 
 // ---- Entry points -----------------------------------------------------------------------
+
+// A member name given twice within one object of a command's argument text. `argument` is the
+// top-level member it sits in, empty when the top-level object itself repeats a name.
+struct RepeatedMember {
+  std::string argument;
+  std::string name;
+};
+
+// The first repeated member of a text that parses as JSON; nothing when every object's names
+// are distinct. A parsed value keeps only the later of two equal names, so a record read from
+// it could never tell; the dispatcher refuses such arguments with this before any command runs.
+std::optional<RepeatedMember> find_repeated_member(std::string_view json_text);
 
 // A parsed value as T; the message carries no position.
 template <typename T>

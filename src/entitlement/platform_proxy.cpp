@@ -6,7 +6,6 @@
 #include "entitlement/identity_loading.h"
 #include "entitlement/platform_clients.h"
 #include "entitlement/signed_request.h"
-#include "support/unicode_trim.h"
 
 namespace qv::entitlement {
 
@@ -41,11 +40,7 @@ PlatformResult<WebToolResult> post(std::string_view path, const JsonValue& body)
   auto text = reply_body_text(*reply);
   if (!text)
     return std::unexpected(platform_error_owned("bad_response", "读取响应失败：" + text.error()));
-  // The record reader also takes the array form, which no proxy reply has.
-  const std::string_view trimmed = support::trim_unicode_whitespace(*text);
-  auto payload = trimmed.starts_with('{')
-                     ? read_json_text_as<ProxyPayload>(*text)
-                     : Result<ProxyPayload>(failure("invalid type: expected struct ProxyPayload"));
+  auto payload = read_json_text_as<ProxyPayload>(*text);
   if (!payload) {
     return std::unexpected(
         platform_error_owned("bad_response", "响应格式不正确：" + payload.error()));

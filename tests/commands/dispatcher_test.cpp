@@ -281,4 +281,27 @@ TEST_F(DispatcherTest, TextArgumentsAreParsedBeforeTheCommandRuns) {
                                             [&](qv::Result<std::string> a) { answered = a; }));
 }
 
+// A parsed value keeps only the later of two equal names, so the text is searched before any
+// command runs: a record given a member twice is refused wherever it stands.
+TEST_F(DispatcherTest, EveryCommandRefusesAMemberGivenTwice) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"input":{"model":"a","model":"b"}})", "invalid args `input` for command `{}`: duplicate field `model`"},
+      {R"({"input":{"list":[{"k":1},{"k":2,"k":3}]}})", "invalid args `input` for command `{}`: duplicate field `k`"},
+      {R"({"a":1,"a":2})", "invalid args for command `{}`: duplicate field `a`"},
+  };
+  for (const qv::commands::CommandRow& row : qv::commands::command_table()) {
+    if (row.name == "restart_app") continue;
+    for (const auto& [text, message] : cases) {
+      std::optional<qv::Result<std::string>> answered;
+      ASSERT_TRUE(qv::commands::invoke_handler(fixture_.app(), row.name, text,
+                                               [&](qv::Result<std::string> a) { answered = a; }));
+      fixture_.runtime().wait_until_idle();
+      ASSERT_TRUE(answered && !answered->has_value()) << row.name << " " << text;
+      std::string expected = message;
+      expected.replace(expected.find("{}"), 2, row.name);
+      EXPECT_EQ(answered->error(), expected);
+    }
+  }
+}
+
 }  // namespace

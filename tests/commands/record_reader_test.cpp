@@ -219,6 +219,27 @@ TEST(RecordReaderText, SkippedMembersDoNotCountTowardsTheNestingLimit) {
   EXPECT_EQ(kept.error(), "recursion limit exceeded at line 1 column 136");
 }
 
+TEST(RepeatedMembers, OnlyANameGivenTwiceInOneObjectCounts) {
+  const std::vector<std::pair<std::string, std::optional<std::pair<std::string, std::string>>>> cases = {
+      {R"({"input":{"a":{"k":1},"b":{"k":2}},"other":{"k":3}})", std::nullopt},
+      {R"({"input":["k","k",{"k":1}]})", std::nullopt},
+      {R"({"input":{"s":"{\"k\":1,\"k\":2}"}})", std::nullopt},
+      {R"({"input":{"a":{"k":1,"k":2}}})", std::pair<std::string, std::string>{"input", "k"}},
+      {R"({"x":1,"input":{"a":1,"b":{"c":[{"d":1,"d":2}]}}})", std::pair<std::string, std::string>{"input", "d"}},
+      {R"({"input":1,"input":2})", std::pair<std::string, std::string>{"", "input"}},
+      {R"([{"k":1,"k":2}])", std::pair<std::string, std::string>{"", "k"}},
+      {R"("text")", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) {
+    const auto found = qv::find_repeated_member(text);
+    ASSERT_EQ(found.has_value(), expected.has_value()) << text;
+    if (found) {
+      EXPECT_EQ(found->argument, expected->first) << text;
+      EXPECT_EQ(found->name, expected->second) << text;
+    }
+  }
+}
+
 TEST(RecordReaderValue, VisitsMembersInNameOrderWithoutPositions) {
   auto value = qv::JsonValue::object();
   value["window"] = "no";

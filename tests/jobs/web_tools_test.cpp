@@ -89,7 +89,9 @@ TEST_F(WebTools, FailuresAndPayloadFormsBecomeTheResultRecord) {
       {Fault{.status = 200, .body = R"({"status":0})"},
        R"({"status":200,"body":"null","errorCode":null})"},
       {Fault{.status = 200, .body = R"({"status":1,"status":2,"body":""})"}, "bad_response"},
-      {Fault{.status = 200, .body = R"([1])"}, "bad_response"},
+      {Fault{.status = 200, .body = R"([200,"arr"])"},
+       R"({"status":200,"body":"arr","errorCode":null})"},
+      {Fault{.status = 200, .body = R"([1,"a",2])"}, "bad_response"},
   };
   for (const auto& [fault, expected] : cases) {
     platform.set_fault("/v1/ai/search", fault);
