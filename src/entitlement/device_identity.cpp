@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "support/ascii.h"
 #include "support/atomic_write.h"
 #include "support/file_text.h"
 
@@ -70,10 +71,17 @@ RecordRead<IdentitySelection> read_identity_selection(const fs::path& path) {
 }
 
 Status write_device_identity(const fs::path& path, const DeviceIdentity& record) {
+  if (holds_ascii_control(record.device_id.value_or("")) ||
+      holds_ascii_control(record.user_id.value_or(""))) {
+    return failure(std::string(kControlCharacterInIdMessage));
+  }
   return write_record_file(path, record);
 }
 
 Status write_identity_selection(const fs::path& path, const IdentitySelection& selection) {
+  if (holds_ascii_control(selection.device_id)) {
+    return failure(std::string(kControlCharacterInIdMessage));
+  }
   return write_record_file(path, selection);
 }
 

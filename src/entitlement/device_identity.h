@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 
@@ -90,7 +91,11 @@ std::filesystem::path identity_selection_path(const std::filesystem::path& works
 RecordRead<DeviceIdentity> read_device_identity(const std::filesystem::path& path);
 RecordRead<IdentitySelection> read_identity_selection(const std::filesystem::path& path);
 
-// Two-space indented, atomically replaced; the atomic writer's message on failure.
+inline constexpr std::string_view kControlCharacterInIdMessage = "设备 ID 或账号 ID 含有控制字符";
+
+// Two-space indented, atomically replaced; the atomic writer's message on failure. An id that
+// holds a control character is never written (kControlCharacterInIdMessage): it would travel
+// as a header of every signed request.
 Status write_device_identity(const std::filesystem::path& path, const DeviceIdentity& record);
 Status write_identity_selection(const std::filesystem::path& path,
                                 const IdentitySelection& selection);

@@ -57,4 +57,10 @@ Status store_device_private_key(const std::filesystem::path& workspace, std::str
   return {};
 }
 
+Status remove_device_private_key(const std::filesystem::path& workspace, std::string_view id) {
+  const auto locations = QV_TRY(device_key_locations(workspace, id));
+  return platform::credential_manager_delete(device_credential_store(),
+                                             device_key_target(locations));
+}
+
 }  // namespace qv::entitlement

@@ -35,6 +35,9 @@ std::optional<DeviceSigningKey> read_device_private_key(const std::filesystem::p
 Status store_device_private_key(const std::filesystem::path& workspace, std::string_view id,
                                 std::string_view key_text);
 
+// Removes the credential-store copy of the key; the key file fallback is never touched.
+Status remove_device_private_key(const std::filesystem::path& workspace, std::string_view id);
+
 // The credential store the platform client keeps device keys in: the system's, unless a test
 // put another in its place (nullptr restores the system's).
 platform::CredentialStore& device_credential_store();

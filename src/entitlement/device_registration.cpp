@@ -7,7 +7,9 @@
 #include "entitlement/platform_address.h"
 #include "entitlement/platform_clients.h"
 #include "entitlement/signed_request.h"
+#include "support/ascii.h"
 #include "support/clock.h"
+#include "support/json_reader.h"
 #include "support/json_writer.h"
 
 namespace qv::entitlement {
@@ -40,13 +42,18 @@ constexpr auto describe_record(std::type_identity<DeviceMe>) {
 
 namespace {
 
-// A 2xx reply read strictly as the record; the two bad_response texts otherwise.
+// A 2xx reply read strictly as the record, nesting limited throughout; the two bad_response
+// texts otherwise.
 template <typename Record>
 PlatformResult<Record> read_reply_record(const PlatformReply& reply) {
   if (reply.status < 200 || reply.status > 299) return std::unexpected(platform_http_error(reply));
   auto text = reply_body_text(reply);
   if (!text) {
     return std::unexpected(platform_error_owned("bad_response", "读取响应失败：" + text.error()));
+  }
+  // Skipped members are not limited in depth by the record reader; a device reply's are.
+  if (auto whole = parse_json_text(*text); !whole) {
+    return std::unexpected(platform_error_owned("bad_response", "响应格式不正确：" + whole.error()));
   }
   auto record = read_json_text_as<Record>(*text);
   if (!record) {
@@ -57,16 +64,13 @@ PlatformResult<Record> read_reply_record(const PlatformReply& reply) {
 }
 
 PlatformResult<PlatformReply> post_registration(const std::string& base_url, std::string body) {
-  if (auto allowed = check_platform_base_url(base_url); !allowed) {
-    return std::unexpected(platform_error_owned("request_build_error", allowed.error()));
-  }
   http::Request request;
   request.method = "POST";
   request.url = base_url + "/v1/device/register";
   request.headers = {{"Content-Type", "application/json"}};
   request.body = std::move(body);
   auto reply = execute_platform_request(
-      prepare_on_client(platform_recovery_client(), std::move(request), true));
+      prepare_on_client(platform_recovery_client(), std::move(request)));
   if (!reply) {
     return std::unexpected(
         platform_error_owned("network_error", "网络请求失败：" + reply.error().text));
@@ -98,6 +102,11 @@ PlatformResult<RegistrationOutcome> register_device(DeviceIdentity record,
                                                     const std::string& base_url,
                                                     const std::string& app_version,
                                                     const DeviceSigningKey& key) {
+  // Checked before the address is pinned: a pinned address the rule refuses could never be
+  // registered at, nor left.
+  if (auto allowed = check_platform_base_url(base_url); !allowed) {
+    return std::unexpected(platform_error_owned("request_build_error", allowed.error()));
+  }
   const auto record_path = device_identity_path(workspace_root);
   if (!record.first_registration_endpoint) {
     record.first_registration_endpoint = base_url;
@@ -113,7 +122,8 @@ PlatformResult<RegistrationOutcome> register_device(DeviceIdentity record,
   if (!reply) return std::unexpected(std::move(reply).error());
   auto registered = read_reply_record<RegisterResponse>(*reply);
   if (!registered) return std::unexpected(std::move(registered).error());
-  if (registered->device_id.empty() || registered->user_id.empty()) {
+  if (registered->device_id.empty() || registered->user_id.empty() ||
+      holds_ascii_control(registered->device_id) || holds_ascii_control(registered->user_id)) {
     return std::unexpected(platform_error("bad_response", "平台未返回有效的设备和账号"));
   }
 
@@ -147,6 +157,10 @@ PlatformResult<DeviceVerification> verify_device(DeviceIdentity record,
   if (!reply) return std::unexpected(std::move(reply).error());
   auto me = read_reply_record<DeviceMe>(*reply);
   if (!me) return std::unexpected(std::move(me).error());
+  if (holds_ascii_control(me->user_id.value_or(""))) {
+    return std::unexpected(
+        platform_error("bad_response", "响应格式不正确：userId holds a control character"));
+  }
   if (!me->user_id || me->user_id->empty()) {
     return std::unexpected(platform_error("device_recovery_required", "该设备的原账号不可用"));
   }

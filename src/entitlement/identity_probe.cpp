@@ -1,6 +1,7 @@
 #include "entitlement/identity_probe.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
 #include "entitlement/device_key_store.h"
@@ -47,12 +48,17 @@ void persist_verified_identity(const fs::path& workspace, const IdentityProbe& p
                                const VerifiedDevice& device) {
   const fs::path target = probe.source == IdentitySource::legacy ? recovered_legacy_path(workspace)
                                                                  : device_identity_path(workspace);
+  // The copy the target names now, when it holds this very key: the new copy replaces it.
+  std::optional<std::string> replaced_credential;
   if (const auto stored = read_device_identity(target);
       const auto* record = std::get_if<DeviceIdentity>(&stored)) {
-    if (record->device_id == device.record.device_id && record->user_id == device.record.user_id) {
-      const auto key = read_device_private_key(workspace, *record);
-      if (key && key->seed == device.signing_key.seed) return;
+    const auto key = read_device_private_key(workspace, *record);
+    const bool same_key = key && key->seed == device.signing_key.seed;
+    if (same_key && record->device_id == device.record.device_id &&
+        record->user_id == device.record.user_id) {
+      return;
     }
+    if (same_key) replaced_credential = record->credential_id;
   }
   const std::string credential_id = new_uuid_v4();
   if (!store_device_private_key(workspace, credential_id, seed_base64(device.signing_key))) return;
@@ -60,7 +66,14 @@ void persist_verified_identity(const fs::path& workspace, const IdentityProbe& p
   copy.credential_id = credential_id;
   copy.pending_first_registration = false;
   if (auto written = write_device_identity(target, copy); !written) {
+    (void)remove_device_private_key(workspace, credential_id);
     write_diagnostic_line("[platform-recovery] 保存设备记录失败：" + written.error());
+    return;
+  }
+  const auto stored_back = read_device_private_key(workspace, copy);
+  if (replaced_credential && *replaced_credential != credential_id && stored_back &&
+      stored_back->seed == device.signing_key.seed) {
+    (void)remove_device_private_key(workspace, *replaced_credential);
   }
 }
 

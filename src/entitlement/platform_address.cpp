@@ -2,13 +2,28 @@
 
 #include <string>
 
+#include "support/ascii.h"
+#include "support/http_url.h"
 #include "support/https_or_loopback.h"
 
 namespace qv::entitlement {
 
 Status check_platform_base_url(std::string_view base_url) {
-  if (http::is_https_or_loopback_http(base_url)) return {};
-  return failure(std::string(kInsecurePlatformAddressMessage));
+  const std::size_t separator = base_url.find("://");
+  if (separator == std::string_view::npos) return failure(std::string(kInsecurePlatformAddressMessage));
+  const std::string_view rest = base_url.substr(separator + 3);
+  const std::string_view authority = rest.substr(0, rest.find('/'));
+  if (holds_ascii_control(base_url) || base_url.find_first_of("?#") != std::string_view::npos ||
+      authority.find('@') != std::string_view::npos) {
+    return failure(std::string(kPlatformAddressPartsMessage));
+  }
+  if (!http::is_https_or_loopback_http(base_url)) {
+    return failure(std::string(kInsecurePlatformAddressMessage));
+  }
+  if (authority.empty() || !http::parse_absolute_url(base_url)) {
+    return failure(std::string(kMalformedPlatformAddressMessage));
+  }
+  return {};
 }
 
 }  // namespace qv::entitlement

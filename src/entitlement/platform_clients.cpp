@@ -17,15 +17,16 @@ PlatformClientLimits current_limits() {
 }  // namespace
 
 PlatformClient platform_http_client() {
-  return {"platform http client", current_limits().http_total, std::nullopt, true};
+  return {"platform http client", current_limits().http_total, std::nullopt, kMaxJsonReplyBytes};
 }
 
 PlatformClient platform_stream_client() {
-  return {"platform stream client", std::nullopt, current_limits().stream_connect, false};
+  return {"platform stream client", std::nullopt, current_limits().stream_connect, std::nullopt};
 }
 
 PlatformClient platform_recovery_client() {
-  return {"platform recovery client", current_limits().recovery_total, std::nullopt, false};
+  return {"platform recovery client", current_limits().recovery_total, std::nullopt,
+          kMaxJsonReplyBytes};
 }
 
 void set_platform_client_limits_for_testing(const PlatformClientLimits& lowered) {
@@ -38,14 +39,12 @@ void set_platform_ca_file_for_testing(std::string ca_file) {
   trusted_ca_file = std::move(ca_file);
 }
 
-http::Request prepare_on_client(const PlatformClient& client, http::Request request,
-                                bool never_follow_redirects) {
+http::Request prepare_on_client(const PlatformClient& client, http::Request request) {
   request.total_timeout = client.total_timeout;
   request.connect_timeout = client.connect_timeout;
+  request.max_body_bytes = client.max_reply_bytes;
   request.use_proxies = false;
-  const bool follow = client.follows_redirects && !never_follow_redirects;
-  request.redirects = follow ? http::RedirectPolicy::follow : http::RedirectPolicy::refuse;
-  request.max_redirects = 10;
+  request.redirects = http::RedirectPolicy::refuse;
   std::lock_guard lock(limits_mutex);
   request.ca_file = trusted_ca_file;
   return request;

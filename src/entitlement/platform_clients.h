@@ -1,12 +1,13 @@
 // The three HTTP clients every platform request travels on, as settings of the HTTP wrapper:
 //
-//   platform http client      30 s for the whole exchange, redirects followed (at most 10)
-//   platform stream client    15 s to connect, no overall limit, redirects not followed
-//   platform recovery client  8 s for the whole exchange, redirects not followed
+//   platform http client      30 s for the whole exchange, replies up to 4 MiB
+//   platform stream client    15 s to connect, no overall limit
+//   platform recovery client  8 s for the whole exchange, replies up to 4 MiB
 //
 // None consults a proxy. Each request has a connection of its own, so nothing is ever resent
-// on a reused connection behind the caller's back. Signed requests never follow redirects,
-// whatever the client: a signature and its body must not reach another host.
+// on a reused connection behind the caller's back. The HTTP layer follows no redirect: a
+// signature and its body must not reach another host, and the unsigned GETs follow one only
+// within their origin themselves (anonymous_request.h).
 #pragma once
 
 #include <chrono>
@@ -24,8 +25,13 @@ struct PlatformClient {
   std::string_view name;
   std::optional<std::chrono::milliseconds> total_timeout;
   std::optional<std::chrono::milliseconds> connect_timeout;
-  bool follows_redirects = false;
+  // A longer reply ends the exchange (the reply's body_error says why); none for the stream
+  // client, whose reader bounds what it keeps by the kind of each piece.
+  std::optional<std::size_t> max_reply_bytes;
 };
+
+// Every JSON reply of the platform is small; a larger one is a broken or hostile server.
+inline constexpr std::size_t kMaxJsonReplyBytes = std::size_t{4} << 20;
 
 PlatformClient platform_http_client();
 PlatformClient platform_stream_client();
@@ -44,10 +50,8 @@ void set_platform_client_limits_for_testing(const PlatformClientLimits& limits);
 // The program never sets it; qv-invoke takes it from QV_PLATFORM_CA_FILE.
 void set_platform_ca_file_for_testing(std::string ca_file);
 
-// The request with the client's limits, proxies off, and redirects as the client has them
-// unless `never_follow_redirects`.
-http::Request prepare_on_client(const PlatformClient& client, http::Request request,
-                                bool never_follow_redirects);
+// The request with the client's limits (time and reply size), proxies off, redirects refused.
+http::Request prepare_on_client(const PlatformClient& client, http::Request request);
 
 // Performs a prepared request. A reply whose body broke off after its head is a reply with
 // `body_error` set; only an exchange that brought no head is a transport error.

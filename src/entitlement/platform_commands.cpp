@@ -121,7 +121,10 @@ Result<workspace::WorkspaceSettingsDocument> platform_settings_update(
         if (input.base_url) {
           std::string address = without_trailing_slashes(
               support::trim_unicode_whitespace(*input.base_url));
-          if (!address.empty()) QV_TRY_STATUS(check_platform_base_url(address));
+          // Requests use the address trimmed, so white space left at its end is harmless.
+          if (!address.empty()) {
+            QV_TRY_STATUS(check_platform_base_url(support::trim_unicode_whitespace(address)));
+          }
           settings.platform.base_url = std::move(address);
         }
         if (input.model) {

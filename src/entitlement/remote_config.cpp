@@ -1,11 +1,14 @@
 #include "entitlement/remote_config.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
+#include <vector>
 
 #include "app/platform_base_url.h"
 #include "entitlement/anonymous_request.h"
 #include "entitlement/config_signature.h"
+#include "entitlement/device_key.h"
 #include "entitlement/reply_fields.h"
 #include "support/atomic_write.h"
 #include "support/clock.h"
@@ -33,26 +36,78 @@ std::mutex& channel_mutex(std::string_view channel) {
   return channel_mutexes[0];
 }
 
+constexpr std::size_t kSupersededKept = 256;
+constexpr std::int64_t kOneDayMs = 86'400'000;
+
 std::int64_t version_of(const JsonValue& reply) {
   return as_signed_integer(reply_member(reply, "version")).value_or(0);
 }
 
-// The version of the channel's kept file; nothing when there is no readable one.
-std::optional<std::int64_t> kept_version(const std::filesystem::path& file) {
+// The reply's version is not covered by the signature, so it may only be reported, never trusted
+// to order payloads. Counters, second stamps and millisecond stamps all stay below the current
+// time in milliseconds plus a day; anything above cannot have been issued yet.
+bool is_believable_version(std::int64_t version) {
+  const std::uint64_t now = now_epoch_ms_or_zero();
+  return version <= 0 || static_cast<std::uint64_t>(version) <= now + kOneDayMs;
+}
+
+std::filesystem::path superseded_path(const std::filesystem::path& cache_file) {
+  std::filesystem::path path = cache_file;
+  path.replace_extension(".superseded.json");
+  return path;
+}
+
+std::optional<std::string> payload_digest(const JsonValue& payload) {
+  auto text = canonical_config_text(payload);
+  if (!text) return std::nullopt;
+  return sha256_lower_hex(*text);
+}
+
+// The digest of the payload the channel's kept file holds; nothing without a readable one.
+std::optional<std::string> kept_digest(const std::filesystem::path& file) {
   const auto text = read_utf8_file(file);
   if (!text) return std::nullopt;
   const auto kept = parse_json_text(*text);
-  if (!kept || !kept->is_object() || !kept->contains("version")) return std::nullopt;
-  return version_of(*kept);
+  if (!kept || !kept->is_object() || !kept->contains("payload")) return std::nullopt;
+  return payload_digest((*kept)["payload"]);
 }
 
-// Keeps a verified payload unless a later version is kept already; false then.
+// The digests of the payloads this channel has moved on from, oldest first.
+std::vector<std::string> superseded_digests(const std::filesystem::path& file) {
+  std::vector<std::string> digests;
+  const auto text = read_utf8_file(file);
+  if (!text) return digests;
+  const auto list = parse_json_text(*text);
+  if (!list || !list->is_array()) return digests;
+  for (const JsonValue& entry : *list) {
+    if (entry.is_string()) digests.push_back(entry.get<std::string>());
+  }
+  return digests;
+}
+
+Status remember_superseded(const std::filesystem::path& file, std::vector<std::string> digests,
+                           const std::string& digest) {
+  digests.push_back(digest);
+  if (digests.size() > kSupersededKept) {
+    digests.erase(digests.begin(), digests.end() - kSupersededKept);
+  }
+  return replace_file_atomically(file, write_indented_json(JsonValue(digests)));
+}
+
+// Keeps a verified payload unless the channel has already moved on from it; false then. The
+// signature covers the payload alone, so the payload is all a replay can be recognised by: the
+// kept one may be fetched again, one it has replaced may not.
 PlatformResult<bool> keep_verified_config(const std::filesystem::path& root,
                                           const RemoteConfigSnapshot& snapshot,
                                           const JsonValue& payload) {
   const auto file = remote_config_cache_path(root, snapshot.channel);
+  const auto history_file = superseded_path(file);
+  const std::optional<std::string> digest = payload_digest(payload);
+  if (!digest) return false;
   std::lock_guard lock(channel_mutex(snapshot.channel));
-  if (const auto kept = kept_version(file); kept && snapshot.version < *kept) return false;
+  const std::optional<std::string> kept = kept_digest(file);
+  const std::vector<std::string> superseded = superseded_digests(history_file);
+  if (kept != digest && std::ranges::find(superseded, *digest) != superseded.end()) return false;
   std::function<void()> hook;
   {
     std::lock_guard settings(settings_mutex);
@@ -61,6 +116,13 @@ PlatformResult<bool> keep_verified_config(const std::filesystem::path& root,
   if (hook) hook();
   if (auto created = qv::create_directory(file.parent_path()); !created) {
     return std::unexpected(platform_error_owned("persist_failed", std::move(created).error()));
+  }
+  // Marked before it is replaced: should the replacement fail, the kept payload still counts as
+  // kept, since it matches the file.
+  if (kept && kept != digest) {
+    if (auto marked = remember_superseded(history_file, superseded, *kept); !marked) {
+      return std::unexpected(platform_error_owned("persist_failed", std::move(marked).error()));
+    }
   }
   // A free JsonValue is written with every object's members sorted, the payload's included.
   JsonValue document = JsonValue::object();
@@ -105,10 +167,7 @@ PlatformResult<RemoteConfigSnapshot> fetch_remote_config(std::string_view reques
   snapshot.channel = normalize_release_channel(requested_channel);
 
   auto reply = get_anonymous(base, "/v1/config", {{"channel", snapshot.channel}});
-  if (!reply) {
-    return std::unexpected(
-        platform_error_owned("network_error", "网络请求失败：" + reply.error().text));
-  }
+  if (!reply) return std::unexpected(std::move(reply).error());
   auto value = read_platform_json(*reply);
   if (!value) return std::unexpected(std::move(value).error());
 
@@ -125,6 +184,10 @@ PlatformResult<RemoteConfigSnapshot> fetch_remote_config(std::string_view reques
   snapshot.verification = std::string(verdict.verdict);
   snapshot.fetched_at_epoch_ms = now_epoch_ms_or_zero();
   if (!verdict.verified) return snapshot;
+  if (!is_believable_version(snapshot.version)) {
+    snapshot.verification = std::string(kUnbelievableVersionVerdict);
+    return snapshot;
+  }
 
   auto kept = keep_verified_config(*root, snapshot, payload);
   if (!kept) return std::unexpected(std::move(kept).error());

@@ -2,9 +2,11 @@
 // unsigned GET /v1/config, the payload's signature checked (config_signature.h), and a verified
 // payload kept in WORKSPACE/entitlement/config-CHANNEL.json. An unverified payload is never
 // returned or kept; the caller learns only why. Only the payload is signed, so an old signed
-// reply could be replayed: a verified version below the one already kept for the channel is
-// refused like a bad signature. The version check and the write of one channel's file run under
-// that channel's lock, and the file is replaced atomically.
+// reply could be replayed: every payload the channel has moved on from is remembered (its
+// digest, in config-CHANNEL.superseded.json) and refused when it comes back. The reply's version
+// orders nothing, since anyone on the way may change it; a version no platform can have issued
+// yet is refused and not kept. The check and the writes of one channel run under that
+// channel's lock, and each file is replaced atomically.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,7 @@
 namespace qv::entitlement {
 
 inline constexpr std::string_view kStaleConfigVerdict = "配置版本早于已接受的版本，已忽略";
+inline constexpr std::string_view kUnbelievableVersionVerdict = "配置版本不可信，已忽略";
 
 struct RemoteConfigSnapshot {
   std::string channel;
@@ -51,7 +54,7 @@ void set_config_public_key_override(std::string key_text);
 // The command: the channel ("stable" when none) with the configured key.
 PlatformResult<RemoteConfigSnapshot> platform_remote_config(const std::optional<std::string>& channel);
 
-// Called with the channel's lock held, after the version check and before the write; lets a
+// Called with the channel's lock held, after the replay check and before the writes; lets a
 // test start a competing fetch at the one moment it matters.
 void set_config_cache_hook_for_testing(std::function<void()> hook);
 

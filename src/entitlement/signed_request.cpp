@@ -11,6 +11,7 @@
 
 #include "entitlement/platform_address.h"
 #include "entitlement/remote_endpoint.h"
+#include "support/ascii.h"
 #include "support/clock.h"
 
 namespace qv::entitlement {
@@ -30,7 +31,7 @@ Status check_header(const http::Header& header) {
       !std::ranges::all_of(header.name, [](char c) { return is_token_character(c); })) {
     return failure("invalid HTTP header name: " + header.name);
   }
-  if (header.value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+  if (holds_ascii_control(header.value)) {
     return failure(fmt::format("invalid HTTP header value for {}", header.name));
   }
   return {};
@@ -120,17 +121,17 @@ PlatformResult<http::Request> build_signed_platform_request(const PlatformReques
                    {"X-Nonce", nonce},
                    {"X-Timestamp", std::to_string(*timestamp)},
                    {"X-Signature", signature}};
-  for (const http::Header& header : request.headers) {
+  built.headers.insert(built.headers.end(), request.headers.begin(), request.headers.end());
+  for (const http::Header& header : built.headers) {
     if (auto valid = check_header(header); !valid) {
       return std::unexpected(build_error(std::move(valid).error()));
     }
-    built.headers.push_back(header);
   }
   if (!body.empty()) {
     built.headers.push_back({"Content-Type", "application/json"});
     built.body = body;
   }
-  return prepare_on_client(request.client, std::move(built), /*never_follow_redirects=*/true);
+  return prepare_on_client(request.client, std::move(built));
 }
 
 PlatformResult<PlatformReply> send_platform_request(const PlatformRequest& request) {

@@ -85,6 +85,27 @@ TEST_F(DeviceFiles, SelectionsNameTheirSourceExactly) {
             "本地设备记录无法解析");
 }
 
+// An id becomes a header of every signed request, so one that could end the header is never
+// stored, whichever file it would go to.
+TEST_F(DeviceFiles, IdsHoldingAControlCharacterAreNeverWritten) {
+  const fs::path selection = identity_selection_path(root);
+  for (const std::string& bad : {std::string("dv-inj\r\nX-Injected: yes"), std::string("a\tb"),
+                                std::string("a\0b", 3), std::string("a\x7f")}) {
+    const DeviceIdentity with_device{.install_id = kUuid, .hw_hash = "h", .device_id = bad};
+    const DeviceIdentity with_user{.install_id = kUuid, .hw_hash = "h", .device_id = "d",
+                                   .user_id = bad};
+    for (const DeviceIdentity& record : {with_device, with_user}) {
+      const auto written = write_device_identity(path, record);
+      ASSERT_FALSE(written);
+      EXPECT_EQ(written.error(), "设备 ID 或账号 ID 含有控制字符");
+    }
+    EXPECT_FALSE(write_identity_selection(selection, {IdentitySource::current, bad}));
+  }
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_FALSE(fs::exists(selection));
+  EXPECT_TRUE(write_device_identity(path, {.install_id = kUuid, .hw_hash = "h", .device_id = "dév 1"}));
+}
+
 TEST_F(DeviceFiles, KeysAreFoundUnderEveryFormOfTheirIdAndStoredOnlyInTheCredentialStore) {
   const std::string target = "Quorvane/platform.device." + std::string(kUuid) + ".private_key";
   for (const std::string& id : {std::string(kUuid), std::string("{0F8E6A52-91C4-4D0B-B7A3-5E2C9D1F4A86}"),
@@ -208,6 +229,23 @@ TEST_F(DeviceFiles, AVerifiedDeviceIsCopiedOnceUnderAFreshCredential) {
   const auto rewritten = std::get<DeviceIdentity>(read_device_identity(recovered_legacy_path(root)));
   EXPECT_EQ(rewritten.user_id, "usr-2");
   EXPECT_NE(rewritten.credential_id, copied.credential_id);
+
+  // Each new copy replaces the one before it: one credential per device, however often the
+  // account changes.
+  for (const char* user : {"usr-1", "usr-2", "usr-1", "usr-2"}) {
+    VerifiedDevice account = device;
+    account.record.user_id = user;
+    persist_verified_identity(root, legacy, account);
+    const auto now_stored = std::get<DeviceIdentity>(read_device_identity(recovered_legacy_path(root)));
+    EXPECT_EQ(now_stored.user_id, user);
+    EXPECT_EQ(read_device_private_key(root, now_stored)->seed, key.seed);
+    EXPECT_EQ(store.size(), 1u) << user;
+  }
+
+  // A record naming another key keeps that key's credential.
+  const DeviceSigningKey other_key = *signing_key_from_seed(std::string(32, 'o'));
+  persist_verified_identity(root, legacy, {device.record, "https://p", other_key});
+  EXPECT_EQ(store.size(), 2u);
 }
 
 TEST_F(DeviceFiles, TheProbeTellsWhetherTheVaultNamesADeviceCredential) {

@@ -121,6 +121,46 @@ TEST_F(PlatformCommands, AnAddressInTheClearIsRefusedAndAHandEditedOneSendsNothi
   EXPECT_EQ(platform.requests().size(), 0u);
 }
 
+// A request path is appended to the address: user information would hide the host, a query
+// or a fragment would swallow the path, a control character would end the request line.
+TEST_F(PlatformCommands, TheAddressHoldsOnlySchemeHostPortAndPath) {
+  const auto settings_path = workspace::workspace_settings_path(home.workspace_root());
+  const std::string settings = test::read_file(settings_path);
+  const std::string parts =
+      "平台地址只能包含协议、主机、端口和路径（不能带用户信息、查询、片段或控制字符）";
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"https://user:secret@platform.example", parts},
+      {"https://127.0.0.1@platform.example/v1", parts},
+      {"https://platform.example/some/path?x=1#", parts},
+      {"https://platform.example?x=1", parts},
+      {"https://platform.example#top", parts},
+      {"https://platform.example/a\x01b", parts},
+      {"https://platform.example/a\r\nHost: other", parts},
+      {"https://platform.example/a b", "平台地址格式不正确"},
+      {"https://platform.example:99999", "平台地址格式不正确"},
+      {"https://:443", "平台地址格式不正确"},
+  };
+  for (const auto& [address, message] : refused) {
+    EXPECT_EQ(call_error("platform_settings_update", {{"input", {{"baseUrl", address}}}}), message)
+        << address;
+  }
+  EXPECT_EQ(test::read_file(settings_path), settings);
+
+  for (const char* accepted : {"https://platform.example:8443/base/path", "http://127.0.0.1:9/p"}) {
+    const JsonValue answer = call_ok("platform_settings_update", {{"input", {{"baseUrl", accepted}}}});
+    EXPECT_EQ(answer["platform"]["baseUrl"], accepted);
+  }
+
+  // A hand-edited address is refused before the first registration pins it.
+  auto document = workspace::load_workspace_settings(home.workspace_root()).value();
+  document.platform.base_url = platform.base_url() + "/some/path?x=1#";
+  ASSERT_TRUE(workspace::save_workspace_settings(home.workspace_root(), document));
+  EXPECT_EQ(JsonValue::parse(call_error("platform_register", JsonValue::object()))["message"], parts);
+  EXPECT_EQ(test::read_file(entitlement() / "device.json").find("firstRegistrationEndpoint"),
+            std::string::npos);
+  EXPECT_EQ(platform.requests().size(), 0u);
+}
+
 TEST_F(PlatformCommands, RegistrationRepliesAreReadStrictly) {
   using Fault = test::PlatformDouble::Fault;
   const std::vector<std::pair<Fault, std::string>> cases = {
@@ -128,6 +168,13 @@ TEST_F(PlatformCommands, RegistrationRepliesAreReadStrictly) {
       {Fault{.body = R"({"deviceId":"d","userId":"u","freeGranted":null})"}, "响应格式不正确："},
       {Fault{.body = R"({"deviceId":"d","deviceId":"e","userId":"u","freeGranted":true})"}, "响应格式不正确："},
       {Fault{.body = R"({"deviceId":"","userId":"u","freeGranted":true})"}, "平台未返回有效的设备和账号"},
+      // Either id goes into a header of every signed request.
+      {Fault{.body = R"({"deviceId":"dv-inj\r\nX-Injected: yes","userId":"u","freeGranted":true})"},
+       "平台未返回有效的设备和账号"},
+      {Fault{.body = R"({"deviceId":"d","userId":"u\u0000v","freeGranted":true})"}, "平台未返回有效的设备和账号"},
+      {Fault{.body = R"({"deviceId":"d","userId":"u","freeGranted":true,"x":)" + std::string(128, '[') +
+                     std::string(128, ']') + "}"},
+       "响应格式不正确：recursion limit exceeded"},
       {Fault{.body = R"({"deviceId":"d","userId":"u","freeGranted":true})", .drop_mid_body = true}, "读取响应失败："},
   };
   for (const auto& [fault, start] : cases) {

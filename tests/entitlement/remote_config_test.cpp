@@ -13,6 +13,7 @@
 
 #include "entitlement/device_key.h"
 #include "entitlement/platform_fixture.h"
+#include "support/clock.h"
 #include "support/json_reader.h"
 #include "support/json_writer.h"
 
@@ -152,31 +153,67 @@ TEST_F(RemoteConfigFetch, FailuresComeBackAsPlatformErrors) {
   EXPECT_TRUE(offline.error().message.starts_with("网络请求失败：")) << offline.error().message;
 }
 
-// Only the payload is signed, so an older signed reply could be served again to move the
-// client back to an address it has left.
-TEST_F(RemoteConfigFetch, AVersionBelowTheKeptOneIsRefused) {
+// Only the payload is signed, so an older signed reply could be served again, under any version
+// number, to move the client back to an address it has left.
+TEST_F(RemoteConfigFetch, APayloadTheChannelMovedOnFromIsRefusedWhateverItsVersion) {
+  const std::string old_payload = R"({"apiBaseUrl":"https://old.example"})";
+  serve(old_payload, "4");
+  ASSERT_TRUE(fetch().verified);
   serve(R"({"apiBaseUrl":"https://new.example"})", "5");
   ASSERT_TRUE(fetch().verified);
   const std::string kept_text = read_file(kept("stable"));
 
-  serve(R"({"apiBaseUrl":"https://old.example"})", "4");
-  const RemoteConfigSnapshot replayed = fetch();
-  EXPECT_FALSE(replayed.verified);
-  EXPECT_EQ(replayed.verification, "配置版本早于已接受的版本，已忽略");
-  EXPECT_EQ(replayed.payload, JsonValue::object());
-  EXPECT_EQ(read_file(kept("stable")), kept_text);
+  for (const char* version : {"6", "4", "0"}) {
+    serve(R"({ "apiBaseUrl" : "https://old.example" })", version);
+    const RemoteConfigSnapshot replayed = fetch();
+    EXPECT_FALSE(replayed.verified) << version;
+    EXPECT_EQ(replayed.verification, "配置版本早于已接受的版本，已忽略");
+    EXPECT_EQ(replayed.payload, JsonValue::object());
+    EXPECT_EQ(read_file(kept("stable")), kept_text);
+  }
 
-  // Other channels keep their own versions; the same version is fetched again.
-  serve(R"({"apiBaseUrl":"https://old.example"})", "4");
+  // The kept payload may be fetched again; other channels keep their own history; a payload
+  // never seen before is taken whatever number it comes with.
+  serve(R"({"apiBaseUrl":"https://new.example"})", "5");
+  EXPECT_TRUE(fetch().verified);
+  serve(old_payload, "4");
   EXPECT_TRUE(fetch("beta").verified);
-  serve(R"({"apiBaseUrl":"https://new.example","extra":1})", "5");
+  serve(R"({"apiBaseUrl":"https://new.example","extra":1})", "2");
   EXPECT_TRUE(fetch().verified);
   EXPECT_EQ(parse_json_text(read_file(kept("stable"))).value()["payload"]["extra"], 1);
 }
 
-// A fetch of version 3 arriving while version 5 is being kept must wait for it and then see 5;
-// checked without the lock, it would pass its check against the older file.
-TEST_F(RemoteConfigFetch, OneWriterAtATimeKeepsTheHigherVersion) {
+// A version no platform can have issued yet is refused and leaves no trace, so it cannot shut
+// out the genuine configurations after it.
+TEST_F(RemoteConfigFetch, AnUnbelievableVersionIsRefusedAndForgotten) {
+  serve(R"({"apiBaseUrl":"https://a.example"})", "5");
+  ASSERT_TRUE(fetch().verified);
+  const std::string kept_text = read_file(kept("stable"));
+  const std::int64_t two_days_ahead = static_cast<std::int64_t>(now_epoch_ms_or_zero()) + 172'800'000;
+  for (const std::string& version :
+       {std::string("9223372036854775807"), std::to_string(two_days_ahead)}) {
+    serve(R"({"apiBaseUrl":"https://b.example"})", version);
+    const RemoteConfigSnapshot absurd = fetch();
+    EXPECT_FALSE(absurd.verified) << version;
+    EXPECT_EQ(absurd.verification, "配置版本不可信，已忽略");
+    EXPECT_EQ(absurd.payload, JsonValue::object());
+    EXPECT_EQ(read_file(kept("stable")), kept_text);
+  }
+  const std::int64_t an_hour_ahead = static_cast<std::int64_t>(now_epoch_ms_or_zero()) + 3'600'000;
+  serve(R"({"apiBaseUrl":"https://b.example"})", std::to_string(an_hour_ahead));
+  EXPECT_TRUE(fetch().verified);
+  serve(R"({"apiBaseUrl":"https://c.example"})", "6");
+  EXPECT_TRUE(fetch().verified);
+  EXPECT_EQ(parse_json_text(read_file(kept("stable"))).value()["payload"]["apiBaseUrl"],
+            "https://c.example");
+}
+
+// A replay of the kept payload arriving while a newer one replaces it must wait and then see it
+// replaced; checked without the lock, it would pass as a fetch of the kept payload and write
+// the old one back.
+TEST_F(RemoteConfigFetch, OneWriterAtATimeKeepsTheNewerPayload) {
+  serve(R"({"v":3})", "3");
+  ASSERT_TRUE(fetch().verified);
   serve(R"({"v":5})", "5");
   std::mutex mutex;
   std::condition_variable changed;
@@ -204,7 +241,7 @@ TEST_F(RemoteConfigFetch, OneWriterAtATimeKeepsTheHigherVersion) {
   ASSERT_TRUE(second);
   EXPECT_FALSE(second->verified);
   EXPECT_EQ(second->verification, "配置版本早于已接受的版本，已忽略");
-  EXPECT_EQ(parse_json_text(read_file(kept("stable"))).value()["version"], 5);
+  EXPECT_EQ(parse_json_text(read_file(kept("stable"))).value()["payload"]["v"], 5);
 }
 
 // The kept file is replaced, not rewritten in place: whoever holds the earlier file keeps its

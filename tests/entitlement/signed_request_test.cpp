@@ -112,16 +112,24 @@ TEST(SignedRequest, UnbuildableRequestsFailBeforeAnythingIsSent) {
     std::string base;
     std::vector<http::Header> headers;
     std::string message_start;
+    std::string device_id = "d";
   };
   const std::vector<Case> cases = {
       {"https://platform.test", {{"X-Extra", "a\r\nInjected: 1"}}, "invalid HTTP header value"},
+      {"https://platform.test", {}, "invalid HTTP header value for X-Device-Id",
+       "dv-inj\r\nX-Injected: yes"},
+      {"https://platform.test", {}, "invalid HTTP header value for X-Device-Id", "dv\tx"},
+      {"https://platform.test", {}, "invalid HTTP header value for X-Device-Id",
+       std::string("dv\0x", 4)},
+      {"https://platform.test", {{"X-Ticket", "tkt-1\x7f"}}, "invalid HTTP header value for X-Ticket"},
+      {"https://platform.test", {{"X-Ticket", "tkt-1\x1b[2J"}}, "invalid HTTP header value"},
       {"https://platform.test", {{"Bad Name", "v"}}, "invalid HTTP header name"},
       {"http://platform.example", {}, "平台地址必须使用 https://（仅本机回环地址可用 http://）"},
       {"ftp://127.0.0.1", {}, "平台地址必须使用 https://"},
   };
   for (const Case& c : cases) {
-    PlatformRequest request{device_at(c.base, "d"), platform_http_client(), "GET", "/v1/x", {},
-                            std::nullopt, c.headers};
+    PlatformRequest request{device_at(c.base, c.device_id), platform_http_client(), "GET",
+                            "/v1/x", {}, std::nullopt, c.headers};
     auto built = send_platform_request(request);
     ASSERT_FALSE(built) << c.base;
     EXPECT_EQ(built.error().code, "request_build_error");
