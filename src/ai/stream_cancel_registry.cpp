@@ -41,4 +41,11 @@ void cancel_running_ai_stream(AiStreamCancelRegistry& registry, std::string_view
   }
 }
 
+void cancel_every_running_ai_stream(AiStreamCancelRegistry& registry) {
+  std::lock_guard lock(registry.mutex);
+  for (const auto& [id, count] : registry.running_request_ids) {
+    registry.cancelled_request_ids.insert(id);
+  }
+}
+
 }  // namespace qv::ai

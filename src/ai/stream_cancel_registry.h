@@ -34,4 +34,7 @@ void leave_running_ai_stream(AiStreamCancelRegistry& registry, std::string_view 
 // (the interface may pad what it sends); marks nothing when no such stream runs.
 void cancel_running_ai_stream(AiStreamCancelRegistry& registry, std::string_view request_id);
 
+// Marks every stream now running, as when the program is closing.
+void cancel_every_running_ai_stream(AiStreamCancelRegistry& registry);
+
 }  // namespace qv::ai

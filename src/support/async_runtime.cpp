@@ -140,6 +140,11 @@ void AsyncRuntime::wait_until_idle() {
   idle_changed_.wait(lock, [this] { return outstanding_ == 0; });
 }
 
+bool AsyncRuntime::wait_until_idle_for(std::chrono::milliseconds limit) {
+  std::unique_lock lock(idle_mutex_);
+  return idle_changed_.wait_for(lock, limit, [this] { return outstanding_ == 0; });
+}
+
 void AsyncRuntime::task_started() {
   std::lock_guard lock(idle_mutex_);
   ++outstanding_;

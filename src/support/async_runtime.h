@@ -93,6 +93,8 @@ class AsyncRuntime {
   // Waits until no task is queued, running or waiting on a timer, including tasks that
   // running tasks start. qv-invoke uses it so a command's effects are complete when it exits.
   void wait_until_idle();
+  // The same with a limit: false when tasks still run once it has passed.
+  bool wait_until_idle_for(std::chrono::milliseconds limit);
 
   bool on_worker_thread() const { return workers_.runs_on_this_thread(); }
   bool on_blocking_thread() const { return blocking_.runs_on_this_thread(); }

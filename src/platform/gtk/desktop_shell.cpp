@@ -49,7 +49,8 @@ int run_desktop_shell() {
     // The same executable, started fresh: set-up and all.
     fail_to_run(platform::reexecute_self().error());
   }
-  return 0;
+  // The window is gone, and the runtime must not be left to wait for a stream of many minutes.
+  shell.exit(0);
 }
 
 }  // namespace qv::platform::gtk

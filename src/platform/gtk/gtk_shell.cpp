@@ -1,9 +1,12 @@
 #include "platform/gtk/gtk_shell.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "ai/stream_cancel_registry.h"
 #include "app/link_policy.h"
 #include "platform/gtk/bridge_script.h"
 #include "platform/system_opener.h"
@@ -153,7 +156,20 @@ void GtkShell::restart() {
   }, nullptr);
 }
 
+// A relay stream may run for many minutes, and the endpoint and heartbeat threads hold the
+// handle for the life of the process, so ending waits for neither: running streams are asked to
+// stop and get a moment to end at their next cancellation point, then the process ends. A task
+// cut short leaves nothing half-written: files are replaced atomically and the database commits
+// whole transactions.
 void GtkShell::exit(int status) {
+  constexpr std::chrono::milliseconds kClosingGrace{1500};
+  if (app_.state.ai_stream_cancels) {
+    ai::cancel_every_running_ai_stream(*app_.state.ai_stream_cancels);
+  }
+  // A task ending the program (an update's installer start) would only wait for itself.
+  if (!runtime_.on_worker_thread() && !runtime_.on_blocking_thread()) {
+    (void)runtime_.wait_until_idle_for(kClosingGrace);
+  }
   std::fflush(stdout);
   std::fflush(stderr);
   std::_Exit(status);

@@ -31,7 +31,7 @@ class GtkShell final : public Shell {
   Status open_url(const std::string& url) override;
   Status reveal_item_in_dir(const std::string& path) override;
   void restart() override;
-  void exit(int status) override;
+  [[noreturn]] void exit(int status) override;
 
   app::AppHandle& app_handle() { return app_; }
   const app::ShellContext& context() const { return context_; }
