@@ -1,0 +1,105 @@
+// How long platform_announcements takes on its own and while four slow platform calls (each
+// held by the platform for seconds) and two relay streams run in the same process, against the
+// loopback platform of bench/platform_concurrency.sh (QV_BENCH_PLATFORM). Target: the loaded
+// time within 2 x the idle time.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app_handle.h"
+#include "commands/dispatcher.h"
+#include "entitlement/device_key_store.h"
+#include "platform/credential_store_in_memory.h"
+#include "platform/headless_shell.h"
+#include "support/async_runtime.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct BenchApp {
+  qv::platform::HeadlessShell shell{""};
+  qv::support::AsyncRuntime runtime;
+  qv::app::AppHandle app{.shell = shell, .runtime = runtime};
+  BenchApp() { qv::app::install_shared_state(app); }
+
+  std::future<qv::Result<std::string>> start(const char* name, const std::string& args) {
+    auto answer = std::make_shared<std::promise<qv::Result<std::string>>>();
+    auto future = answer->get_future();
+    qv::commands::invoke_handler(app, name, args, [answer](qv::Result<std::string> result) {
+      answer->set_value(std::move(result));
+    });
+    return future;
+  }
+  qv::Result<std::string> call(const char* name, const std::string& args) {
+    return start(name, args).get();
+  }
+};
+
+// The median of 15 announcement calls, in milliseconds.
+double median_announcements_ms(BenchApp& bench) {
+  std::vector<double> times;
+  for (int i = 0; i < 15; ++i) {
+    const auto begin = Clock::now();
+    (void)bench.call("platform_announcements", "{}");
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+  }
+  std::ranges::sort(times);
+  return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  const char* base = std::getenv("QV_BENCH_PLATFORM");
+  if (base == nullptr) {
+    std::fprintf(stderr, "QV_BENCH_PLATFORM is not set\n");
+    return 1;
+  }
+  char home[] = "/tmp/qv-concurrency-bench.XXXXXX";
+  if (mkdtemp(home) == nullptr) return 1;
+  setenv("XDG_DATA_HOME", home, 1);
+  qv::platform::InMemoryCredentialStore store;
+  qv::entitlement::set_device_credential_store_for_testing(&store);
+  BenchApp bench;
+  (void)bench.call("platform_settings_update",
+                   std::string(R"({"input":{"baseUrl":")") + base + R"("}})");
+  if (auto registered = bench.call("platform_register", "{}"); !registered) {
+    std::fprintf(stderr, "registration failed: %s\n", registered.error().c_str());
+    return 1;
+  }
+  const double idle = median_announcements_ms(bench);
+
+  const auto loaded_from = Clock::now();
+  std::vector<std::future<qv::Result<std::string>>> slow;
+  for (int i = 0; i < 4; ++i) slow.push_back(bench.start("platform_quota", "{}"));
+  for (int i = 0; i < 2; ++i) {
+    if (auto started = bench.call("start_ai_prompt_stream",
+                                  R"({"input":{"provider":"p","prompt":"x"}})");
+        !started) {
+      std::fprintf(stderr, "the stream did not start: %s\n", started.error().c_str());
+      return 1;
+    }
+  }
+  // Let the slow calls and the streams reach the platform before measuring.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const double loaded = median_announcements_ms(bench);
+  std::printf("[bench] platform_announcements: %.1f ms alone, %.1f ms while four slow platform "
+              "calls and two streams run: %.2f x (target: under 2 x)\n",
+              idle, loaded, loaded / idle);
+  for (auto& call : slow) {
+    if (auto quota = call.get(); !quota) std::fprintf(stderr, "a slow call failed: %s\n", quota.error().c_str());
+  }
+  bench.runtime.wait_until_idle();
+  std::printf("[bench] every slow call and stream ended %.1f s after they started\n",
+              std::chrono::duration<double>(Clock::now() - loaded_from).count());
+  qv::entitlement::set_device_credential_store_for_testing(nullptr);
+  return 0;
+}
