@@ -5,6 +5,7 @@
 
 #include "entitlement/platform_clients.h"
 #include "entitlement/platform_fixture.h"
+#include "entitlement/platform_threads.h"
 #include "entitlement/remote_config.h"
 #include "support/json_reader.h"
 #include "workspace/settings_store.h"
@@ -39,6 +40,26 @@ struct HostilePlatform : PlatformWorkspace {
     return head + R"(,"pad":")" + std::string(kOversized, 'x') + "\"}";
   }
 };
+
+// The watcher's cycle as the background thread runs it: an old signed payload under a higher
+// version, and a version no platform can have issued yet, leave every file as it was.
+TEST_F(HostilePlatform, ReplayedAndUnbelievableConfigurationsMoveNothing) {
+  call_ok("platform_account", JsonValue::object());
+  const auto announce = [&](const std::string& address, const std::string& version) {
+    platform.set_config({.payload = R"({"apiBaseUrl":")" + address + R"("})", .version = version});
+    testing::internal::CaptureStderr();
+    entitlement::run_endpoint_watch_cycle(app, platform.config_public_key());
+    return testing::internal::GetCapturedStderr();
+  };
+  ASSERT_EQ(announce("https://first.example", "3"), "[platform-endpoint] 已应用新的服务端地址\n");
+  ASSERT_EQ(announce("https://second.example", "4"), "[platform-endpoint] 已应用新的服务端地址\n");
+  const auto before = state();
+  EXPECT_EQ(announce("https://first.example", "6"), "");
+  EXPECT_EQ(state(), before);
+  EXPECT_EQ(announce("https://third.example", "9223372036854775807"), "");
+  EXPECT_EQ(state(), before);
+  EXPECT_EQ(shell.events().size(), 2u);
+}
 
 TEST_F(HostilePlatform, RedirectsOfTheUnsignedRequestsStayOnTheirOrigin) {
   settle();
