@@ -95,7 +95,9 @@ TEST(AsyncRuntime, TimersRunInDueOrderAndPendingOnesAreDroppedAtDestruction) {
     qv::support::AsyncRuntime runtime(1, 1);
     runtime.spawn_after(40ms, [&] { second = ++order; });
     runtime.spawn_after(10ms, [&] { first = ++order; });
-    std::this_thread::sleep_for(100ms);
+    // Both have run before the runtime goes; waited for, so a loaded machine cannot drop them.
+    const auto limit = std::chrono::steady_clock::now() + 60s;
+    while (second == 0 && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
     runtime.spawn_after(std::chrono::hours(1), [&] { late_ran = true; });
   }
   EXPECT_EQ(first.load(), 1);
