@@ -6,15 +6,9 @@ invoke=$1
 size_mb=$2
 ip link set lo up
 ip addr add 203.0.113.7/32 dev lo
-scratch=$(mktemp -d /tmp/qv-page-bench.XXXXXX)
-server=
-finish() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap finish EXIT
+source "$(dirname "$0")/python_server.sh"
 
-python3 -c '
+start_python_server '
 import http.server, socketserver, sys
 size = int(sys.argv[1]) << 20
 class Page(http.server.BaseHTTPRequestHandler):
@@ -34,10 +28,7 @@ class Page(http.server.BaseHTTPRequestHandler):
 server = socketserver.TCPServer(("203.0.113.7", 0), Page)
 print(server.server_address[1], flush=True)
 server.serve_forever()
-' "$size_mb" > "$scratch/port" &
-server=$!
-for _ in $(seq 50); do [ -s "$scratch/port" ] && break; sleep 0.1; done
-port=$(cat "$scratch/port")
+' "$size_mb"
 mkdir -p "$scratch/data"
 XDG_DATA_HOME="$scratch/data" HOME="$scratch" /usr/bin/time -f "%M" -o "$scratch/rss" \
   "$invoke" jobs_fetch_page "{\"url\":\"http://203.0.113.7:$port/\"}" >/dev/null 2>"$scratch/err" || true

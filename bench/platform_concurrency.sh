@@ -4,15 +4,9 @@
 set -euo pipefail
 
 bench=$(realpath "${1:?usage: platform_concurrency.sh PATH-TO-platform_concurrency_bench}")
-scratch=$(mktemp -d /tmp/qv-concurrency.XXXXXX)
-server=
-finish() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap finish EXIT
+source "$(dirname "$0")/python_server.sh"
 
-python3 -c '
+start_python_server '
 import http.server, json, time
 replies = {
     "/v1/device/register": {"deviceId": "dev-bench-1", "userId": "usr-bench", "freeGranted": True},
@@ -57,7 +51,5 @@ server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Platform)
 server.daemon_threads = True
 print(server.server_address[1], flush=True)
 server.serve_forever()
-' > "$scratch/port" &
-server=$!
-for _ in $(seq 50); do [ -s "$scratch/port" ] && break; sleep 0.1; done
-QV_BENCH_PLATFORM="http://127.0.0.1:$(cat "$scratch/port")" "$bench"
+'
+QV_BENCH_PLATFORM="http://127.0.0.1:$port" "$bench"

@@ -6,15 +6,9 @@ set -euo pipefail
 
 invoke=$(realpath "${1:?usage: platform_reply_memory.sh PATH-TO-qv-invoke}")
 size_mb=${QV_BENCH_REPLY_MB:-512}
-scratch=$(mktemp -d /tmp/qv-reply-bench.XXXXXX)
-server=
-finish() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap finish EXIT
+source "$(dirname "$0")/python_server.sh"
 
-python3 -c '
+start_python_server '
 import http.server, socketserver, sys
 size = int(sys.argv[1]) << 20
 class Platform(http.server.BaseHTTPRequestHandler):
@@ -36,10 +30,7 @@ class Platform(http.server.BaseHTTPRequestHandler):
 server = socketserver.TCPServer(("127.0.0.1", 0), Platform)
 print(server.server_address[1], flush=True)
 server.serve_forever()
-' "$size_mb" > "$scratch/port" &
-server=$!
-for _ in $(seq 50); do [ -s "$scratch/port" ] && break; sleep 0.1; done
-port=$(cat "$scratch/port")
+' "$size_mb"
 mkdir -p "$scratch/data"
 export XDG_DATA_HOME="$scratch/data" HOME="$scratch"
 "$invoke" platform_settings_update "{\"input\":{\"baseUrl\":\"http://127.0.0.1:$port\"}}" >/dev/null
