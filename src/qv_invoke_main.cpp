@@ -8,7 +8,9 @@
 // Test settings only this runner reads (the program never does): QV_CONFIG_PUBKEY, the
 // configuration key in place of the built-in one; QV_PLATFORM_CA_FILE, the certificate
 // authorities the platform clients trust; QV_BACKGROUND_DELAYS_MS "W1,W,H1,H", the threads'
-// first and repeated sleeps in milliseconds in place of 5 s, 6 h, 8 s and 90 s.
+// first and repeated sleeps in milliseconds in place of 5 s, 6 h, 8 s and 90 s;
+// QV_STARTUP_RECOVERY_KILL_AFTER and QV_RESTORE_KILL_AFTER, the step after which a start-up
+// switch or a snapshot restore kills itself, for the crash tests.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -27,6 +29,7 @@
 #include "jobs/ncss_fetch.h"
 #include "platform/headless_shell.h"
 #include "support/async_runtime.h"
+#include "sync/snapshot_restore.h"
 #include "workspace/paths.h"
 #include "workspace/startup_recovery.h"
 
@@ -37,6 +40,12 @@ namespace {
 // runner carries the hook, never the program.
 void kill_after_chosen_step(std::string_view step) {
   const char* chosen = std::getenv("QV_STARTUP_RECOVERY_KILL_AFTER");
+  if (chosen != nullptr && step == chosen) std::raise(SIGKILL);
+}
+
+// Likewise a snapshot restore right after the replacement step QV_RESTORE_KILL_AFTER names.
+void kill_after_chosen_restore_step(std::string_view step) {
+  const char* chosen = std::getenv("QV_RESTORE_KILL_AFTER");
   if (chosen != nullptr && step == chosen) std::raise(SIGKILL);
 }
 
@@ -64,6 +73,7 @@ void apply_test_settings() {
   if (const char* ca_file = std::getenv("QV_PLATFORM_CA_FILE")) {
     qv::entitlement::set_platform_ca_file_for_testing(ca_file);
   }
+  qv::sync::set_restore_step_hook(kill_after_chosen_restore_step);
 }
 
 struct BackgroundDelays {

@@ -8,6 +8,7 @@
 #include "platform/secret_service_credential_store.h"
 #include "storage/storage_snapshot.h"
 #include "workspace/paths.h"
+#include "workspace/workspace_lock.h"
 
 namespace qv::importer {
 
@@ -75,6 +76,9 @@ Result<ImporterRunReport> execute_importer_staging(app::AppHandle& app) {
 Result<ImporterRunReport> execute_importer_migration(app::AppHandle& app) {
   const ImporterDryRunInputs inputs = QV_TRY(plan_inputs());
   return app.runtime.run_blocking([&app, inputs]() -> Result<ImporterRunReport> {
+    // Its rollback puts back the workspace as it was before: no other process may migrate,
+    // restore or switch the workspace meanwhile.
+    const auto lock = QV_TRY(workspace::take_workspace_lock(inputs.workspace_root));
     ImporterRunReport report = planned_run(inputs);
     if (report.result.state != ImporterPlanState::kReadyForExecution) {
       return failure("importer migration is blocked until dry-run passes: " + report.result.summary);

@@ -15,6 +15,7 @@
 #include "test_support/scoped_data_home.h"
 #include "workspace/vault_files.h"
 #include "workspace/vault_write.h"
+#include "workspace/workspace_lock.h"
 
 namespace {
 
@@ -185,6 +186,20 @@ TEST_F(MigrationRunTest, TheCommandRefusesAPlanThatIsNotReady) {
   EXPECT_EQ(call_error("execute_importer_migration", qv::JsonValue::object()),
             "importer migration is blocked until dry-run passes: Importer dry-run found blocking "
             "issues. Resolve before commit execution.");
+}
+
+// Its rollback would put back the workspace as it was before it began, undoing what a second
+// migration or a restore in another process wrote meanwhile: a second one is refused instead.
+TEST_F(MigrationRunTest, TheCommandIsRefusedWhileAnotherOperationHoldsTheWorkspace) {
+  {
+    const auto held = qv::workspace::take_workspace_lock(workspace);
+    ASSERT_TRUE(held) << held.error();
+    EXPECT_EQ(call_error("execute_importer_migration", qv::JsonValue::object()),
+              qv::workspace::kWorkspaceBusyMessage);
+    EXPECT_EQ(count("SELECT count(*) FROM documents"), 0);
+  }
+  const auto taken_again = qv::workspace::take_workspace_lock(workspace);
+  EXPECT_TRUE(taken_again) << "the lock goes with the operation that held it";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "sync/snapshot_upload.h"
 #include "sync_fixture.h"
 #include "workspace/settings_store.h"
+#include "workspace/workspace_lock.h"
 
 namespace qv::test {
 namespace {
@@ -310,6 +311,79 @@ TEST_F(SnapshotRestoreTest, RestoresIntoAnotherWorkspaceWithItsOwnKeyring) {
     EXPECT_TRUE(fs::exists(entry.path() / "secrets" / "secrets-manifest.json"));
   }
   EXPECT_NE(b_documents_before, read_file(b_root / "tessmire.db"));
+}
+
+// A snapshot larger than the cap is refused while it streams in, and nothing of it stays; so is a
+// restore while another operation holds the workspace.
+TEST_F(SnapshotRestoreTest, RefusesAnOversizedSnapshotAndABusyWorkspaceBeforeAnyChange) {
+  if (!start()) return;
+  configure("/dav", "R");
+  call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
+  call_ok("upload_webdav_snapshot", JsonValue::object());
+  call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
+  const std::uint64_t size = fs::file_size(latest());
+
+  sync::WebdavClient capped;
+  capped.max_snapshot_bytes = size - 1;
+  const Status refused = sync::restore_webdav_snapshot(app, capped);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "WebDAV snapshot is larger than " + std::to_string(size - 1) +
+                                 " bytes, the most a restore accepts");
+  EXPECT_FALSE(fs::exists(root() / "webdav-restore"));
+  EXPECT_FALSE(has_backup(root()));
+  EXPECT_EQ(documents(), 2);
+
+  {
+    const auto held = workspace::take_workspace_lock(root());
+    ASSERT_TRUE(held) << held.error();
+    EXPECT_EQ(call_error("restore_webdav_snapshot", JsonValue::object()),
+              workspace::kWorkspaceBusyMessage);
+    EXPECT_EQ(documents(), 2);
+  }
+  sync::WebdavClient exact;
+  exact.max_snapshot_bytes = size;
+  EXPECT_TRUE(sync::restore_webdav_snapshot(app, exact));
+  EXPECT_EQ(documents(), 1);
+}
+
+// latest.json is overwritten by every upload; when a broken upload left it unreadable the
+// newest numbered snapshot that passes every check is restored instead.
+TEST_F(SnapshotRestoreTest, AnUnreadableLatestFallsBackToTheNewestNumberedSnapshotThatVerifies) {
+  if (!start()) return;
+  configure("/dav", "R");
+  call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
+  call_ok("upload_webdav_snapshot", JsonValue::object());
+  call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
+  const std::string second = call_ok("upload_webdav_snapshot", JsonValue::object())["snapshotName"];
+  call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
+  const std::string third = call_ok("upload_webdav_snapshot", JsonValue::object())["snapshotName"];
+  call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
+
+  const std::string whole = read_file(latest());
+  write_file(latest(), whole.substr(0, whole.size() / 2));
+  // The newest numbered one is broken too (its database altered): the one before it is used.
+  write_file(latest().parent_path() / third,
+             std::string(whole).replace(whole.find("\"bytesBase64\": \"") + 20, 4, "AAAA"));
+  ASSERT_NE(read_file(latest().parent_path() / third), whole);
+  testing::internal::CaptureStderr();
+  const auto restored = call("restore_webdav_snapshot", JsonValue::object());
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(shell.restarts(), 1) << (restored ? "" : restored.error());
+  EXPECT_EQ(documents(), 2);
+  EXPECT_NE(said.find("latest.json is unreadable (failed to parse WebDAV snapshot: "),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("restoring " + second + ", the newest snapshot that verifies"),
+            std::string::npos)
+      << said;
+
+  // Without any numbered snapshot that verifies, the failure is latest.json's own.
+  for (const auto& entry : fs::directory_iterator(latest().parent_path())) {
+    if (entry.path().filename() != "latest.json") write_file(entry.path(), "{");
+  }
+  const std::string message = call_error("restore_webdav_snapshot", JsonValue::object());
+  EXPECT_TRUE(message.starts_with("failed to parse WebDAV snapshot: ")) << message;
+  EXPECT_EQ(documents(), 2);
 }
 
 }  // namespace
