@@ -7,6 +7,7 @@
 #include "importer/staging_run.h"
 #include "platform/secret_service_credential_store.h"
 #include "storage/storage_snapshot.h"
+#include "storage/workspace_database.h"
 #include "workspace/paths.h"
 #include "workspace/workspace_lock.h"
 
@@ -66,6 +67,10 @@ Result<ImporterRunReport> execute_importer_staging(app::AppHandle& app) {
     ImporterRunReport report = planned_run(inputs);
     if (report.result.state != ImporterPlanState::kReadyForExecution) {
       return failure("importer staging is blocked until dry-run passes: " + report.result.summary);
+    }
+    // Its audit rows go into the workspace database: a newer program's file is left unchanged.
+    if (metadata_readable(inputs.workspace_database)) {
+      QV_TRY_STATUS(storage::refuse_newer_workspace_database(inputs.workspace_database));
     }
     report.staging_execution = QV_TRY(stage_legacy_sources(
         report.plan, StagingRunOptions{.write_audit_rows = true, .remove_staged_secrets = true}));

@@ -3,17 +3,25 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <system_error>
 
 #include "importer/legacy_reader.h"
 #include "importer/migration_audit.h"
 #include "importer/staging_run.h"
 #include "storage/consistent_copy.h"
+#include "storage/database_replacement.h"
 #include "storage/workspace_database_gate.h"
 #include "support/display_path.h"
 
 namespace qv::importer {
 namespace {
+
+std::atomic<MigrationStepHook> migration_step_hook{nullptr};
+
+void migration_step_done(std::string_view step) {
+  if (const MigrationStepHook hook = migration_step_hook.load()) hook(step);
+}
 
 namespace fs = std::filesystem;
 
@@ -107,17 +115,14 @@ Status back_up_workspace_database(const fs::path& database, const fs::path& back
                              backup.string(), error.message()));
 }
 
-// The backup replaces the database whole; the failed state's WAL companions would otherwise be
-// replayed into it at the next open.
+// The backup replaces the database whole, through a flushed copy beside it and one rename: a
+// crash meanwhile leaves the failed state or the backup's, never a cut-off file, and the backup
+// itself stays until the run has ended.
 Status restore_workspace_database(const fs::path& backup, const fs::path& database) {
-  std::error_code error;
-  fs::copy_file(backup, database, fs::copy_options::overwrite_existing, error);
-  if (error) return failure(error.message());
-  for (const char* suffix : {"-wal", "-shm"}) {
-    fs::remove(wal_companion(database, suffix), error);
-    if (error) return failure(error.message());
-  }
-  return {};
+  const fs::path scratch = database.parent_path() / (database.filename().native() + ".rollback");
+  QV_TRY_STATUS(storage::write_flushed_copy(backup, scratch));
+  migration_step_done("rollback-staged");
+  return storage::replace_database_files(database, &scratch);
 }
 
 // After a failed commit everything the run staged goes, except the backup, which is kept so
@@ -310,5 +315,7 @@ Result<MigrationRunResult> migrate_staged_legacy_workspace(const ImporterDryRunR
   remove_staged_secrets(report, result.migration);
   return result;
 }
+
+void set_migration_step_hook(MigrationStepHook hook) { migration_step_hook.store(hook); }
 
 }  // namespace qv::importer

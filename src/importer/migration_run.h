@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,12 @@
 #include "support/result.h"
 
 namespace qv::importer {
+
+// Called after a step of the run with its name ("rollback-staged": the backup's copy is flushed
+// beside the database, not yet renamed into place). The crash tests end the process there; the
+// program sets none.
+using MigrationStepHook = void (*)(std::string_view step);
+void set_migration_step_hook(MigrationStepHook hook);
 
 struct MigrationRunResult {
   ImporterStagingExecution staging;

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -96,6 +99,24 @@ Status copy_wal_companions(const fs::path& source, const fs::path& target,
   return {};
 }
 
+// A rollback journal that begins with SQLite's journal header belongs to a transaction that is
+// still being written, or was cut off and not yet rolled back: the main file then holds pages
+// that were never committed. Only SQLite with write access may settle that, so the file is not
+// copied at all.
+std::optional<std::string> unfinished_transaction(const fs::path& database) {
+  static constexpr unsigned char kJournalMagic[] = {0xd9, 0xd5, 0x05, 0xf9,
+                                                    0x20, 0xa1, 0x63, 0xd7};
+  const fs::path journal = wal_companion(database, "-journal");
+  std::ifstream in(journal, std::ios::binary);
+  char header[sizeof kJournalMagic] = {};
+  if (!in || !in.read(header, sizeof header)) return std::nullopt;
+  if (std::memcmp(header, kJournalMagic, sizeof header) != 0) return std::nullopt;
+  return fmt::format(
+      "the predecessor's database {} has an unfinished transaction in {}; close the old app (or "
+      "open it once and close it) and try again",
+      display_path(database), display_path(journal));
+}
+
 struct StagingProgress {
   std::vector<ImporterStagedFile> files;
   std::vector<std::string> warnings;
@@ -115,6 +136,15 @@ void stage_one_file(const ImporterStagedFilePlan& plan, StagingProgress& progres
     progress.warnings.push_back("source missing during staging: " + entry.source_path);
     progress.files.push_back(std::move(entry));
     return;
+  }
+  if (plan.file_kind == LegacySourceKind::kSqliteDatabase) {
+    if (auto unfinished = unfinished_transaction(source)) {
+      progress.warnings.push_back(*unfinished);
+      entry.status = ImporterStagedFileStatus::kError;
+      entry.error = std::move(*unfinished);
+      progress.files.push_back(std::move(entry));
+      return;
+    }
   }
   auto copied = copy_replacing(source, target);
   if (copied && plan.file_kind == LegacySourceKind::kSqliteDatabase) {

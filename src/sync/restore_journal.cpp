@@ -6,6 +6,7 @@
 
 #include "platform/credential_store.h"
 #include "platform/secret_service_credential_store.h"
+#include "storage/database_replacement.h"
 #include "storage/workspace_database_gate.h"
 #include "support/atomic_write.h"
 #include "support/file_text.h"
@@ -61,20 +62,6 @@ Result<Journal> read_journal(const fs::path& file) {
     return failure("the restore journal " + file.native() + " is damaged");
   }
   return Journal{(*value)["backup"].get<std::string>(), (*value)["manifestSaved"].get<bool>()};
-}
-
-// A byte copy beside the database, flushed, so that only a rename makes it live.
-Status put_backup_database_back(const fs::path& database, const fs::path& saved,
-                                const fs::path& folder) {
-  const fs::path copy = folder / kRollbackDatabaseFileName;
-  QV_TRY_STATUS(remove_if_present(copy));
-  std::error_code error;
-  fs::copy_file(saved, copy, error);
-  if (error) return failure("failed to copy " + saved.native() + ": " + error.message());
-  if (auto flushed = flush_file_to_disk(copy); !flushed) {
-    return failure("failed to flush " + copy.native() + ": " + flushed.error());
-  }
-  return replace_database_files(database, &copy);
 }
 
 Status put_settings_back(const fs::path& root, const fs::path& backup) {
@@ -148,25 +135,6 @@ fs::path restore_staged_database_path(const fs::path& workspace_root) {
   return restore_operation_folder(workspace_root) / kStagedDatabaseFileName;
 }
 
-Status replace_database_files(const fs::path& database, const fs::path* replacement) {
-  for (const char* suffix : {"-wal", "-shm"}) {
-    QV_TRY_STATUS(remove_if_present(fs::path(database.native() + suffix)));
-  }
-  if (replacement == nullptr) {
-    QV_TRY_STATUS(remove_if_present(database));
-  } else {
-    std::error_code error;
-    fs::rename(*replacement, database, error);
-    if (error) {
-      return failure("failed to restore database " + database.native() + ": " + error.message());
-    }
-  }
-  if (auto flushed = flush_folder_to_disk(database.parent_path()); !flushed) {
-    return failure("failed to flush " + database.parent_path().native() + ": " + flushed.error());
-  }
-  return {};
-}
-
 Status begin_restore_journal(const fs::path& workspace_root, const fs::path& backup,
                              const std::vector<SecretBackupEntry>& previous_secrets) {
   const fs::path folder = restore_operation_folder(workspace_root);
@@ -196,9 +164,10 @@ Status undo_restore_journal(const fs::path& workspace_root) {
   const fs::path database = workspace_root / workspace::kWorkspaceDatabaseFileName;
   const fs::path saved_database = journal.backup / workspace::kWorkspaceDatabaseFileName;
   if (entry_exists(saved_database)) {
-    QV_TRY_STATUS(put_backup_database_back(database, saved_database, folder));
+    QV_TRY_STATUS(storage::copy_database_into_place(saved_database, database,
+                                                    folder / kRollbackDatabaseFileName));
   } else {
-    QV_TRY_STATUS(replace_database_files(database, nullptr));
+    QV_TRY_STATUS(storage::replace_database_files(database, nullptr));
   }
   QV_TRY_STATUS(put_settings_back(workspace_root, journal.backup));
   QV_TRY_STATUS(put_secrets_back(workspace_root, folder, journal));

@@ -22,11 +22,6 @@ std::filesystem::path restore_operation_folder(const std::filesystem::path& work
 std::filesystem::path restore_download_path(const std::filesystem::path& workspace_root);
 std::filesystem::path restore_staged_database_path(const std::filesystem::path& workspace_root);
 
-// The live database and its -wal and -shm give way to `replacement` (renamed into place, the
-// folder flushed); without a replacement they are only removed.
-Status replace_database_files(const std::filesystem::path& database,
-                              const std::filesystem::path* replacement);
-
 // Records the previous secrets and the manifest, then writes the journal naming `backup`.
 Status begin_restore_journal(const std::filesystem::path& workspace_root,
                              const std::filesystem::path& backup,

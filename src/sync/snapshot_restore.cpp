@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "storage/consistent_copy.h"
+#include "storage/database_replacement.h"
 #include "storage/sqlite.h"
 #include "storage/storage_snapshot.h"
 #include "storage/workspace_database_gate.h"
@@ -259,7 +260,7 @@ Status write_backup_entry(const fs::path& root, const SecretBackupEntry& entry) 
 Status replace_workspace(app::AppHandle& app, const fs::path& root, CheckedSnapshot& snapshot,
                          const fs::path& staged_database) {
   const fs::path database = root / workspace::kWorkspaceDatabaseFileName;
-  QV_TRY_STATUS(replace_database_files(database, &staged_database));
+  QV_TRY_STATUS(storage::replace_database_files(database, &staged_database));
   step_done("database");
   QV_TRY(workspace::modify_workspace_settings(root, [&](workspace::WorkspaceSettingsDocument& doc) -> Status {
     const std::int64_t now = QV_TRY(now_epoch_ms());

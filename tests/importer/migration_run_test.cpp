@@ -1,6 +1,10 @@
 #include "importer/migration_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <string>
@@ -200,6 +204,40 @@ TEST_F(MigrationRunTest, TheCommandIsRefusedWhileAnotherOperationHoldsTheWorkspa
   }
   const auto taken_again = qv::workspace::take_workspace_lock(workspace);
   EXPECT_TRUE(taken_again) << "the lock goes with the operation that held it";
+}
+
+// A crash while the rollback puts the backup back: the copy is whole and flushed beside the
+// database before one rename makes it live, so the database is never a cut-off file. The run
+// is forked, so that it can be killed at that moment; the child never returns into the test.
+TEST_F(MigrationRunTest, KilledWhileTheRollbackPutsTheBackupBackLeavesAWholeDatabase) {
+  {
+    auto connection = open_database();
+    ASSERT_TRUE(qv::storage::execute_batch(
+        connection.get(),
+        "CREATE TRIGGER planted BEFORE INSERT ON migration_audit WHEN NEW.status = "
+        "'commit_completed' BEGIN SELECT RAISE(ABORT, 'planted failure'); END"));
+  }
+  const auto report = plan();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    qv::importer::set_migration_step_hook([](std::string_view step) {
+      if (step == "rollback-staged") std::raise(SIGKILL);
+    });
+    (void)qv::importer::migrate_staged_legacy_workspace(report, store);
+    std::_Exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "the rollback never reached its copy: " << status;
+
+  ASSERT_GT(fs::file_size(database), 0u);
+  auto connection = open_database();
+  EXPECT_EQ(qv::storage::query_optional_text(connection.get(), "PRAGMA integrity_check").value(),
+            std::optional<std::string>("ok"));
+  EXPECT_EQ(count("SELECT count(*) FROM documents"), 0);
+  EXPECT_TRUE(fs::exists(staging_of(report) / "workspace-db-backup.sqlite"));
 }
 
 }  // namespace
