@@ -9,8 +9,9 @@
 // configuration key in place of the built-in one; QV_PLATFORM_CA_FILE, the certificate
 // authorities the platform clients trust; QV_BACKGROUND_DELAYS_MS "W1,W,H1,H", the threads'
 // first and repeated sleeps in milliseconds in place of 5 s, 6 h, 8 s and 90 s;
-// QV_STARTUP_RECOVERY_KILL_AFTER and QV_RESTORE_KILL_AFTER, the step after which a start-up
-// switch or a snapshot restore kills itself, for the crash tests.
+// QV_STARTUP_RECOVERY_KILL_AFTER, QV_RESTORE_KILL_AFTER and QV_MIGRATION_KILL_AFTER, the step
+// after which a start-up switch, a snapshot restore or a legacy migration kills itself, for the
+// crash tests.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include "entitlement/platform_clients.h"
 #include "entitlement/platform_threads.h"
 #include "entitlement/remote_config.h"
+#include "importer/migration_steps.h"
 #include "jobs/ncss_fetch.h"
 #include "platform/headless_shell.h"
 #include "support/async_runtime.h"
@@ -43,9 +45,15 @@ void kill_after_chosen_step(std::string_view step) {
   if (chosen != nullptr && step == chosen) std::raise(SIGKILL);
 }
 
-// Likewise a snapshot restore right after the replacement step QV_RESTORE_KILL_AFTER names.
+// Likewise a snapshot restore right after the step QV_RESTORE_KILL_AFTER names, and a legacy
+// migration after the step QV_MIGRATION_KILL_AFTER names.
 void kill_after_chosen_restore_step(std::string_view step) {
   const char* chosen = std::getenv("QV_RESTORE_KILL_AFTER");
+  if (chosen != nullptr && step == chosen) std::raise(SIGKILL);
+}
+
+void kill_after_chosen_migration_step(std::string_view step) {
+  const char* chosen = std::getenv("QV_MIGRATION_KILL_AFTER");
   if (chosen != nullptr && step == chosen) std::raise(SIGKILL);
 }
 
@@ -74,6 +82,7 @@ void apply_test_settings() {
     qv::entitlement::set_platform_ca_file_for_testing(ca_file);
   }
   qv::sync::set_restore_step_hook(kill_after_chosen_restore_step);
+  qv::importer::set_migration_step_hook(kill_after_chosen_migration_step);
 }
 
 struct BackgroundDelays {

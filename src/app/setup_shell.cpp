@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "entitlement/platform_threads.h"
+#include "importer/import_recovery.h"
+#include "platform/secret_service_credential_store.h"
 #include "skills/builtin_skills.h"
 #include "sync/auto_upload.h"
 #include "sync/restore_journal.h"
@@ -36,6 +38,12 @@ void settle_workspace_operations() {
   // A restore that died is completed or undone before anything can open the database.
   if (auto settled = sync::settle_interrupted_restore(*root); !settled) {
     print_setup_failure("[webdav-restore] failed to undo an interrupted restore: ", settled.error());
+  }
+  // So is the vault of a legacy migration that died while it wrote the predecessor's secrets.
+  if (auto recovered = importer::recover_interrupted_import(*root, platform::system_credential_store());
+      !recovered) {
+    print_setup_failure("[import] failed to put back the vault of an interrupted migration: ",
+                        recovered.error());
   }
   // A scheduled workspace switch happens here too.
   if (auto recovered = workspace::apply_pending_workspace_recovery(*app_data); !recovered) {

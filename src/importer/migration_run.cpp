@@ -3,11 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <atomic>
 #include <system_error>
 
 #include "importer/legacy_reader.h"
 #include "importer/migration_audit.h"
+#include "importer/migration_steps.h"
+#include "importer/import_recovery.h"
 #include "importer/staging_run.h"
 #include "storage/consistent_copy.h"
 #include "storage/database_replacement.h"
@@ -16,12 +17,6 @@
 
 namespace qv::importer {
 namespace {
-
-std::atomic<MigrationStepHook> migration_step_hook{nullptr};
-
-void migration_step_done(std::string_view step) {
-  if (const MigrationStepHook hook = migration_step_hook.load()) hook(step);
-}
 
 namespace fs = std::filesystem;
 
@@ -63,28 +58,6 @@ Result<std::vector<RollbackSnapshotEntry>> snapshot_secrets_for_rollback(
     entries.push_back(std::move(entry));
   }
   return entries;
-}
-
-void restore_secrets_rollback(const std::vector<RollbackSnapshotEntry>& entries,
-                              ImportWarnings& warnings) {
-  for (const RollbackSnapshotEntry& entry : entries) {
-    std::error_code error;
-    if (entry.existed) {
-      fs::copy_file(entry.backup_path, entry.source_path, fs::copy_options::overwrite_existing, error);
-      warnings.push_back(
-          error ? fmt::format("failed to restore {} from rollback snapshot {}: {}",
-                              entry.source_path.string(), entry.backup_path.string(), error.message())
-                : fmt::format("restored {} from rollback snapshot after migration failure.",
-                              entry.source_path.string()));
-    } else if (metadata_readable(entry.source_path)) {
-      fs::remove(entry.source_path, error);
-      warnings.push_back(
-          error ? fmt::format("failed to remove newly created {} after migration failure: {}",
-                              entry.source_path.string(), error.message())
-                : fmt::format("removed newly created {} after migration failure.",
-                              entry.source_path.string()));
-    }
-  }
 }
 
 void remove_rollback_snapshot(const std::vector<RollbackSnapshotEntry>& entries,
@@ -218,8 +191,23 @@ ImporterMigrationExecution migrate_staged_files(const ImporterDryRunReport& repo
   if (!snapshot) return fail(snapshot.error(), display_path(backup));
 
   VaultWriteJournal journal;
+  journal.persist = [&](const std::vector<VaultValueBefore>& entries) {
+    return save_interrupted_import_record(
+        store, {report.config.workspace_root, report.config.run_id, database, *snapshot, entries});
+  };
   auto committed = commit_legacy_import(report, chosen.sqlite, *rows, warnings, journal, store);
+  // The run ends here either way: the record of the values written over is for a dead run only.
+  const auto forget_record = [&] {
+    if (journal.entries.empty()) return;
+    if (auto forgotten =
+            forget_interrupted_import_record(fs::path(report.config.workspace_root), store);
+        !forgotten) {
+      warnings.push_back("the record of the replaced vault values could not be removed: " +
+                         forgotten.error());
+    }
+  };
   if (committed) {
+    forget_record();
     std::optional<std::string> kept_backup;
     std::error_code error;
     fs::remove(backup, error);
@@ -241,7 +229,8 @@ ImporterMigrationExecution migrate_staged_files(const ImporterDryRunReport& repo
     summary += " Workspace database restore from the backup copy also failed.";
   }
   restore_secrets_rollback(*snapshot, warnings);
-  restore_vault_values(journal, store, warnings);
+  restore_vault_values(journal.entries, store, warnings);
+  forget_record();
   if (auto cleaned = clean_staging_keeping_backup(staging_dir, backup); cleaned) {
     warnings.emplace_back("staging directory was cleaned after the failed migration attempt.");
     summary += " Staging artifacts were cleaned.";
@@ -277,6 +266,28 @@ ImporterMigrationExecution migrate_chosen_inputs(const ImporterDryRunReport& rep
 }
 
 }  // namespace
+
+void restore_secrets_rollback(const std::vector<RollbackSnapshotEntry>& entries,
+                              ImportWarnings& warnings) {
+  for (const RollbackSnapshotEntry& entry : entries) {
+    std::error_code error;
+    if (entry.existed) {
+      fs::copy_file(entry.backup_path, entry.source_path, fs::copy_options::overwrite_existing, error);
+      warnings.push_back(
+          error ? fmt::format("failed to restore {} from rollback snapshot {}: {}",
+                              entry.source_path.string(), entry.backup_path.string(), error.message())
+                : fmt::format("restored {} from rollback snapshot after migration failure.",
+                              entry.source_path.string()));
+    } else if (metadata_readable(entry.source_path)) {
+      fs::remove(entry.source_path, error);
+      warnings.push_back(
+          error ? fmt::format("failed to remove newly created {} after migration failure: {}",
+                              entry.source_path.string(), error.message())
+                : fmt::format("removed newly created {} after migration failure.",
+                              entry.source_path.string()));
+    }
+  }
+}
 
 Result<std::optional<StagedMigrationInput>> select_staged_migration_input(
     const ImporterDryRunReport& report, LegacySourceKind kind, ImportWarnings& warnings) {
@@ -315,7 +326,5 @@ Result<MigrationRunResult> migrate_staged_legacy_workspace(const ImporterDryRunR
   remove_staged_secrets(report, result.migration);
   return result;
 }
-
-void set_migration_step_hook(MigrationStepHook hook) { migration_step_hook.store(hook); }
 
 }  // namespace qv::importer

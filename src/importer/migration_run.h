@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,12 +16,6 @@
 #include "support/result.h"
 
 namespace qv::importer {
-
-// Called after a step of the run with its name ("rollback-staged": the backup's copy is flushed
-// beside the database, not yet renamed into place). The crash tests end the process there; the
-// program sets none.
-using MigrationStepHook = void (*)(std::string_view step);
-void set_migration_step_hook(MigrationStepHook hook);
 
 struct MigrationRunResult {
   ImporterStagingExecution staging;
@@ -43,5 +36,10 @@ struct RollbackSnapshotEntry {
   std::filesystem::path backup_path;
   bool existed = false;
 };
+
+// Puts each vault file back from its copy (or removes it when it did not exist before); one
+// warning per file.
+void restore_secrets_rollback(const std::vector<RollbackSnapshotEntry>& entries,
+                              ImportWarnings& warnings);
 
 }  // namespace qv::importer

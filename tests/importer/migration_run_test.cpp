@@ -12,6 +12,7 @@
 
 #include "importer/importer_commands.h"
 #include "importer/importer_dry_run.h"
+#include "importer/migration_steps.h"
 #include "platform/credential_store_in_memory.h"
 #include "storage/sqlite.h"
 #include "test_support/command_workspace.h"
