@@ -45,6 +45,9 @@ void settle_workspace_operations() {
     print_setup_failure("[import] failed to put back the vault of an interrupted migration: ",
                         recovered.error());
   }
+  if (auto removed = importer::remove_abandoned_staged_secrets(*root); !removed) {
+    print_setup_failure("[import] ", removed.error());
+  }
   // A scheduled workspace switch happens here too.
   if (auto recovered = workspace::apply_pending_workspace_recovery(*app_data); !recovered) {
     print_setup_failure("[workspace] legacy migration failed: ", recovered.error());

@@ -117,4 +117,20 @@ Status recover_interrupted_import(const fs::path& workspace_root,
   return forget_interrupted_import_record(workspace_root, store);
 }
 
+Status remove_abandoned_staged_secrets(const fs::path& workspace_root) {
+  std::error_code error;
+  fs::directory_iterator runs(workspace_root / "imports" / "staging", error);
+  if (error) return {};
+  for (const auto& run : runs) {
+    fs::directory_iterator files(run.path(), error);
+    if (error) continue;
+    for (const auto& file : files) {
+      if (!file.path().filename().string().starts_with("secure-settings-")) continue;
+      fs::remove(file.path(), error);
+      if (error) return failure("failed to remove " + file.path().native() + ": " + error.message());
+    }
+  }
+  return {};
+}
+
 }  // namespace qv::importer

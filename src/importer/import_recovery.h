@@ -37,4 +37,8 @@ Status forget_interrupted_import_record(const std::filesystem::path& workspace_r
 Status recover_interrupted_import(const std::filesystem::path& workspace_root,
                                   platform::CredentialStore& store);
 
+// Earlier versions copied the predecessor's secure settings, keys in the clear, into each run's
+// staging folder and removed the copy only when the run ended: what a dead run left goes.
+Status remove_abandoned_staged_secrets(const std::filesystem::path& workspace_root);
+
 }  // namespace qv::importer

@@ -73,7 +73,7 @@ Result<ImporterRunReport> execute_importer_staging(app::AppHandle& app) {
       QV_TRY_STATUS(storage::refuse_newer_workspace_database(inputs.workspace_database));
     }
     report.staging_execution = QV_TRY(stage_legacy_sources(
-        report.plan, StagingRunOptions{.write_audit_rows = true, .remove_staged_secrets = true}));
+        report.plan, StagingRunOptions{.write_audit_rows = true}));
     return report;
   });
 }

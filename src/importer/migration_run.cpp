@@ -111,21 +111,6 @@ Status clean_staging_keeping_backup(const fs::path& staging_dir, const fs::path&
   return {};
 }
 
-// No plaintext secret outlives the run, whatever its outcome: the staged copy of the secure
-// settings goes once the run has read it (or failed before).
-void remove_staged_secrets(const ImporterDryRunReport& report, ImporterMigrationExecution& execution) {
-  for (const ImporterStagedFilePlan& planned : report.staging.staged_files) {
-    if (planned.file_kind != LegacySourceKind::kSecureSettings) continue;
-    std::error_code error;
-    fs::remove(fs::path(planned.staged_path), error);
-    if (!error) continue;
-    execution.warnings.push_back(fmt::format("failed to remove staged secure settings {}: {}",
-                                             display_path(fs::path(planned.staged_path)),
-                                             error.message()));
-    execution.warning_count = static_cast<std::uint32_t>(execution.warnings.size());
-  }
-}
-
 ImporterMigrationExecution succeeded(const ImporterDryRunReport& report,
                                      const StagedMigrationInput& sqlite_input,
                                      const LegacyImportRows& rows,
@@ -310,12 +295,16 @@ Result<std::optional<StagedMigrationInput>> select_staged_migration_input(
     return failure(fmt::format("staged SQLite source {} was planned but no staged file entry was found.",
                                chosen.id));
   }
-  if (!metadata_readable(fs::path(planned->staged_path))) {
+  // The secure settings are never staged: the run reads the predecessor's own file.
+  const fs::path read_from = kind == LegacySourceKind::kSecureSettings
+                                 ? fs::path(chosen.path)
+                                 : fs::path(planned->staged_path);
+  if (!metadata_readable(read_from)) {
     return failure(fmt::format("staged {} source is missing at {}", source_kind_variant_name(kind),
-                               planned->staged_path));
+                               display_path(read_from)));
   }
   return std::optional<StagedMigrationInput>(StagedMigrationInput{
-      chosen.id, chosen.path, display_path(fs::path(planned->staged_path)), kind, chosen.priority});
+      chosen.id, chosen.path, display_path(read_from), kind, chosen.priority});
 }
 
 Result<MigrationRunResult> migrate_staged_legacy_workspace(const ImporterDryRunReport& report,
@@ -323,7 +312,6 @@ Result<MigrationRunResult> migrate_staged_legacy_workspace(const ImporterDryRunR
   MigrationRunResult result;
   result.staging = QV_TRY(stage_legacy_sources(report, {}));
   result.migration = migrate_chosen_inputs(report, store);
-  remove_staged_secrets(report, result.migration);
   return result;
 }
 

@@ -123,6 +123,27 @@ struct StagingProgress {
   std::uint64_t copied_bytes = 0;
 };
 
+// The entry of a file the migration reads in place: its size and digest, as for a copy.
+void record_read_in_place(const fs::path& source, ImporterStagedFile& entry,
+                          StagingProgress& progress) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(source, error);
+  auto digest = file_sha256_hex(source);
+  if (error || !digest) {
+    const std::string why = error ? error.message() : digest.error();
+    progress.warnings.push_back(fmt::format("failed to read {}: {}", entry.source_path, why));
+    entry.status = ImporterStagedFileStatus::kError;
+    entry.error = why;
+  } else {
+    entry.status = ImporterStagedFileStatus::kCopied;
+    entry.bytes = static_cast<std::uint64_t>(size);
+    entry.sha256 = std::move(*digest);
+    // Counted as the copies are, so the run's totals stay what reports showed before.
+    progress.copied_bytes += entry.bytes;
+  }
+  progress.files.push_back(std::move(entry));
+}
+
 void stage_one_file(const ImporterStagedFilePlan& plan, StagingProgress& progress) {
   const fs::path source(plan.source_path);
   const fs::path target(plan.staged_path);
@@ -135,6 +156,12 @@ void stage_one_file(const ImporterStagedFilePlan& plan, StagingProgress& progres
   if (!source_readable(source)) {
     progress.warnings.push_back("source missing during staging: " + entry.source_path);
     progress.files.push_back(std::move(entry));
+    return;
+  }
+  // The predecessor's secrets are read where they are, never copied: a copy would hold them in
+  // the clear for as long as the run lives, and for good after a crash.
+  if (plan.file_kind == LegacySourceKind::kSecureSettings) {
+    record_read_in_place(source, entry, progress);
     return;
   }
   if (plan.file_kind == LegacySourceKind::kSqliteDatabase) {
@@ -177,19 +204,6 @@ void stage_one_file(const ImporterStagedFilePlan& plan, StagingProgress& progres
   entry.sha256 = std::move(*digest);
   progress.copied_bytes += entry.bytes;
   progress.files.push_back(std::move(entry));
-}
-
-// Plaintext secrets must not outlive the staging command: whatever the copy's outcome, a staged
-// secure-settings file (whole or partial) goes, and a failure to remove it is said.
-void remove_staged_secret(const ImporterStagedFilePlan& plan, StagingProgress& progress) {
-  if (plan.file_kind != LegacySourceKind::kSecureSettings) return;
-  std::error_code error;
-  fs::remove(fs::path(plan.staged_path), error);
-  if (error) {
-    progress.warnings.push_back(fmt::format("failed to remove staged secure settings {}: {}",
-                                            display_path(fs::path(plan.staged_path)),
-                                            error.message()));
-  }
 }
 
 ImporterStagingState staging_state(const std::vector<ImporterStagedFile>& files) {
@@ -292,7 +306,6 @@ Result<ImporterStagingExecution> stage_legacy_sources(const ImporterDryRunReport
   for (const ImporterStagedFilePlan& plan : planned) {
     QV_TRY_STATUS(ensure_import_parent_directory(fs::path(plan.staged_path)));
     stage_one_file(plan, progress);
-    if (options.remove_staged_secrets) remove_staged_secret(plan, progress);
   }
   const ImporterStagingState state = staging_state(progress.files);
 

@@ -17,6 +17,7 @@
 #include "storage/sqlite.h"
 #include "test_support/command_workspace.h"
 #include "test_support/file_tree.h"
+#include "test_support/qv_invoke_run.h"
 #include "test_support/scoped_data_home.h"
 #include "workspace/vault_files.h"
 #include "workspace/vault_write.h"
@@ -239,6 +240,42 @@ TEST_F(MigrationRunTest, KilledWhileTheRollbackPutsTheBackupBackLeavesAWholeData
             std::optional<std::string>("ok"));
   EXPECT_EQ(count("SELECT count(*) FROM documents"), 0);
   EXPECT_TRUE(fs::exists(staging_of(report) / "workspace-db-backup.sqlite"));
+}
+
+// The predecessor's keys are read where they are: a run killed in the middle of writing them
+// leaves them in no file of the workspace, in the clear or in base64. The run is forked, so that
+// it can be killed there; the child never returns into the test.
+TEST_F(MigrationRunTest, KilledWhileWritingSecretsLeavesTheKeysInNoFile) {
+  const auto report = plan();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    qv::importer::set_migration_step_hook([](std::string_view step) {
+      if (step == "secret-written") std::raise(SIGKILL);
+    });
+    (void)qv::importer::migrate_staged_legacy_workspace(report, store);
+    std::_Exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  for (const auto& entry : fs::recursive_directory_iterator(home.folder())) {
+    if (!entry.is_regular_file() || entry.path() == app_data / "secure-settings.json") continue;
+    const std::string bytes = read_file(entry.path());
+    EXPECT_EQ(bytes.find("sk-new"), std::string::npos) << entry.path();
+    EXPECT_EQ(bytes.find("IHNrLW5ldyA="), std::string::npos) << entry.path();
+  }
+}
+
+// What a dead run of an earlier version left in its staging folder goes at the next start.
+TEST_F(MigrationRunTest, TheNextStartRemovesTheSecretsADeadRunStaged) {
+  const fs::path left = workspace / "imports" / "staging" / "dead-run" / "secure-settings-primary";
+  write_file(left, read_file(app_data / "secure-settings.json"));
+  write_file(left.parent_path() / "sqlite-primary", "kept");
+  const auto started = qv::test::run_qv_invoke({"--startup"});
+  ASSERT_EQ(started.status, 0) << started.err;
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_TRUE(fs::exists(left.parent_path() / "sqlite-primary"));
 }
 
 }  // namespace
