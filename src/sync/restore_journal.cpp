@@ -13,11 +13,11 @@
 #include "support/json_reader.h"
 #include "support/json_value.h"
 #include "support/json_writer.h"
+#include "sync/snapshot_restore.h"
 #include "workspace/paths.h"
 #include "workspace/settings_store.h"
 #include "workspace/vault_files.h"
 #include "workspace/vault_keys.h"
-#include "workspace/vault_write.h"
 
 namespace qv::sync {
 namespace {
@@ -77,14 +77,7 @@ Status put_secrets_back(const fs::path& root, const fs::path& folder, const Jour
   const auto sealed = QV_TRY(platform::credential_manager_read(store, previous_secrets_target()));
   if (!sealed) return failure(std::string("the previous secrets of the restore are missing"));
   const SecretBackupPayload previous = QV_TRY(parse_secret_backup_payload(*sealed));
-  for (const SecretBackupEntry& entry : previous.secrets) {
-    workspace::SecretValueWriteInput request;
-    request.key = entry.key;
-    request.provider = entry.provider;
-    request.purpose = entry.purpose;
-    request.value = entry.value;
-    QV_TRY(workspace::write_secret(root, request));
-  }
+  QV_TRY(restore_secrets_from_backup(root, previous.secrets));
   // The writes stamped the descriptors anew; the manifest the restore found goes back whole.
   const fs::path manifest = workspace::secrets_manifest_path(root);
   if (!journal.manifest_saved) return remove_if_present(manifest);

@@ -10,18 +10,21 @@
 
 namespace {
 
-TEST(LegacyMigrationThroughQvInvoke, StoresTheImportedKeyInTheSecretService) {
-  qv::test::ScopedDataHome home;
-  const auto app_data = home.app_data();
+// The predecessor's database with one resume, and its secure settings.
+void plant_predecessor(const std::filesystem::path& app_data, const std::string& secure_settings) {
   qv::test::run_sql_on(
       app_data / "data" / "brisel.db",
       "CREATE TABLE resumes(id TEXT, title TEXT, template TEXT, theme_config TEXT, language TEXT, "
       "created_at INTEGER, updated_at INTEGER); CREATE TABLE resume_sections(id TEXT, resume_id "
       "TEXT, type TEXT, title TEXT, sort_order INTEGER, visible INTEGER, content TEXT, created_at "
       "INTEGER, updated_at INTEGER); INSERT INTO resumes VALUES ('r1', 'One', 'x', '{}', 'en', 1, 1);");
+  qv::test::write_file(app_data / "secure-settings.json", secure_settings);
+}
+
+TEST(LegacyMigrationThroughQvInvoke, StoresTheImportedKeyInTheSecretService) {
+  qv::test::ScopedDataHome home;
   // " sk-new " in base64.
-  qv::test::write_file(app_data / "secure-settings.json",
-                       R"({"brisel_api_key":{"value":"IHNrLW5ldyA=","encrypted":false}})");
+  plant_predecessor(home.app_data(), R"({"brisel_api_key":{"value":"IHNrLW5ldyA=","encrypted":false}})");
 
   const auto outcome = qv::test::run_in_own_keyring(
       home.folder(),
@@ -42,17 +45,8 @@ TEST(LegacyMigrationThroughQvInvoke, StoresTheImportedKeyInTheSecretService) {
 // the workspace is the one before the run, in the database and in the vault alike.
 TEST(LegacyMigrationThroughQvInvoke, KilledWhileWritingSecretsTheNextStartPutsTheVaultBack) {
   qv::test::ScopedDataHome home;
-  const auto app_data = home.app_data();
-  qv::test::run_sql_on(
-      app_data / "data" / "brisel.db",
-      "CREATE TABLE resumes(id TEXT, title TEXT, template TEXT, theme_config TEXT, language TEXT, "
-      "created_at INTEGER, updated_at INTEGER); CREATE TABLE resume_sections(id TEXT, resume_id "
-      "TEXT, type TEXT, title TEXT, sort_order INTEGER, visible INTEGER, content TEXT, created_at "
-      "INTEGER, updated_at INTEGER); INSERT INTO resumes VALUES ('r1', 'One', 'x', '{}', 'en', 1, "
-      "1);");
-  qv::test::write_file(app_data / "secure-settings.json",
-                       R"({"brisel_api_key":{"value":"IHNrLW5ldyA=","encrypted":false},)"
-                       R"("theme":{"value":"ZGFyaw==","encrypted":false}})");
+  plant_predecessor(home.app_data(), R"({"brisel_api_key":{"value":"IHNrLW5ldyA=","encrypted":false},)"
+                                     R"("theme":{"value":"ZGFyaw==","encrypted":false}})");
 
   const auto outcome = qv::test::run_in_own_keyring(
       home.folder(),

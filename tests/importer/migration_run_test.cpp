@@ -74,6 +74,24 @@ struct MigrationRunTest : qv::test::CommandWorkspace {
   fs::path staging_of(const qv::importer::ImporterDryRunReport& report) {
     return fs::path(report.staging.staging_dir);
   }
+
+  // The run in a forked child that kills itself after `step`, as a power cut there would; the
+  // child never returns into the test. Its wait status.
+  int run_killed_after(const qv::importer::ImporterDryRunReport& report, const char* step) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      kill_step = step;
+      qv::importer::set_migration_step_hook([](std::string_view reached) {
+        if (reached == kill_step) std::raise(SIGKILL);
+      });
+      (void)qv::importer::migrate_staged_legacy_workspace(report, store);
+      std::_Exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+    return status;
+  }
+  static inline const char* kill_step = nullptr;
 };
 
 TEST_F(MigrationRunTest, ImportsRowsWindowStateAndSecretsAndKeepsWhatTheWorkspaceHeld) {
@@ -210,7 +228,7 @@ TEST_F(MigrationRunTest, TheCommandIsRefusedWhileAnotherOperationHoldsTheWorkspa
 
 // A crash while the rollback puts the backup back: the copy is whole and flushed beside the
 // database before one rename makes it live, so the database is never a cut-off file. The run
-// is forked, so that it can be killed at that moment; the child never returns into the test.
+// is killed at that moment.
 TEST_F(MigrationRunTest, KilledWhileTheRollbackPutsTheBackupBackLeavesAWholeDatabase) {
   {
     auto connection = open_database();
@@ -220,17 +238,7 @@ TEST_F(MigrationRunTest, KilledWhileTheRollbackPutsTheBackupBackLeavesAWholeData
         "'commit_completed' BEGIN SELECT RAISE(ABORT, 'planted failure'); END"));
   }
   const auto report = plan();
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    qv::importer::set_migration_step_hook([](std::string_view step) {
-      if (step == "rollback-staged") std::raise(SIGKILL);
-    });
-    (void)qv::importer::migrate_staged_legacy_workspace(report, store);
-    std::_Exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const int status = run_killed_after(report, "rollback-staged");
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
       << "the rollback never reached its copy: " << status;
 
@@ -243,21 +251,9 @@ TEST_F(MigrationRunTest, KilledWhileTheRollbackPutsTheBackupBackLeavesAWholeData
 }
 
 // The predecessor's keys are read where they are: a run killed in the middle of writing them
-// leaves them in no file of the workspace, in the clear or in base64. The run is forked, so that
-// it can be killed there; the child never returns into the test.
+// leaves them in no file of the workspace, in the clear or in base64.
 TEST_F(MigrationRunTest, KilledWhileWritingSecretsLeavesTheKeysInNoFile) {
-  const auto report = plan();
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    qv::importer::set_migration_step_hook([](std::string_view step) {
-      if (step == "secret-written") std::raise(SIGKILL);
-    });
-    (void)qv::importer::migrate_staged_legacy_workspace(report, store);
-    std::_Exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const int status = run_killed_after(plan(), "secret-written");
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
   for (const auto& entry : fs::recursive_directory_iterator(home.folder())) {
     if (!entry.is_regular_file() || entry.path() == app_data / "secure-settings.json") continue;

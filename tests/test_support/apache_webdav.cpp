@@ -59,25 +59,10 @@ std::vector<std::string> split_tabs(const std::string& line) {
 }  // namespace
 
 ApacheWebdav::ApacheWebdav() {
-  std::string pattern = (fs::temp_directory_path() / "qv-webdav-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    failure_ = "mkdtemp failed";
-    return;
-  }
-  folder_ = pattern;
-  // The server's workers run as www-data: they must reach and write the DAV folders.
-  fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                               fs::perms::others_read | fs::perms::others_exec);
-  for (const char* sub : {"dav", "readonly", "readonly/ro", "plain", "plain/static", "run"}) {
-    fs::create_directories(folder_ / sub);
-    fs::permissions(folder_ / sub, fs::perms::all);
-  }
-  const std::string htpasswd = "htpasswd -bc '" + (folder_ / "htpasswd").string() + "' " + kUser +
-                               " " + kPassword + " >/dev/null 2>&1";
-  if (std::system(htpasswd.c_str()) != 0) {
-    failure_ = "htpasswd failed";
-    return;
-  }
+  folder_ = make_server_folder("qv-webdav", {"dav", "readonly", "readonly/ro", "plain",
+                                             "plain/static", "run"},
+                               kUser, kPassword, failure_);
+  if (!failure_.empty()) return;
   port_ = free_loopback_port();
   write_file(folder_ / "httpd.conf", configuration(folder_, port_));
   const std::string start =

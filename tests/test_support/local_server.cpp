@@ -14,6 +14,36 @@
 
 namespace qv::test {
 
+std::filesystem::path make_server_folder(const std::string& name,
+                                         std::initializer_list<const char*> writable,
+                                         const std::string& user, const std::string& password,
+                                         std::string& failure) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / (name + "-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    failure = "mkdtemp failed";
+    return {};
+  }
+  const fs::path folder = pattern;
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  for (const char* sub : writable) {
+    fs::create_directories(folder / sub);
+    fs::permissions(folder / sub, fs::perms::all);
+  }
+  const std::string htpasswd = "htpasswd -bc '" + (folder / "htpasswd").string() + "' " + user +
+                               " " + password + " >/dev/null 2>&1";
+  if (std::system(htpasswd.c_str()) != 0) {
+    failure = "htpasswd failed";
+    return folder;
+  }
+  // nginx's workers read the file themselves.
+  std::error_code ignored;
+  fs::permissions(folder / "htpasswd", fs::perms::others_read | fs::perms::group_read,
+                  fs::perm_options::add, ignored);
+  return folder;
+}
+
 int free_loopback_port() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};

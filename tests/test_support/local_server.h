@@ -3,9 +3,18 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 namespace qv::test {
+
+// A new folder under the temporary folder ("NAME-XXXXXX") that the server's workers, which run
+// as www-data, can reach; in it the `writable` sub-folders, open to all, and an htpasswd file
+// with the one user. On failure the folder may be empty and `failure` says why.
+std::filesystem::path make_server_folder(const std::string& name,
+                                         std::initializer_list<const char*> writable,
+                                         const std::string& user, const std::string& password,
+                                         std::string& failure);
 
 // A port nothing listens on at the moment of asking; 0 when none could be had.
 int free_loopback_port();

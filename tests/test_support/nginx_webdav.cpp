@@ -36,28 +36,9 @@ std::string nginx_configuration(const fs::path& folder, int port) {
 }  // namespace
 
 NginxWebdav::NginxWebdav() {
-  std::string pattern = (fs::temp_directory_path() / "qv-nginx-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    failure_ = "mkdtemp failed";
-    return;
-  }
-  folder_ = pattern;
-  // The workers run as www-data: they must reach and write the DAV folder.
-  fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                               fs::perms::others_read | fs::perms::others_exec);
-  for (const char* sub : {"dav", "run"}) {
-    fs::create_directories(folder_ / sub);
-    fs::permissions(folder_ / sub, fs::perms::all);
-  }
-  const std::string htpasswd = "htpasswd -bc '" + (folder_ / "htpasswd").string() + "' " +
-                               ApacheWebdav::kUser + " " + ApacheWebdav::kPassword +
-                               " >/dev/null 2>&1";
-  if (std::system(htpasswd.c_str()) != 0) {
-    failure_ = "htpasswd failed";
-    return;
-  }
-  fs::permissions(folder_ / "htpasswd", fs::perms::owner_read | fs::perms::owner_write |
-                                            fs::perms::group_read | fs::perms::others_read);
+  folder_ = make_server_folder("qv-nginx", {"dav", "run"}, ApacheWebdav::kUser,
+                               ApacheWebdav::kPassword, failure_);
+  if (!failure_.empty()) return;
   port_ = free_loopback_port();
   write_file(folder_ / "nginx.conf", nginx_configuration(folder_, port_));
   const std::string start = "nginx -c '" + (folder_ / "nginx.conf").string() + "' -p '" +
