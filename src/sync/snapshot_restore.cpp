@@ -18,9 +18,9 @@
 #include "support/directories.h"
 #include "support/ids.h"
 #include "support/unicode_trim.h"
-#include "support/file_text.h"
 #include "sync/base64.h"
 #include "sync/restore_journal.h"
+#include "sync/snapshot_file_split.h"
 #include "sync/snapshot_upload.h"
 #include "workspace/paths.h"
 #include "workspace/settings_store.h"
@@ -50,51 +50,57 @@ void step_done(std::string_view step) {
 }
 
 // The snapshot after every check that needs no change on disk.
+// Its database is decoded into the staged file of the operation folder.
 struct CheckedSnapshot {
   WebdavSnapshotEnvelope envelope;
   SecretBackupPayload secrets;
-  std::string database;
 };
 
-// The file's bytes, streamed to the operation folder rather than collected in memory, and
-// refused once they pass the client's cap.
-Result<std::string> download_snapshot_text(const WebdavClient& client,
-                                           const WebdavConnectionConfig& config,
-                                           const fs::path& root, std::string_view file_name) {
+// The file streamed to the operation folder rather than collected in memory, and refused once
+// it passes the client's cap; then split: its database decoded into the staged file, the rest
+// kept as text. The download goes once it is split.
+Result<SplitSnapshot> download_snapshot(const WebdavClient& client,
+                                        const WebdavConnectionConfig& config, const fs::path& root,
+                                        std::string_view file_name) {
   const fs::path path = restore_download_path(root);
   QV_TRY_STATUS(create_storage_directory(path.parent_path()));
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return failure("failed to write " + path.native());
-  http::Request get = webdav_request(client, config, "GET", webdav_file_url(config, file_name));
-  get.max_body_bytes = client.max_snapshot_bytes;
-  get.on_body_chunk = [&](std::string_view chunk) -> Status {
-    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    if (!out) return failure("failed to write " + path.native());
-    return {};
-  };
-  auto response = http::exchange(get);
-  out.close();
-  struct RemovedAfterReading {
+  struct RemovedAfterSplitting {
     const fs::path& path;
-    ~RemovedAfterReading() {
+    ~RemovedAfterSplitting() {
       std::error_code ignored;
       fs::remove(path, ignored);
     }
   } removed{path};
-  if (!response && response.error().body_too_large) {
-    return failure("WebDAV snapshot is larger than " + std::to_string(client.max_snapshot_bytes) +
-                   " bytes, the most a restore accepts");
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return failure("failed to write " + path.native());
+    http::Request get = webdav_request(client, config, "GET", webdav_file_url(config, file_name));
+    get.max_body_bytes = client.max_snapshot_bytes;
+    get.on_body_chunk = [&](std::string_view chunk) -> Status {
+      out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+      if (!out) return failure("failed to write " + path.native());
+      return {};
+    };
+    auto response = http::exchange(get);
+    if (!response && response.error().body_too_large) {
+      return failure("WebDAV snapshot is larger than " +
+                     std::to_string(client.max_snapshot_bytes) +
+                     " bytes, the most a restore accepts");
+    }
+    if (!response) return failure("failed to download WebDAV snapshot: " + response.error().text);
+    QV_TRY_STATUS(check_http_status(response->status, "download WebDAV snapshot"));
+    out.close();
+    if (!out) return failure("failed to read WebDAV snapshot body: failed to write " + path.native());
   }
-  if (!response) return failure("failed to download WebDAV snapshot: " + response.error().text);
-  QV_TRY_STATUS(check_http_status(response->status, "download WebDAV snapshot"));
-  auto text = read_file_bytes(path);
-  if (!text) return failure("failed to read WebDAV snapshot body: " + text.error());
-  return std::move(*text);
+  auto split = split_snapshot_file(path, restore_staged_database_path(root));
+  if (!split) return failure("failed to read WebDAV snapshot body: " + split.error());
+  return std::move(*split);
 }
 
 // Every check that needs no change on disk: schema, the sealed secrets opened, and the digests
 // they carry compared with the database and the settings.
-Result<CheckedSnapshot> check_snapshot(WebdavSnapshotEnvelope parsed, std::string_view password) {
+Result<CheckedSnapshot> check_snapshot(WebdavSnapshotEnvelope parsed, const SplitSnapshot& split,
+                                       std::string_view password) {
   CheckedSnapshot snapshot;
   snapshot.envelope = std::move(parsed);
   const auto& envelope = snapshot.envelope;
@@ -115,17 +121,15 @@ Result<CheckedSnapshot> check_snapshot(WebdavSnapshotEnvelope parsed, std::strin
       envelope.database.encoding != kSnapshotDatabaseEncoding) {
     return failure(std::string("snapshot database payload is not compatible with this app"));
   }
-  auto database = decode_base64(envelope.database.bytes_base64);
-  if (!database) return failure("failed to decode snapshot database: " + database.error());
-  if (sha256_hex(*database) != *sealed.database_sha256) {
+  if (split.decode_failure) {
+    return failure("failed to decode snapshot database: " + *split.decode_failure);
+  }
+  if (split.database_sha256 != *sealed.database_sha256) {
     return failure(std::string("snapshot database does not match its sealed digest"));
   }
   if (sha256_hex(settings_digest_text(envelope.workspace_settings)) != *sealed.settings_sha256) {
     return failure(std::string("snapshot settings do not match their sealed digest"));
   }
-  snapshot.database = std::move(*database);
-  snapshot.envelope.database.bytes_base64.clear();
-  snapshot.envelope.database.bytes_base64.shrink_to_fit();
   return snapshot;
 }
 
@@ -165,11 +169,11 @@ Result<CheckedSnapshot> newest_numbered_snapshot(const WebdavClient& client,
                                                  const fs::path& root, std::string_view password,
                                                  const std::string& latest_failure) {
   for (const std::string& name : QV_TRY(numbered_snapshots_newest_first(client, config))) {
-    auto text = download_snapshot_text(client, config, root, name);
-    if (!text) continue;
-    auto parsed = parse_snapshot_text(std::move(*text));
+    auto split = download_snapshot(client, config, root, name);
+    if (!split) continue;
+    auto parsed = parse_snapshot_text(std::move(split->envelope_text));
     if (!parsed) continue;
-    auto checked = check_snapshot(std::move(*parsed), password);
+    auto checked = check_snapshot(std::move(*parsed), *split, password);
     if (!checked) continue;
     std::fprintf(stderr,
                  "[webdav-restore] %s is unreadable (%s); restoring %s, the newest snapshot that "
@@ -185,11 +189,11 @@ Result<CheckedSnapshot> newest_numbered_snapshot(const WebdavClient& client,
 Result<CheckedSnapshot> download_checked_snapshot(app::AppHandle& app, const WebdavClient& client,
                                                   const fs::path& root) {
   const WebdavConnectionConfig config = QV_TRY(load_webdav_connection_config(app));
-  std::string text = QV_TRY(download_snapshot_text(client, config, root, kLatestSnapshotFileName));
+  SplitSnapshot split = QV_TRY(download_snapshot(client, config, root, kLatestSnapshotFileName));
   const std::string password = QV_TRY(snapshot_sealing_password(root, config));
-  auto parsed = parse_snapshot_text(std::move(text));
+  auto parsed = parse_snapshot_text(std::move(split.envelope_text));
   if (!parsed) return newest_numbered_snapshot(client, config, root, password, parsed.error());
-  return check_snapshot(std::move(*parsed), password);
+  return check_snapshot(std::move(*parsed), split, password);
 }
 
 Status check_database_integrity(const fs::path& file) {
@@ -201,15 +205,6 @@ Status check_database_integrity(const fs::path& file) {
     return failure("snapshot database failed its integrity check: " + verdict->value_or(""));
   }
   return {};
-}
-
-// The restored database, written and checked in the operation folder, so that the replacement
-// itself is only renames and removals.
-Status stage_database(const fs::path& staged, std::string_view bytes) {
-  if (auto written = write_file_atomically(staged, bytes); !written) {
-    return failure("failed to restore database " + staged.native() + ": " + written.error());
-  }
-  return check_database_integrity(staged);
 }
 
 // The operation's scratch files go with any failure before its journal is written.
@@ -295,10 +290,10 @@ Status restore_webdav_snapshot(app::AppHandle& app, const WebdavClient& client) 
   QV_TRY_STATUS(settle_interrupted_restore(root));
   ScratchBeforeJournal scratch{restore_operation_folder(root)};
   CheckedSnapshot snapshot = QV_TRY(download_checked_snapshot(app, client, root));
+  // Staged in the operation folder and checked there, so that the replacement itself is only
+  // renames and removals.
   const fs::path staged = restore_staged_database_path(root);
-  QV_TRY_STATUS(stage_database(staged, snapshot.database));
-  snapshot.database.clear();
-  snapshot.database.shrink_to_fit();
+  QV_TRY_STATUS(check_database_integrity(staged));
   step_done("staged");
 
   const storage::WorkspaceDatabaseExclusive exclusive;

@@ -451,17 +451,11 @@ TEST_F(SnapshotRestoreTest, FlushesTheStagedDatabaseAndTheBackupBeforeAnythingRe
   });
   ASSERT_GE(swapped, 0) << "no rename of the staged database into place";
   const std::string staged = seen.calls[static_cast<std::size_t>(swapped)].path;
-  const long staged_named = seen.find([&](const auto& call) {
-    return call.kind == "rename" && call.target == staged;
-  });
-  ASSERT_GE(staged_named, 0);
-  ASSERT_LT(staged_named, swapped);
-  const std::string written = seen.calls[static_cast<std::size_t>(staged_named)].path;
   const long staged_flushed = seen.find([&](const auto& call) {
-    return call.kind == "fsync" && call.path == written;
+    return call.kind == "fsync" && call.path == staged;
   });
   EXPECT_GE(staged_flushed, 0) << "the staged database was never flushed";
-  EXPECT_LT(staged_flushed, staged_named);
+  EXPECT_LT(staged_flushed, swapped);
   EXPECT_GE(seen.find([&](const auto& call) {
               return call.kind == "fsync" && call.path == root().string();
             }, swapped + 1),
