@@ -92,7 +92,8 @@ Status back_up_workspace_database(const fs::path& database, const fs::path& back
 // crash meanwhile leaves the failed state or the backup's, never a cut-off file, and the backup
 // itself stays until the run has ended.
 Status restore_workspace_database(const fs::path& backup, const fs::path& database) {
-  const fs::path scratch = database.parent_path() / (database.filename().native() + ".rollback");
+  // Beside the backup in the run's staging folder, on the workspace's file system.
+  const fs::path scratch = backup.parent_path() / "workspace-db-rollback.sqlite";
   QV_TRY_STATUS(storage::write_flushed_copy(backup, scratch));
   migration_step_done("rollback-staged");
   return storage::replace_database_files(database, &scratch);

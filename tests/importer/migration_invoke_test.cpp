@@ -2,6 +2,7 @@
 // predecessor kept in the clear replaces the workspace's, in the Secret Service and nowhere else.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "test_support/file_tree.h"
@@ -42,27 +43,65 @@ TEST(LegacyMigrationThroughQvInvoke, StoresTheImportedKeyInTheSecretService) {
 
 // A run killed after it wrote the first of the predecessor's secrets: its database transaction
 // rolls back on its own, and the next start puts back the vault value it had written over, so
-// the workspace is the one before the run, in the database and in the vault alike.
-TEST(LegacyMigrationThroughQvInvoke, KilledWhileWritingSecretsTheNextStartPutsTheVaultBack) {
+// the workspace is the one before the run, in the database and in the vault alike. A run whose
+// commit failed and that is killed while its rollback puts the backup back leaves a whole
+// database. Each kill is repeated; the trials and their outcomes are printed.
+TEST(LegacyMigrationThroughQvInvoke, KilledAtEachStepTheWorkspaceIsTheOneBeforeTheRun) {
+  constexpr int kTrials = 5;
   qv::test::ScopedDataHome home;
   plant_predecessor(home.app_data(), R"({"brisel_api_key":{"value":"IHNrLW5ldyA=","encrypted":false},)"
                                      R"("theme":{"value":"ZGFyaw==","encrypted":false}})");
+  const std::string lookup = "$(secret-tool lookup target Quorvane/provider.openai.api_key)";
+  const std::string migrate_killed_after = "(QV_MIGRATION_KILL_AFTER=%s " +
+                                           qv::test::qv_invoke("execute_importer_migration", "{}") +
+                                           " >/dev/null; echo \"killed=$?\")";
+  const auto killed_after = [&](const std::string& step) {
+    std::string command = migrate_killed_after;
+    command.replace(command.find("%s"), 2, step);
+    return command;
+  };
+  const std::string database =
+      (home.app_data() / "workspace" / "tessmire.db").string();
 
+  std::string secrets_trials;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    secrets_trials += " && " + qv::test::qv_invoke("write_secret_value",
+                                                   R"({"input":{"key":"provider.openai.api_key","value":"sk-old"}})") +
+                      " >/dev/null && " + killed_after("secret-written") + " && echo between=" +
+                      lookup + " && " + qv::test::qv_invoke("--startup", "") + " && echo after=" +
+                      lookup + " && " + qv::test::qv_invoke("list_documents", "{}");
+  }
+  // The planted trigger fails the commit, so that the run rolls back.
+  std::string rollback_trials =
+      " && sqlite3 '" + database +
+      "' \"CREATE TRIGGER planted BEFORE INSERT ON migration_audit WHEN NEW.status = "
+      "'commit_completed' BEGIN SELECT RAISE(ABORT, 'planted failure'); END\"";
+  for (int trial = 0; trial < kTrials; ++trial) {
+    rollback_trials += " && " + killed_after("rollback-staged") + " && echo whole=$(sqlite3 '" +
+                       database + "' 'PRAGMA integrity_check; SELECT count(*) FROM documents' | "
+                       "tr '\\n' ,)";
+  }
   const auto outcome = qv::test::run_in_own_keyring(
-      home.folder(),
-      qv::test::qv_invoke("write_secret_value",
-                          R"({"input":{"key":"provider.openai.api_key","value":"sk-old"}})") +
-          " >/dev/null && (QV_MIGRATION_KILL_AFTER=secret-written " +
-          qv::test::qv_invoke("execute_importer_migration", "{}") +
-          "; echo \"killed=$?\") && echo between=$(secret-tool lookup target "
-          "Quorvane/provider.openai.api_key) && " + qv::test::qv_invoke("--startup", "") +
-          " && echo after=$(secret-tool lookup target Quorvane/provider.openai.api_key) && " +
-          qv::test::qv_invoke("list_documents", "{}"));
-
+      home.folder(), qv::test::qv_invoke("list_documents", "{}") + " >/dev/null" +
+                         secrets_trials + rollback_trials);
   ASSERT_EQ(outcome.status, 0) << outcome.output;
-  EXPECT_NE(outcome.output.find("killed=137\nbetween=sk-new\nafter=sk-old\n[]"),
-            std::string::npos)
-      << outcome.output;
+
+  const auto occurrences = [&](const std::string& text) {
+    int found = 0;
+    for (std::size_t at = outcome.output.find(text); at != std::string::npos;
+         at = outcome.output.find(text, at + text.size())) {
+      ++found;
+    }
+    return found;
+  };
+  const int put_back = occurrences("killed=137\nbetween=sk-new\nafter=sk-old\n[]\n");
+  const int whole = occurrences("killed=137\nwhole=ok,0,\n");
+  std::printf("[migration crash] killed after secret-written: %d trials, %d with the vault put back\n",
+              kTrials, put_back);
+  std::printf("[migration crash] killed after rollback-staged: %d trials, %d with a whole database\n",
+              kTrials, whole);
+  EXPECT_EQ(put_back, kTrials) << outcome.output;
+  EXPECT_EQ(whole, kTrials) << outcome.output;
 }
 
 }  // namespace
