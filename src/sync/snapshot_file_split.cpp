@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 #include <fstream>
 #include <vector>
 
@@ -20,12 +22,12 @@ constexpr std::size_t kPieceBytes = 1 << 16;
 // group may carry padding, which the whole-text decoder's rules then check.
 class StreamingBase64 {
  public:
-  StreamingBase64(std::ofstream& out) : out_(out) { crypto_hash_sha256_init(&digest_); }
+  explicit StreamingBase64(std::ofstream& out) : out_(out) { crypto_hash_sha256_init(&digest_); }
 
-  void add(char c) {
-    ++length_;
+  void add(std::string_view text) {
+    length_ += text.size();
     if (failed_) return;
-    pending_.push_back(c);
+    pending_.append(text);
     if (pending_.size() >= kPieceBytes) decode_whole_groups(false);
   }
 
@@ -84,6 +86,20 @@ struct Frame {
 class SnapshotScanner {
  public:
   SnapshotScanner(std::string& rest, StreamingBase64& database) : rest_(rest), database_(database) {}
+
+  // A piece of the file; the database's text goes to the decoder a run at a time.
+  void feed(std::string_view piece) {
+    std::size_t at = 0;
+    while (at < piece.size()) {
+      if (in_database_ && !escaped_) {
+        const std::size_t stop = std::min(piece.find_first_of("\"\\", at), piece.size());
+        database_.add(piece.substr(at, stop - at));
+        at = stop;
+        if (at == piece.size()) break;
+      }
+      feed(piece[at++]);
+    }
+  }
 
   void feed(char c) {
     if (in_database_) return feed_database(c);
@@ -154,7 +170,7 @@ class SnapshotScanner {
     if (escaped_) {
       escaped_ = false;
       // "\/" is a slash in JSON; any other escape cannot be part of base64 text.
-      database_.add(c == '/' ? '/' : '!');
+      database_.add(c == '/' ? "/" : "!");
       return;
     }
     if (c == '\\') {
@@ -166,7 +182,7 @@ class SnapshotScanner {
       rest_.push_back('"');
       return;
     }
-    database_.add(c);
+    database_.add(std::string_view(&c, 1));
   }
 
   std::string& rest_;
@@ -193,7 +209,7 @@ Result<SplitSnapshot> split_snapshot_file(const fs::path& snapshot, const fs::pa
   std::array<char, kPieceBytes> piece;
   while (in) {
     in.read(piece.data(), piece.size());
-    for (std::streamsize i = 0; i < in.gcount(); ++i) scanner.feed(piece[static_cast<std::size_t>(i)]);
+    scanner.feed(std::string_view(piece.data(), static_cast<std::size_t>(in.gcount())));
   }
   if (in.bad()) return failure("failed to read " + snapshot.native());
   auto digest = decoder.finish();
