@@ -7,7 +7,6 @@
 #include "support/atomic_write.h"
 
 namespace qv::storage {
-namespace {
 
 namespace fs = std::filesystem;
 
@@ -23,8 +22,6 @@ Status remove_file_entry(const fs::path& path) {
   }
   return {};
 }
-
-}  // namespace
 
 Status replace_database_files(const fs::path& database, const fs::path* replacement) {
   for (const char* suffix : {"-wal", "-shm"}) {

@@ -11,6 +11,11 @@
 
 namespace qv::storage {
 
+// Whether the path's own entry (a link itself) exists, and its removal when it does ("failed to
+// remove PATH: CAUSE"), for the files beside a database.
+bool file_entry_exists(const std::filesystem::path& path);
+Status remove_file_entry(const std::filesystem::path& path);
+
 // `replacement` (on the same file system) renamed into place; without one the database and its
 // companions are only removed.
 Status replace_database_files(const std::filesystem::path& database,

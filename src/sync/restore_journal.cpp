@@ -1,7 +1,5 @@
 #include "sync/restore_journal.h"
 
-#include <sys/stat.h>
-
 #include <system_error>
 
 #include "platform/credential_store.h"
@@ -32,18 +30,8 @@ constexpr const char* kStagedDatabaseFileName = "incoming.db";
 // Not a vault key: the inventory never lists it and no snapshot carries it.
 constexpr std::string_view kPreviousSecretsName = "webdav-restore.previous-secrets";
 
-bool entry_exists(const fs::path& path) {
-  struct stat metadata {};
-  return ::lstat(path.c_str(), &metadata) == 0;
-}
-
-Status remove_if_present(const fs::path& path) {
-  std::error_code error;
-  if (entry_exists(path) && !fs::remove(path, error) && error) {
-    return failure("failed to remove " + path.native() + ": " + error.message());
-  }
-  return {};
-}
+using storage::file_entry_exists;
+using storage::remove_file_entry;
 
 std::string previous_secrets_target() {
   return workspace::vault_credential_target(kPreviousSecretsName);
@@ -67,7 +55,7 @@ Result<Journal> read_journal(const fs::path& file) {
 Status put_settings_back(const fs::path& root, const fs::path& backup) {
   const fs::path settings = workspace::workspace_settings_path(root);
   const fs::path saved = backup / "settings" / settings.filename();
-  if (!entry_exists(saved)) return remove_if_present(settings);
+  if (!file_entry_exists(saved)) return remove_file_entry(settings);
   const std::string bytes = QV_TRY(read_file_bytes(saved));
   return write_file_atomically(settings, bytes);
 }
@@ -80,7 +68,7 @@ Status put_secrets_back(const fs::path& root, const fs::path& folder, const Jour
   QV_TRY(restore_secrets_from_backup(root, previous.secrets));
   // The writes stamped the descriptors anew; the manifest the restore found goes back whole.
   const fs::path manifest = workspace::secrets_manifest_path(root);
-  if (!journal.manifest_saved) return remove_if_present(manifest);
+  if (!journal.manifest_saved) return remove_file_entry(manifest);
   return write_file_atomically(manifest, QV_TRY(read_file_bytes(folder / kSavedManifestFileName)));
 }
 
@@ -90,7 +78,7 @@ Status remove_operation(const fs::path& folder) {
   // The large scratch files go even when the credential store cannot be reached now.
   for (const char* scratch :
        {kDownloadFileName, kStagedDatabaseFileName, kRollbackDatabaseFileName}) {
-    QV_TRY_STATUS(remove_if_present(folder / scratch));
+    QV_TRY_STATUS(remove_file_entry(folder / scratch));
   }
   QV_TRY_STATUS(platform::credential_manager_delete(platform::system_credential_store(),
                                                     previous_secrets_target()));
@@ -109,7 +97,7 @@ Status remove_former_staged_copies(const fs::path& root) {
     const std::string name = entry.path().filename().string();
     const bool staged =
         name.starts_with("tessmire.restore-") || name.starts_with("tessmire.rollback-");
-    if (staged && name.ends_with(".tmp")) QV_TRY_STATUS(remove_if_present(entry.path()));
+    if (staged && name.ends_with(".tmp")) QV_TRY_STATUS(remove_file_entry(entry.path()));
   }
   return {};
 }
@@ -135,7 +123,7 @@ Status begin_restore_journal(const fs::path& workspace_root, const fs::path& bac
       platform::system_credential_store(), previous_secrets_target(),
       secret_payload_plaintext(SecretBackupPayload{previous_secrets, std::nullopt, std::nullopt})));
   const fs::path manifest = workspace::secrets_manifest_path(workspace_root);
-  const bool manifest_saved = entry_exists(manifest);
+  const bool manifest_saved = file_entry_exists(manifest);
   if (manifest_saved) {
     QV_TRY_STATUS(
         write_file_atomically(folder / kSavedManifestFileName, QV_TRY(read_file_bytes(manifest))));
@@ -146,7 +134,7 @@ Status begin_restore_journal(const fs::path& workspace_root, const fs::path& bac
 
 Status commit_restore_journal(const fs::path& workspace_root) {
   const fs::path folder = restore_operation_folder(workspace_root);
-  QV_TRY_STATUS(remove_if_present(folder / kJournalFileName));
+  QV_TRY_STATUS(remove_file_entry(folder / kJournalFileName));
   QV_TRY_STATUS(flush_folder_to_disk(folder));
   return remove_operation(folder);
 }
@@ -156,7 +144,7 @@ Status undo_restore_journal(const fs::path& workspace_root) {
   const Journal journal = QV_TRY(read_journal(folder / kJournalFileName));
   const fs::path database = workspace_root / workspace::kWorkspaceDatabaseFileName;
   const fs::path saved_database = journal.backup / workspace::kWorkspaceDatabaseFileName;
-  if (entry_exists(saved_database)) {
+  if (file_entry_exists(saved_database)) {
     QV_TRY_STATUS(storage::copy_database_into_place(saved_database, database,
                                                     folder / kRollbackDatabaseFileName));
   } else {
@@ -170,8 +158,8 @@ Status undo_restore_journal(const fs::path& workspace_root) {
 Status settle_interrupted_restore(const fs::path& workspace_root) {
   QV_TRY_STATUS(remove_former_staged_copies(workspace_root));
   const fs::path folder = restore_operation_folder(workspace_root);
-  if (!entry_exists(folder)) return {};
-  if (entry_exists(folder / kJournalFileName)) {
+  if (!file_entry_exists(folder)) return {};
+  if (file_entry_exists(folder / kJournalFileName)) {
     const storage::WorkspaceDatabaseExclusive exclusive;
     return undo_restore_journal(workspace_root);
   }
