@@ -8,7 +8,10 @@
 // Test settings only this runner reads (the program never does): QV_CONFIG_PUBKEY, the
 // configuration key in place of the built-in one; QV_PLATFORM_CA_FILE, the certificate
 // authorities the platform clients trust; QV_BACKGROUND_DELAYS_MS "W1,W,H1,H", the threads'
-// first and repeated sleeps in milliseconds in place of 5 s, 6 h, 8 s and 90 s.
+// first and repeated sleeps in milliseconds in place of 5 s, 6 h, 8 s and 90 s;
+// QV_STARTUP_RECOVERY_KILL_AFTER, QV_RESTORE_KILL_AFTER and QV_MIGRATION_KILL_AFTER, the step
+// after which a start-up switch, a snapshot restore or a legacy migration kills itself, for the
+// crash tests.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -24,9 +27,11 @@
 #include "entitlement/platform_clients.h"
 #include "entitlement/platform_threads.h"
 #include "entitlement/remote_config.h"
+#include "importer/migration_steps.h"
 #include "jobs/ncss_fetch.h"
 #include "platform/headless_shell.h"
 #include "support/async_runtime.h"
+#include "sync/snapshot_restore.h"
 #include "workspace/paths.h"
 #include "workspace/startup_recovery.h"
 
@@ -37,6 +42,18 @@ namespace {
 // runner carries the hook, never the program.
 void kill_after_chosen_step(std::string_view step) {
   const char* chosen = std::getenv("QV_STARTUP_RECOVERY_KILL_AFTER");
+  if (chosen != nullptr && step == chosen) std::raise(SIGKILL);
+}
+
+// Likewise a snapshot restore right after the step QV_RESTORE_KILL_AFTER names, and a legacy
+// migration after the step QV_MIGRATION_KILL_AFTER names.
+void kill_after_chosen_restore_step(std::string_view step) {
+  const char* chosen = std::getenv("QV_RESTORE_KILL_AFTER");
+  if (chosen != nullptr && step == chosen) std::raise(SIGKILL);
+}
+
+void kill_after_chosen_migration_step(std::string_view step) {
+  const char* chosen = std::getenv("QV_MIGRATION_KILL_AFTER");
   if (chosen != nullptr && step == chosen) std::raise(SIGKILL);
 }
 
@@ -64,6 +81,8 @@ void apply_test_settings() {
   if (const char* ca_file = std::getenv("QV_PLATFORM_CA_FILE")) {
     qv::entitlement::set_platform_ca_file_for_testing(ca_file);
   }
+  qv::sync::set_restore_step_hook(kill_after_chosen_restore_step);
+  qv::importer::set_migration_step_hook(kill_after_chosen_migration_step);
 }
 
 struct BackgroundDelays {

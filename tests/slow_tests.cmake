@@ -5,6 +5,8 @@
 # Each took five seconds or more at -j2 on two loaded cores (the crash test's kill points 15-25).
 set(qv_slow_tests
   "^EveryStep/StartupRecoveryCrash\\."
+  "^EveryStep/SnapshotRestoreCrash\\."
+  "^SettingsSaveCrash\\."
   "^ChromiumPrint\\."
   "^PdfPrintCommands\\.PreviewAnswersOrFailsExactlyAndLeavesNothingBehind$"
   "^WorkspaceRecoveryTest\\.ADatabaseLockedPastTheBusyTimeoutIsUnavailable$"

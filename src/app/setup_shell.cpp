@@ -4,10 +4,14 @@
 #include <mutex>
 
 #include "entitlement/platform_threads.h"
+#include "importer/import_recovery.h"
+#include "platform/secret_service_credential_store.h"
 #include "skills/builtin_skills.h"
 #include "sync/auto_upload.h"
+#include "sync/restore_journal.h"
 #include "workspace/paths.h"
 #include "workspace/startup_recovery.h"
+#include "workspace/workspace_lock.h"
 
 namespace qv::app {
 namespace {
@@ -17,6 +21,37 @@ std::optional<std::filesystem::path> workspace_root_cell;
 
 void print_setup_failure(const char* prefix, const std::string& cause) {
   std::fprintf(stderr, "%s%s\n", prefix, cause.c_str());
+}
+
+// Under the workspace lock, so that a second process starting meanwhile neither undoes nor
+// removes what a running restore, migration or switch is writing; a start that finds the lock
+// taken leaves these steps to the next one.
+void settle_workspace_operations() {
+  auto app_data = workspace::resolve_app_data_dir();
+  auto root = workspace::resolve_workspace_root();
+  if (!app_data || !root) return;
+  auto lock = workspace::take_workspace_lock(*root);
+  if (!lock) {
+    print_setup_failure("[workspace] recovery skipped: ", lock.error());
+    return;
+  }
+  // A restore that died is completed or undone before anything can open the database.
+  if (auto settled = sync::settle_interrupted_restore(*root); !settled) {
+    print_setup_failure("[webdav-restore] failed to undo an interrupted restore: ", settled.error());
+  }
+  // So is the vault of a legacy migration that died while it wrote the predecessor's secrets.
+  if (auto recovered = importer::recover_interrupted_import(*root, platform::system_credential_store());
+      !recovered) {
+    print_setup_failure("[import] failed to put back the vault of an interrupted migration: ",
+                        recovered.error());
+  }
+  if (auto removed = importer::remove_abandoned_staged_secrets(*root); !removed) {
+    print_setup_failure("[import] ", removed.error());
+  }
+  // A scheduled workspace switch happens here too.
+  if (auto recovered = workspace::apply_pending_workspace_recovery(*app_data); !recovered) {
+    print_setup_failure("[workspace] legacy migration failed: ", recovered.error());
+  }
 }
 
 }  // namespace
@@ -32,12 +67,7 @@ void set_platform_workspace_root_once(const std::filesystem::path& root) {
 }
 
 void run_workspace_setup_steps(AppHandle& app) {
-  // A scheduled workspace switch happens here, before anything can open the database.
-  if (auto app_data = workspace::resolve_app_data_dir()) {
-    if (auto recovered = workspace::apply_pending_workspace_recovery(*app_data); !recovered) {
-      print_setup_failure("[workspace] legacy migration failed: ", recovered.error());
-    }
-  }
+  settle_workspace_operations();
   // Built-ins missing or at another version are written again; a failure leaves the skills as
   // they are and start-up goes on.
   if (auto seeded = skills::seed_builtin_skills(app); !seeded) {

@@ -7,7 +7,9 @@
 #include "importer/staging_run.h"
 #include "platform/secret_service_credential_store.h"
 #include "storage/storage_snapshot.h"
+#include "storage/workspace_database.h"
 #include "workspace/paths.h"
+#include "workspace/workspace_lock.h"
 
 namespace qv::importer {
 
@@ -66,8 +68,12 @@ Result<ImporterRunReport> execute_importer_staging(app::AppHandle& app) {
     if (report.result.state != ImporterPlanState::kReadyForExecution) {
       return failure("importer staging is blocked until dry-run passes: " + report.result.summary);
     }
+    // Its audit rows go into the workspace database: a newer program's file is left unchanged.
+    if (metadata_readable(inputs.workspace_database)) {
+      QV_TRY_STATUS(storage::refuse_newer_workspace_database(inputs.workspace_database));
+    }
     report.staging_execution = QV_TRY(stage_legacy_sources(
-        report.plan, StagingRunOptions{.write_audit_rows = true, .remove_staged_secrets = true}));
+        report.plan, StagingRunOptions{.write_audit_rows = true}));
     return report;
   });
 }
@@ -75,6 +81,9 @@ Result<ImporterRunReport> execute_importer_staging(app::AppHandle& app) {
 Result<ImporterRunReport> execute_importer_migration(app::AppHandle& app) {
   const ImporterDryRunInputs inputs = QV_TRY(plan_inputs());
   return app.runtime.run_blocking([&app, inputs]() -> Result<ImporterRunReport> {
+    // Its rollback puts back the workspace as it was before: no other process may migrate,
+    // restore or switch the workspace meanwhile.
+    const auto lock = QV_TRY(workspace::take_workspace_lock(inputs.workspace_root));
     ImporterRunReport report = planned_run(inputs);
     if (report.result.state != ImporterPlanState::kReadyForExecution) {
       return failure("importer migration is blocked until dry-run passes: " + report.result.summary);

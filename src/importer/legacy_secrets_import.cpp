@@ -1,5 +1,7 @@
 #include "importer/legacy_secrets_import.h"
 
+#include "importer/migration_steps.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -186,8 +188,10 @@ Status journalled_write(const fs::path& workspace_root, const commands::SecretVa
                         VaultWriteJournal& journal, platform::CredentialStore& store) {
   const std::string target = workspace::vault_credential_target(write.key);
   auto before = QV_TRY(platform::credential_manager_read(store, target));
-  journal.push_back({write.key, std::move(before)});
+  journal.entries.push_back({write.key, std::move(before)});
+  if (journal.persist) QV_TRY_STATUS(journal.persist(journal.entries));
   QV_TRY_STATUS(workspace::write_secret(workspace_root, write, store));
+  migration_step_done("secret-written");
   return {};
 }
 
@@ -295,7 +299,8 @@ Result<LegacySecretsImportSummary> import_legacy_secure_settings(
   return summary;
 }
 
-void restore_vault_values(const VaultWriteJournal& journal, platform::CredentialStore& store,
+void restore_vault_values(const std::vector<VaultValueBefore>& journal,
+                          platform::CredentialStore& store,
                           ImportWarnings& warnings) {
   for (const VaultValueBefore& before : std::views::reverse(journal)) {
     const std::string target = workspace::vault_credential_target(before.key);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,7 +32,13 @@ struct VaultValueBefore {
   std::string key;
   std::optional<std::string> value;
 };
-using VaultWriteJournal = std::vector<VaultValueBefore>;
+// The values in the order they were replaced. `persist`, when set, records them durably before
+// each write (a crash mid-way must not lose the values written over); its failure stops the
+// write.
+struct VaultWriteJournal {
+  std::vector<VaultValueBefore> entries;
+  std::function<Status(const std::vector<VaultValueBefore>&)> persist;
+};
 
 // The decoded text, nothing while the entry is still encrypted, or the reason it cannot be read.
 Result<std::optional<std::string>> decode_legacy_secure_value(std::string_view legacy_key,
@@ -45,7 +52,7 @@ Result<LegacySecretsImportSummary> import_legacy_secure_settings(
 
 // Puts every journalled key back (a key that did not exist is deleted), latest write first;
 // one warning per key that could not be restored.
-void restore_vault_values(const VaultWriteJournal& journal, platform::CredentialStore& store,
-                          ImportWarnings& warnings);
+void restore_vault_values(const std::vector<VaultValueBefore>& journal,
+                          platform::CredentialStore& store, ImportWarnings& warnings);
 
 }  // namespace qv::importer

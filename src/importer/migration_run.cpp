@@ -7,8 +7,11 @@
 
 #include "importer/legacy_reader.h"
 #include "importer/migration_audit.h"
+#include "importer/migration_steps.h"
+#include "importer/import_recovery.h"
 #include "importer/staging_run.h"
 #include "storage/consistent_copy.h"
+#include "storage/database_replacement.h"
 #include "storage/workspace_database_gate.h"
 #include "support/display_path.h"
 
@@ -57,28 +60,6 @@ Result<std::vector<RollbackSnapshotEntry>> snapshot_secrets_for_rollback(
   return entries;
 }
 
-void restore_secrets_rollback(const std::vector<RollbackSnapshotEntry>& entries,
-                              ImportWarnings& warnings) {
-  for (const RollbackSnapshotEntry& entry : entries) {
-    std::error_code error;
-    if (entry.existed) {
-      fs::copy_file(entry.backup_path, entry.source_path, fs::copy_options::overwrite_existing, error);
-      warnings.push_back(
-          error ? fmt::format("failed to restore {} from rollback snapshot {}: {}",
-                              entry.source_path.string(), entry.backup_path.string(), error.message())
-                : fmt::format("restored {} from rollback snapshot after migration failure.",
-                              entry.source_path.string()));
-    } else if (metadata_readable(entry.source_path)) {
-      fs::remove(entry.source_path, error);
-      warnings.push_back(
-          error ? fmt::format("failed to remove newly created {} after migration failure: {}",
-                              entry.source_path.string(), error.message())
-                : fmt::format("removed newly created {} after migration failure.",
-                              entry.source_path.string()));
-    }
-  }
-}
-
 void remove_rollback_snapshot(const std::vector<RollbackSnapshotEntry>& entries,
                               ImportWarnings& warnings) {
   for (const RollbackSnapshotEntry& entry : entries) {
@@ -107,17 +88,15 @@ Status back_up_workspace_database(const fs::path& database, const fs::path& back
                              backup.string(), error.message()));
 }
 
-// The backup replaces the database whole; the failed state's WAL companions would otherwise be
-// replayed into it at the next open.
+// The backup replaces the database whole, through a flushed copy beside it and one rename: a
+// crash meanwhile leaves the failed state or the backup's, never a cut-off file, and the backup
+// itself stays until the run has ended.
 Status restore_workspace_database(const fs::path& backup, const fs::path& database) {
-  std::error_code error;
-  fs::copy_file(backup, database, fs::copy_options::overwrite_existing, error);
-  if (error) return failure(error.message());
-  for (const char* suffix : {"-wal", "-shm"}) {
-    fs::remove(wal_companion(database, suffix), error);
-    if (error) return failure(error.message());
-  }
-  return {};
+  // Beside the backup in the run's staging folder, on the workspace's file system.
+  const fs::path scratch = backup.parent_path() / "workspace-db-rollback.sqlite";
+  QV_TRY_STATUS(storage::write_flushed_copy(backup, scratch));
+  migration_step_done("rollback-staged");
+  return storage::replace_database_files(database, &scratch);
 }
 
 // After a failed commit everything the run staged goes, except the backup, which is kept so
@@ -131,21 +110,6 @@ Status clean_staging_keeping_backup(const fs::path& staging_dir, const fs::path&
   }
   if (error) return failure(error.message());
   return {};
-}
-
-// No plaintext secret outlives the run, whatever its outcome: the staged copy of the secure
-// settings goes once the run has read it (or failed before).
-void remove_staged_secrets(const ImporterDryRunReport& report, ImporterMigrationExecution& execution) {
-  for (const ImporterStagedFilePlan& planned : report.staging.staged_files) {
-    if (planned.file_kind != LegacySourceKind::kSecureSettings) continue;
-    std::error_code error;
-    fs::remove(fs::path(planned.staged_path), error);
-    if (!error) continue;
-    execution.warnings.push_back(fmt::format("failed to remove staged secure settings {}: {}",
-                                             display_path(fs::path(planned.staged_path)),
-                                             error.message()));
-    execution.warning_count = static_cast<std::uint32_t>(execution.warnings.size());
-  }
 }
 
 ImporterMigrationExecution succeeded(const ImporterDryRunReport& report,
@@ -213,8 +177,23 @@ ImporterMigrationExecution migrate_staged_files(const ImporterDryRunReport& repo
   if (!snapshot) return fail(snapshot.error(), display_path(backup));
 
   VaultWriteJournal journal;
+  journal.persist = [&](const std::vector<VaultValueBefore>& entries) {
+    return save_interrupted_import_record(
+        store, {report.config.workspace_root, report.config.run_id, database, *snapshot, entries});
+  };
   auto committed = commit_legacy_import(report, chosen.sqlite, *rows, warnings, journal, store);
+  // The run ends here either way: the record of the values written over is for a dead run only.
+  const auto forget_record = [&] {
+    if (journal.entries.empty()) return;
+    if (auto forgotten =
+            forget_interrupted_import_record(fs::path(report.config.workspace_root), store);
+        !forgotten) {
+      warnings.push_back("the record of the replaced vault values could not be removed: " +
+                         forgotten.error());
+    }
+  };
   if (committed) {
+    forget_record();
     std::optional<std::string> kept_backup;
     std::error_code error;
     fs::remove(backup, error);
@@ -236,7 +215,8 @@ ImporterMigrationExecution migrate_staged_files(const ImporterDryRunReport& repo
     summary += " Workspace database restore from the backup copy also failed.";
   }
   restore_secrets_rollback(*snapshot, warnings);
-  restore_vault_values(journal, store, warnings);
+  restore_vault_values(journal.entries, store, warnings);
+  forget_record();
   if (auto cleaned = clean_staging_keeping_backup(staging_dir, backup); cleaned) {
     warnings.emplace_back("staging directory was cleaned after the failed migration attempt.");
     summary += " Staging artifacts were cleaned.";
@@ -273,6 +253,28 @@ ImporterMigrationExecution migrate_chosen_inputs(const ImporterDryRunReport& rep
 
 }  // namespace
 
+void restore_secrets_rollback(const std::vector<RollbackSnapshotEntry>& entries,
+                              ImportWarnings& warnings) {
+  for (const RollbackSnapshotEntry& entry : entries) {
+    std::error_code error;
+    if (entry.existed) {
+      fs::copy_file(entry.backup_path, entry.source_path, fs::copy_options::overwrite_existing, error);
+      warnings.push_back(
+          error ? fmt::format("failed to restore {} from rollback snapshot {}: {}",
+                              entry.source_path.string(), entry.backup_path.string(), error.message())
+                : fmt::format("restored {} from rollback snapshot after migration failure.",
+                              entry.source_path.string()));
+    } else if (metadata_readable(entry.source_path)) {
+      fs::remove(entry.source_path, error);
+      warnings.push_back(
+          error ? fmt::format("failed to remove newly created {} after migration failure: {}",
+                              entry.source_path.string(), error.message())
+                : fmt::format("removed newly created {} after migration failure.",
+                              entry.source_path.string()));
+    }
+  }
+}
+
 Result<std::optional<StagedMigrationInput>> select_staged_migration_input(
     const ImporterDryRunReport& report, LegacySourceKind kind, ImportWarnings& warnings) {
   std::vector<ImporterDiscoveredSource> candidates;
@@ -294,12 +296,16 @@ Result<std::optional<StagedMigrationInput>> select_staged_migration_input(
     return failure(fmt::format("staged SQLite source {} was planned but no staged file entry was found.",
                                chosen.id));
   }
-  if (!metadata_readable(fs::path(planned->staged_path))) {
+  // The secure settings are never staged: the run reads the predecessor's own file.
+  const fs::path read_from = kind == LegacySourceKind::kSecureSettings
+                                 ? fs::path(chosen.path)
+                                 : fs::path(planned->staged_path);
+  if (!metadata_readable(read_from)) {
     return failure(fmt::format("staged {} source is missing at {}", source_kind_variant_name(kind),
-                               planned->staged_path));
+                               display_path(read_from)));
   }
   return std::optional<StagedMigrationInput>(StagedMigrationInput{
-      chosen.id, chosen.path, display_path(fs::path(planned->staged_path)), kind, chosen.priority});
+      chosen.id, chosen.path, display_path(read_from), kind, chosen.priority});
 }
 
 Result<MigrationRunResult> migrate_staged_legacy_workspace(const ImporterDryRunReport& report,
@@ -307,7 +313,6 @@ Result<MigrationRunResult> migrate_staged_legacy_workspace(const ImporterDryRunR
   MigrationRunResult result;
   result.staging = QV_TRY(stage_legacy_sources(report, {}));
   result.migration = migrate_chosen_inputs(report, store);
-  remove_staged_secrets(report, result.migration);
   return result;
 }
 

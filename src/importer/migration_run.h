@@ -37,4 +37,9 @@ struct RollbackSnapshotEntry {
   bool existed = false;
 };
 
+// Puts each vault file back from its copy (or removes it when it did not exist before); one
+// warning per file.
+void restore_secrets_rollback(const std::vector<RollbackSnapshotEntry>& entries,
+                              ImportWarnings& warnings);
+
 }  // namespace qv::importer

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -96,11 +99,50 @@ Status copy_wal_companions(const fs::path& source, const fs::path& target,
   return {};
 }
 
+// A rollback journal that begins with SQLite's journal header belongs to a transaction that is
+// still being written, or was cut off and not yet rolled back: the main file then holds pages
+// that were never committed. Only SQLite with write access may settle that, so the file is not
+// copied at all.
+std::optional<std::string> unfinished_transaction(const fs::path& database) {
+  static constexpr unsigned char kJournalMagic[] = {0xd9, 0xd5, 0x05, 0xf9,
+                                                    0x20, 0xa1, 0x63, 0xd7};
+  const fs::path journal = wal_companion(database, "-journal");
+  std::ifstream in(journal, std::ios::binary);
+  char header[sizeof kJournalMagic] = {};
+  if (!in || !in.read(header, sizeof header)) return std::nullopt;
+  if (std::memcmp(header, kJournalMagic, sizeof header) != 0) return std::nullopt;
+  return fmt::format(
+      "the predecessor's database {} has an unfinished transaction in {}; close the old app (or "
+      "open it once and close it) and try again",
+      display_path(database), display_path(journal));
+}
+
 struct StagingProgress {
   std::vector<ImporterStagedFile> files;
   std::vector<std::string> warnings;
   std::uint64_t copied_bytes = 0;
 };
+
+// The entry of a file the migration reads in place: its size and digest, as for a copy.
+void record_read_in_place(const fs::path& source, ImporterStagedFile& entry,
+                          StagingProgress& progress) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(source, error);
+  auto digest = file_sha256_hex(source);
+  if (error || !digest) {
+    const std::string why = error ? error.message() : digest.error();
+    progress.warnings.push_back(fmt::format("failed to read {}: {}", entry.source_path, why));
+    entry.status = ImporterStagedFileStatus::kError;
+    entry.error = why;
+  } else {
+    entry.status = ImporterStagedFileStatus::kCopied;
+    entry.bytes = static_cast<std::uint64_t>(size);
+    entry.sha256 = std::move(*digest);
+    // Counted as the copies are, so the run's totals stay what reports showed before.
+    progress.copied_bytes += entry.bytes;
+  }
+  progress.files.push_back(std::move(entry));
+}
 
 void stage_one_file(const ImporterStagedFilePlan& plan, StagingProgress& progress) {
   const fs::path source(plan.source_path);
@@ -115,6 +157,21 @@ void stage_one_file(const ImporterStagedFilePlan& plan, StagingProgress& progres
     progress.warnings.push_back("source missing during staging: " + entry.source_path);
     progress.files.push_back(std::move(entry));
     return;
+  }
+  // The predecessor's secrets are read where they are, never copied: a copy would hold them in
+  // the clear for as long as the run lives, and for good after a crash.
+  if (plan.file_kind == LegacySourceKind::kSecureSettings) {
+    record_read_in_place(source, entry, progress);
+    return;
+  }
+  if (plan.file_kind == LegacySourceKind::kSqliteDatabase) {
+    if (auto unfinished = unfinished_transaction(source)) {
+      progress.warnings.push_back(*unfinished);
+      entry.status = ImporterStagedFileStatus::kError;
+      entry.error = std::move(*unfinished);
+      progress.files.push_back(std::move(entry));
+      return;
+    }
   }
   auto copied = copy_replacing(source, target);
   if (copied && plan.file_kind == LegacySourceKind::kSqliteDatabase) {
@@ -147,19 +204,6 @@ void stage_one_file(const ImporterStagedFilePlan& plan, StagingProgress& progres
   entry.sha256 = std::move(*digest);
   progress.copied_bytes += entry.bytes;
   progress.files.push_back(std::move(entry));
-}
-
-// Plaintext secrets must not outlive the staging command: whatever the copy's outcome, a staged
-// secure-settings file (whole or partial) goes, and a failure to remove it is said.
-void remove_staged_secret(const ImporterStagedFilePlan& plan, StagingProgress& progress) {
-  if (plan.file_kind != LegacySourceKind::kSecureSettings) return;
-  std::error_code error;
-  fs::remove(fs::path(plan.staged_path), error);
-  if (error) {
-    progress.warnings.push_back(fmt::format("failed to remove staged secure settings {}: {}",
-                                            display_path(fs::path(plan.staged_path)),
-                                            error.message()));
-  }
 }
 
 ImporterStagingState staging_state(const std::vector<ImporterStagedFile>& files) {
@@ -262,7 +306,6 @@ Result<ImporterStagingExecution> stage_legacy_sources(const ImporterDryRunReport
   for (const ImporterStagedFilePlan& plan : planned) {
     QV_TRY_STATUS(ensure_import_parent_directory(fs::path(plan.staged_path)));
     stage_one_file(plan, progress);
-    if (options.remove_staged_secrets) remove_staged_secret(plan, progress);
   }
   const ImporterStagingState state = staging_state(progress.files);
 

@@ -15,9 +15,6 @@ struct StagingRunOptions {
   // The staging command records its copies in the workspace database; the migration run's own
   // staging pass does not.
   bool write_audit_rows = false;
-  // The staging command leaves no plaintext secret behind: the staged copy of the secure
-  // settings goes once it is hashed (its entry stays). The migration run still needs it.
-  bool remove_staged_secrets = false;
 };
 
 // Fails with one message only when the run had to stop (folders, clock, the two files); every

@@ -67,6 +67,12 @@ Status refuse_newer_schema(sqlite3* connection, const std::filesystem::path& dat
 
 }  // namespace
 
+Status refuse_newer_workspace_database(const std::filesystem::path& database) {
+  auto connection = open_sqlite(database.native(), SQLITE_OPEN_READONLY);
+  if (!connection) return failure("failed to configure sqlite connection: " + connection.error());
+  return refuse_newer_schema(connection->get(), database);
+}
+
 Result<SqliteConnection> open_workspace_database(app::AppHandle&) {
   const auto paths = QV_TRY(workspace::resolve_workspace_database_paths());
   QV_TRY_STATUS(create_storage_directory(paths.root));

@@ -32,6 +32,9 @@ struct OpenedWorkspaceDatabase {
 // build never sets its version back nor changes a byte of it.
 Result<OpenedWorkspaceDatabase> open_workspace_database_at(const std::filesystem::path& database);
 
+// The same refusal for writers that open the file on their own (read-only here).
+Status refuse_newer_workspace_database(const std::filesystem::path& database);
+
 // Keeps the two singleton rows: the metadata row (created once with a new workspace id, then
 // stamped with version 7, the time and `app_version` on every open) and the seeded settings
 // row (inserted once, never overwritten). Returns the workspace id.

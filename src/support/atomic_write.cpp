@@ -104,4 +104,15 @@ Status replace_file_atomically(const std::filesystem::path& target, std::string_
   return {};
 }
 
+Status flush_file_to_disk(const std::filesystem::path& file) {
+  FileDescriptor opened(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (opened.get() < 0 || ::fsync(opened.get()) != 0) return failure(os_error_text(errno));
+  return {};
+}
+
+Status flush_folder_to_disk(const std::filesystem::path& folder) {
+  if (const int error = flush_folder(folder); error != 0) return failure(os_error_text(error));
+  return {};
+}
+
 }  // namespace qv

@@ -24,4 +24,10 @@ Status replace_file_atomically(const std::filesystem::path& target, std::string_
 // ".tmp" (state.json -> state.UUID.tmp, a.b.json -> a.b.UUID.tmp, name -> name.UUID.tmp).
 std::filesystem::path atomic_write_temporary_path(const std::filesystem::path& target);
 
+// For writers that fill a file in steps of their own and then rename it into place: the file's
+// bytes, and a folder's entries (a rename or removal in it), flushed to disk. The bare cause on
+// failure.
+Status flush_file_to_disk(const std::filesystem::path& file);
+Status flush_folder_to_disk(const std::filesystem::path& folder);
+
 }  // namespace qv

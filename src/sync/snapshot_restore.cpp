@@ -2,11 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <fstream>
-#include <map>
 #include <optional>
 
 #include "storage/consistent_copy.h"
+#include "storage/database_replacement.h"
 #include "storage/sqlite.h"
 #include "storage/storage_snapshot.h"
 #include "storage/workspace_database_gate.h"
@@ -16,6 +19,8 @@
 #include "support/ids.h"
 #include "support/unicode_trim.h"
 #include "sync/base64.h"
+#include "sync/restore_journal.h"
+#include "sync/snapshot_file_split.h"
 #include "sync/snapshot_upload.h"
 #include "workspace/paths.h"
 #include "workspace/settings_store.h"
@@ -24,6 +29,7 @@
 #include "workspace/vault_keys.h"
 #include "workspace/vault_read.h"
 #include "workspace/vault_write.h"
+#include "workspace/workspace_lock.h"
 
 namespace qv::sync {
 namespace {
@@ -37,50 +43,71 @@ bool path_exists(const fs::path& path) {
 
 std::string error_text(const std::error_code& error) { return error.message(); }
 
-Status write_bytes(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.flush();
-  if (!out) return failure(std::string("could not write the file"));
-  return {};
-}
+std::atomic<RestoreStepHook> step_hook{nullptr};
 
-Result<std::string> read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return failure("failed to read " + path.native());
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+void step_done(std::string_view step) {
+  if (const RestoreStepHook hook = step_hook.load()) hook(step);
 }
 
 // The snapshot after every check that needs no change on disk.
+// Its database is decoded into the staged file of the operation folder.
 struct CheckedSnapshot {
   WebdavSnapshotEnvelope envelope;
   SecretBackupPayload secrets;
-  std::string database;
 };
 
-Result<CheckedSnapshot> download_checked_snapshot(app::AppHandle& app, const WebdavClient& client,
-                                                  const fs::path& root) {
-  const WebdavConnectionConfig config = QV_TRY(load_webdav_connection_config(app));
-  const http::Request get =
-      webdav_request(client, config, "GET", webdav_file_url(config, kLatestSnapshotFileName));
-  auto response = http::send(get);
-  if (!response) return failure("failed to download WebDAV snapshot: " + response.error());
-  QV_TRY_STATUS(check_http_status(response->status, "download WebDAV snapshot"));
-
-  CheckedSnapshot snapshot;
+// The file streamed to the operation folder rather than collected in memory, and refused once
+// it passes the client's cap; then split: its database decoded into the staged file, the rest
+// kept as text. The download goes once it is split.
+Result<SplitSnapshot> download_snapshot(const WebdavClient& client,
+                                        const WebdavConnectionConfig& config, const fs::path& root,
+                                        std::string_view file_name) {
+  const fs::path path = restore_download_path(root);
+  QV_TRY_STATUS(create_storage_directory(path.parent_path()));
+  struct RemovedAfterSplitting {
+    const fs::path& path;
+    ~RemovedAfterSplitting() {
+      std::error_code ignored;
+      fs::remove(path, ignored);
+    }
+  } removed{path};
   {
-    auto envelope = parse_webdav_snapshot_envelope(response->body);
-    if (!envelope) return failure("failed to parse WebDAV snapshot: " + envelope.error());
-    snapshot.envelope = std::move(*envelope);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return failure("failed to write " + path.native());
+    http::Request get = webdav_request(client, config, "GET", webdav_file_url(config, file_name));
+    get.max_body_bytes = client.max_snapshot_bytes;
+    get.on_body_chunk = [&](std::string_view chunk) -> Status {
+      out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+      if (!out) return failure("failed to write " + path.native());
+      return {};
+    };
+    auto response = http::exchange(get);
+    if (!response && response.error().body_too_large) {
+      return failure("WebDAV snapshot is larger than " +
+                     std::to_string(client.max_snapshot_bytes) +
+                     " bytes, the most a restore accepts");
+    }
+    if (!response) return failure("failed to download WebDAV snapshot: " + response.error().text);
+    QV_TRY_STATUS(check_http_status(response->status, "download WebDAV snapshot"));
+    out.close();
+    if (!out) return failure("failed to read WebDAV snapshot body: failed to write " + path.native());
   }
-  response->body.clear();
-  response->body.shrink_to_fit();
+  auto split = split_snapshot_file(path, restore_staged_database_path(root));
+  if (!split) return failure("failed to read WebDAV snapshot body: " + split.error());
+  return std::move(*split);
+}
+
+// Every check that needs no change on disk: schema, the sealed secrets opened, and the digests
+// they carry compared with the database and the settings.
+Result<CheckedSnapshot> check_snapshot(WebdavSnapshotEnvelope parsed, const SplitSnapshot& split,
+                                       std::string_view password) {
+  CheckedSnapshot snapshot;
+  snapshot.envelope = std::move(parsed);
   const auto& envelope = snapshot.envelope;
   if (envelope.schema_version != 1) {
     return failure("unsupported WebDAV snapshot schema version " +
                    std::to_string(envelope.schema_version));
   }
-  const std::string password = QV_TRY(snapshot_sealing_password(root, config));
   snapshot.secrets = QV_TRY(open_secret_backup(envelope.encrypted_secrets, password));
 
   // The sealed digests are what make the unsealed parts of the file trustworthy: a file
@@ -94,18 +121,79 @@ Result<CheckedSnapshot> download_checked_snapshot(app::AppHandle& app, const Web
       envelope.database.encoding != kSnapshotDatabaseEncoding) {
     return failure(std::string("snapshot database payload is not compatible with this app"));
   }
-  auto database = decode_base64(envelope.database.bytes_base64);
-  if (!database) return failure("failed to decode snapshot database: " + database.error());
-  if (sha256_hex(*database) != *sealed.database_sha256) {
+  if (split.decode_failure) {
+    return failure("failed to decode snapshot database: " + *split.decode_failure);
+  }
+  if (split.database_sha256 != *sealed.database_sha256) {
     return failure(std::string("snapshot database does not match its sealed digest"));
   }
   if (sha256_hex(settings_digest_text(envelope.workspace_settings)) != *sealed.settings_sha256) {
     return failure(std::string("snapshot settings do not match their sealed digest"));
   }
-  snapshot.database = std::move(*database);
-  snapshot.envelope.database.bytes_base64.clear();
-  snapshot.envelope.database.bytes_base64.shrink_to_fit();
   return snapshot;
+}
+
+Result<WebdavSnapshotEnvelope> parse_snapshot_text(std::string text) {
+  auto envelope = parse_webdav_snapshot_envelope(text);
+  if (!envelope) return failure("failed to parse WebDAV snapshot: " + envelope.error());
+  return std::move(*envelope);
+}
+
+// The numbered snapshots of the folder, newest first.
+Result<std::vector<std::string>> numbered_snapshots_newest_first(
+    const WebdavClient& client, const WebdavConnectionConfig& config) {
+  std::vector<std::pair<std::uint64_t, std::string>> numbered;
+  constexpr std::string_view prefix = "quorvane-snapshot-";
+  constexpr std::string_view suffix = ".json";
+  for (std::string& name : QV_TRY(list_webdav_files(client, config))) {
+    if (!name.starts_with(prefix) || !name.ends_with(suffix)) continue;
+    const std::string_view digits =
+        std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.empty() || digits.size() > 19 ||
+        !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) {
+      continue;
+    }
+    numbered.emplace_back(std::stoull(std::string(digits)), std::move(name));
+  }
+  std::ranges::sort(numbered, std::greater{});
+  std::vector<std::string> names;
+  for (auto& entry : numbered) names.push_back(std::move(entry.second));
+  return names;
+}
+
+// latest.json is overwritten in place by every upload; a server that writes a PUT straight into
+// the file leaves it broken when an upload breaks off. The numbered snapshots beside it are each
+// written once, so the newest of them that passes every check stands in for it.
+Result<CheckedSnapshot> newest_numbered_snapshot(const WebdavClient& client,
+                                                 const WebdavConnectionConfig& config,
+                                                 const fs::path& root, std::string_view password,
+                                                 const std::string& latest_failure) {
+  for (const std::string& name : QV_TRY(numbered_snapshots_newest_first(client, config))) {
+    auto split = download_snapshot(client, config, root, name);
+    if (!split) continue;
+    auto parsed = parse_snapshot_text(std::move(split->envelope_text));
+    if (!parsed) continue;
+    auto checked = check_snapshot(std::move(*parsed), *split, password);
+    if (!checked) continue;
+    std::fprintf(stderr,
+                 "[webdav-restore] %s is unreadable (%s); restoring %s, the newest snapshot that "
+                 "verifies\n",
+                 std::string(kLatestSnapshotFileName).c_str(), latest_failure.c_str(),
+                 name.c_str());
+    std::fflush(stderr);
+    return checked;
+  }
+  return failure(latest_failure);
+}
+
+Result<CheckedSnapshot> download_checked_snapshot(app::AppHandle& app, const WebdavClient& client,
+                                                  const fs::path& root) {
+  const WebdavConnectionConfig config = QV_TRY(load_webdav_connection_config(app));
+  SplitSnapshot split = QV_TRY(download_snapshot(client, config, root, kLatestSnapshotFileName));
+  const std::string password = QV_TRY(snapshot_sealing_password(root, config));
+  auto parsed = parse_snapshot_text(std::move(split.envelope_text));
+  if (!parsed) return newest_numbered_snapshot(client, config, root, password, parsed.error());
+  return check_snapshot(std::move(*parsed), split, password);
 }
 
 Status check_database_integrity(const fs::path& file) {
@@ -119,117 +207,56 @@ Status check_database_integrity(const fs::path& file) {
   return {};
 }
 
-// The restored database, written and checked beside the live one, so that the replacement
-// itself is only renames and removals.
-struct StagedDatabase {
-  fs::path path;
-  ~StagedDatabase() {
+// The operation's scratch files go with any failure before its journal is written.
+struct ScratchBeforeJournal {
+  fs::path folder;
+  bool journal_written = false;
+  ~ScratchBeforeJournal() {
     std::error_code ignored;
-    if (!path.empty()) fs::remove(path, ignored);
+    if (!journal_written) fs::remove_all(folder, ignored);
   }
 };
 
-Status stage_database(const fs::path& database, std::string_view bytes, StagedDatabase& staged) {
-  QV_TRY_STATUS(create_storage_directory(database.parent_path()));
-  staged.path = database.parent_path() / ("tessmire.restore-" + new_uuid_v4() + ".tmp");
-  if (auto written = write_bytes(staged.path, bytes); !written) {
-    return failure("failed to restore database " + staged.path.native() + ": " + written.error());
-  }
-  return check_database_integrity(staged.path);
-}
-
-// The live database and its companions give way to `replacement` in one go; without a
-// replacement the database is only removed.
-Status replace_database_files(const fs::path& database, const fs::path* replacement) {
-  for (const fs::path& companion : {fs::path(database.native() + "-wal"),
-                                    fs::path(database.native() + "-shm")}) {
-    std::error_code error;
-    if (path_exists(companion) && !fs::remove(companion, error) && error) {
-      return failure("failed to remove " + companion.native() + ": " + error_text(error));
-    }
-  }
-  std::error_code error;
-  if (replacement == nullptr) {
-    if (path_exists(database) && !fs::remove(database, error) && error) {
-      return failure("failed to remove " + database.native() + ": " + error_text(error));
-    }
-    return {};
-  }
-  fs::rename(*replacement, database, error);
-  if (error) return failure("failed to restore database " + database.native() + ": " + error_text(error));
-  return {};
-}
-
-// What the vault held, before the restore, under each key the snapshot brings.
-struct VaultValueBefore {
-  std::string key;
-  std::optional<std::string> value;
-  std::optional<std::string> provider;
-  std::string purpose;
-};
-
-Result<std::vector<VaultValueBefore>> read_vault_values_before(
+// What the vault held, before the restore, under each key the snapshot brings; an empty value
+// for a key it did not hold, which clears the key again.
+Result<std::vector<SecretBackupEntry>> read_vault_values_before(
     const fs::path& root, const std::vector<SecretBackupEntry>& entries) {
   const auto inventory = QV_TRY(workspace::build_secret_inventory_snapshot(root));
-  std::vector<VaultValueBefore> before;
+  std::vector<SecretBackupEntry> before;
   for (const SecretBackupEntry& entry : entries) {
     // Keys the vault refuses are never written, so there is nothing to put back for them.
     if (workspace::is_device_credential_key(entry.key) ||
         support::trim_unicode_whitespace(entry.key).empty()) {
       continue;
     }
-    VaultValueBefore value{entry.key, QV_TRY(workspace::read_secret(root, entry.key)),
-                           std::nullopt, std::string(workspace::kDefaultSecretPurpose)};
+    const auto value = QV_TRY(workspace::read_secret(root, entry.key));
+    SecretBackupEntry previous{entry.key, std::nullopt,
+                               std::string(workspace::kDefaultSecretPurpose), value.value_or("")};
     for (const auto& listed : inventory.entries) {
       if (listed.key != entry.key) continue;
-      value.provider = listed.provider;
-      value.purpose = listed.purpose;
+      previous.provider = listed.provider;
+      previous.purpose = listed.purpose;
     }
-    before.push_back(std::move(value));
+    before.push_back(std::move(previous));
   }
   return before;
 }
 
-Status put_back(const fs::path& root, const fs::path& backup,
-                const std::vector<VaultValueBefore>& vault_before) {
-  const fs::path database = root / workspace::kWorkspaceDatabaseFileName;
-  const fs::path saved_database = backup / workspace::kWorkspaceDatabaseFileName;
-  if (path_exists(saved_database)) {
-    StagedDatabase staged;
-    staged.path = root / ("tessmire.rollback-" + new_uuid_v4() + ".tmp");
-    std::error_code error;
-    fs::copy_file(saved_database, staged.path, error);
-    if (error) return failure("failed to copy " + saved_database.native() + ": " + error_text(error));
-    QV_TRY_STATUS(replace_database_files(database, &staged.path));
-    staged.path.clear();
-  } else {
-    QV_TRY_STATUS(replace_database_files(database, nullptr));
-  }
-
-  const fs::path settings = workspace::workspace_settings_path(root);
-  const fs::path saved_settings = backup / "settings" / settings.filename();
-  if (path_exists(saved_settings)) {
-    QV_TRY_STATUS(write_file_atomically(settings, QV_TRY(read_bytes(saved_settings))));
-  } else {
-    std::error_code ignored;
-    fs::remove(settings, ignored);
-  }
-
-  for (const VaultValueBefore& before : vault_before) {
-    workspace::SecretValueWriteInput request;
-    request.key = before.key;
-    request.provider = before.provider;
-    request.purpose = before.purpose;
-    request.value = before.value.value_or("");
-    QV_TRY(workspace::write_secret(root, request));
-  }
+Status write_backup_entry(const fs::path& root, const SecretBackupEntry& entry) {
+  workspace::SecretValueWriteInput request;
+  request.key = entry.key;
+  request.provider = entry.provider;
+  request.purpose = entry.purpose;
+  request.value = entry.value;
+  QV_TRY(workspace::write_secret(root, request));
   return {};
 }
 
 Status replace_workspace(app::AppHandle& app, const fs::path& root, CheckedSnapshot& snapshot,
                          const fs::path& staged_database) {
   const fs::path database = root / workspace::kWorkspaceDatabaseFileName;
-  QV_TRY_STATUS(replace_database_files(database, &staged_database));
+  QV_TRY_STATUS(storage::replace_database_files(database, &staged_database));
+  step_done("database");
   QV_TRY(workspace::modify_workspace_settings(root, [&](workspace::WorkspaceSettingsDocument& doc) -> Status {
     const std::int64_t now = QV_TRY(now_epoch_ms());
     // The server address of the platform belongs to this machine, not to the snapshot.
@@ -239,30 +266,45 @@ Status replace_workspace(app::AppHandle& app, const fs::path& root, CheckedSnaps
     doc.sync.webdav.last_restore_at_epoch_ms = static_cast<std::uint64_t>(now);
     return {};
   }));
-  QV_TRY(restore_secrets_from_backup(root, snapshot.secrets.secrets));
+  step_done("settings");
+  std::uint64_t written = 0;
+  for (const SecretBackupEntry& entry : snapshot.secrets.secrets) {
+    if (workspace::is_device_credential_key(entry.key)) continue;
+    QV_TRY_STATUS(write_backup_entry(root, entry));
+    step_done("secret-" + std::to_string(++written));
+  }
   QV_TRY(storage::get_storage_snapshot(app));
   return {};
 }
 
 }  // namespace
 
+void set_restore_step_hook(RestoreStepHook hook) { step_hook.store(hook); }
+
 Status restore_webdav_snapshot(app::AppHandle& app, const WebdavClient& client) {
   // No upload may seal the workspace while it is being replaced.
   const auto turn = take_webdav_transfer_turn();
   const fs::path root = QV_TRY(workspace::resolve_workspace_root());
+  // Nor may another process migrate, restore or switch it meanwhile.
+  const auto lock = QV_TRY(workspace::take_workspace_lock(root));
+  QV_TRY_STATUS(settle_interrupted_restore(root));
+  ScratchBeforeJournal scratch{restore_operation_folder(root)};
   CheckedSnapshot snapshot = QV_TRY(download_checked_snapshot(app, client, root));
-  StagedDatabase staged;
-  QV_TRY_STATUS(stage_database(root / workspace::kWorkspaceDatabaseFileName, snapshot.database,
-                               staged));
-  snapshot.database.clear();
-  snapshot.database.shrink_to_fit();
+  // Staged in the operation folder and checked there, so that the replacement itself is only
+  // renames and removals.
+  const fs::path staged = restore_staged_database_path(root);
+  QV_TRY_STATUS(check_database_integrity(staged));
+  step_done("staged");
 
   const storage::WorkspaceDatabaseExclusive exclusive;
   const fs::path backup = QV_TRY(create_pre_restore_backup(root));
   const auto vault_before = QV_TRY(read_vault_values_before(root, snapshot.secrets.secrets));
-  const Status replaced = replace_workspace(app, root, snapshot, staged.path);
-  if (replaced) return {};
-  if (const Status restored = put_back(root, backup, vault_before); !restored) {
+  QV_TRY_STATUS(begin_restore_journal(root, backup, vault_before));
+  scratch.journal_written = true;
+  step_done("journal");
+  const Status replaced = replace_workspace(app, root, snapshot, staged);
+  if (replaced) return commit_restore_journal(root);
+  if (const Status restored = undo_restore_journal(root); !restored) {
     return failure(replaced.error() + "; putting back the backup " + backup.native() +
                    " failed: " + restored.error());
   }
@@ -288,10 +330,15 @@ Result<fs::path> create_pre_restore_backup(const fs::path& workspace_root) {
                    error_text(error));
   }
   if (path_exists(workspace_root / workspace::kWorkspaceDatabaseFileName)) {
-    const std::string bytes = QV_TRY(storage::read_consistent_db_snapshot_bytes(workspace_root));
-    if (auto written = write_bytes(folder / workspace::kWorkspaceDatabaseFileName, bytes);
-        !written) {
-      return failure("failed to write pre-restore database backup: " + written.error());
+    // Written straight to its file and flushed there: the undo of a restore reads it back.
+    const fs::path copy = folder / workspace::kWorkspaceDatabaseFileName;
+    std::error_code ignored;
+    fs::remove(copy, ignored);
+    const storage::WorkspaceDatabaseShare share = storage::share_workspace_database();
+    if (auto made = storage::create_consistent_db_snapshot(
+            workspace_root / workspace::kWorkspaceDatabaseFileName, copy);
+        !made) {
+      return failure("failed to write pre-restore database backup: " + made.error());
     }
   }
   QV_TRY_STATUS(copy_dir_recursive(workspace_root / "settings", folder / "settings"));
@@ -311,6 +358,9 @@ Result<fs::path> create_pre_restore_backup(const fs::path& workspace_root) {
       return workspace::is_device_credential_key(entry.first);
     });
     if (!fallback.entries.empty()) QV_TRY_STATUS(workspace::save_vault_fallback(folder, fallback));
+  }
+  if (auto flushed = flush_folder_to_disk(folder); !flushed) {
+    return failure("failed to flush " + folder.native() + ": " + flushed.error());
   }
   return folder;
 }
@@ -340,6 +390,11 @@ Status copy_dir_recursive(const fs::path& source, const fs::path& target) {
       return failure("failed to copy " + from.native() + " to " + to.native() + ": " +
                      error_text(error));
     }
+    // A backup that the undo of a crashed restore reads must be on disk before it starts.
+    if (auto flushed = flush_file_to_disk(to); !flushed) {
+      return failure("failed to copy " + from.native() + " to " + to.native() + ": " +
+                     flushed.error());
+    }
   }
   if (error) return failure("failed to read directory entry: " + error_text(error));
   return {};
@@ -350,12 +405,7 @@ Result<std::uint64_t> restore_secrets_from_backup(const fs::path& workspace_root
   std::uint64_t written = 0;
   for (const SecretBackupEntry& entry : entries) {
     if (workspace::is_device_credential_key(entry.key)) continue;
-    workspace::SecretValueWriteInput request;
-    request.key = entry.key;
-    request.provider = entry.provider;
-    request.purpose = entry.purpose;
-    request.value = entry.value;
-    QV_TRY(workspace::write_secret(workspace_root, request));
+    QV_TRY_STATUS(write_backup_entry(workspace_root, entry));
     ++written;
   }
   return written;

@@ -1,14 +1,17 @@
-// Restoring the workspace from the newest snapshot of the WebDAV folder (latest.json). The
-// whole snapshot is downloaded and checked first: schema, sealed secrets opened, the digests
-// they carry compared with the database and settings, the database written beside the live
-// one and checked for integrity. Only then, with every connection to the workspace database
-// kept out, a backup of the current state is made and the database files, the settings and
-// the secrets are replaced; a failure while replacing puts the backup back. Success ends in a
-// restart of the program instead of a reply.
+// Restoring the workspace from the newest snapshot of the WebDAV folder (latest.json, or the
+// newest numbered snapshot that verifies when latest.json does not parse). The snapshot is
+// streamed to the operation folder under a size cap and checked whole first: schema, sealed
+// secrets opened, the digests they carry compared with the database and settings, the database
+// staged there, flushed and checked for integrity. Only then, under the workspace lock and with
+// every connection to the workspace database kept out, a backup of the current state is made,
+// the journal is written (restore_journal.h), and the database files, the settings and the
+// secrets are replaced; a failure, or a crash at the next start, puts the backup back. Success
+// ends in a restart of the program instead of a reply.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "app/app_handle.h"
@@ -19,6 +22,12 @@
 #include "sync/webdav_requests.h"
 
 namespace qv::sync {
+
+// Called after each step with its name: "staged", "journal", "database", "settings",
+// "secret-1", "secret-2", … The crash tests' runner ends the process there; the program sets
+// none.
+using RestoreStepHook = void (*)(std::string_view step);
+void set_restore_step_hook(RestoreStepHook hook);
 
 // Everything but the restart; success means the restored files are in place.
 Status restore_webdav_snapshot(app::AppHandle& app, const WebdavClient& client);

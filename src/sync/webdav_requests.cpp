@@ -101,7 +101,8 @@ Status ensure_webdav_collection(const WebdavClient& client, const WebdavConnecti
     const int probed = QV_TRY(send_for_status(probe, "failed to probe WebDAV collection: "));
     if (is_success(probed)) continue;
 
-    http::Request mkcol = webdav_request(client, config, "MKCOL", url);
+    // A collection's own address ends in a slash; some servers refuse MKCOL without it (409).
+    http::Request mkcol = webdav_request(client, config, "MKCOL", url + "/");
     mkcol.label_untyped_body_as_form = false;
     const int made = QV_TRY(send_for_status(mkcol, "failed to create WebDAV collection: "));
     if (is_success(made)) continue;

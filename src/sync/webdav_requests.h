@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@ namespace qv::sync {
 // the limit (30 s, lowered by tests).
 struct WebdavClient {
   std::chrono::milliseconds request_limit{30000};
+  // The largest snapshot a restore downloads (1 GiB, lowered by tests).
+  std::uint64_t max_snapshot_bytes = 1ULL << 30;
 };
 
 inline constexpr std::string_view kPropfindBody =

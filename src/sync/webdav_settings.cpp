@@ -1,5 +1,7 @@
 #include "sync/webdav_settings.h"
 
+#include <vector>
+
 #include "support/unicode_trim.h"
 #include "workspace/paths.h"
 #include "workspace/settings_store.h"
@@ -53,10 +55,29 @@ std::string normalize_remote_path(std::string_view text) {
   std::string_view path = trimmed(text);
   while (!path.empty() && path.front() == '/') path.remove_prefix(1);
   while (!path.empty() && path.back() == '/') path.remove_suffix(1);
-  if (path.empty()) return workspace::default_webdav_remote_path();
-  std::string normalised(path);
-  for (char& c : normalised) {
+  std::string slashed(path);
+  for (char& c : slashed) {
     if (c == '\\') c = '/';
+  }
+  // A segment of blanks would name a folder " " on the server: blanks around each segment go,
+  // and a segment they were all of goes with them. Slashes at the ends that came from
+  // backslashes stay, as stored folders have them.
+  std::vector<std::string_view> kept;
+  bool any_name = false;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = slashed.find('/', start);
+    const std::string_view raw = std::string_view(slashed).substr(start, slash - start);
+    const std::string_view segment = trimmed(raw);
+    if (!segment.empty() || raw.empty()) kept.push_back(segment);
+    any_name = any_name || !segment.empty();
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  if (!any_name) return workspace::default_webdav_remote_path();
+  std::string normalised;
+  for (std::size_t index = 0; index < kept.size(); ++index) {
+    if (index != 0) normalised.push_back('/');
+    normalised += kept[index];
   }
   return normalised;
 }

@@ -50,10 +50,11 @@ std::string whole_file(const char* path) {
   return bytes;
 }
 
-// The start-up kill switch, the platform's test key and authority, and the lowered sleeps of
+// The start-up and restore kill switches, the platform's test key and authority, and the lowered sleeps of
 // the background threads.
 TEST(QvInvoke, OnlyTheRunnerCarriesTheTestHooks) {
-  const char* variables[] = {"QV_STARTUP_RECOVERY_KILL_AFTER", "QV_CONFIG_PUBKEY",
+  const char* variables[] = {"QV_STARTUP_RECOVERY_KILL_AFTER", "QV_RESTORE_KILL_AFTER",
+                             "QV_MIGRATION_KILL_AFTER", "QV_CONFIG_PUBKEY",
                              "QV_PLATFORM_CA_FILE", "QV_BACKGROUND_DELAYS_MS"};
   const std::string runner = whole_file(QV_QV_INVOKE);
   for (const char* variable : variables) {

@@ -69,14 +69,14 @@ TEST(LegacySecretsImport, ProviderMapsDevicesAndDuplicatesFollowTheirRules) {
                 "import."}));
   EXPECT_EQ(store.peek("Quorvane/provider.openai.api_key"), "map-key");
   EXPECT_EQ(store.size(), 1u);
-  ASSERT_EQ(journal.size(), 1u);
-  EXPECT_EQ(journal[0].value, std::nullopt);
+  ASSERT_EQ(journal.entries.size(), 1u);
+  EXPECT_EQ(journal.entries[0].value, std::nullopt);
   auto manifest = qv::workspace::load_secrets_manifest(workspace);
   ASSERT_TRUE(manifest);
   ASSERT_EQ(manifest->key_descriptors.size(), 1u);
 
   qv::importer::ImportWarnings warnings;
-  qv::importer::restore_vault_values(journal, store, warnings);
+  qv::importer::restore_vault_values(journal.entries, store, warnings);
   EXPECT_EQ(store.size(), 0u);
   EXPECT_TRUE(warnings.empty());
 }

@@ -1,6 +1,10 @@
 #include "importer/migration_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <string>
@@ -8,13 +12,16 @@
 
 #include "importer/importer_commands.h"
 #include "importer/importer_dry_run.h"
+#include "importer/migration_steps.h"
 #include "platform/credential_store_in_memory.h"
 #include "storage/sqlite.h"
 #include "test_support/command_workspace.h"
 #include "test_support/file_tree.h"
+#include "test_support/qv_invoke_run.h"
 #include "test_support/scoped_data_home.h"
 #include "workspace/vault_files.h"
 #include "workspace/vault_write.h"
+#include "workspace/workspace_lock.h"
 
 namespace {
 
@@ -67,6 +74,24 @@ struct MigrationRunTest : qv::test::CommandWorkspace {
   fs::path staging_of(const qv::importer::ImporterDryRunReport& report) {
     return fs::path(report.staging.staging_dir);
   }
+
+  // The run in a forked child that kills itself after `step`, as a power cut there would; the
+  // child never returns into the test. Its wait status.
+  int run_killed_after(const qv::importer::ImporterDryRunReport& report, const char* step) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      kill_step = step;
+      qv::importer::set_migration_step_hook([](std::string_view reached) {
+        if (reached == kill_step) std::raise(SIGKILL);
+      });
+      (void)qv::importer::migrate_staged_legacy_workspace(report, store);
+      std::_Exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+    return status;
+  }
+  static inline const char* kill_step = nullptr;
 };
 
 TEST_F(MigrationRunTest, ImportsRowsWindowStateAndSecretsAndKeepsWhatTheWorkspaceHeld) {
@@ -185,6 +210,68 @@ TEST_F(MigrationRunTest, TheCommandRefusesAPlanThatIsNotReady) {
   EXPECT_EQ(call_error("execute_importer_migration", qv::JsonValue::object()),
             "importer migration is blocked until dry-run passes: Importer dry-run found blocking "
             "issues. Resolve before commit execution.");
+}
+
+// Its rollback would put back the workspace as it was before it began, undoing what a second
+// migration or a restore in another process wrote meanwhile: a second one is refused instead.
+TEST_F(MigrationRunTest, TheCommandIsRefusedWhileAnotherOperationHoldsTheWorkspace) {
+  {
+    const auto held = qv::workspace::take_workspace_lock(workspace);
+    ASSERT_TRUE(held) << held.error();
+    EXPECT_EQ(call_error("execute_importer_migration", qv::JsonValue::object()),
+              qv::workspace::kWorkspaceBusyMessage);
+    EXPECT_EQ(count("SELECT count(*) FROM documents"), 0);
+  }
+  const auto taken_again = qv::workspace::take_workspace_lock(workspace);
+  EXPECT_TRUE(taken_again) << "the lock goes with the operation that held it";
+}
+
+// A crash while the rollback puts the backup back: the copy is whole and flushed beside the
+// database before one rename makes it live, so the database is never a cut-off file. The run
+// is killed at that moment.
+TEST_F(MigrationRunTest, KilledWhileTheRollbackPutsTheBackupBackLeavesAWholeDatabase) {
+  {
+    auto connection = open_database();
+    ASSERT_TRUE(qv::storage::execute_batch(
+        connection.get(),
+        "CREATE TRIGGER planted BEFORE INSERT ON migration_audit WHEN NEW.status = "
+        "'commit_completed' BEGIN SELECT RAISE(ABORT, 'planted failure'); END"));
+  }
+  const auto report = plan();
+  const int status = run_killed_after(report, "rollback-staged");
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "the rollback never reached its copy: " << status;
+
+  ASSERT_GT(fs::file_size(database), 0u);
+  auto connection = open_database();
+  EXPECT_EQ(qv::storage::query_optional_text(connection.get(), "PRAGMA integrity_check").value(),
+            std::optional<std::string>("ok"));
+  EXPECT_EQ(count("SELECT count(*) FROM documents"), 0);
+  EXPECT_TRUE(fs::exists(staging_of(report) / "workspace-db-backup.sqlite"));
+}
+
+// The predecessor's keys are read where they are: a run killed in the middle of writing them
+// leaves them in no file of the workspace, in the clear or in base64.
+TEST_F(MigrationRunTest, KilledWhileWritingSecretsLeavesTheKeysInNoFile) {
+  const int status = run_killed_after(plan(), "secret-written");
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  for (const auto& entry : fs::recursive_directory_iterator(home.folder())) {
+    if (!entry.is_regular_file() || entry.path() == app_data / "secure-settings.json") continue;
+    const std::string bytes = read_file(entry.path());
+    EXPECT_EQ(bytes.find("sk-new"), std::string::npos) << entry.path();
+    EXPECT_EQ(bytes.find("IHNrLW5ldyA="), std::string::npos) << entry.path();
+  }
+}
+
+// What a dead run of an earlier version left in its staging folder goes at the next start.
+TEST_F(MigrationRunTest, TheNextStartRemovesTheSecretsADeadRunStaged) {
+  const fs::path left = workspace / "imports" / "staging" / "dead-run" / "secure-settings-primary";
+  write_file(left, read_file(app_data / "secure-settings.json"));
+  write_file(left.parent_path() / "sqlite-primary", "kept");
+  const auto started = qv::test::run_qv_invoke({"--startup"});
+  ASSERT_EQ(started.status, 0) << started.err;
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_TRUE(fs::exists(left.parent_path() / "sqlite-primary"));
 }
 
 }  // namespace

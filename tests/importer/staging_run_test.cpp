@@ -190,6 +190,20 @@ TEST_F(ExecuteImporterStagingTest, TheRunIsAnsweredOffTheThreadThatDeliversComma
   EXPECT_NE(*answer_thread, std::this_thread::get_id());
 }
 
+// A workspace database of a newer program is refused as every open refuses it, before a row of
+// the run is written into it.
+TEST_F(ExecuteImporterStagingTest, ANewerWorkspaceDatabaseIsRefusedAndLeftUnchanged) {
+  plant_predecessor();
+  (void)open_database();
+  run_sql_on(workspace_db, "UPDATE workspace_metadata SET schema_version = 9");
+  const std::string bytes = read_file(workspace_db);
+  EXPECT_EQ(call_error("execute_importer_staging", JsonValue::object()),
+            "the workspace database " + workspace_db.string() +
+                " has schema version 9, newer than version 7 that this build supports; it was "
+                "left unchanged");
+  EXPECT_EQ(read_file(workspace_db), bytes);
+}
+
 // Runs of the staging step on plans the tests write themselves, for what a dry run cannot
 // produce: a source gone since the plan, a target already there, no files at all.
 struct StageLegacySourcesTest : testing::Test {
@@ -305,6 +319,36 @@ TEST_F(StageLegacySourcesTest, ADatabaseCopyNeverKeepsTheCompanionsOfAnEarlierCo
   EXPECT_FALSE(fs::exists(staging / "sqlite-primary-wal"));
   EXPECT_FALSE(fs::exists(staging / "sqlite-primary-shm"));
   EXPECT_EQ(count_rows(staging / "sqlite-primary", "SELECT count(*) FROM t"), 1);
+}
+
+// A predecessor in rollback-journal mode caught in the middle of a transaction: its main file
+// already holds rows that were never committed (the cache spilled them), and only its journal
+// can take them out again. It is not copied.
+TEST_F(StageLegacySourcesTest, ADatabaseInTheMiddleOfATransactionIsNotCopied) {
+  const auto database_plan = plan("sqlite-primary", std::nullopt, LegacySourceKind::kSqliteDatabase);
+  const fs::path source = database_plan.source_path;
+  run_sql_on(source, "PRAGMA journal_mode=DELETE; CREATE TABLE t(x); INSERT INTO t VALUES(1);");
+  auto writer = qv::storage::open_sqlite(source.string(), SQLITE_OPEN_READWRITE).value();
+  ASSERT_TRUE(qv::storage::execute_batch(
+      writer.get(),
+      "PRAGMA cache_size=1; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+      "WHERE i < 2000) INSERT INTO t SELECT randomblob(300) FROM n;"));
+  ASSERT_TRUE(fs::exists(source.string() + "-journal"));
+
+  auto staged = qv::importer::stage_legacy_sources(report_of({database_plan}), {});
+
+  ASSERT_TRUE(staged) << staged.error();
+  EXPECT_NE(staged->state, ImporterStagingState::kSuccess);
+  const std::string refusal = "the predecessor's database " + source.string() +
+                              " has an unfinished transaction in " + source.string() +
+                              "-journal; close the old app (or open it once and close it) and "
+                              "try again";
+  EXPECT_EQ(staged->warnings, std::vector<std::string>{refusal});
+  const JsonValue manifest = parse(read_file(staging / "importer-staging-manifest.json"));
+  EXPECT_EQ(manifest["files"][0]["status"], "error");
+  EXPECT_EQ(manifest["files"][0]["error"], refusal);
+  EXPECT_FALSE(fs::exists(staging / "sqlite-primary"));
+  ASSERT_TRUE(qv::storage::execute_batch(writer.get(), "ROLLBACK"));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <functional>
 #include <future>
 #include <thread>
@@ -11,7 +14,9 @@
 #include "sync/snapshot_envelope.h"
 #include "sync/snapshot_upload.h"
 #include "sync_fixture.h"
+#include "test_support/qv_invoke_run.h"
 #include "workspace/settings_store.h"
+#include "workspace/workspace_lock.h"
 
 namespace qv::test {
 namespace {
@@ -310,6 +315,163 @@ TEST_F(SnapshotRestoreTest, RestoresIntoAnotherWorkspaceWithItsOwnKeyring) {
     EXPECT_TRUE(fs::exists(entry.path() / "secrets" / "secrets-manifest.json"));
   }
   EXPECT_NE(b_documents_before, read_file(b_root / "tessmire.db"));
+}
+
+// A snapshot larger than the cap is refused while it streams in, and nothing of it stays; so is a
+// restore while another operation holds the workspace.
+TEST_F(SnapshotRestoreTest, RefusesAnOversizedSnapshotAndABusyWorkspaceBeforeAnyChange) {
+  if (!start()) return;
+  configure("/dav", "R");
+  call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
+  call_ok("upload_webdav_snapshot", JsonValue::object());
+  call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
+  const std::uint64_t size = fs::file_size(latest());
+
+  sync::WebdavClient capped;
+  capped.max_snapshot_bytes = size - 1;
+  const Status refused = sync::restore_webdav_snapshot(app, capped);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "WebDAV snapshot is larger than " + std::to_string(size - 1) +
+                                 " bytes, the most a restore accepts");
+  EXPECT_FALSE(fs::exists(root() / "webdav-restore"));
+  EXPECT_FALSE(has_backup(root()));
+  EXPECT_EQ(documents(), 2);
+
+  {
+    const auto held = workspace::take_workspace_lock(root());
+    ASSERT_TRUE(held) << held.error();
+    EXPECT_EQ(call_error("restore_webdav_snapshot", JsonValue::object()),
+              workspace::kWorkspaceBusyMessage);
+    EXPECT_EQ(documents(), 2);
+  }
+  sync::WebdavClient exact;
+  exact.max_snapshot_bytes = size;
+  EXPECT_TRUE(sync::restore_webdav_snapshot(app, exact));
+  EXPECT_EQ(documents(), 1);
+}
+
+// latest.json is overwritten by every upload; when a broken upload left it unreadable the
+// newest numbered snapshot that passes every check is restored instead.
+TEST_F(SnapshotRestoreTest, AnUnreadableLatestFallsBackToTheNewestNumberedSnapshotThatVerifies) {
+  if (!start()) return;
+  configure("/dav", "R");
+  call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
+  call_ok("upload_webdav_snapshot", JsonValue::object());
+  call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
+  const std::string second = call_ok("upload_webdav_snapshot", JsonValue::object())["snapshotName"];
+  call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
+  const std::string third = call_ok("upload_webdav_snapshot", JsonValue::object())["snapshotName"];
+  call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
+
+  const std::string whole = read_file(latest());
+  write_file(latest(), whole.substr(0, whole.size() / 2));
+  // The newest numbered one is broken too (its database altered): the one before it is used.
+  write_file(latest().parent_path() / third,
+             std::string(whole).replace(whole.find("\"bytesBase64\": \"") + 20, 4, "AAAA"));
+  ASSERT_NE(read_file(latest().parent_path() / third), whole);
+  testing::internal::CaptureStderr();
+  const auto restored = call("restore_webdav_snapshot", JsonValue::object());
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(shell.restarts(), 1) << (restored ? "" : restored.error());
+  EXPECT_EQ(documents(), 2);
+  EXPECT_NE(said.find("latest.json is unreadable (failed to parse WebDAV snapshot: "),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("restoring " + second + ", the newest snapshot that verifies"),
+            std::string::npos)
+      << said;
+
+  // Without any numbered snapshot that verifies, the failure is latest.json's own.
+  for (const auto& entry : fs::directory_iterator(latest().parent_path())) {
+    if (entry.path().filename() != "latest.json") write_file(entry.path(), "{");
+  }
+  const std::string message = call_error("restore_webdav_snapshot", JsonValue::object());
+  EXPECT_TRUE(message.starts_with("failed to parse WebDAV snapshot: ")) << message;
+  EXPECT_EQ(documents(), 2);
+}
+
+// The file calls of a run as strace saw them, in order: each flush with the path its descriptor
+// was opened on, and each rename.
+struct FileCalls {
+  struct Call {
+    std::string kind;  // "fsync" or "rename"
+    std::string path;  // what was flushed, or the rename's source
+    std::string target;
+  };
+  std::vector<Call> calls;
+
+  static FileCalls parse(const std::string& log) {
+    static const std::regex opened(R"re(openat\(AT_FDCWD, "([^"]+)".* = (\d+)$)re");
+    static const std::regex flushed(R"re(fsync\((\d+)\) += 0$)re");
+    static const std::regex renamed(R"re(rename\("([^"]+)", "([^"]+)"\) += 0$)re");
+    FileCalls parsed;
+    std::map<std::string, std::string> open_paths;
+    std::istringstream lines(log);
+    std::string line;
+    std::smatch match;
+    while (std::getline(lines, line)) {
+      if (std::regex_search(line, match, opened)) {
+        open_paths[match[2]] = match[1];
+      } else if (std::regex_search(line, match, flushed)) {
+        parsed.calls.push_back({"fsync", open_paths[match[1]], ""});
+      } else if (std::regex_search(line, match, renamed)) {
+        parsed.calls.push_back({"rename", match[1], match[2]});
+      }
+    }
+    return parsed;
+  }
+
+  // The index of the first call that matches, or -1.
+  long find(const std::function<bool(const Call&)>& matches, long from = 0) const {
+    for (long i = from; i < static_cast<long>(calls.size()); ++i) {
+      if (matches(calls[static_cast<std::size_t>(i)])) return i;
+    }
+    return -1;
+  }
+};
+
+// The staged database and the backup are on disk before anything depends on them: the staged
+// file is flushed before it is renamed into place and the folder after, and the backup's
+// database before the journal that names it is written.
+TEST_F(SnapshotRestoreTest, FlushesTheStagedDatabaseAndTheBackupBeforeAnythingReliesOnThem) {
+  if (!start()) return;
+  configure("/dav", "R");
+  call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
+  call_ok("upload_webdav_snapshot", JsonValue::object());
+  const fs::path log = home.folder() / "strace.txt";
+  const auto restored = run_qv_invoke(
+      {"restore_webdav_snapshot", "{}"},
+      "strace -f -qq -e trace=openat,fsync,rename -o '" + log.string() + "'");
+  ASSERT_EQ(restored.status, 3) << restored.err;
+  const FileCalls seen = FileCalls::parse(read_file(log));
+  const std::string live = (root() / "tessmire.db").string();
+
+  const long swapped = seen.find([&](const auto& call) {
+    return call.kind == "rename" && call.target == live && call.path.ends_with("/incoming.db");
+  });
+  ASSERT_GE(swapped, 0) << "no rename of the staged database into place";
+  const std::string staged = seen.calls[static_cast<std::size_t>(swapped)].path;
+  const long staged_flushed = seen.find([&](const auto& call) {
+    return call.kind == "fsync" && call.path == staged;
+  });
+  EXPECT_GE(staged_flushed, 0) << "the staged database was never flushed";
+  EXPECT_LT(staged_flushed, swapped);
+  EXPECT_GE(seen.find([&](const auto& call) {
+              return call.kind == "fsync" && call.path == root().string();
+            }, swapped + 1),
+            0)
+      << "the workspace folder was not flushed after the swap";
+
+  const long journal = seen.find([&](const auto& call) {
+    return call.kind == "rename" && call.target.ends_with("/webdav-restore/journal.json");
+  });
+  ASSERT_GE(journal, 0);
+  const long backup_flushed = seen.find([&](const auto& call) {
+    return call.kind == "fsync" && call.path.find("/backups/pre-webdav-restore-") != std::string::npos &&
+           call.path.ends_with("/tessmire.db");
+  });
+  EXPECT_GE(backup_flushed, 0) << "the backup's database was never flushed";
+  EXPECT_LT(backup_flushed, journal);
 }
 
 }  // namespace

@@ -77,10 +77,10 @@ TEST_F(WebdavRequestsTest, WalkProbesAndMakesEachLevelWithoutAContentType) {
   const auto log = server.access_log(6);
   EXPECT_EQ(method_and_target(log),
             (std::vector<std::string>{
-                "PROPFIND /dav/a%20b", "MKCOL /dav/a%20b", "PROPFIND /dav/a%20b/%E7%AE%80%E5%8E%86",
-                "MKCOL /dav/a%20b/%E7%AE%80%E5%8E%86",
+                "PROPFIND /dav/a%20b", "MKCOL /dav/a%20b/", "PROPFIND /dav/a%20b/%E7%AE%80%E5%8E%86",
+                "MKCOL /dav/a%20b/%E7%AE%80%E5%8E%86/",
                 "PROPFIND /dav/a%20b/%E7%AE%80%E5%8E%86/c",
-                "MKCOL /dav/a%20b/%E7%AE%80%E5%8E%86/c"}));
+                "MKCOL /dav/a%20b/%E7%AE%80%E5%8E%86/c/"}));
   for (const auto& line : log) {
     EXPECT_EQ(line.content_type, "-") << line.method << " carries no form type";
     EXPECT_EQ(line.user, ApacheWebdav::kUser);

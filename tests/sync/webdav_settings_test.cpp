@@ -39,6 +39,8 @@ TEST_F(WebdavSettingsTest, UpdateNormalisesWhatItStoresAndStatusReportsIt) {
       {input("https://h", "u", " // ", "AUTO", 60), "https://h", "u", "Quorvane", "manual", 60},
       {input("https://h", "u", "a\\b", "", 1440), "https://h", "u", "a/b", "manual", 1440},
       {input("https://h", "u", "\\a\\b\\", "x", 100000), "https://h", "u", "/a/b/", "manual", 1440},
+      {input("https://h", "u", " / / ", "", 60), "https://h", "u", "Quorvane", "manual", 60},
+      {input("https://h", "u", "a/ /b /  c", "", 60), "https://h", "u", "a/b/c", "manual", 60},
   };
   for (const auto& c : cases) {
     const auto status = call_ok("update_webdav_sync_settings", JsonValue{{"input", c.given}});

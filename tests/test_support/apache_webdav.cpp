@@ -1,11 +1,7 @@
 #include "test_support/apache_webdav.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "test_support/local_server.h"
 #include "test_support/scoped_data_home.h"
 
 namespace qv::test {
@@ -20,21 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr const char* kModules = "/usr/lib/apache2/modules";
-
-int free_loopback_port() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  ::close(fd);
-  return port;
-}
 
 std::string configuration(const fs::path& folder, int port) {
   const std::string d = folder.string();
@@ -77,25 +59,10 @@ std::vector<std::string> split_tabs(const std::string& line) {
 }  // namespace
 
 ApacheWebdav::ApacheWebdav() {
-  std::string pattern = (fs::temp_directory_path() / "qv-webdav-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    failure_ = "mkdtemp failed";
-    return;
-  }
-  folder_ = pattern;
-  // The server's workers run as www-data: they must reach and write the DAV folders.
-  fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                               fs::perms::others_read | fs::perms::others_exec);
-  for (const char* sub : {"dav", "readonly", "readonly/ro", "plain", "plain/static", "run"}) {
-    fs::create_directories(folder_ / sub);
-    fs::permissions(folder_ / sub, fs::perms::all);
-  }
-  const std::string htpasswd = "htpasswd -bc '" + (folder_ / "htpasswd").string() + "' " + kUser +
-                               " " + kPassword + " >/dev/null 2>&1";
-  if (std::system(htpasswd.c_str()) != 0) {
-    failure_ = "htpasswd failed";
-    return;
-  }
+  folder_ = make_server_folder("qv-webdav", {"dav", "readonly", "readonly/ro", "plain",
+                                             "plain/static", "run"},
+                               kUser, kPassword, failure_);
+  if (!failure_.empty()) return;
   port_ = free_loopback_port();
   write_file(folder_ / "httpd.conf", configuration(folder_, port_));
   const std::string start =
@@ -104,23 +71,13 @@ ApacheWebdav::ApacheWebdav() {
     failure_ = "apache2 did not start: " + read_file(folder_ / "error.log");
     return;
   }
-  // The pid file appears once the server listens.
-  for (int attempt = 0; attempt < 500 && read_file(folder_ / "run" / "httpd.pid").empty(); ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (read_file(folder_ / "run" / "httpd.pid").empty()) {
+  if (wait_for_pid_file(folder_ / "run" / "httpd.pid").empty()) {
     failure_ = "apache2 wrote no pid file: " + read_file(folder_ / "error.log");
   }
 }
 
 ApacheWebdav::~ApacheWebdav() {
-  const std::string pid_text = read_file(folder_ / "run" / "httpd.pid");
-  if (const int pid = std::atoi(pid_text.c_str()); pid > 0) {
-    ::kill(pid, SIGTERM);
-    for (int attempt = 0; attempt < 500 && (::kill(pid, 0) == 0 || errno != ESRCH); ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
+  stop_by_pid_file(folder_ / "run" / "httpd.pid");
   std::error_code ignored;
   if (!folder_.empty()) fs::remove_all(folder_, ignored);
 }

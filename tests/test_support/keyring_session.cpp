@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <sstream>
 #include <cstdlib>
 
 #include "test_support/scoped_data_home.h"
@@ -59,6 +60,14 @@ void run_current_test_in_keyring_session() {
       std::string(kInKeyringSession) + "=1 exec " + quoted(self) + " --gtest_filter=" + filter));
   EXPECT_EQ(session.status, 0) << session.output;
   EXPECT_NE(session.output.find("[  PASSED  ] 1 test"), std::string::npos) << session.output;
+  // What the test printed for its reader ("[restore crash] …") shows here too; the test
+  // framework's own lines ("[ RUN      ]", "[==========]") do not.
+  std::istringstream lines(session.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() > 1 && line[0] == '[' && line[1] >= 'a' && line[1] <= 'z') {
+      std::printf("%s\n", line.c_str());
+    }
+  }
 }
 
 ProcessOutcome run_in_own_keyring(const std::filesystem::path& home, const std::string& command) {

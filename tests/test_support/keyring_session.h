@@ -19,7 +19,8 @@ ProcessOutcome run_shell(const std::string& command);
 // True inside the session that run_current_test_in_keyring_session starts.
 bool in_keyring_session();
 
-// Runs the current test again in a keyring session of its own and expects it to pass there.
+// Runs the current test again in a keyring session of its own and expects it to pass there;
+// the lines it prints for its reader ("[name] …") are printed again outside.
 void run_current_test_in_keyring_session();
 
 // Runs a shell command in a new keyring session with HOME and XDG_DATA_HOME under `home`; the

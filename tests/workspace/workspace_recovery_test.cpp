@@ -9,6 +9,7 @@
 #include "storage/consistent_copy.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
+#include "test_support/file_tree.h"
 #include "test_support/scoped_data_home.h"
 #include "workspace/database_classification.h"
 #include "workspace/recovery_commands.h"
@@ -112,31 +113,52 @@ TEST_F(WorkspaceRecoveryTest, ClassifiesEachKindOfFile) {
   }
 }
 
+// A second process that holds the only write lock a rollback-journal database has, from its
+// construction until it is destroyed.
+class ExclusiveLockHolder {
+ public:
+  explicit ExclusiveLockHolder(const fs::path& file) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    holder_ = fork();
+    if (holder_ == 0) {
+      close(ready[0]);
+      sqlite3* db = nullptr;
+      sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+      sqlite3_exec(db, "BEGIN EXCLUSIVE; UPDATE documents SET title = title;", nullptr, nullptr,
+                   nullptr);
+      const char signal_byte = 1;
+      (void)!write(ready[1], &signal_byte, 1);
+      pause();
+      _exit(0);
+    }
+    close(ready[1]);
+    char byte = 0;
+    holding_ = holder_ > 0 && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+  }
+  ~ExclusiveLockHolder() {
+    if (holder_ <= 0) return;
+    kill(holder_, SIGKILL);
+    waitpid(holder_, nullptr, 0);
+  }
+  ExclusiveLockHolder(const ExclusiveLockHolder&) = delete;
+  ExclusiveLockHolder& operator=(const ExclusiveLockHolder&) = delete;
+
+  bool holding() const { return holding_; }
+
+ private:
+  pid_t holder_ = -1;
+  bool holding_ = false;
+};
+
 TEST_F(WorkspaceRecoveryTest, ADatabaseLockedPastTheBusyTimeoutIsUnavailable) {
   const fs::path file = home.folder() / "locked.db";
   seed_database(file);
   run_sql(file, "PRAGMA journal_mode=DELETE");
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t holder = fork();
-  if (holder == 0) {
-    // A second process holds the only write lock a rollback-journal database has.
-    close(ready[0]);
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "BEGIN EXCLUSIVE; UPDATE documents SET title = title;", nullptr, nullptr, nullptr);
-    const char signal_byte = 1;
-    (void)!write(ready[1], &signal_byte, 1);
-    pause();
-    _exit(0);
-  }
-  close(ready[1]);
-  char byte = 0;
-  ASSERT_EQ(read(ready[0], &byte, 1), 1);
-  close(ready[0]);
+  const ExclusiveLockHolder holder(file);
+  ASSERT_TRUE(holder.holding());
   EXPECT_EQ(qv::workspace::classify_workspace_database(file), Kind::kUnavailable);
-  kill(holder, SIGKILL);
-  waitpid(holder, nullptr, 0);
 }
 
 TEST_F(WorkspaceRecoveryTest, SchedulingNeedsAnOpenableSourceAndRecordsAPendingSwitch) {
@@ -308,6 +330,35 @@ TEST_F(WorkspaceRecoveryTest, ConsistentCopyIsASingleCheckedFileAndNeverOverwrit
   ASSERT_TRUE(bytes) << bytes.error();
   EXPECT_EQ(bytes->rfind("SQLite format 3", 0), 0u);
   EXPECT_TRUE(fs::is_empty(root() / "backups"));
+}
+
+// A source that another process keeps locked is given up at the copy's time limit, and a source
+// whose rows break its own constraints fails the copy's integrity check; neither leaves a copy.
+TEST_F(WorkspaceRecoveryTest, ConsistentCopyGivesUpOnABusySourceAndRefusesAnInconsistentOne) {
+  const fs::path busy = home.folder() / "busy.db";
+  seed_database(busy);
+  run_sql(busy, "PRAGMA journal_mode=DELETE");
+  const fs::path busy_copy = home.folder() / "busy-copy.db";
+  qv::Status gave_up;
+  {
+    const ExclusiveLockHolder holder(busy);
+    ASSERT_TRUE(holder.holding());
+    gave_up = qv::storage::create_consistent_db_snapshot(
+        busy, busy_copy, {.whole_copy = std::chrono::milliseconds(100)});
+  }
+  ASSERT_FALSE(gave_up);
+  EXPECT_EQ(gave_up.error(), "数据库繁忙，未能完成一致快照");
+  EXPECT_FALSE(fs::exists(busy_copy));
+
+  const fs::path inconsistent = home.folder() / "inconsistent.db";
+  qv::test::run_sql_on(inconsistent,
+          "CREATE TABLE t(x CHECK (x > 0)); PRAGMA ignore_check_constraints = ON; "
+          "INSERT INTO t VALUES (-1);");
+  const fs::path inconsistent_copy = home.folder() / "inconsistent-copy.db";
+  const auto refused = qv::storage::create_consistent_db_snapshot(inconsistent, inconsistent_copy);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "数据库快照完整性校验失败");
+  EXPECT_FALSE(fs::exists(inconsistent_copy));
 }
 
 }  // namespace

@@ -1,0 +1,229 @@
+#include "sync/snapshot_file_split.h"
+
+#include <fmt/format.h>
+#include <sodium.h>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <fstream>
+#include <vector>
+
+#include "support/atomic_write.h"
+
+namespace qv::sync {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kPieceBytes = 1 << 16;
+
+// Canonical standard base64 decoded in groups of four characters as they come; only the last
+// group may carry padding, which the whole-text decoder's rules then check.
+class StreamingBase64 {
+ public:
+  explicit StreamingBase64(std::ofstream& out) : out_(out) { crypto_hash_sha256_init(&digest_); }
+
+  void add(std::string_view text) {
+    length_ += text.size();
+    if (failed_) return;
+    pending_.append(text);
+    if (pending_.size() >= kPieceBytes) decode_whole_groups(false);
+  }
+
+  // The digest of the decoded bytes, or the decoder's message.
+  Result<std::string> finish() {
+    if (!failed_) decode_whole_groups(true);
+    if (failed_ || length_ % 4 != 0) {
+      return failure(fmt::format("invalid base64 text of {} characters", length_));
+    }
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256_final(&digest_, digest);
+    char hex[crypto_hash_sha256_BYTES * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+    return std::string(hex, crypto_hash_sha256_BYTES * 2);
+  }
+
+ private:
+  // Decodes every whole group but the last one of the pending text (the last may be padded),
+  // or all of it at the end.
+  void decode_whole_groups(bool at_end) {
+    std::size_t usable = pending_.size() / 4 * 4;
+    if (!at_end && usable == pending_.size()) usable -= 4;
+    if (at_end && usable != pending_.size()) {
+      failed_ = true;
+      return;
+    }
+    if (usable == 0) return;
+    bytes_.resize(usable / 4 * 3);
+    std::size_t length = 0;
+    if (sodium_base642bin(bytes_.data(), bytes_.size(), pending_.data(), usable, nullptr, &length,
+                          nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
+      failed_ = true;
+      return;
+    }
+    crypto_hash_sha256_update(&digest_, bytes_.data(), length);
+    out_.write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(length));
+    pending_.erase(0, usable);
+  }
+
+  std::ofstream& out_;
+  crypto_hash_sha256_state digest_;
+  std::string pending_;
+  std::vector<unsigned char> bytes_;
+  std::uint64_t length_ = 0;
+  bool failed_ = false;
+};
+
+// Where the scan stands in the JSON structure: one frame per open object or array, with the
+// last key read in an object.
+struct Frame {
+  bool object = false;
+  bool expecting_key = false;
+  std::string key;
+};
+
+class SnapshotScanner {
+ public:
+  SnapshotScanner(std::string& rest, StreamingBase64& database) : rest_(rest), database_(database) {}
+
+  // A piece of the file; the database's text goes to the decoder a run at a time.
+  void feed(std::string_view piece) {
+    std::size_t at = 0;
+    while (at < piece.size()) {
+      if (in_database_ && !escaped_) {
+        const std::size_t stop = std::min(piece.find_first_of("\"\\", at), piece.size());
+        database_.add(piece.substr(at, stop - at));
+        at = stop;
+        if (at == piece.size()) break;
+      }
+      feed(piece[at++]);
+    }
+  }
+
+  void feed(char c) {
+    if (in_database_) return feed_database(c);
+    if (in_string_) return feed_string(c);
+    rest_.push_back(c);
+    switch (c) {
+      case '"':
+        in_string_ = true;
+        reading_key_ = !frames_.empty() && frames_.back().object && frames_.back().expecting_key;
+        key_.clear();
+        // The database's text is decoded, not kept: the envelope sees an empty value.
+        if (!reading_key_ && at_database_value() && !database_seen_) {
+          in_database_ = true;
+          database_seen_ = true;
+          in_string_ = false;
+        }
+        break;
+      case '{':
+        frames_.push_back({true, true, {}});
+        break;
+      case '[':
+        frames_.push_back({false, false, {}});
+        break;
+      case '}':
+      case ']':
+        if (!frames_.empty()) frames_.pop_back();
+        break;
+      case ',':
+        if (!frames_.empty() && frames_.back().object) frames_.back().expecting_key = true;
+        break;
+      case ':':
+        if (!frames_.empty() && frames_.back().object) frames_.back().expecting_key = false;
+        break;
+      default:
+        break;
+    }
+  }
+
+  bool database_seen() const { return database_seen_; }
+
+ private:
+  bool at_database_value() const {
+    return frames_.size() == 2 && frames_[0].object && frames_[0].key == "database" &&
+           frames_[1].object && frames_[1].key == "bytesBase64" && !frames_[1].expecting_key;
+  }
+
+  void feed_string(char c) {
+    rest_.push_back(c);
+    if (escaped_) {
+      escaped_ = false;
+      if (reading_key_) key_.push_back(c);
+      return;
+    }
+    if (c == '\\') {
+      escaped_ = true;
+      if (reading_key_) key_.push_back(c);
+      return;
+    }
+    if (c == '"') {
+      in_string_ = false;
+      if (reading_key_) frames_.back().key = key_;
+      return;
+    }
+    if (reading_key_) key_.push_back(c);
+  }
+
+  void feed_database(char c) {
+    if (escaped_) {
+      escaped_ = false;
+      // "\/" is a slash in JSON; any other escape cannot be part of base64 text.
+      database_.add(c == '/' ? "/" : "!");
+      return;
+    }
+    if (c == '\\') {
+      escaped_ = true;
+      return;
+    }
+    if (c == '"') {
+      in_database_ = false;
+      rest_.push_back('"');
+      return;
+    }
+    database_.add(std::string_view(&c, 1));
+  }
+
+  std::string& rest_;
+  StreamingBase64& database_;
+  std::vector<Frame> frames_;
+  std::string key_;
+  bool in_string_ = false;
+  bool reading_key_ = false;
+  bool escaped_ = false;
+  bool in_database_ = false;
+  bool database_seen_ = false;
+};
+
+}  // namespace
+
+Result<SplitSnapshot> split_snapshot_file(const fs::path& snapshot, const fs::path& database) {
+  std::ifstream in(snapshot, std::ios::binary);
+  if (!in) return failure("failed to read " + snapshot.native());
+  std::ofstream out(database, std::ios::binary | std::ios::trunc);
+  if (!out) return failure("failed to write " + database.native());
+  SplitSnapshot split;
+  StreamingBase64 decoder(out);
+  SnapshotScanner scanner(split.envelope_text, decoder);
+  std::array<char, kPieceBytes> piece;
+  while (in) {
+    in.read(piece.data(), piece.size());
+    scanner.feed(std::string_view(piece.data(), static_cast<std::size_t>(in.gcount())));
+  }
+  if (in.bad()) return failure("failed to read " + snapshot.native());
+  auto digest = decoder.finish();
+  if (digest) {
+    split.database_sha256 = std::move(*digest);
+  } else {
+    split.decode_failure = digest.error();
+  }
+  out.close();
+  if (!out) return failure("failed to write " + database.native());
+  if (auto flushed = flush_file_to_disk(database); !flushed) {
+    return failure("failed to flush " + database.native() + ": " + flushed.error());
+  }
+  return split;
+}
+
+}  // namespace qv::sync

@@ -1,0 +1,37 @@
+// The workspace-wide advisory lock: every process that migrates the predecessor's data into the
+// workspace, restores a snapshot over it or switches it at start-up holds it for the whole
+// operation, so that one of them never rolls back or removes what another is writing. It is a
+// lock on the file "workspace.lock" in the workspace folder, released by the system when the
+// holder exits, however it ends.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "support/result.h"
+
+namespace qv::workspace {
+
+inline constexpr std::string_view kWorkspaceBusyMessage =
+    "another process is migrating, restoring or switching this workspace; try again once it "
+    "has finished";
+
+// Holds the lock while it lives.
+class WorkspaceLock {
+ public:
+  explicit WorkspaceLock(int fd) : fd_(fd) {}
+  WorkspaceLock(WorkspaceLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  WorkspaceLock& operator=(WorkspaceLock&&) = delete;
+  WorkspaceLock(const WorkspaceLock&) = delete;
+  WorkspaceLock& operator=(const WorkspaceLock&) = delete;
+  ~WorkspaceLock();
+
+ private:
+  int fd_;
+};
+
+// Takes the lock without waiting, creating the folder and the file when missing. Fails with
+// kWorkspaceBusyMessage while another process (or another operation of this one) holds it.
+Result<WorkspaceLock> take_workspace_lock(const std::filesystem::path& workspace_root);
+
+}  // namespace qv::workspace

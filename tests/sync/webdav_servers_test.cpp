@@ -1,0 +1,92 @@
+// Upload, connection test and restore against each real WebDAV server the tests can start:
+// Apache, and nginx, which creates a folder only when MKCOL names it with its trailing slash.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "test_support/apache_webdav.h"
+#include "test_support/command_workspace.h"
+#include "test_support/keyring_session.h"
+#include "test_support/nginx_webdav.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class ServerKind { apache, nginx };
+
+struct WebdavServersTest : CommandWorkspace, testing::WithParamInterface<ServerKind> {
+  std::optional<ApacheWebdav> apache;
+  std::optional<NginxWebdav> nginx;
+  std::string dav_url;
+  fs::path dav_folder;
+
+  bool start() {
+    if (!in_keyring_session()) {
+      run_current_test_in_keyring_session();
+      return false;
+    }
+    std::string why;
+    if (GetParam() == ServerKind::apache) {
+      apache.emplace();
+      why = apache->failure();
+      dav_url = apache->url("/dav");
+      dav_folder = apache->dav_folder();
+    } else {
+      nginx.emplace();
+      why = nginx->failure();
+      dav_url = nginx->url("/dav");
+      dav_folder = nginx->dav_folder();
+    }
+    EXPECT_EQ(why, "");
+    return why.empty();
+  }
+
+  void configure(const std::string& remote_path) {
+    call_ok("update_webdav_sync_settings", JsonValue{{"input",
+                                                      {{"serverUrl", dav_url},
+                                                       {"username", ApacheWebdav::kUser},
+                                                       {"remotePath", remote_path},
+                                                       {"syncMode", "manual"},
+                                                       {"autoSyncIntervalMinutes", 60},
+                                                       {"password", ApacheWebdav::kPassword}}}});
+  }
+};
+
+// Every folder level is missing at first: each command must make it on its own.
+TEST_P(WebdavServersTest, ConnectionTestUploadAndRestoreMakeTheirFolders) {
+  if (!start()) return;
+  configure("tested/level");
+  const auto tested = call_ok("test_webdav_connection", JsonValue::object());
+  EXPECT_EQ(tested["success"], true) << write_compact_json(tested);
+  EXPECT_TRUE(fs::is_directory(dav_folder / "tested" / "level"));
+
+  configure("Q/snapshots");
+  const std::string kept_id =
+      call_ok("create_document", JsonValue{{"input", JsonValue::object()}})["id"];
+  call_ok("write_secret_value",
+          JsonValue{{"input", {{"key", "provider.openai.api_key"}, {"value", "sk-uploaded"}}}});
+  const auto uploaded = call_ok("upload_webdav_snapshot", JsonValue::object());
+  EXPECT_EQ(uploaded["remotePath"], "Q/snapshots/latest.json");
+  EXPECT_TRUE(fs::exists(dav_folder / "Q" / "snapshots" / "latest.json"));
+
+  call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
+  call_ok("write_secret_value",
+          JsonValue{{"input", {{"key", "provider.openai.api_key"}, {"value", "sk-later"}}}});
+  const auto restored = call("restore_webdav_snapshot", JsonValue::object());
+  ASSERT_EQ(shell.restarts(), 1) << (restored ? "" : restored.error());
+  EXPECT_EQ(count("SELECT COUNT(*) FROM documents"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM documents WHERE id = '" + kept_id + "'"), 1);
+  EXPECT_EQ(call_ok("read_secret_value", JsonValue{{"key", "provider.openai.api_key"}}),
+            "sk-uploaded");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachServer, WebdavServersTest,
+                         testing::Values(ServerKind::apache, ServerKind::nginx),
+                         [](const testing::TestParamInfo<ServerKind>& kind) {
+                           return kind.param == ServerKind::apache ? "apache" : "nginx";
+                         });
+
+}  // namespace
+}  // namespace qv::test
