@@ -31,6 +31,14 @@ function hasContent(value: unknown): value is string {
   return typeof value === 'string' && value.trim() !== '';
 }
 
+// A selection is the skill id, ":" and the capability id; the capability id is everything after
+// the first colon, so a capability id may hold colons of its own.
+export function resolveSkillSelection(skills: readonly Skill[], selection: string | null | undefined): { capability: SkillCapability; skill: Skill } | null {
+  const colon = selection ? selection.indexOf(':') : -1;
+  if (!selection || colon <= 0) return null;
+  return new SkillRegistry(skills).getCapability(selection.slice(0, colon), selection.slice(colon + 1));
+}
+
 export class SkillRegistry {
   readonly skills: readonly Skill[];
 

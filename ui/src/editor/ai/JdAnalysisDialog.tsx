@@ -16,7 +16,7 @@ import { FittingLossList } from './FittingLossList';
 import type { FittingLoss } from './fittingLosses';
 import { buildJdAnalysisPrompt, jdAnalysisContext, jdAnalysisRecord, jdOutputLanguage, parseJdAnalysisAnswer, scoreTone, type AnalysisResult } from './jdAnalysis';
 import { ProposalActions, useProposalStates } from './ProposalActions';
-import { ScenarioSkillPicker, useScenarioSkill } from './scenarioSkill';
+import { ScenarioSkillPicker, useScenarioSkill } from '../../skills/scenarioSkill';
 import { suggestionSectionLabel } from './sectionEdits';
 
 type Status = 'idle' | 'analyzing' | 'completed' | 'error';
