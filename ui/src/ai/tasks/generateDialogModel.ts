@@ -77,7 +77,7 @@ export function lockChoices(profile: CareerProfile | null, customFallback: strin
 
 // What the dialog puts into the kept personal information: a title and years typed for this
 // resume replace the saved ones; a posting's title only fills an empty one.
-export interface TypedPersonalInfo {
+interface TypedPersonalInfo {
   jobTitle: string;
   typedTitle: boolean;
   yearsOfExperience: string;
