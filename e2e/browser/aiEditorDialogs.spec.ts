@@ -199,6 +199,69 @@ test.describe('with the host printing', () => {
     await expect(page.getByRole('button', { name: '撤销' })).toBeEnabled();
   });
 
+  test('a JD suggestion on a resume longer than a page shows what the fitting removes; keeping and accepting both commit one undo step', async ({ page }) => {
+    test.setTimeout(400_000);
+    const companies = ['蓝鲸科技', '青松网络', '白杨数据', '红杉云', '金桥支付', '银河软件', '星海智能', '长风物流', '远山电商'];
+    const work = companies.map((company, index) => ({
+      id: `w${index + 1}`,
+      company,
+      position: '后端工程师',
+      startDate: `${2010 + index}-01`,
+      endDate: `${2011 + index}-01`,
+      description: `在${company}负责核心交易链路的后端开发与维护工作。`,
+      highlights: [1, 2, 3, 4, 5].map((line) => `${company}第${line}项成果：主导服务重构，把接口延迟降低了百分之三十，并推动团队建立完整的监控告警体系。`),
+    }));
+    const longSections: SectionFixture[] = [sections[0], sections[1], { id: 's-work', sectionType: 'work_experience', title: '工作经历', content: { items: work } }];
+    await openEditor(page, { print: true, answers: { get_document: { resolve: documentRecord(summary, longSections) } } });
+    await page.getByTestId('editor-ai-jd-analysis').click();
+    const dialog = page.getByTestId('jd-analysis-dialog');
+    await dialog.getByTestId('jd-description').fill(jobDescription);
+    await dialog.getByTestId('jd-start').click();
+    const input = await promptCall(page, 1);
+    const result = {
+      overallScore: 70,
+      atsScore: 60,
+      keywordMatches: ['支付'],
+      missingKeywords: [],
+      suggestions: [
+        { sectionId: 's-sum', section: '个人简介', current: '五年后端开发经验', suggested: '五年高并发后端开发经验' },
+        { sectionId: 's-sum', section: '个人简介', current: '负责支付系统', suggested: '负责支付系统的设计与交付' },
+      ],
+    };
+    await answerWith(page, input.requestId, `<<<JD_ANALYSIS_JSON_START>>>\n${JSON.stringify(result)}\n<<<JD_ANALYSIS_JSON_END>>>`);
+    const [first, second] = [dialog.getByTestId('jd-suggestion').nth(0), dialog.getByTestId('jd-suggestion').nth(1)];
+    const savedWork = async () => (await lastSavedSections(page))?.sections.find((section) => section.id === 's-work')?.content.items as { highlights: string[] }[] | undefined;
+    const savedSummary = async () => (await lastSavedSections(page))?.sections.find((section) => section.id === 's-sum')?.content.text;
+
+    // Kept as it is: the suggestion lands, every entry and line the user wrote stays.
+    await first.getByRole('button', { name: '应用', exact: true }).click();
+    const losses = dialog.getByTestId('fitting-losses');
+    await expect(losses).toBeVisible({ timeout: 150_000 });
+    await expect(losses).toContainText('为排进一页，简历中的以下内容将被删除或缩短：');
+    await expect(losses.getByTestId('fitting-loss').first()).toContainText('工作经历');
+    expect(await losses.getByTestId('fitting-loss').count()).toBeGreaterThan(0);
+    await dialog.screenshot({ path: '../build/ui-ai-editor-jd-fitting-losses.png' });
+    await expect(first).toHaveAttribute('data-state', 'open');
+    await losses.getByTestId('fitting-keep').click();
+    await expect(first).toHaveAttribute('data-state', 'applied');
+    await expect.poll(savedSummary).toBe('五年高并发后端开发经验，负责支付系统。');
+    expect((await savedWork())?.map((item) => item.highlights.length)).toEqual(Array(9).fill(5));
+
+    // Accepted: the fitted resume is committed, and one undo brings back the resume before it.
+    await second.getByRole('button', { name: '应用', exact: true }).click();
+    await expect(losses).toBeVisible({ timeout: 150_000 });
+    await losses.getByTestId('fitting-accept').click();
+    await expect(second).toHaveAttribute('data-state', 'applied');
+    await expect.poll(savedSummary).toBe('五年高并发后端开发经验，负责支付系统的设计与交付。');
+    const fitted = (await savedWork()) ?? [];
+    expect(fitted.length < 9 || fitted.some((item) => item.highlights.length < 5)).toBe(true);
+    await dialog.locator('.dialog-close').click();
+    await expect(dialog).toHaveCount(0);
+    await page.getByRole('button', { name: '撤销' }).click();
+    await expect.poll(savedSummary).toBe('五年高并发后端开发经验，负责支付系统。');
+    expect((await savedWork())?.map((item) => item.highlights.length)).toEqual(Array(9).fill(5));
+  });
+
   test('the tailoring dialog opens for the job in the address, runs the jobs engine and commits its proposal', async ({ page }) => {
     test.setTimeout(180_000);
     const posting = {

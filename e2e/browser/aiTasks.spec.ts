@@ -167,6 +167,57 @@ test('a task whose answer arrives is validated, fitted to one page by the real p
   await expect(page).toHaveURL(/\/editor\/doc-new$/);
 });
 
+test('the typed target title and years reach the resume the host stores, over a filled profile', async ({ page }) => {
+  test.slow();
+  const host = hostWorkspace();
+  await relayToHost(page, host);
+  await open(page, '/dashboard', {}, {}, ['generate_pdf_preview', 'import_document']);
+  await page.getByRole('button', { name: /AI 生成/ }).click();
+  const dialog = page.getByTestId('ai-generate-dialog');
+  await dialog.getByTestId('generate-job-title').fill('零售数据分析主管');
+  await dialog.getByTestId('generate-years').fill('5');
+  await dialog.getByTestId('generate-submit').click();
+  const [id] = await streamIds(page, 1);
+  await emit(page, streamEvent(id, 'started'));
+  await emit(page, streamEvent(id, 'completed', { accumulatedText: JSON.stringify({ summary: '三年零售数据分析经验，搭建销售看板。', skills: [] }), finishedAtEpochMs: Date.now() }));
+  await expect(page.getByTestId('generation-task')).toHaveAttribute('data-status', 'done', { timeout: 90_000 });
+
+  const [summary] = host.invoke('list_documents', {}) as { id: string }[];
+  const stored = host.invoke('get_document', { documentId: summary.id }) as { targetJobTitle: string; sections: { sectionType: string; contentJson: string }[] };
+  expect(stored.targetJobTitle).toBe('零售数据分析主管');
+  const info = JSON.parse(stored.sections.find((section) => section.sectionType === 'personal_info')!.contentJson);
+  expect(info).toMatchObject({ fullName: '林悦', jobTitle: '零售数据分析主管', yearsOfExperience: '5' });
+});
+
+test('the generation dialog stores its skill pick as the default and offers it again when opened anew', async ({ page }) => {
+  const host = hostWorkspace();
+  const capability = { id: 'cv', name: '数据岗简历', description: '为数据岗位写简历', matchOn: { scenarios: ['generate-resume'], categories: [], keywords: [] }, prompt: '突出数据分析成果。', outputFormat: 'stream', requiresTools: [] };
+  host.invoke('save_skill', {
+    skill: { id: 'data-writer', name: '数据岗写手', description: '', version: '1.0.0', author: null, source: 'custom', icon: null, tags: [], capabilities: [capability], references: [], requiredContext: [], variables: [], enabled: true, createdAtEpochMs: 0, updatedAtEpochMs: 0 },
+  });
+  await relayToHost(page, host);
+  await open(page, '/dashboard', {}, {}, ['list_skills', 'get_skill_settings', 'set_default_skill_selection']);
+  const dialog = page.getByTestId('ai-generate-dialog');
+  const selector = dialog.getByTestId('skill-selector-generate-resume');
+
+  await page.getByRole('button', { name: /AI 生成/ }).click();
+  await dialog.getByTestId('generate-mode-full').click();
+  await selector.selectOption('data-writer:cv');
+  await expect.poll(() => (host.invoke('get_skill_settings', {}) as { defaultSelections: Record<string, string> }).defaultSelections['generate-resume']).toBe('data-writer:cv');
+  await dialog.locator('.dialog-close').click();
+  await expect(dialog).toHaveCount(0);
+
+  await page.reload();
+  await page.getByRole('button', { name: /AI 生成/ }).click();
+  await dialog.getByTestId('generate-mode-full').click();
+  await expect(selector).toHaveValue('data-writer:cv');
+  await dialog.getByTestId('generate-job-title').fill('数据分析师');
+  await dialog.getByTestId('generate-submit').click();
+  await expect.poll(async () => (await recordedCalls(page, 'start_ai_prompt_stream')).length).toBe(1);
+  const [started] = await recordedCalls(page, 'start_ai_prompt_stream');
+  expect((started.args.input as { systemPrompt?: string }).systemPrompt).toBe('突出数据分析成果。');
+});
+
 test('a job whose posting has no description, duties or must-haves cannot be generated for', async ({ page }) => {
   const bare = { ...posting('job-bare', '运营专员', '白杨', '北京'), parsed: { keywords: ['运营'] } };
   await open(

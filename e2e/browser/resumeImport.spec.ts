@@ -64,7 +64,7 @@ test('Markdown and Word files import through the host parse and open the editor 
     await create.getByTestId('create-resume-import').click();
     await expect(page).toHaveURL(/\/editor\/[^/]+$/);
     const fromMarkdown = storedAt(page, host);
-    expect(fromMarkdown).toMatchObject({ title: '王芳', language: 'zh-CN', sections: [{ sectionType: 'personal_info' }, { sectionType: 'skills', title: '专业技能' }] });
+    expect(fromMarkdown).toMatchObject({ title: '王芳', language: 'zh', sections: [{ sectionType: 'personal_info' }, { sectionType: 'skills', title: '专业技能' }] });
     expect(JSON.parse(fromMarkdown.sections[1].contentJson).categories.map((category: { skills: string[] }) => category.skills)).toEqual([['SQL']]);
 
     await page.goto('/dashboard');
@@ -74,7 +74,7 @@ test('Markdown and Word files import through the host parse and open the editor 
     await dialog.getByTestId('import-resume-submit').click();
     await expect(page).toHaveURL(/\/editor\/[^/]+$/);
     const fromWord = storedAt(page, host);
-    expect(fromWord.language).toBe('zh-CN');
+    expect(fromWord.language).toBe('zh');
     expect(fromWord.sections.map((section) => section.title)).toEqual(['个人信息', '个人简介', '工作经历']);
     const parses = await recordedCalls(page, 'parse_markdown_resume_stream');
     expect((parses[0].args.input as { content: string }).content).toBe(wordText);
@@ -91,6 +91,58 @@ test('Markdown and Word files import through the host parse and open the editor 
       expect(user.role).toBe('user');
       expect(user.content).toContain(`\n---\n${text}\n---`);
     }
+  } finally {
+    await platform.stop().catch(() => undefined);
+  }
+});
+
+// A Word file as a document converter writes it from Markdown: heading styles named in
+// styles.xml, bullets through numbering.xml, and a table.
+async function convertedWordFile(): Promise<Buffer> {
+  const W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"';
+  const p = (text: string, properties = '') => `<w:p>${properties ? `<w:pPr>${properties}</w:pPr>` : ''}<w:r><w:t xml:space="preserve">${text}</w:t></w:r></w:p>`;
+  const heading = (level: number) => `<w:pStyle w:val="Heading${level}"/>`;
+  const bullet = '<w:pStyle w:val="Compact"/><w:numPr><w:ilvl w:val="0"/><w:numId w:val="1001"/></w:numPr>';
+  const cell = (text: string) => `<w:tc><w:tcPr/>${p(text, '<w:pStyle w:val="Compact"/>')}</w:tc>`;
+  const row = (...cells: string[]) => `<w:tr>${cells.map(cell).join('')}</w:tr>`;
+  const zip = new JSZip();
+  zip.file(
+    'word/document.xml',
+    `<?xml version="1.0" encoding="UTF-8"?><w:document ${W}><w:body>${p('王芳 Wang Fang', heading(1))}${p('工作经历 Experience', heading(2))}${p('某科技公司 · 产品经理', heading(3))}${p('负责增长产品。')}${p('上线会员体系', bullet)}${p('Grew revenue by 30%', bullet)}${p('教育背景', heading(2))}<w:tbl><w:tblPr/>${row('时间', '学校', '专业')}${row('2015-2019', '复旦大学', '计算机')}</w:tbl></w:body></w:document>`,
+  );
+  zip.file(
+    'word/styles.xml',
+    `<w:styles ${W}>${[1, 2, 3].map((level) => `<w:style w:type="paragraph" w:styleId="Heading${level}"><w:name w:val="heading ${level}"/><w:basedOn w:val="Normal"/></w:style>`).join('')}<w:style w:type="paragraph" w:styleId="Compact"><w:name w:val="Compact"/></w:style></w:styles>`,
+  );
+  zip.file('word/numbering.xml', `<w:numbering ${W}><w:abstractNum w:abstractNumId="990"><w:lvl w:ilvl="0"><w:numFmt w:val="bullet"/></w:lvl></w:abstractNum><w:num w:numId="1001"><w:abstractNumId w:val="990"/></w:num></w:numbering>`);
+  return zip.generateAsync({ type: 'nodebuffer' });
+}
+
+test('a converted Word file reaches the model with its headings, bullets and table rows; a Chinese Markdown resume prints "至今"', async ({ page }) => {
+  const host = hostWorkspace();
+  const current = { personalInfo: { fullName: '王芳' }, workExperience: [{ company: '某科技公司', position: '产品经理', startDate: '2021-03', endDate: '', current: true, highlights: ['上线会员体系'] }] };
+  const platform = await connectToPlatformDouble(host, [modelReply(wordAnswer), modelReply(current)]);
+  try {
+    await openDashboard(page, host, { answer: () => 'host' });
+    await page.getByRole('button', { name: /导入简历/ }).first().click();
+    const dialog = page.getByRole('dialog', { name: '导入简历' });
+    await dialog.getByTestId('resume-file-input').setInputFiles({ name: 'converted.docx', mimeType: 'application/octet-stream', buffer: await convertedWordFile() });
+    await dialog.getByTestId('import-resume-submit').click();
+    await expect(page).toHaveURL(/\/editor\/[^/]+$/);
+
+    await page.goto('/dashboard');
+    await page.getByRole('button', { name: /导入简历/ }).first().click();
+    await dialog.getByTestId('resume-file-input').setInputFiles({ name: '王芳.md', mimeType: 'text/markdown', buffer: Buffer.from('# 王芳\n\n## 工作经历\n某科技公司 产品经理 2021.03 至今') });
+    await dialog.getByTestId('import-resume-submit').click();
+    await expect(page).toHaveURL(/\/editor\/[^/]+$/);
+    expect(storedAt(page, host).language).toBe('zh');
+    const sheet = page.getByTestId('preview-sheet');
+    await expect(sheet).toContainText('至今');
+    await expect(sheet).not.toContainText('Present');
+
+    const [fromWord] = (await platform.stop()).filter((request) => request.path === '/v1/ai/chat').map((request) => JSON.parse(request.body) as { messages: { role: string; content: string }[] });
+    const user = fromWord.messages.find((message) => message.role === 'user')!.content;
+    expect(user).toContain('\n---\n# 王芳 Wang Fang\n## 工作经历 Experience\n### 某科技公司 · 产品经理\n负责增长产品。\n- 上线会员体系\n- Grew revenue by 30%\n## 教育背景\n时间 | 学校 | 专业\n2015-2019 | 复旦大学 | 计算机\n---');
   } finally {
     await platform.stop().catch(() => undefined);
   }

@@ -23,11 +23,13 @@ Result<std::string> read_pdf_resume_text(const std::string& file_path) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
   if (error || !std::filesystem::exists(status)) return failure("PDF file not found: " + file_path);
-  if (std::filesystem::is_regular_file(status)) {
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > kMaxResumePdfBytes) {
-      return failure(std::string(kReadFailure) + too_large_text());
-    }
+  // Opening a FIFO waits for a writer that may never come; a folder or a device is no PDF either.
+  if (!std::filesystem::is_regular_file(status)) {
+    return failure(std::string(kReadFailure) + "it is not a regular file");
+  }
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > kMaxResumePdfBytes) {
+    return failure(std::string(kReadFailure) + too_large_text());
   }
   // One byte past the limit: a file that grew after its size was checked is still refused
   // without being read whole.

@@ -121,8 +121,20 @@ std::string entry_read_message(const EntryReadError& error, std::string_view wha
   return "SKILL.md and the references together are larger than 8 MiB when inflated";
 }
 
+std::string not_regular_text(const std::string& path) {
+  return "skill package " + path + " is not a regular file";
+}
+
+// Opening a FIFO waits for a writer that may never come, so anything but a regular file is
+// refused before it is opened; the open itself does not wait either, in case the path was
+// swapped for one in between, and the descriptor's own type is checked again.
 Result<ZipArchive> open_package(const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0) {
+    return failure("failed to open skill package " + path + ": " + std::strerror(errno));
+  }
+  if (!S_ISREG(named.st_mode)) return failure(not_regular_text(path));
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (descriptor < 0) {
     return failure("failed to open skill package " + path + ": " + std::strerror(errno));
   }
@@ -131,6 +143,10 @@ Result<ZipArchive> open_package(const std::string& path) {
     const std::string cause = std::strerror(errno);
     ::close(descriptor);
     return failure("failed to open skill package " + path + ": " + cause);
+  }
+  if (!S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    return failure(not_regular_text(path));
   }
   if (static_cast<std::uint64_t>(status.st_size) > kMaxPackageFileBytes) {
     ::close(descriptor);

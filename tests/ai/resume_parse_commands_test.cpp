@@ -6,6 +6,7 @@
 #include "doubles/provider_double.h"
 #include "support/json_reader.h"
 #include "support/json_writer.h"
+#include "test_support/fifo_call.h"
 #include "test_support/keyring_session.h"
 #include "test_support/scoped_data_home.h"
 #include "test_support/text_pdf.h"
@@ -43,7 +44,7 @@ TEST(PdfResumeText, ReadsEveryPageOrSaysWhyThereIsNoText) {
     std::string message;
   } cases[] = {
       {missing, "PDF file not found: " + missing},
-      {folder.string(), "Failed to read PDF file: Is a directory"},
+      {folder.string(), "Failed to read PDF file: it is not a regular file"},
       {(folder / "huge.pdf").string(), "Failed to read PDF file: the file is larger than 10 MiB"},
       {(folder / "notes.pdf").string(), "Failed to extract text from PDF: "},
       {(folder / "scan.pdf").string(), kScannedMessage},
@@ -53,6 +54,11 @@ TEST(PdfResumeText, ReadsEveryPageOrSaysWhyThereIsNoText) {
     ASSERT_FALSE(result) << c.path;
     EXPECT_TRUE(result.error().starts_with(c.message)) << c.path << ": " << result.error();
   }
+
+  const fs::path fifo = folder / "pipe.pdf";
+  const auto from_fifo = call_on_fifo(fifo, [&] { return ai::read_pdf_resume_text(fifo.string()); });
+  ASSERT_FALSE(from_fifo);
+  EXPECT_EQ(from_fifo.error(), "Failed to read PDF file: it is not a regular file");
 }
 
 // The two commands as the interface would call them: through the dispatcher in qv-invoke, with

@@ -12,6 +12,7 @@
 
 #include "support/json_writer.h"
 #include "test_support/command_workspace.h"
+#include "test_support/fifo_call.h"
 #include "test_support/qv_invoke_run.h"
 
 namespace {
@@ -188,6 +189,14 @@ TEST_F(SkillPackages, RefusalsGiveTheirMessagesAndWriteNothing) {
   EXPECT_TRUE(invoke_error("import_skill_package", path_args(not_zip))
                   .starts_with("failed to read skill package as zip: "));
   EXPECT_EQ(invoke_error("import_skill_package", R"({"filePath":" "})"), "filePath is required");
+  const auto fifo = dir() / "pipe.skill";
+  const std::string from_fifo = qv::test::call_on_fifo(
+      fifo, [&] { return invoke_error("import_skill_package", path_args(fifo)); });
+  EXPECT_EQ(from_fifo, "skill package " + fifo.string() + " is not a regular file");
+  const auto folder = dir() / "folder.zip";
+  std::filesystem::create_directory(folder);
+  EXPECT_EQ(invoke_error("import_skill_package", path_args(folder)),
+            "skill package " + folder.string() + " is not a regular file");
   EXPECT_EQ(count("SELECT COUNT(*) FROM skills"), 0);
 }
 

@@ -104,5 +104,12 @@ export const editorAiGroupsEn: TextTable = {
       confirmFitted: 'Apply the fitted result',
       stale: 'The job or resume has changed. Generate the suggestions again.',
     },
+    fitLosses: {
+      intro: 'To fit on one page, these parts of your resume would be removed or shortened:',
+      entry: 'the whole entry is removed',
+      line: 'removed:',
+      accept: 'Apply and fit to one page',
+      keep: 'Apply without fitting (keep everything else)',
+    },
   },
 };

@@ -104,5 +104,12 @@ export const editorAiGroupsZh: TextTable = {
       confirmFitted: '确认应用调整后的结果',
       stale: '岗位或简历已变化，请重新生成定制建议。',
     },
+    fitLosses: {
+      intro: '为排进一页，简历中的以下内容将被删除或缩短：',
+      entry: '整条删除',
+      line: '删除：',
+      accept: '应用并排进一页',
+      keep: '只应用建议，其余保持原样',
+    },
   },
 };

@@ -35,6 +35,15 @@ export const resumeImportGroupsEn: TextTable = {
   },
   import: {
     jsonNoAi: 'Validating and importing JSON. This format does not require AI parsing.',
+    rejected: {
+      wholeNumber: 'This file cannot be imported: a value that must be a whole number (such as a section order) holds something else, for example a decimal.',
+      number: 'This file cannot be imported: a value that must be a number holds something else.',
+      text: 'This file cannot be imported: a value that must be text holds something else, for example a number or a list.',
+      boolean: 'This file cannot be imported: a value that must be true or false holds something else.',
+      missingField: 'This file cannot be imported: the required field "{field}" is missing.',
+      other: 'This file cannot be imported: its contents do not match an exported resume.',
+      details: 'Details: {details}',
+    },
   },
 };
 

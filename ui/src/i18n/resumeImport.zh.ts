@@ -35,6 +35,15 @@ export const resumeImportGroupsZh: TextTable = {
   },
   import: {
     jsonNoAi: '正在校验并导入 JSON 文件，此格式无需 AI 解析。',
+    rejected: {
+      wholeNumber: '无法导入此文件：其中一个应为整数的值（例如模块顺序）不是整数，比如写成了小数。',
+      number: '无法导入此文件：其中一个应为数字的值不是数字。',
+      text: '无法导入此文件：其中一个应为文字的值不是文字，比如写成了数字或列表。',
+      boolean: '无法导入此文件：其中一个应为“是/否”的值写成了别的内容。',
+      missingField: '无法导入此文件：缺少必需的字段“{field}”。',
+      other: '无法导入此文件：文件内容与导出的简历格式不符。',
+      details: '详细信息：{details}',
+    },
   },
 };
 

@@ -4,6 +4,7 @@ export const skillGroupsEn: TextTable = {
   skill: {
     selectorDefault: 'Default assistant',
     selectorLabel: 'Skill',
+    defaultSaveFailed: 'The skill could not be kept as the default for next time ({reason}); it is still used for this run.',
     variableFormTitle: 'Variables',
     management: {
       subtitle: 'Manage installed capability packages',

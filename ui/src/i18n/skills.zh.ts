@@ -3,6 +3,7 @@ import type { TextTable } from './merge';
 export const skillGroupsZh: TextTable = {
   skill: {
     selectorDefault: '默认助手',
+    defaultSaveFailed: '未能把该技能保存为下次的默认选择（{reason}）；本次仍会使用它。',
     selectorLabel: 'Skill',
     variableFormTitle: '变量配置',
     management: {

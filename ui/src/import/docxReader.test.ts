@@ -66,6 +66,81 @@ describe('the Word reader', () => {
   });
 });
 
+// A Word file as document converters write it: styled headings (the styles named in styles.xml,
+// one under a localised id and one under a Chinese name), bulleted and numbered paragraphs
+// through numbering.xml, a list style that carries its numbering, and a table.
+async function structuredDocx(): Promise<Uint8Array> {
+  const p = (text: string, properties = '') => `<w:p>${properties ? `<w:pPr>${properties}</w:pPr>` : ''}<w:r><w:t>${text}</w:t></w:r></w:p>`;
+  const style = (id: string) => `<w:pStyle w:val="${id}"/>`;
+  const num = (id: string, level = 0) => `<w:numPr><w:ilvl w:val="${level}"/><w:numId w:val="${id}"/></w:numPr>`;
+  const cell = (...lines: string[]) => `<w:tc>${lines.map((line) => p(line)).join('')}</w:tc>`;
+  const styles = `<w:styles ${W}>
+    <w:style w:type="paragraph" w:styleId="Title"><w:name w:val="Title"/></w:style>
+    <w:style w:type="paragraph" w:styleId="1"><w:name w:val="heading 1"/></w:style>
+    <w:style w:type="paragraph" w:styleId="Heading2"><w:name w:val="heading 2"/></w:style>
+    <w:style w:type="paragraph" w:styleId="x3"><w:name w:val="标题 3"/></w:style>
+    <w:style w:type="paragraph" w:styleId="MyHeading"><w:name w:val="Section Head"/><w:basedOn w:val="1"/></w:style>
+    <w:style w:type="paragraph" w:styleId="Outline"><w:name w:val="Custom"/><w:pPr><w:outlineLvl w:val="3"/></w:pPr></w:style>
+    <w:style w:type="paragraph" w:styleId="ListBullet"><w:name w:val="List Bullet"/><w:pPr>${num('1')}</w:pPr></w:style>
+    <w:style w:type="paragraph" w:styleId="Compact"><w:name w:val="Compact"/></w:style>
+  </w:styles>`;
+  const numbering = `<w:numbering ${W}>
+    <w:abstractNum w:abstractNumId="10"><w:lvl w:ilvl="0"><w:numFmt w:val="bullet"/></w:lvl><w:lvl w:ilvl="1"><w:numFmt w:val="bullet"/></w:lvl></w:abstractNum>
+    <w:abstractNum w:abstractNumId="11"><w:lvl w:ilvl="0"><w:numFmt w:val="decimal"/></w:lvl></w:abstractNum>
+    <w:num w:numId="1"><w:abstractNumId w:val="10"/></w:num>
+    <w:num w:numId="2"><w:abstractNumId w:val="11"/></w:num>
+  </w:numbering>`;
+  const document = `<w:document ${W}><w:body>
+    ${p('王芳 Wang Fang', style('Title'))}
+    ${p('工作经历', style('1'))}
+    ${p('Acme 公司', style('Heading2'))}
+    ${p('后端工程师', style('x3'))}
+    ${p('负责支付系统。')}
+    ${p('重构结算服务', style('Compact') + num('1'))}
+    ${p('Cut latency by 40%', num('1', 1))}
+    ${p('Led a team of 5', style('ListBullet'))}
+    ${p('第一步', num('2'))}
+    ${p('Not a list', num('0'))}
+    ${p('Projects', style('MyHeading'))}
+    ${p('Deep section', style('Outline'))}
+    <w:tbl><w:tr>${cell('时间')}${cell('学校')}${cell('专业')}</w:tr><w:tr>${cell('2015-2019')}${cell('复旦大学', '（本科）')}${cell('计算机')}</w:tr><w:tr>${cell('')}</w:tr></w:tbl>
+    ${p('After the table')}
+  </w:body></w:document>`;
+  const zip = new JSZip();
+  zip.file('word/document.xml', document);
+  zip.file('word/styles.xml', styles);
+  zip.file('word/numbering.xml', numbering);
+  return zip.generateAsync({ type: 'uint8array' });
+}
+
+describe('the structure of a Word file in the Markdown the model gets', () => {
+  it('marks styled headings, bullets and numbered items, and puts each table row on one line', async () => {
+    expect(docxParagraphsToMarkdown(await readDocxParagraphs(await structuredDocx())).split('\n')).toEqual([
+      '# 王芳 Wang Fang',
+      '# 工作经历',
+      '## Acme 公司',
+      '### 后端工程师',
+      '负责支付系统。',
+      '- 重构结算服务',
+      '  - Cut latency by 40%',
+      '- Led a team of 5',
+      '1. 第一步',
+      'Not a list',
+      '# Projects',
+      '#### Deep section',
+      '时间 | 学校 | 专业',
+      '2015-2019 | 复旦大学 （本科） | 计算机',
+      'After the table',
+    ]);
+  });
+
+  it('reads the built-in heading ids when the file has no styles part', async () => {
+    const zip = new JSZip();
+    zip.file('word/document.xml', `<w:document ${W}><w:body><w:p><w:pPr><w:pStyle w:val="Heading3"/></w:pPr><w:r><w:t>Skills</w:t></w:r></w:p><w:p><w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="4"/></w:numPr></w:pPr><w:r><w:t>Go</w:t></w:r></w:p></w:body></w:document>`);
+    expect(docxParagraphsToMarkdown(await readDocxParagraphs(await zip.generateAsync({ type: 'uint8array' })))).toBe('### Skills\n- Go');
+  });
+});
+
 describe('the photo finder', () => {
   const sizes: Record<string, { width: number; height: number }> = {
     'word/media/portrait.png': { width: 300, height: 400 },

@@ -1,13 +1,20 @@
 // Reading a Word (.docx) file in the page: its paragraphs with how bold and how large they are,
-// turned into Markdown where short, bold or large lines become headings, so that the model sees
-// the resume's structure; and the portrait photos among its pictures. The zip library is loaded
-// on first use only.
+// the heading level their style gives, their list marks, and its tables a row to a line, turned
+// into Markdown (styled headings, "- " bullets, and short, bold or large lines as headings) so
+// that the model sees the resume's structure; and the portrait photos among its pictures. The zip
+// library is loaded on first use only.
+import { headingLevelOf, listMarkOf, numberingOf, readDocxStructure, type DocxStructure, type ListMark } from './docxStructure';
 
 export interface DocxParagraph {
   text: string;
   bold: boolean;
   // Half points, as the file stores it; 0 when no run gives a size.
   fontSize: number;
+  // 1–6 when the paragraph's style is a heading or the title.
+  headingLevel?: number;
+  list?: ListMark;
+  // A table row, its cells already joined.
+  tableRow?: boolean;
 }
 
 export interface DocxPortrait {
@@ -56,12 +63,15 @@ function collectTexts(element: Element, paragraph: { text: string }, openRuns: R
   }
 }
 
-function readParagraph(element: Element): DocxParagraph | null {
+function readParagraph(element: Element, structure: DocxStructure): DocxParagraph | null {
   const collected = { text: '' };
   const runs: RunText[] = [];
   collectTexts(element, collected, [], runs);
   const text = collected.text.trim();
   if (text === '') return null;
+  const properties = childNamed(element, 'w:pPr');
+  const styleElement = properties && childNamed(properties, 'w:pStyle');
+  const styleId = styleElement ? styleElement.getAttribute('w:val') : null;
   let total = 0;
   let boldCount = 0;
   let fontSize = 0;
@@ -79,7 +89,58 @@ function readParagraph(element: Element): DocxParagraph | null {
       if (value > fontSize) fontSize = value;
     }
   }
-  return { text, bold: total > 0 && boldCount >= total / 2, fontSize };
+  const paragraph: DocxParagraph = { text, bold: total > 0 && boldCount >= total / 2, fontSize };
+  const headingLevel = headingLevelOf(structure, styleId);
+  const list = listMarkOf(structure, styleId, numberingOf(properties));
+  if (headingLevel !== null) paragraph.headingLevel = headingLevel;
+  else if (list) paragraph.list = list;
+  return paragraph;
+}
+
+const CELL_SEPARATOR = ' | ';
+
+function cellText(cell: Element): string {
+  return Array.from(cell.getElementsByTagName('w:p'))
+    .map((paragraph) => {
+      const collected = { text: '' };
+      collectTexts(paragraph, collected, [], []);
+      return collected.text.trim();
+    })
+    .filter((text) => text !== '')
+    .join(' ');
+}
+
+function readTableRows(table: Element, into: DocxParagraph[]): void {
+  for (let row = table.firstElementChild; row; row = row.nextElementSibling) {
+    if (row.tagName !== 'w:tr') continue;
+    const cells: string[] = [];
+    for (let cell = row.firstElementChild; cell; cell = cell.nextElementSibling) if (cell.tagName === 'w:tc') cells.push(cellText(cell));
+    const text = cells.filter((cell) => cell !== '').join(CELL_SEPARATOR);
+    if (text !== '') into.push({ text, bold: false, fontSize: 0, tableRow: true });
+  }
+}
+
+// The body in reading order: every paragraph, those inside text boxes too, and each table a
+// row at a time (its cells' paragraphs are read as part of the row, not on their own).
+function readBlocks(container: Element, structure: DocxStructure, into: DocxParagraph[]): void {
+  for (let child = container.firstElementChild; child; child = child.nextElementSibling) {
+    if (child.tagName === 'w:tbl') {
+      readTableRows(child, into);
+      continue;
+    }
+    if (child.tagName === 'w:p') {
+      const paragraph = readParagraph(child, structure);
+      if (paragraph) into.push(paragraph);
+    }
+    if (child.firstElementChild) readBlocks(child, structure, into);
+  }
+}
+
+async function readPart(zip: Zip, path: string): Promise<Document | null> {
+  const entry = zip.file(path);
+  if (!entry) return null;
+  const xml = new DOMParser().parseFromString(new TextDecoder().decode(await entry.async('uint8array')), 'application/xml');
+  return xml.getElementsByTagName('parsererror').length > 0 ? null : xml;
 }
 
 export async function readDocxParagraphs(bytes: ArrayBuffer | Uint8Array): Promise<DocxParagraph[]> {
@@ -90,11 +151,11 @@ export async function readDocxParagraphs(bytes: ArrayBuffer | Uint8Array): Promi
   const text = new TextDecoder().decode(await entry.async('uint8array'));
   const xml = new DOMParser().parseFromString(text, 'application/xml');
   if (xml.getElementsByTagName('parsererror').length > 0) throw new Error('Word 文件正文格式无法解析，请另存为 .docx 后重试。');
+  // Styles and numbering only add structure: a file without them, or with a broken one, still reads.
+  const structure = readDocxStructure(await readPart(zip, 'word/styles.xml'), await readPart(zip, 'word/numbering.xml'));
   const paragraphs: DocxParagraph[] = [];
-  for (const element of Array.from(xml.getElementsByTagName('w:p'))) {
-    const paragraph = readParagraph(element);
-    if (paragraph) paragraphs.push(paragraph);
-  }
+  const body = xml.getElementsByTagName('w:body')[0];
+  if (body) readBlocks(body, structure, paragraphs);
   return paragraphs;
 }
 
@@ -128,6 +189,9 @@ export function docxParagraphsToMarkdown(paragraphs: DocxParagraph[]): string {
   const body = bodySize(paragraphs);
   return paragraphs
     .map((paragraph) => {
+      if (paragraph.tableRow) return paragraph.text;
+      if (paragraph.headingLevel) return `${'#'.repeat(paragraph.headingLevel)} ${paragraph.text}`;
+      if (paragraph.list) return `${'  '.repeat(paragraph.list.level)}${paragraph.list.ordered ? '1.' : '-'} ${paragraph.text}`;
       if (!isHeading(paragraph, body)) return paragraph.text;
       const large = body > 0 && paragraph.fontSize - body > LARGE_HEADING_STEP;
       return `${large ? '## ' : '### '}${paragraph.text}`;

@@ -3,7 +3,9 @@
 import { importDocument } from '../desktop/client';
 import type { DocumentRecord } from '../records/document';
 import type { ImportDocumentInput, ImportSectionInput } from '../records/documentInputs';
+import { errorText } from '../lib/errorText';
 import { isRecord } from '../templates/values';
+import { rejectedFileError } from './importErrors';
 
 export const MAX_RESUME_FILE_BYTES = 10 * 1024 * 1024;
 
@@ -74,5 +76,9 @@ export function exportedResumeInput(text: string, invalidFormat: string): Import
 
 export async function importExportedResumeJson(file: Blob, invalidFormat: string): Promise<DocumentRecord> {
   const input = exportedResumeInput(await file.text(), invalidFormat);
-  return (await importDocument(input as unknown as Record<string, unknown>)) as DocumentRecord;
+  try {
+    return (await importDocument(input as unknown as Record<string, unknown>)) as DocumentRecord;
+  } catch (failure) {
+    throw rejectedFileError(errorText(failure)) ?? failure;
+  }
 }

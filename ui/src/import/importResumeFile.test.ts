@@ -159,7 +159,7 @@ describe('importResumeFile', () => {
     expect(imported(fake)).toMatchObject({
       title: '王芳',
       template: 'modern',
-      language: 'zh-CN',
+      language: 'zh',
       targetJobTitle: '产品经理',
       targetCompany: null,
       sections: [{ sectionType: 'personal_info', sortOrder: 0, visible: true }, { title: '专业技能', sortOrder: 1, visible: true }],

@@ -88,7 +88,7 @@ async function importText(file: File, text: string, options: ResumeImportOptions
   const input: ImportDocumentInput = {
     title: given(document.title) ?? fileBaseName(file.name),
     template: options.template || given(document.template) || 'classic',
-    language: given(document.language) ?? language,
+    language: resumeImportLanguage(given(document.language) ?? language),
     targetJobTitle: options.targetJobTitle || null,
     targetCompany: options.targetCompany || null,
     sections: sections.map((section, position) => ({

@@ -80,8 +80,30 @@ function firstTruthy(source: Source, keys: readonly string[]): unknown {
   return undefined;
 }
 
+// Models sometimes wrap a text in an object ({"text": …}) or a list; the text inside is kept,
+// and a value with no text in it is dropped rather than stored as its printed form.
+const TEXT_KEYS = ['text', 'value', 'content', 'name', 'title', 'label', 'description'];
+
 function text(value: unknown): string {
-  return value === null || value === undefined ? '' : String(value);
+  if (typeof value === 'string') return value;
+  if (typeof value === 'number' || typeof value === 'boolean') return String(value);
+  if (Array.isArray(value)) return value.map(text).filter((entry) => entry !== '').join('\n');
+  if (isRecord(value)) {
+    const key = TEXT_KEYS.find((candidate) => typeof value[candidate] === 'string' || typeof value[candidate] === 'number');
+    return key === undefined ? '' : text(value[key]);
+  }
+  return '';
+}
+
+// "true" and "false" written as text are the booleans they name.
+function flag(value: unknown): boolean {
+  if (typeof value === 'string') {
+    const word = value.trim().toLowerCase();
+    if (word === 'false') return false;
+    if (word === 'true') return true;
+    return word !== '';
+  }
+  return typeof value === 'boolean' || typeof value === 'number' ? Boolean(value) : false;
 }
 
 function textOf(source: Source, keys: readonly string[]): string {
@@ -139,7 +161,7 @@ const PRESENT_ENDS = new Set(['present', 'current']);
 function workEntry(entry: Source): WorkEntry {
   const endKey = ['endDate', 'end_date', 'endTime'].find((key) => entry[key] !== undefined && entry[key] !== null);
   const end = text(endKey === undefined ? '' : entry[endKey]);
-  const current = Boolean(entry.current || entry.isCurrent) || end === '至今' || PRESENT_ENDS.has(end.toLowerCase());
+  const current = flag(entry.current) || flag(entry.isCurrent) || end === '至今' || PRESENT_ENDS.has(end.toLowerCase());
   return {
     company: textOf(entry, ['company', 'companyName', 'employer']),
     position: textOf(entry, ['position', 'title', 'jobTitle', 'role']),

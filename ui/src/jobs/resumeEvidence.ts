@@ -158,11 +158,15 @@ function filledStrings(value: unknown): string[] {
 
 const LABEL_FIELDS = ['company', 'position', 'name', 'title', 'subtitle', 'institution', 'degree', 'field', 'issuer', 'language', 'proficiency'];
 
+export function entryLabelOf(item: Record<string, unknown>): string {
+  return LABEL_FIELDS.map((field) => trimmed(item[field])).filter((part) => part !== '').join(' ');
+}
+
 function itemEvidence(section: EngineSection, item: Record<string, unknown>): EvidenceItem {
   const skills = filledStrings(item.technologies);
   const highlights = filledStrings(item.highlights);
   const description = filledStrings(item.description);
-  const entryLabel = LABEL_FIELDS.map((field) => trimmed(item[field])).filter((part) => part !== '').join(' ');
+  const entryLabel = entryLabelOf(item);
   const period = [trimmed(item.startDate), trimmed(item.endDate)].filter((part) => part !== '').join('-');
   const body = [skills.join(' / '), highlights.join('；'), description.join('；')].filter((part) => part !== '').join('；');
   return {

@@ -61,6 +61,9 @@ describe('reference conditions', () => {
     [{ whenVariable: '=senior' }, 'x', { '': 'senior' }, false],
     [{ whenVariable: 'level=' }, 'x', { level: '' }, false],
     [{ whenScenario: 'ai-chat', whenVariable: 'level=a' }, 'x', { level: 'A' }, true],
+    [{ whenVariable: 'constructor=x' }, 'x', {}, false],
+    [{ whenVariable: 'toString=x' }, 'x', { level: 'x' }, false],
+    [{ whenVariable: 'constructor=x' }, 'x', { constructor: 'X' }, true],
   ])('%j in %s with %j loads: %s', (conditions, scenarioId, variables, loads) => {
     expect(registry.shouldLoadReference(reference(conditions), scenarioId, variables)).toBe(loads);
   });
@@ -77,5 +80,7 @@ describe('system prompt', () => {
     );
     expect(registry.buildSystemPrompt('translate', capability('e', [], { prompt: '' }), skill('t', { references: [reference()] }))).toBe('--- Tips (references/Tips.md) ---\ntip one');
     expect(registry.buildSystemPrompt('translate', capability('e', [], { prompt: '  ' }), skill('t'))).toBe('');
+    const inherited = skill('u', { references: [reference({ whenVariable: 'constructor=x' })] });
+    expect(registry.buildSystemPrompt('translate', capability('e', [], { prompt: 'Hi {{constructor}}' }), inherited, { variables: { level: 'a' } })).toBe('Hi {{constructor}}');
   });
 });

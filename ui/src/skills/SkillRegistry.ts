@@ -21,8 +21,22 @@ export interface SkillPromptOptions {
 
 const placeholder = /\{\{\s*([A-Za-z0-9_]+)\s*\}\}/g;
 
+// Variable names come from skill packages: "constructor" or "__proto__" must read the map's own
+// entry, never what every object inherits.
+function variableValue(variables: SkillVariableValues, name: string): string | null | undefined {
+  return Object.prototype.hasOwnProperty.call(variables, name) ? variables[name] : undefined;
+}
+
 function hasContent(value: unknown): value is string {
   return typeof value === 'string' && value.trim() !== '';
+}
+
+// A selection is the skill id, ":" and the capability id; the capability id is everything after
+// the first colon, so a capability id may hold colons of its own.
+export function resolveSkillSelection(skills: readonly Skill[], selection: string | null | undefined): { capability: SkillCapability; skill: Skill } | null {
+  const colon = selection ? selection.indexOf(':') : -1;
+  if (!selection || colon <= 0) return null;
+  return new SkillRegistry(skills).getCapability(selection.slice(0, colon), selection.slice(colon + 1));
 }
 
 export class SkillRegistry {
@@ -80,7 +94,7 @@ export class SkillRegistry {
       if (equals >= 1) {
         const name = variableCondition.slice(0, equals).trim();
         const expected = variableCondition.slice(equals + 1).trim().toLowerCase();
-        const actual = (variables[name] ?? '').trim().toLowerCase();
+        const actual = (variableValue(variables, name) ?? '').trim().toLowerCase();
         if (expected !== '' && expected === actual) return true;
       }
     }
@@ -94,7 +108,7 @@ export class SkillRegistry {
   interpolateVariables(text: string, variables: SkillVariableValues): string {
     if (Object.keys(variables).length === 0) return text;
     return text.replace(placeholder, (whole, name: string) => {
-      const value = Object.prototype.hasOwnProperty.call(variables, name) ? variables[name] : undefined;
+      const value = variableValue(variables, name);
       return value === null || value === undefined ? whole : value;
     });
   }

@@ -1,8 +1,9 @@
 // Date ranges and dash-joined pairs as the renderers print them.
+import { labelsFor } from './labels';
 import { textOf } from './values';
 
 export function openEndLabel(language: string): string {
-  return language === 'zh' ? '至今' : 'Present';
+  return labelsFor(language).present;
 }
 
 export function joinWithDash(first: unknown, second: unknown): string {

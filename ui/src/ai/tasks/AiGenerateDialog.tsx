@@ -13,10 +13,7 @@ import { errorText } from '../../lib/errorText';
 import { cn } from '../../lib/cn';
 import { isCareerProfileEmpty } from '../../profile/profileSections';
 import type { CareerProfile } from '../../records/careerProfile';
-import { SkillRegistry } from '../../skills/SkillRegistry';
-import { SkillSelector } from '../../skills/SkillSelector';
-import { SkillVariablesForm } from '../../skills/SkillVariablesForm';
-import { useSkillsStore } from '../../skills/skillsStore';
+import { ScenarioSkillPicker, useScenarioSkill } from '../../skills/scenarioSkill';
 import { TemplateChoiceButton } from '../../views/gallery/TemplateChoiceButton';
 import { buildSampleResume } from '../../views/gallery/sampleResume';
 import { templateCategories } from '../../views/gallery/templateCategories';
@@ -117,18 +114,12 @@ function DialogBody({ onClose, presetJobId }: { onClose(): void; presetJobId: st
     industry: '',
     language: i18n.language.startsWith('zh') ? 'zh' : 'en',
   }));
-  const [selection, setSelection] = useState<string | null | undefined>(undefined);
   const [submitting, setSubmitting] = useState(false);
   const [startError, setStartError] = useState('');
-  const skills = useSkillsStore((state) => state.skills);
-  const defaultSelection = useSkillsStore((state) => state.defaultSelections[GENERATION_SCENARIO] ?? null);
-  const variableValues = useSkillsStore((state) => state.variableValues);
+  const skill = useScenarioSkill(GENERATION_SCENARIO);
   const update = (patch: Partial<DialogForm>) => setForm((current) => ({ ...current, ...patch }));
 
   useEffect(() => {
-    const skillsStore = useSkillsStore.getState();
-    void skillsStore.loadSkills();
-    void skillsStore.loadSettings();
     let live = true;
     getCareerProfile().then(
       (value) => live && setProfile({ state: 'ready', value: (value as CareerProfile | null) ?? null }),
@@ -167,12 +158,6 @@ function DialogBody({ onClose, presetJobId }: { onClose(): void; presetJobId: st
   const mode = effectiveMode(form.mode, { aiAuthored: form.aiAuthored, hasJob, profileEmpty });
   const plainTarget = !form.aiAuthored && !hasJob;
   const skillShown = plainTarget && mode === 'full';
-  const chosenSelection = selection === undefined ? defaultSelection : selection;
-  const chosenSkill = useMemo(() => {
-    if (!chosenSelection) return null;
-    const [skillId, capabilityId] = chosenSelection.split(':');
-    return new SkillRegistry(skills).getCapability(skillId, capabilityId ?? '');
-  }, [chosenSelection, skills]);
   const source = factSource(jobContext);
   const allowed = canGenerate(form, data);
 
@@ -187,10 +172,7 @@ function DialogBody({ onClose, presetJobId }: { onClose(): void; presetJobId: st
     setSubmitting(true);
     setStartError('');
     try {
-      const systemPrompt =
-        skillShown && chosenSkill
-          ? new SkillRegistry(skills).buildSystemPrompt(GENERATION_SCENARIO, chosenSkill.capability, chosenSkill.skill, { variables: variableValues[chosenSkill.skill.id] })
-          : undefined;
+      const systemPrompt = (skillShown && skill.systemPrompt()) || undefined;
       startGenerationTask(buildGenerationRequest(form, data, labels, systemPrompt));
       onClose();
     } catch (failure) {
@@ -305,9 +287,8 @@ function DialogBody({ onClose, presetJobId }: { onClose(): void; presetJobId: st
         </div>
 
         {skillShown && (
-          <div className="space-y-2" data-testid="generate-skill">
-            <SkillSelector scenarioId={GENERATION_SCENARIO} value={chosenSelection} onChange={setSelection} />
-            <SkillVariablesForm skill={chosenSkill?.skill} capability={chosenSkill?.capability} />
+          <div data-testid="generate-skill">
+            <ScenarioSkillPicker scenarioId={GENERATION_SCENARIO} skill={skill} />
           </div>
         )}
 

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { JobContext } from '../../jobs/postingParse';
 import type { CareerProfile } from '../../records/careerProfile';
+import { assembleStarterResume } from '../generation/assembleStarterResume';
 import {
   buildGenerationRequest,
   canGenerate,
@@ -128,6 +129,19 @@ describe('the request the dialog starts', () => {
     const empty = buildGenerationRequest(form(), data({ profile: emptyProfile }), labels, undefined);
     expect(empty).toMatchObject({ lockedSections: [], mode: 'full' });
     expect(empty.profileContext).toBeUndefined();
+  });
+
+  it.each([
+    ['typed, over the saved title', form({ jobTitle: 'Lead Analyst', yearsOfExperience: '7' }), data(), { jobTitle: 'Lead Analyst', yearsOfExperience: '7' }],
+    ['the posting title, only where none is saved', form({ jobId: 'job-1' }), data({ jobContext: context({ jdText: 'text' }) }), { jobTitle: 'Junior Analyst' }],
+    ['the posting title into an empty one', form({ jobId: 'job-1' }), data({ jobContext: context({ jdText: 'text' }), profile: { ...profile, basics: { fullName: 'Lin Yue' } } }), { jobTitle: 'Data Analyst' }],
+  ])('puts the dialog’s title and years into the kept personal information and the resume: %s', (_name, dialogForm, dialogData, expected) => {
+    const saved = { ...dialogData, profile: dialogData.profile === profile ? { ...profile, basics: { ...profile.basics, jobTitle: 'Junior Analyst', yearsOfExperience: '1' } } : dialogData.profile };
+    const request = buildGenerationRequest(dialogForm, saved, labels, undefined);
+    const resume = assembleStarterResume(request, { summary: '', skills: [] }, () => 'id');
+    const info = resume.sections.find((section) => section.sectionType === 'personal_info')!;
+    expect(info.content).toMatchObject({ fullName: 'Lin Yue', ...expected });
+    expect(info.content).toBe(request.lockedSections[0]!.content);
   });
 
   it('splits skills at both kinds of comma', () => {

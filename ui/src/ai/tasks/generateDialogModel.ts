@@ -75,10 +75,31 @@ export function lockChoices(profile: CareerProfile | null, customFallback: strin
   return choices;
 }
 
-export function lockedSectionsFor(sections: readonly ProfileSection[], chosen: ReadonlySet<string>): LockedSection[] {
+// What the dialog puts into the kept personal information: a title and years typed for this
+// resume replace the saved ones; a posting's title only fills an empty one.
+interface TypedPersonalInfo {
+  jobTitle: string;
+  typedTitle: boolean;
+  yearsOfExperience: string;
+}
+
+function withTypedPersonalInfo(content: Record<string, unknown>, typed: TypedPersonalInfo): Record<string, unknown> {
+  const next = { ...content };
+  const savedTitle = typeof content.jobTitle === 'string' ? content.jobTitle.trim() : '';
+  if (typed.jobTitle && (typed.typedTitle || savedTitle === '')) next.jobTitle = typed.jobTitle;
+  if (typed.yearsOfExperience) next.yearsOfExperience = typed.yearsOfExperience;
+  return next;
+}
+
+export function lockedSectionsFor(sections: readonly ProfileSection[], chosen: ReadonlySet<string>, typed: TypedPersonalInfo): LockedSection[] {
   return sections
     .filter((section) => section.sectionType === PERSONAL_INFO_KEY || chosen.has(sectionKey(section)))
-    .map((section) => ({ sectionType: section.sectionType, title: section.title, content: section.content, ...(section.moduleId ? { moduleId: section.moduleId } : {}) }));
+    .map((section) => ({
+      sectionType: section.sectionType,
+      title: section.title,
+      content: section.sectionType === PERSONAL_INFO_KEY ? withTypedPersonalInfo(section.content, typed) : section.content,
+      ...(section.moduleId ? { moduleId: section.moduleId } : {}),
+    }));
 }
 
 // Typed skills are separated by commas, ASCII or full-width.
@@ -124,6 +145,8 @@ export function buildGenerationRequest(form: DialogForm, data: DialogData, label
   const hasJob = Boolean(form.jobId);
   const profileEmpty = isCareerProfileEmpty(data.profile);
   const useProfile = !form.aiAuthored && !profileEmpty;
+  const years = !hasJob && !form.aiAuthored ? form.yearsOfExperience.trim() : '';
+  const typed = { jobTitle: targetTitle(form, data), typedTitle: !hasJob, yearsOfExperience: years };
   const request: GenerationTaskRequest = {
     jobTitle: targetTitle(form, data),
     industry: hasJob ? '' : form.industry.trim(),
@@ -131,7 +154,7 @@ export function buildGenerationRequest(form: DialogForm, data: DialogData, label
     language: form.language,
     template: form.template,
     profile: data.profile,
-    lockedSections: useProfile ? lockedSectionsFor(profileSections(data.profile), form.lockedKeys) : [],
+    lockedSections: useProfile ? lockedSectionsFor(profileSections(data.profile), form.lockedKeys, typed) : [],
     jobContext: hasJob ? data.jobContext : null,
     mode: effectiveMode(form.mode, { aiAuthored: form.aiAuthored, hasJob, profileEmpty }),
     jobId: form.jobId,
@@ -139,7 +162,7 @@ export function buildGenerationRequest(form: DialogForm, data: DialogData, label
     labels,
   };
   if (useProfile && !hasJob) request.profileContext = savedProfileContext(data.profile);
-  if (!hasJob && !form.aiAuthored && form.yearsOfExperience.trim()) request.yearsOfExperience = form.yearsOfExperience.trim();
+  if (years) request.yearsOfExperience = years;
   if (systemPrompt) request.systemPrompt = systemPrompt;
   return request;
 }

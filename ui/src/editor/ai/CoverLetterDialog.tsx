@@ -14,7 +14,7 @@ import { useCurrentResumeStore } from '../currentResumeStore';
 import { AiDialogShell, fieldClass, primaryButtonClass, secondaryButtonClass } from './AiDialogShell';
 import { runPreparedPrompt } from './aiRun';
 import { coverLetterContext, coverLetterFileName, coverLetterPrompt, coverLetterReady, coverLetterRecord, coverLetterSystemPrompt, type CoverLetterInputs } from './coverLetter';
-import { ScenarioSkillPicker, useScenarioSkill } from './scenarioSkill';
+import { ScenarioSkillPicker, useScenarioSkill } from '../../skills/scenarioSkill';
 
 type Status = 'form' | 'generating' | 'done' | 'error';
 

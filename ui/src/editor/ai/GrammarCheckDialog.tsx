@@ -12,7 +12,7 @@ import { AiDialogShell, fieldClass, primaryButtonClass } from './AiDialogShell';
 import { runPreparedPrompt } from './aiRun';
 import { buildGrammarPrompt, grammarContext, grammarRecord, parseGrammarAnswer, sectionsInScope, type GrammarIssue, type GrammarScope } from './grammarCheck';
 import { ProposalActions, useProposalStates } from './ProposalActions';
-import { ScenarioSkillPicker, useScenarioSkill } from './scenarioSkill';
+import { ScenarioSkillPicker, useScenarioSkill } from '../../skills/scenarioSkill';
 import { replaceInSection } from './sectionEdits';
 
 type Status = 'idle' | 'checking' | 'completed' | 'error';

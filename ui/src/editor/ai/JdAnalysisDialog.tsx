@@ -11,10 +11,12 @@ import { resumeContextJson } from '../../profile/profileSections';
 import { useCurrentResumeStore } from '../currentResumeStore';
 import { AiDialogShell, fieldClass, primaryButtonClass, secondaryButtonClass } from './AiDialogShell';
 import { runPreparedPrompt } from './aiRun';
-import { applyAnalysisSuggestions } from './applySuggestions';
+import { applyAnalysisSuggestions, type FittingChoice } from './applySuggestions';
+import { FittingLossList } from './FittingLossList';
+import type { FittingLoss } from './fittingLosses';
 import { buildJdAnalysisPrompt, jdAnalysisContext, jdAnalysisRecord, jdOutputLanguage, parseJdAnalysisAnswer, scoreTone, type AnalysisResult } from './jdAnalysis';
 import { ProposalActions, useProposalStates } from './ProposalActions';
-import { ScenarioSkillPicker, useScenarioSkill } from './scenarioSkill';
+import { ScenarioSkillPicker, useScenarioSkill } from '../../skills/scenarioSkill';
 import { suggestionSectionLabel } from './sectionEdits';
 
 type Status = 'idle' | 'analyzing' | 'completed' | 'error';
@@ -57,6 +59,7 @@ export function JdAnalysisDialog({ resumeId, onClose }: { resumeId: string; onCl
   const proposals = useProposalStates();
   const [applying, setApplying] = useState(false);
   const [applyError, setApplyError] = useState('');
+  const [pendingLosses, setPendingLosses] = useState<{ losses: FittingLoss[]; choose(choice: FittingChoice): void } | null>(null);
   const sections = useCurrentResumeStore((state) => state.sections);
   const holdsResume = useCurrentResumeStore((state) => state.currentResume?.id === resumeId);
 
@@ -106,6 +109,16 @@ export function JdAnalysisDialog({ resumeId, onClose }: { resumeId: string; onCl
       indices,
       keywordMatches: result.keywordMatches,
       fit: fitTailoredResume,
+      choose: (losses) =>
+        new Promise<FittingChoice>((resolve) =>
+          setPendingLosses({
+            losses,
+            choose: (choice) => {
+              setPendingLosses(null);
+              resolve(choice);
+            },
+          }),
+        ),
       commit: (from, proposed) => useCurrentResumeStore.getState().commitTailorDraft(from, proposed),
       changedText: t('editorAi.jd.changed'),
     });
@@ -162,6 +175,7 @@ export function JdAnalysisDialog({ resumeId, onClose }: { resumeId: string; onCl
                 </button>
               </div>
               {!holdsResume && <p className="text-xs text-red-600">{t('editorAi.common.notInEditor')}</p>}
+              {pendingLosses && <FittingLossList losses={pendingLosses.losses} onChoose={pendingLosses.choose} />}
               {applyError && (
                 <p role="alert" className="text-xs text-red-600" data-testid="jd-apply-error">
                   {applyError}

@@ -14,7 +14,7 @@ import { loadEditorResume } from '../loadResume';
 import { buildSaveInput } from '../saveRequest';
 import { AiDialogShell, fieldClass, primaryButtonClass } from './AiDialogShell';
 import { failureText, streamDialogPrompt } from './aiRun';
-import { ScenarioSkillPicker, useScenarioSkill } from './scenarioSkill';
+import { ScenarioSkillPicker, useScenarioSkill } from '../../skills/scenarioSkill';
 import {
   canStartTranslation,
   copyWithTranslations,

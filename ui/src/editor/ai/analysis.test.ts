@@ -110,12 +110,14 @@ describe('applying analysis suggestions', () => {
     { section: 'summary', current: 'not in the resume', suggested: 'x' },
     { sectionId: 's-work', section: '', current: 'Shipped v1', suggested: 'Launched v1' },
   ];
+  const unasked = vi.fn(async () => 'fitted' as const);
 
   it('applies in turn, marks the unplaceable failed and locks the changed sections for fitting', async () => {
     const base = testResume();
     const fit = vi.fn(async (resume: Resume, _options: { job: unknown; lockedSectionIds: readonly string[] }) => ({ ...resume, themeConfig: { ...resume.themeConfig, fontScale: 1 } }));
     const commit = vi.fn(() => true);
-    const outcome = await applyAnalysisSuggestions({ base, suggestions, indices: [0, 1, 2], keywordMatches: ['Go'], fit, commit, changedText: 'changed' });
+    const outcome = await applyAnalysisSuggestions({ base, suggestions, indices: [0, 1, 2], keywordMatches: ['Go'], fit, choose: unasked, commit, changedText: 'changed' });
+    expect(unasked).not.toHaveBeenCalled();
     expect(outcome).toEqual({ applied: [0, 2], failed: [1], error: null });
     const [fittedInput, options] = fit.mock.calls[0];
     expect(options).toEqual({ job: { title: 'Backend Engineer', keywords: ['Go'] }, lockedSectionIds: ['s-sum', 's-work'] });
@@ -125,16 +127,16 @@ describe('applying analysis suggestions', () => {
   });
 
   it('leaves everything unapplied when the editor refuses the commit or the fitting fails', async () => {
-    const refused = await applyAnalysisSuggestions({ base: testResume(), suggestions, indices: [0], keywordMatches: [], fit: async (resume) => resume, commit: () => false, changedText: '原文已变化，无法应用该建议。' });
+    const refused = await applyAnalysisSuggestions({ base: testResume(), suggestions, indices: [0], keywordMatches: [], fit: async (resume) => resume, choose: unasked, commit: () => false, changedText: '原文已变化，无法应用该建议。' });
     expect(refused).toEqual({ applied: [], failed: [], error: '原文已变化，无法应用该建议。' });
-    const broken = await applyAnalysisSuggestions({ base: testResume(), suggestions, indices: [0], keywordMatches: [], fit: () => Promise.reject(new Error('print failed')), commit: () => true, changedText: 'changed' });
+    const broken = await applyAnalysisSuggestions({ base: testResume(), suggestions, indices: [0], keywordMatches: [], fit: () => Promise.reject(new Error('print failed')), choose: unasked, commit: () => true, changedText: 'changed' });
     expect(broken).toEqual({ applied: [], failed: [], error: 'print failed' });
   });
 
   it('does not fit or commit when nothing could be placed', async () => {
     const fit = vi.fn();
     expect(planSuggestions(testResume().sections, suggestions, [1]).applied).toEqual([]);
-    expect(await applyAnalysisSuggestions({ base: testResume(), suggestions, indices: [1], keywordMatches: [], fit, commit: () => true, changedText: 'c' })).toEqual({ applied: [], failed: [1], error: null });
+    expect(await applyAnalysisSuggestions({ base: testResume(), suggestions, indices: [1], keywordMatches: [], fit, choose: unasked, commit: () => true, changedText: 'c' })).toEqual({ applied: [], failed: [1], error: null });
     expect(fit).not.toHaveBeenCalled();
   });
 });

@@ -1,10 +1,13 @@
 // Applying accepted analysis suggestions: each lands in its section by a first-occurrence
 // replacement, the changed sections are kept as written while the rest of the resume is fitted
-// to one page, and the editor commits the result as one revertible tailoring change.
+// to one page, and the editor commits the result as one revertible tailoring change. When the
+// fitting would remove or shorten anything, the user first sees what goes and picks the fitted
+// resume or the suggestions applied without fitting.
 import type { Resume, ResumeSection } from '../../records/document';
 import type { JobKeywordSource } from '../../print/budget/relevance';
 import { errorText } from '../../lib/errorText';
 import type { AnalysisSuggestion } from './jdAnalysis';
+import { fittingLosses, type FittingLoss } from './fittingLosses';
 import { findSuggestionTarget, replaceInSection } from './sectionEdits';
 
 export interface SuggestionPlan {
@@ -37,6 +40,8 @@ export function planSuggestions(sections: readonly ResumeSection[], suggestions:
 
 export type FitTailored = (resume: Resume, options: { job: JobKeywordSource | null; lockedSectionIds: readonly string[] }) => Promise<Resume>;
 export type CommitTailored = (base: Resume, proposed: Resume) => boolean;
+export type FittingChoice = 'fitted' | 'unfitted';
+export type ChooseFitting = (losses: FittingLoss[]) => Promise<FittingChoice>;
 
 export interface ApplyOutcome {
   applied: number[];
@@ -50,6 +55,7 @@ export async function applyAnalysisSuggestions({
   indices,
   keywordMatches,
   fit,
+  choose,
   commit,
   changedText,
 }: {
@@ -58,6 +64,7 @@ export async function applyAnalysisSuggestions({
   indices: readonly number[];
   keywordMatches: readonly string[];
   fit: FitTailored;
+  choose: ChooseFitting;
   commit: CommitTailored;
   changedText: string;
 }): Promise<ApplyOutcome> {
@@ -65,8 +72,11 @@ export async function applyAnalysisSuggestions({
   if (plan.applied.length === 0) return { applied: [], failed: plan.failed, error: null };
   try {
     const job = { title: base.targetJobTitle, keywords: [...keywordMatches] };
-    const fitted = await fit({ ...base, sections: plan.sections }, { job, lockedSectionIds: plan.changedSectionIds });
-    if (!commit(base, fitted)) return { applied: [], failed: plan.failed, error: changedText };
+    const unfitted = { ...base, sections: plan.sections };
+    const fitted = await fit(unfitted, { job, lockedSectionIds: plan.changedSectionIds });
+    const losses = fittingLosses(unfitted, fitted);
+    const chosen = losses.length === 0 || (await choose(losses)) === 'fitted' ? fitted : unfitted;
+    if (!commit(base, chosen)) return { applied: [], failed: plan.failed, error: changedText };
   } catch (error) {
     return { applied: [], failed: plan.failed, error: errorText(error) || changedText };
   }

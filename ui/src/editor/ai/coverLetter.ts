@@ -23,7 +23,7 @@ export function coverLetterContext(resume: Resume) {
 }
 
 export function coverLetterSystemPrompt(resumeLanguage: string): string {
-  const language = resumeLanguage === 'zh' ? 'Simplified Chinese' : 'English';
+  const language = resumeLanguage.toLowerCase().startsWith('zh') ? 'Simplified Chinese' : 'English';
   return [
     `You are an expert cover letter writer. Write a tailored cover letter in ${language}.`,
     '',

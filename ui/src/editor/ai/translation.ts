@@ -17,8 +17,9 @@ export function languageLabel(code: string): string {
   return OUTPUT_LANGUAGES.find((language) => language.code === code)?.label ?? code;
 }
 
+// Any "zh-…" the resume stores is the one Chinese the translation offers.
 export function defaultLanguages(resumeLanguage: string): { source: string; target: string } {
-  const source = resumeLanguage || 'en';
+  const source = resumeLanguage.toLowerCase().startsWith('zh') ? 'zh' : resumeLanguage || 'en';
   return { source, target: source === 'zh' ? 'en' : 'zh' };
 }
 

@@ -21,6 +21,7 @@ describe('translation languages', () => {
     expect(defaultLanguages('zh')).toEqual({ source: 'zh', target: 'en' });
     expect(defaultLanguages('')).toEqual({ source: 'en', target: 'zh' });
     expect(defaultLanguages('ja')).toEqual({ source: 'ja', target: 'zh' });
+    expect(defaultLanguages('zh-CN')).toEqual({ source: 'zh', target: 'en' });
     expect(canStartTranslation('zh', 'zh')).toBe(false);
     expect(canStartTranslation('zh', 'en')).toBe(true);
     expect([languageLabel('ja'), languageLabel('xx')]).toEqual(['日本語', 'xx']);
@@ -113,7 +114,8 @@ describe('the cover letter', () => {
     expect(prompt.split(inputs.jobDescription)).toHaveLength(2);
     expect(coverLetterSystemPrompt('zh')).not.toContain(inputs.jobDescription);
     expect(coverLetterSystemPrompt('zh').split('\n')[0]).toBe('You are an expert cover letter writer. Write a tailored cover letter in Simplified Chinese.');
-    expect(coverLetterSystemPrompt('zh-CN').split('\n')[0]).toContain('in English.');
+    expect(coverLetterSystemPrompt('zh-CN').split('\n')[0]).toContain('in Simplified Chinese.');
+    expect(coverLetterSystemPrompt('en-US').split('\n')[0]).toContain('in English.');
   });
 
   it('stores the letter unscored and names its file safely', () => {

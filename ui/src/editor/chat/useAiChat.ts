@@ -7,7 +7,7 @@ import { getDocumentOrFail } from '../../desktop/client';
 import { RELAY_MODEL_ID, runAiPromptStream } from '../../desktop/aiStream';
 import { errorText } from '../../lib/errorText';
 import { toResume, type DocumentRecord } from '../../records/document';
-import { SkillRegistry } from '../../skills/SkillRegistry';
+import { resolveSkillSelection, SkillRegistry } from '../../skills/SkillRegistry';
 import { useSkillsStore } from '../../skills/skillsStore';
 import { useCurrentResumeStore } from '../currentResumeStore';
 import { chatErrorText } from './chatErrors';
@@ -32,12 +32,8 @@ export async function reloadEditorResume(documentId: string): Promise<void> {
 
 function chatSystemPrompt(): string {
   const { skills, defaultSelections, variableValues } = useSkillsStore.getState();
-  const selection = defaultSelections[CHAT_SCENARIO];
-  const colon = selection ? selection.indexOf(':') : -1;
-  if (selection && colon > 0) {
-    const found = new SkillRegistry(skills).getCapability(selection.slice(0, colon), selection.slice(colon + 1));
-    if (found) return new SkillRegistry(skills).buildSystemPrompt(CHAT_SCENARIO, found.capability, found.skill, { variables: variableValues[found.skill.id] ?? {} });
-  }
+  const found = resolveSkillSelection(skills, defaultSelections[CHAT_SCENARIO]);
+  if (found) return new SkillRegistry(skills).buildSystemPrompt(CHAT_SCENARIO, found.capability, found.skill, { variables: variableValues[found.skill.id] ?? {} });
   return builtInSystemPrompt(useCurrentResumeStore.getState().sections);
 }
 

@@ -1,6 +1,6 @@
 // The engine's shared pieces: headings in six forms, bullets in four, the entry frame with its
 // date column and optional timeline, one body renderer for every section type, and the page.
-import { joinWithDash } from '../dates';
+import { joinWithDash, openEndLabel } from '../dates';
 import { el, htmlEl, type MarkupNode, type Style } from '../markup';
 import { safeHref } from '../bodyParts';
 import { preparedQrCodes } from '../qr';
@@ -11,7 +11,7 @@ import { asideWidthOf, DEFAULT_LAYOUT_FONT, entryGapOf, headingFontOf, type Layo
 
 export function layoutDateRange(start: unknown, end: unknown, current: unknown, language: string): string {
   const from = textOf(start);
-  const endPart = textOf(end) || (current === true ? (language === 'zh' ? '至今' : 'Present') : '');
+  const endPart = textOf(end) || (current === true ? openEndLabel(language) : '');
   if (from && endPart) return `${from} – ${endPart}`;
   return from || endPart;
 }

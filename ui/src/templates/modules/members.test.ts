@@ -51,6 +51,15 @@ describe('member date forms', () => {
     expect(memberDate(form, start, end, open, language)).toBe(expected);
   });
 
+  it('prints the Chinese words for a resume stored as "zh-CN", in every hand-built template', () => {
+    const work = [section('work_experience', { items: [{ company: 'Acme', position: 'Engineer', startDate: '2019-01', current: true, highlights: ['Shipped'] }] })];
+    const misses = handBuilt.filter((template) => {
+      const html = printed(template, work, 'zh-CN');
+      return html.includes('Present') || html.includes('Key Achievements') || !html.includes('至今');
+    });
+    expect(misses).toEqual([]);
+  });
+
   it('reads the open end for education without an end date where the member says so', () => {
     const education = [section('education', { items: [{ institution: 'Uni', startDate: '2015-09' }] })];
     expect(printed('two-column', education)).toContain('2015-09 – Present');

@@ -7,7 +7,7 @@ import { inputClass } from '../../editor/forms/fields';
 import { makeClientId } from '../../editor/ids';
 import { downscaleImage } from '../../lib/imageScale';
 import type { CareerProfileModule } from '../../records/careerProfile';
-import { BASIC_FIELDS, MODULE_KINDS, emptyProfile, fieldText, itemsOf, kindOf, listValue, newModule, type ItemField, type Pair } from './profileModel';
+import { BASIC_FIELDS, MODULE_KINDS, emptyProfile, fieldText, itemsOf, kindOf, linksOf, listValue, newModule, type ItemField, type Pair } from './profileModel';
 import { PROFILE_IMPORT_ACCEPT } from '../../import/profile/importProfileFile';
 import { ProfileImportPanel } from './ProfileImportPanel';
 import { useProfileEditing } from './useProfileEditing';
@@ -163,7 +163,7 @@ export function CareerProfilePage() {
   const profileImport = useProfileImport(pair, update);
 
   const setBasics = (patch: Record<string, unknown>) => update((current) => ({ ...current, basics: { ...current.basics, ...patch } }));
-  const links = (profile?.basics.customLinks as { label?: string; url?: string }[] | undefined) ?? [];
+  const links = profile ? linksOf(profile.basics) : [];
   const setLinks = (next: unknown[]) => setBasics({ customLinks: next });
   const setModules = (change: (modules: CareerProfileModule[]) => CareerProfileModule[]) => update((current) => ({ ...current, modules: change(current.modules) }));
   const avatar = typeof profile?.basics.avatar === 'string' ? profile.basics.avatar : '';

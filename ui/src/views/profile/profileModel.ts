@@ -137,6 +137,16 @@ export function listValue(text: string): string[] {
     .filter((line) => line !== '');
 }
 
+export interface CustomLink {
+  label?: string;
+  url?: string;
+}
+
+// Like an entry, a stored link that is not a record has nothing to show or edit: it is skipped.
+export function linksOf(basics: Record<string, unknown>): CustomLink[] {
+  return Array.isArray(basics.customLinks) ? (basics.customLinks.filter(isRecord) as CustomLink[]) : [];
+}
+
 export function itemsOf(module: CareerProfileModule): Record<string, unknown>[] {
   // A stored entry that is not a record (null, say) has nothing to show or edit: it is skipped.
   return Array.isArray(module.items) ? module.items.filter(isRecord) : [];

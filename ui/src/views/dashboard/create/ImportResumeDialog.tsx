@@ -7,7 +7,7 @@ import { useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { AiTaskProgress } from '../../../ai/tasks/AiTaskProgress';
 import { useGenerationSteps } from '../../../desktop/useGenerationSteps';
-import { ImportCancelledError, ResumeImportError } from '../../../import/importErrors';
+import { ImportCancelledError, ImportFileRejectedError, ResumeImportError } from '../../../import/importErrors';
 import { detectResumeFileKind, importExportedResumeJson } from '../../../import/importExportedResumeJson';
 import type { ImportProgress, ImportStage } from '../../../import/importProgress';
 import { importResumeFile, resumeImportLanguage } from '../../../import/importResumeFile';
@@ -29,6 +29,7 @@ export function ImportResumeDialog({ open, onClose, onImport }: ImportResumeDial
   const chosenFile = useResumeFile();
   const [importing, setImporting] = useState(false);
   const [error, setError] = useState<string | null>(null);
+  const [errorDetails, setErrorDetails] = useState<string | null>(null);
   const [progress, setProgress] = useState<ImportProgress | null>(null);
   const tracker = useGenerationSteps();
   const currentStep = useRef<string>('validating');
@@ -43,6 +44,7 @@ export function ImportResumeDialog({ open, onClose, onImport }: ImportResumeDial
   const close = () => {
     chosenFile.clear();
     setError(null);
+    setErrorDetails(null);
     setProgress(null);
     tracker.reset();
     onClose();
@@ -69,6 +71,7 @@ export function ImportResumeDialog({ open, onClose, onImport }: ImportResumeDial
     running.current = controller;
     setImporting(true);
     setError(null);
+    setErrorDetails(null);
     setProgress(null);
     tracker.reset();
     tracker.startStep('validating', stageLabel('validating'));
@@ -91,7 +94,10 @@ export function ImportResumeDialog({ open, onClose, onImport }: ImportResumeDial
     } catch (failure) {
       if (failure instanceof ImportCancelledError) return;
       let message: string;
-      if (failure instanceof ResumeImportError) message = t(failure.code === 'vision_model_required_for_image' ? 'dashboard.upload.imageNeedsVisionModel' : 'dashboard.upload.scannedPdfNeedsVisionModel');
+      if (failure instanceof ImportFileRejectedError) {
+        message = t(`import.rejected.${failure.reason}`, { field: failure.field });
+        setErrorDetails(t('import.rejected.details', { details: failure.hostText }));
+      } else if (failure instanceof ResumeImportError) message = t(failure.code === 'vision_model_required_for_image' ? 'dashboard.upload.imageNeedsVisionModel' : 'dashboard.upload.scannedPdfNeedsVisionModel');
       else if (failure instanceof Error || typeof failure === 'string') message = errorText(failure) || t('import.error');
       else message = t('import.error');
       console.error('[import-json-dialog] Import failed:', message);
@@ -133,7 +139,12 @@ export function ImportResumeDialog({ open, onClose, onImport }: ImportResumeDial
       {importing && progress ? (
         <ImportProgressPanel progress={progress} />
       ) : (
-        <FileChoice chosen={chosenFile} busy={importing} error={error} onChange={() => setError(null)} visionModel={visionModel} settingsLoading={settingsLoading} pdfHint={false} />
+        <FileChoice chosen={chosenFile} busy={importing} error={error} onChange={() => { setError(null); setErrorDetails(null); }} visionModel={visionModel} settingsLoading={settingsLoading} pdfHint={false} />
+      )}
+      {errorDetails && !importing && (
+        <p className="mt-1 break-words text-xs text-zinc-500" data-testid="import-error-details">
+          {errorDetails}
+        </p>
       )}
     </DialogFrame>
   );
