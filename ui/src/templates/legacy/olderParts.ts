@@ -3,6 +3,7 @@
 // stay the same markup. Only the avatar (the preview follows the theme's avatar style) and the
 // rich-text list style (the preview keeps the older one) differ between the two.
 import { avatarHtmlNode, avatarNode } from '../avatar';
+import { labelledChipRow } from '../bodyParts';
 import { joinWithDash } from '../dates';
 import { el, htmlEl, toHtml, toReact, type MarkupNode, type Style } from '../markup';
 import { labelsFor, type RenderLabels } from '../labels';
@@ -230,7 +231,7 @@ function skillsBody(drawing: Drawing, content: Content): MarkupNode {
   const shape = bodies.skills;
   switch (shape.kind) {
     case 'allChips':
-      return chipRow(drawing, categories.flatMap((category) => textsOf(category.skills)), cycle);
+      return labelledChipRow(categories, (text, index) => chip(drawing, text, cycle ? cycle[index % cycle.length] : undefined, ''), 'mt-1 flex flex-wrap items-center gap-1', textStyle(colors.title));
     case 'nameChips':
       return el(
         'div',
