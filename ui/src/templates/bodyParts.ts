@@ -49,6 +49,21 @@ export function labelledChipRow(categories: Content[], chip: (text: string, inde
   return parts.some(Boolean) ? el('div', { className: rowClass }, ...parts) : null;
 }
 
+// A text that may hold a web address: the address may wrap only after a "/", each step of its
+// path kept whole, so no line ends inside a word of it.
+export function addressTextNode(value: string, className?: string, style?: Style, tag = 'span'): MarkupNode {
+  if (!value.includes('/')) return el(tag, { className, style }, value);
+  const steps = value.split(/(?<=\/)/);
+  return el(tag, { className, style }, ...steps.flatMap((step, index) => [index > 0 && el('wbr', null), el('span', { style: { whiteSpace: 'nowrap' } }, step)]));
+}
+
+// A fact in a narrow column: an address as above; any other long value may still break
+// anywhere rather than leave its column.
+export function columnFactNode(value: string, className = '', style?: Style, tag = 'span'): MarkupNode {
+  if (value.includes('/')) return addressTextNode(value, className || undefined, style, tag);
+  return el(tag, { className: `break-all ${className}`.trim(), style }, value);
+}
+
 // Only web and mail addresses become links; any other target is shown as text.
 export function safeHref(url: string): string | undefined {
   const trimmed = url.trim();

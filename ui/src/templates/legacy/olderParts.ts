@@ -3,7 +3,7 @@
 // stay the same markup. Only the avatar (the preview follows the theme's avatar style) and the
 // rich-text list style (the preview keeps the older one) differ between the two.
 import { avatarHtmlNode, avatarNode } from '../avatar';
-import { labelledChipRow } from '../bodyParts';
+import { columnFactNode, labelledChipRow } from '../bodyParts';
 import { joinWithDash } from '../dates';
 import { el, htmlEl, toHtml, toReact, type MarkupNode, type Style } from '../markup';
 import { labelsFor, type RenderLabels } from '../labels';
@@ -390,10 +390,10 @@ export function registerOlderPair(id: string, draw: (resume: ResumeInput, form: 
 export function factLine(facts: string[], className: string, style: Style = {}, separator?: MarkupNode): MarkupNode {
   return (
     facts.length > 0 &&
-    el('div', { className: `flex flex-wrap ${className}`, style }, ...facts.flatMap((fact, index) => [index > 0 && separator, el('span', { className: 'break-all' }, fact)]))
+    el('div', { className: `flex flex-wrap ${className}`, style }, ...facts.flatMap((fact, index) => [index > 0 && separator, columnFactNode(fact)]))
   );
 }
 
 export function factChips(facts: string[], chipClass: string, chipStyle: (index: number) => Style = () => ({}), rowClass = 'mt-2 flex flex-wrap gap-1.5'): MarkupNode {
-  return facts.length > 0 && el('div', { className: rowClass }, ...facts.map((fact, index) => el('span', { className: `break-all ${chipClass}`, style: chipStyle(index) }, fact)));
+  return facts.length > 0 && el('div', { className: rowClass }, ...facts.map((fact, index) => columnFactNode(fact, chipClass, chipStyle(index))));
 }
