@@ -91,6 +91,7 @@ export const viewGroupsEn: TextTable = {
       avatarUpload: 'Upload avatar',
       previousYear: 'Previous year',
       nextYear: 'Next year',
+      present: 'Present',
     },
     sections: {
       personalInfo: 'Personal Info',

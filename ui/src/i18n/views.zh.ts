@@ -91,6 +91,7 @@ export const viewGroupsZh: TextTable = {
       avatarUpload: '上传头像',
       previousYear: '上一年',
       nextYear: '下一年',
+      present: '至今',
     },
     sections: {
       personalInfo: '个人信息',
