@@ -76,6 +76,7 @@ export const viewGroupsEn: TextTable = {
       markdownPlaceholder: 'Supports Markdown: bold, italic, strikethrough, code, links...',
       markdownPreview: 'Preview',
       markdownEdit: 'Edit',
+      markdownLinkText: 'link text',
       markdownEmpty: 'No content',
       markdownBold: 'Bold',
       markdownItalic: 'Italic',

@@ -76,6 +76,7 @@ export const viewGroupsZh: TextTable = {
       markdownPlaceholder: '支持 Markdown：加粗、斜体、删除线、代码、链接…',
       markdownPreview: '预览',
       markdownEdit: '编辑',
+      markdownLinkText: '链接文字',
       markdownEmpty: '暂无内容',
       markdownBold: '加粗',
       markdownItalic: '斜体',
