@@ -8,16 +8,20 @@ and cannot be made smaller, that an edit typed into the resume editor reaches th
 the save pause, that the live preview is fitted by measuring in the window's own engine, that
 the stored language and theme are applied at start, that the pages' security policy keeps an
 avatar stored at an outside address from being fetched, that window.confirm answers false at
-once, that the set-up's platform threads fetch the configuration and send a heartbeat to the
+once, that a storm of long commands started at once leaves the program up with every call
+answered while the page keeps answering, that the set-up's platform threads fetch the configuration and send a heartbeat to the
 workspace's platform after their first delays, and writes screenshots of the window under build/.
 """
+import base64
 import http.server
 import json
 import os
 import subprocess
+import struct
 import sys
 import threading
 import time
+import zlib
 
 from desktop_harness import BUILD, PROGRAM, Desktop, invoke_in_page, report, request, wait_until
 
@@ -139,20 +143,126 @@ def children_of(pid):
 
 
 def program_pid():
+    """The program's process: the one running the executable whose parent does not (a child it
+    forks runs the same executable until it starts another)."""
+    def runs_program(pid):
+        try:
+            return os.readlink(f"/proc/{pid}/exe") == os.path.realpath(PROGRAM)
+        except OSError:
+            return False
+
     for entry in os.listdir("/proc"):
-        if entry.isdigit():
+        if entry.isdigit() and runs_program(entry):
             try:
-                if os.readlink(f"/proc/{entry}/exe") == os.path.realpath(PROGRAM):
-                    return int(entry)
-            except OSError:
-                pass
+                with open(f"/proc/{entry}/stat") as f:
+                    parent = f.read().rsplit(")", 1)[1].split()[1]
+            except (OSError, IndexError):
+                continue
+            if not runs_program(parent):
+                return int(entry)
     return None
+
+
+def is_running(pid):
+    """Whether the process is there and not a zombie (a forked child may share the program's
+    executable for a moment, so the program is followed by its id)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except (OSError, IndexError):
+        return False
 
 
 def web_processes(program):
     """Live (not zombie) web-content processes of the program."""
     return {pid for pid, (name, state) in children_of(program).items()
             if name.startswith("WebKitWebProces") and state != "Z"}
+
+
+def noise_png(width=360, height=360):
+    """A PNG that does not compress, so each print of it is a PDF of about half a megabyte."""
+    rows = b"".join(b"\x00" + os.urandom(width * 3) for _ in range(height))
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+
+def storm_html():
+    """A page like a printed resume, with a photo large enough that its answer is megabytes."""
+    picture = base64.b64encode(noise_png()).decode()
+    lines = "".join(f"<p>Led the settlement service rewrite, step {n}.</p>" for n in range(60))
+    return ("<!doctype html><html><head><meta charset='utf-8'></head><body>"
+            f"<h1>Storm Person</h1><img src='data:image/png;base64,{picture}' width='360'>{lines}</body></html>")
+
+
+def storm_calls(export_dir, round_number, html):
+    """Twenty long commands of mixed kinds: previews and exports print in a browser, the page
+    fetch and the model stream go out to the network, and a few quick ones ride along."""
+    calls = []
+    for index in range(20):
+        kind = index % 5
+        if kind in (0, 1):
+            calls.append(["generate_pdf_preview", {"html": html}])
+        elif kind == 2:
+            path = os.path.join(export_dir, f"storm-{round_number}-{index}.pdf")
+            calls.append(["write_pdf_export", {"outputPath": path, "html": html}])
+        elif kind == 3:
+            calls.append(["jobs_fetch_page", {"url": "https://jobs.storm.invalid/list"}])
+        else:
+            calls.append(["start_ai_prompt_stream", {"input": {
+                "provider": "platform", "prompt": "Say hello", "requestId": f"storm-{round_number}-{index}"}}])
+    return calls
+
+
+def settle_storm(page_value, program, what, seconds=600):
+    """The storm's results once every call has settled; None when the program went away first."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if not is_running(program):
+            return None
+        try:
+            results = page_value("window.__storm")
+        except (RuntimeError, OSError):
+            results = None  # a page busy with the storm may miss one script's time limit
+        if results and all(results):
+            return results
+        time.sleep(0.2)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def run_storm(session, page_value, program, export_dir, rounds=5):
+    """Starts the calls at once in the page and waits, round by round, until each has settled;
+    the page must answer a script and a quick command while they run. Returns the failures."""
+    problems = []
+    html = storm_html()
+    for round_number in range(rounds):
+        calls = storm_calls(export_dir, round_number, html)
+        request("POST", f"{session}/execute/sync", {"script": (
+            "const calls = arguments[0];"
+            "window.__storm = calls.map(() => null);"
+            "calls.forEach(([command, args], i) => window.__QUORVANE__.invoke(command, args).then("
+            "  (value) => { window.__storm[i] = {ok: value === null || value === undefined ? null : typeof value}; },"
+            "  (error) => { window.__storm[i] = {error: String(error)}; }));"
+            "return calls.length;"), "args": [calls]})
+        quick = invoke_in_page(session, "get_bootstrap_context")
+        if not isinstance(quick.get("ok"), dict):
+            problems.append(f"round {round_number}: a quick command during the storm: {quick!r}")
+        if page_value("1 + 1") != 2:
+            problems.append(f"round {round_number}: the page did not answer a script during the storm")
+        try:
+            settled = settle_storm(page_value, program, f"every call of storm round {round_number}")
+        except AssertionError as error:
+            problems.append(str(error))
+            break
+        if settled is None:
+            problems.append(f"round {round_number}: the program went away")
+            break
+        for (command, _), result in zip(calls, settled):
+            if "ok" not in result and not isinstance(result.get("error"), str):
+                problems.append(f"round {round_number}: {command} settled with {result!r}")
+    return problems
 
 
 def main():
@@ -273,6 +383,16 @@ def main():
         answer = invoke_in_page(session, "get_bootstrap_context")
         ok = isinstance(answer.get("ok"), dict) and answer["ok"].get("appVersion") == "1.8.12"
         check("bootstrap context through the bridge", ok, repr(answer))
+
+        program = program_pid()
+        export_dir = os.path.join(desktop.home, "storm-exports")
+        os.makedirs(export_dir, exist_ok=True)
+        problems = run_storm(session, page_value, program, export_dir)
+        alive = is_running(program) and window_geometry(desktop.env) is not None
+        check("a storm of long commands leaves the program up and every call answered",
+              alive and not problems, repr((alive, problems[:5])))
+        if not alive:
+            return report(checks, "desktop smoke")
 
         window_id, width, height = wait_until(lambda: window_geometry(desktop.env), "the main window")
         check("window opens at 1200x760", (width, height) == (1200, 760), f"{width}x{height}")

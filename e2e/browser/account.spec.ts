@@ -182,3 +182,22 @@ test('redeem and e-mail binding send trimmed values, report the outcome and neve
   expect((await recordedCalls(page, 'platform_bind_account')).map((call) => call.args)).toEqual([{ kind: 'email', target: 'li.ming@example.test', code: '731204' }]);
   await section.screenshot({ path: '../build/ui-account-bound.png' });
 });
+
+test('an unreachable platform is said in the user`s words, with the technical report as a details line', async ({ page }) => {
+  const report = '网络请求失败：error sending request for url (http://127.0.0.1:9/v1/device/register)';
+  await installBridgeDouble(page, {
+    answers: {
+      ...bootstrap,
+      platform_account: platformFailure(0, 'network_error', report),
+      platform_register: platformFailure(0, 'network_error', report),
+      get_device_recovery_status: { resolve: recoveryStatus(null, []) },
+    },
+    settings: settingsDocument({ locale: 'en' }),
+  });
+  await page.goto('/settings');
+  const section = page.getByTestId('account-settings');
+  await section.getByRole('button', { name: 'Retry' }).click();
+  await expect(section.getByTestId('account-message')).toContainText('Could not reach the platform. Check your network and try again.');
+  await expect(section.getByTestId('account-message-details')).toHaveText(report);
+  expect(await recordedCalls(page, 'platform_register')).toHaveLength(1);
+});

@@ -43,7 +43,7 @@ test('a new user creates a resume from a template on the dashboard, filled from 
 
   await page.getByTestId('dashboard-create').click();
   const dialog = page.getByRole('dialog', { name: '新建简历' });
-  await dialog.getByLabel('姓名').fill('产品经理简历');
+  await dialog.getByLabel('姓名').fill('李雷');
   await dialog.locator('[data-template="modern"]').click();
   await expect(dialog.getByTestId('chosen-template-name')).not.toHaveText('');
   await dialog.screenshot({ path: '../build/ui-create-resume-dialog.png' });
@@ -54,9 +54,34 @@ test('a new user creates a resume from a template on the dashboard, filled from 
   const [summary] = host.invoke('list_documents', { origin: 'manual' }) as { id: string }[];
   expect(page.url().endsWith(`/editor/${summary.id}`)).toBe(true);
   const stored = host.invoke('get_document', { documentId: summary.id }) as StoredDocument;
-  expect(stored).toMatchObject({ title: '产品经理简历', template: 'modern' });
+  // The name typed in the dialog is the resume's name and title, over the profile's name.
+  expect(stored).toMatchObject({ title: '李雷', template: 'modern', language: 'zh' });
   const personal = stored.sections.find((section) => section.sectionType === 'personal_info')!;
-  expect(JSON.parse(personal.contentJson)).toMatchObject({ fullName: '韩梅梅', email: 'meimei@example.com' });
+  expect(JSON.parse(personal.contentJson)).toMatchObject({ fullName: '李雷', email: 'meimei@example.com' });
+});
+
+test('a resume created in the English interface is an English resume with the typed name', async ({ page }) => {
+  const host = hostWorkspace();
+  await relayToHost(page, host);
+  await installBridgeDouble(page, {
+    answers: { get_bootstrap_context: { resolve: desktopBootstrap } },
+    relayed: hostCommands,
+    settings: settingsDocument({ locale: 'en' }),
+  });
+  await page.setViewportSize({ width: 1400, height: 900 });
+  await page.goto('/dashboard');
+  await page.getByTestId('dashboard-create').click();
+  const dialog = page.getByRole('dialog', { name: 'New Resume' });
+  await dialog.getByLabel('Full Name').fill('Lin Wei');
+  await dialog.getByTestId('create-resume-submit').click();
+
+  await expect(page.getByTestId('editor-page')).toBeVisible();
+  const [summary] = host.invoke('list_documents', { origin: 'manual' }) as { id: string }[];
+  const stored = host.invoke('get_document', { documentId: summary.id }) as StoredDocument;
+  expect(stored).toMatchObject({ title: 'Lin Wei', language: 'en' });
+  expect(stored.sections.map((section) => section.title)).toContain('Personal Info');
+  const personal = stored.sections.find((section) => section.sectionType === 'personal_info')!;
+  expect(JSON.parse(personal.contentJson)).toMatchObject({ fullName: 'Lin Wei' });
 });
 
 test('a JSON file written by the export dialog imports back as an equal resume', async ({ page }) => {

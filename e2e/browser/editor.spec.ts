@@ -65,7 +65,8 @@ test('clearing a job end date stores null and makes the job current; choosing on
   await expect(endDate).toHaveText('2023年5月');
   await endDate.click();
   await page.getByRole('dialog', { name: '结束时间' }).getByRole('button', { name: '清除' }).click();
-  await expect(endDate).toHaveText('结束时间');
+  // An open end is the current job, shown as such.
+  await expect(endDate).toHaveText('至今');
   await expect.poll(async () => ((await savedContent(page, 's-work'))?.items as Record<string, unknown>[])?.[0]).toMatchObject({ endDate: null, current: true, location: '杭州' });
 
   await endDate.click();

@@ -64,7 +64,7 @@ test('presets, font sizes and the reset patch the theme; reset drops the fitted 
   await openEditor(page);
   await page.getByRole('button', { name: '主题' }).click();
   const panel = page.getByTestId('theme-editor');
-  await panel.getByRole('button', { name: '优雅' }).click();
+  await panel.getByTestId('theme-presets').getByRole('button', { name: '优雅' }).click();
   await expect.poll(async () => JSON.parse((await lastSave(page))?.themeJson ?? '{}')).toMatchObject({ fontFamily: 'Palatino', accentColor: '#b45309', margin: { top: 26, right: 26, bottom: 26, left: 26 }, sectionSpacing: 18 });
   expect(JSON.parse((await lastSave(page))!.themeJson)).not.toHaveProperty('fontScale');
   await panel.getByLabel('上', { exact: true }).fill('75');
@@ -83,12 +83,13 @@ test('presets, font sizes and the reset patch the theme; reset drops the fitted 
   await page.screenshot({ path: '../build/ui-editor-theme.png' });
 });
 
-test('the template grid marks the resume\'s template and a click switches it', async ({ page }) => {
+test('the template grid opens in view, marks the resume\'s template and a click switches it', async ({ page }) => {
   await openEditor(page);
   await page.getByRole('button', { name: '主题' }).click();
   const panel = page.getByTestId('theme-editor');
-  await panel.getByText('模板', { exact: true }).click();
+  // The panel lies below the sections: opening it brings the grid, already open, into view.
   const picker = panel.getByTestId('template-picker');
+  await expect(picker).toBeInViewport();
   await expect(picker.getByRole('button')).toHaveCount(64);
   await expect(picker.locator('[aria-pressed=true]')).toHaveAttribute('data-template-id', 'classic');
   // Each choice is the template's sketch with its name.

@@ -50,7 +50,7 @@ test('using a template creates a resume with it and opens the editor on it', asy
   await card(page, 'startup').getByRole('button', { name: '使用此模板' }).click();
   await expect(page.getByTestId('editor-page')).toBeVisible();
   await expect(page).toHaveURL(/\/editor\/doc-new$/);
-  expect((await recordedCalls(page, 'create_document')).map((call) => call.args)).toEqual([{ input: { template: 'startup', title: 'New Resume' } }]);
+  expect((await recordedCalls(page, 'create_document')).map((call) => call.args)).toEqual([{ input: { template: 'startup', title: 'New Resume', language: 'zh' } }]);
 });
 
 test('a failed creation is shown and the template can be used again', async ({ page }) => {

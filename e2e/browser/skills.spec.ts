@@ -159,7 +159,7 @@ test('the import dialog previews a package, confirms it, shows a conflict and im
   expect(overwritten.createdAtEpochMs).toBe(first.createdAtEpochMs);
 
   // A refused package shows the host's message; cancelling the file choice closes quietly.
-  const refused = buildPackage(workspace, 'nested.zip', [['kit/SKILL.md', skillMd]]);
+  const refused = buildPackage(workspace, 'two-folders.zip', [['kit/SKILL.md', skillMd], ['other/notes.md', 'x']]);
   await page.evaluate((file) => (window.__bridgeDouble.answers['plugin:dialog|open'] = { resolve: file }), refused);
   await page.getByRole('button', { name: '导入 Skill' }).first().click();
   await expect(body).toHaveAttribute('data-phase', 'error');

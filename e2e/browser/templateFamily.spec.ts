@@ -1,9 +1,10 @@
 import { expect, test } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { harnessOrigin } from './origins';
-import { expectPrintMatchesPreview, sectionTitles, showSample } from './templatePrinting';
+import { expectPrintMatchesPreview, printToPdfInBackground, sectionTitles, showSample } from './templatePrinting';
 
 // Each hand-built member draws the sample resume in the preview and prints it on one A4 page
 // that agrees with the preview; a contact sheet of every built template is left for a person.
@@ -46,4 +47,26 @@ test('a contact sheet shows every built template', async ({ page }) => {
     ...shots.flatMap((shot) => ['-label', shot.replace(/^.*\/\d+-|\.png$/g, ''), shot]),
     '-tile', '6x', '-geometry', '397x562+12+12', '-pointsize', '18', '-background', '#e5e7eb', '../build/template-contact-sheet.png',
   ]);
+});
+
+// Compact's grey side column is a band down the whole sheet: on a short resume it still meets
+// the paper's bottom edge in the print.
+test('compact prints its side band to the bottom of the page', async ({ page }) => {
+  await page.goto('/templates.html');
+  const folder = mkdtempSync(join(tmpdir(), 'qv-compact-band-'));
+  try {
+    const html = await page.evaluate(() => {
+      const resume = window.sampleResume('compact');
+      resume.sections = resume.sections.filter((section) => ['personal_info', 'skills'].includes(section.type));
+      return window.buildPrint(resume, true);
+    });
+    const pdf = await printToPdfInBackground(page, html, folder);
+    execFileSync('pdftoppm', ['-png', '-singlefile', '-scale-to-x', '794', '-scale-to-y', '1123', pdf, join(folder, 'page')]);
+    const colour = (x: number, y: number) => execFileSync('convert', [join(folder, 'page.png'), '-format', `%[pixel:p{${x},${y}}]`, 'info:'], { encoding: 'utf8' });
+    const band = colour(20, 300);
+    expect(band).not.toBe(colour(700, 1110));
+    expect(colour(20, 1110)).toBe(band);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 });

@@ -25,7 +25,7 @@ export async function showSample(page: Page, template: string) {
 // Prints the document as the host's headless print does (backgrounds, the page size its CSS
 // asks for, no header or footer, once it has loaded and its fonts are ready), in a context of
 // the test's own browser: a browser started for each print cost more than the rest of the test.
-async function printToPdfInBackground(page: Page, html: string, folder: string): Promise<string> {
+export async function printToPdfInBackground(page: Page, html: string, folder: string): Promise<string> {
   const source = join(folder, 'resume.html');
   const pdf = join(folder, 'resume.pdf');
   writeFileSync(source, html);

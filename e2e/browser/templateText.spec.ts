@@ -58,3 +58,50 @@ test('the gallery`s sample resume fits one A4 page in every template at its own 
   );
   expect(tall).toEqual([]);
 });
+
+// A long profile address in a narrow column may wrap after a "/" only: a line ending inside a
+// word of it reads as two addresses.
+test('a long LinkedIn address wraps only after a slash in every template', async ({ page, browser }) => {
+  test.setTimeout(300_000);
+  const address = 'linkedin.com/in/alexandra-whitfield-montgomery-platform-engineering';
+  await page.goto('/templates.html');
+  const templates = await page.evaluate(() => window.builtTemplates());
+  const printer = await browser.newPage({ viewport: { width: 794, height: 1123 } });
+  const breaks: Record<string, string[]> = {};
+  for (const template of templates) {
+    const html = await page.evaluate(
+      ([id, linkedin]) => {
+        const resume = window.sampleResume(id);
+        Object.assign(resume.sections.find((section) => section.type === 'personal_info')!.content, { linkedin });
+        return window.buildPrint(resume, true);
+      },
+      [template, address],
+    );
+    await printer.setContent(html);
+    const wrongBreaks = await printer.evaluate((linkedin) => {
+      const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+      const characters: { text: string; top: number }[] = [];
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        const text = node.textContent ?? '';
+        for (let index = 0; index < text.length; index += 1) {
+          const range = document.createRange();
+          range.setStart(node, index);
+          range.setEnd(node, index + 1);
+          const rect = range.getClientRects()[0];
+          characters.push({ text: text[index], top: rect ? rect.top : Number.NaN });
+        }
+      }
+      const flat = characters.map((character) => character.text).join('');
+      const start = flat.indexOf(linkedin);
+      if (start < 0) return [];
+      const found: string[] = [];
+      for (let index = start; index < start + linkedin.length - 1; index += 1) {
+        if (characters[index + 1].top > characters[index].top + 2 && characters[index].text !== '/') found.push(flat.slice(start, index + 1));
+      }
+      return found;
+    }, address);
+    if (wrongBreaks.length > 0) breaks[template] = wrongBreaks;
+  }
+  await printer.close();
+  expect(breaks).toEqual({});
+});

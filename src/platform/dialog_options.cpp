@@ -89,4 +89,9 @@ Json save_dialog_answer(const std::optional<std::string>& chosen) {
   return chosen ? Json(*chosen) : Json(nullptr);
 }
 
+std::string default_chooser_title(bool saving, std::string_view locale) {
+  if (locale.starts_with("en")) return saving ? "Save" : "Open";
+  return saving ? "保存" : "打开";
+}
+
 }  // namespace qv::platform

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -46,5 +47,9 @@ Result<SaveDialogOptions> read_save_dialog_options(const nlohmann::ordered_json&
 nlohmann::ordered_json open_dialog_answer(const OpenDialogOptions& options,
                                           const std::vector<std::string>& chosen);
 nlohmann::ordered_json save_dialog_answer(const std::optional<std::string>& chosen);
+
+// The chooser's title when the page gives none, in the stored interface language (Chinese
+// unless it is English).
+std::string default_chooser_title(bool saving, std::string_view locale);
 
 }  // namespace qv::platform

@@ -179,12 +179,15 @@ bool is_reference_name(std::string_view name) {
          std::ranges::count(name, '/') == 1;
 }
 
-Result<JsonValue> read_skill_package_references(zip_t* archive, std::size_t& budget) {
+Result<JsonValue> read_skill_package_references(zip_t* archive, const std::string& root,
+                                                std::size_t& budget) {
   std::vector<ReferenceFile> files;
   const auto entries = static_cast<zip_uint64_t>(zip_get_num_entries(archive, 0));
   for (zip_uint64_t index = 0; index < entries; ++index) {
     std::string name = QV_TRY(entry_name(archive, index));
     std::ranges::replace(name, '\\', '/');
+    if (!name.starts_with(root)) continue;
+    name.erase(0, root.size());
     if (is_reference_name(name)) files.push_back({index, std::move(name)});
   }
   JsonValue references = JsonValue::array();
@@ -203,6 +206,21 @@ Result<JsonValue> read_skill_package_references(zip_t* archive, std::size_t& bud
                           {"label", label}});
   }
   return references;
+}
+
+// The folder the package's files sit in: none, or the one top folder every entry shares, as
+// zipping a folder makes. Empty when there is no single top folder.
+std::string single_top_folder(const std::vector<std::string>& names) {
+  std::string top;
+  for (std::string name : names) {
+    std::ranges::replace(name, '\\', '/');
+    const std::size_t slash = name.find('/');
+    const std::string folder = name.substr(0, slash + 1);
+    if (slash == std::string::npos || slash == 0 || folder == "./") return "";
+    if (top.empty()) top = folder;
+    if (folder != top) return "";
+  }
+  return top;
 }
 
 std::string field_or(const SkillFrontmatter& frontmatter, const std::string& key,
@@ -249,7 +267,7 @@ Result<SkillPackagePreview> import_skill_package(const std::string& file_path,
   const ZipArchive archive = QV_TRY(open_package(path));
   const auto entries = static_cast<zip_uint64_t>(zip_get_num_entries(archive.get(), 0));
 
-  std::optional<zip_uint64_t> skill_md;
+  std::vector<std::string> names;
   for (zip_uint64_t index = 0; index < entries; ++index) {
     // Read through the result rather than QV_TRY's moved copy: g++ 12 at -O2 takes the moved
     // string for uninitialised in the inlined checks below.
@@ -257,12 +275,16 @@ Result<SkillPackagePreview> import_skill_package(const std::string& file_path,
     if (!entry) return failure(entry.error());
     const std::string& name = *entry;
     if (is_unsafe_entry_name(name)) return failure("skill package contains unsafe path: " + name);
-    if (!skill_md && name == "SKILL.md") skill_md = index;
+    names.push_back(name);
   }
-  if (!skill_md) return failure("SKILL.md not found in package");
+  const bool at_top = std::ranges::find(names, "SKILL.md") != names.end();
+  const std::string root = at_top ? "" : single_top_folder(names);
+  const auto found = std::ranges::find(names, root + "SKILL.md");
+  if (found == names.end()) return failure("SKILL.md not found in package");
+  const auto skill_md = static_cast<zip_uint64_t>(found - names.begin());
 
   std::size_t budget = kMaxPackageTotalTextBytes;
-  auto text = read_entry_text(archive.get(), *skill_md, budget);
+  auto text = read_entry_text(archive.get(), skill_md, budget);
   if (!text) {
     return failure(entry_read_message(text.error(), "SKILL.md", "failed to open SKILL.md entry: ",
                                       "failed to read SKILL.md content: "));
@@ -290,7 +312,7 @@ Result<SkillPackagePreview> import_skill_package(const std::string& file_path,
                           {"prompt", frontmatter.body},
                           {"outputFormat", "stream"},
                           {"requiresTools", JsonValue::array()}};
-  skill.references = QV_TRY(read_skill_package_references(archive.get(), budget));
+  skill.references = QV_TRY(read_skill_package_references(archive.get(), root, budget));
   const std::int64_t now = QV_TRY(now_epoch_ms());
   skill.source = "imported";
   skill.tags = JsonValue::array();

@@ -35,4 +35,17 @@ TEST(DialogOptions, AnswersNullOnePathOrAList) {
   EXPECT_TRUE(qv::platform::save_dialog_answer(std::nullopt).is_null());
 }
 
+TEST(DialogOptions, AChooserWithoutATitleIsTitledInTheStoredLanguage) {
+  struct Case {
+    bool saving;
+    const char* locale;
+    const char* title;
+  };
+  for (const Case& given : {Case{true, "en", "Save"}, Case{false, "en-US", "Open"},
+                            Case{true, "zh", "保存"}, Case{false, "", "打开"}}) {
+    EXPECT_EQ(qv::platform::default_chooser_title(given.saving, given.locale), given.title)
+        << given.locale;
+  }
+}
+
 }  // namespace

@@ -114,6 +114,20 @@ TEST_F(SkillPackages, PreviewReadsThePackageWritesNothingAndConfirmStoresItAsImp
   EXPECT_EQ(count("SELECT COUNT(*) FROM skills WHERE id = 'coach-2' AND source = 'imported'"), 1);
 }
 
+// Zipping a folder puts every file under that one folder; the package is read from inside it.
+TEST_F(SkillPackages, APackageZippedWithOneTopFolderIsReadFromInsideIt) {
+  const auto package = dir() / "kit.zip";
+  make_package(package, entries({{"Interview Kit/", ""},
+                                 {"Interview Kit/SKILL.md", kSkillMd},
+                                 {"Interview Kit/references/Tips.md", "Tip one"},
+                                 {"Interview Kit/notes/readme.txt", "ignored"}}));
+  const JsonValue preview = invoke_ok("import_skill_package", path_args(package));
+  EXPECT_EQ(preview["skill"]["name"], "面试 教练");
+  EXPECT_EQ(preview["skill"]["references"],
+            JsonValue::parse(R"([{"content":"Tip one","filename":"references/Tips.md",)"
+                             R"("key":"tips","label":"Tips"}])"));
+}
+
 TEST_F(SkillPackages, AStoredIdShowsTheConflictAndConfirmingOverwritesKeepingTheCreatedTime) {
   ASSERT_EQ(run_qv_invoke({"--startup"}).status, 0);
   execute("UPDATE skills SET created_at_epoch_ms = 11 WHERE id = 'builtin-translate'");
@@ -145,7 +159,9 @@ TEST_F(SkillPackages, RefusalsGiveTheirMessagesAndWriteNothing) {
       {".skill", nullptr, "invalid skill package extension: {path} (expected .skill or .zip)"},
       {"p.", nullptr, "invalid skill package extension: {path} (expected .skill or .zip)"},
       {"missing.skill", nullptr, "failed to open skill package {path}: No such file or directory"},
-      {"nested.zip", entries({{"kit/SKILL.md", skill_md}}), "SKILL.md not found in package"},
+      {"two-folders.zip", entries({{"kit/SKILL.md", skill_md}, {"other/notes.md", "x"}}),
+       "SKILL.md not found in package"},
+      {"deep.zip", entries({{"kit/inner/SKILL.md", skill_md}}), "SKILL.md not found in package"},
       {"dot.zip", entries({{"./SKILL.md", skill_md}}), "SKILL.md not found in package"},
       {"unclosed.zip", entries({{"SKILL.md", "---\nname: N\n"}}),
        "SKILL.md frontmatter not closed: missing closing `---`"},

@@ -13,6 +13,7 @@ import { TemplatePreview } from '../../../ui/src/templates/TemplatePreview';
 import '../../../ui/src/templates/builtInTemplates';
 import { templateIds } from '../../../ui/src/templates/ids';
 import { getTemplateModule, legacyTemplateBuilders } from '../../../ui/src/templates/registry';
+import { richResume, richResumeTexts } from '../../../ui/src/testing/richResume';
 import { sampleResume } from '../../../ui/src/testing/sampleResume';
 import { templateDisplayName } from '../../../ui/src/views/gallery/templateCategories';
 import { TemplateThumbnail } from '../../../ui/src/views/gallery/TemplateThumbnail';
@@ -25,6 +26,8 @@ import './harness.css';
 declare global {
   interface Window {
     sampleResume(template: string): Resume;
+    richResume(template: string): Resume;
+    richResumeTexts: string[];
     showPreview(resume: Resume): void;
     showThumbnails(): void;
     buildPrint(resume: Resume, forPrint: boolean): Promise<string>;
@@ -44,6 +47,8 @@ initInterfaceTexts();
 const root: Root = createRoot(document.getElementById('root')!);
 
 window.sampleResume = sampleResume;
+window.richResume = richResume;
+window.richResumeTexts = richResumeTexts;
 window.gallerySample = buildSampleResume;
 // Every id that draws in its own design: a module or an older pair.
 window.builtTemplates = () => templateIds.filter((id) => getTemplateModule(id) || legacyTemplateBuilders.has(id));

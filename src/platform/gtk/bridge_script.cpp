@@ -9,12 +9,22 @@ const char* const kBridgeScript = R"JS((() => {
   if (!handler) return;
   const listeners = new Map();
   let nextListenerId = 1;
+  // Answers come back by id. The page's own random mark keeps an answer meant for the page
+  // before a reload from settling a call of the page after it.
+  const pending = new Map();
+  const pageMark = Array.from(crypto.getRandomValues(new Uint32Array(2)), (n) => n.toString(16)).join('');
+  let nextCallNumber = 1;
   const bridge = {
     invoke(command, args) {
-      const message = { cmd: String(command), args: JSON.stringify(args === undefined ? {} : args) };
-      return handler.postMessage(message).then((reply) => {
-        if (reply && Object.prototype.hasOwnProperty.call(reply, 'error')) throw reply.error;
-        return reply ? reply.ok : null;
+      const id = `${pageMark}-${nextCallNumber++}`;
+      const message = { cmd: String(command), args: JSON.stringify(args === undefined ? {} : args), id };
+      return new Promise((resolve, reject) => {
+        pending.set(id, { resolve, reject });
+        // The message's own reply only says it arrived; a refused message settles the call.
+        handler.postMessage(message).catch((error) => {
+          if (!pending.delete(id)) return;
+          reject(error && error.message !== undefined ? error.message : String(error));
+        });
       });
     },
     listen(event, callback) {
@@ -34,6 +44,17 @@ const char* const kBridgeScript = R"JS((() => {
       .catch((error) => console.error(error));
   };
   window.confirm = () => false;
+  Object.defineProperty(window, '__QUORVANE_ANSWER__', {
+    value: (id, answerText) => {
+      const call = pending.get(id);
+      if (!call) return;
+      pending.delete(id);
+      let answer;
+      try { answer = JSON.parse(answerText); } catch (error) { call.reject('malformed command answer'); return; }
+      if (answer && Object.prototype.hasOwnProperty.call(answer, 'error')) call.reject(answer.error);
+      else call.resolve(answer ? answer.ok : null);
+    },
+  });
   Object.defineProperty(window, '__QUORVANE_DELIVER__', {
     value: (name, payloadText) => {
       const forEvent = listeners.get(name);
@@ -47,6 +68,9 @@ const char* const kBridgeScript = R"JS((() => {
 })();)JS";
 
 const char* const kDeliverEventFunctionBody =
-    "if (window.__QUORVANE_DELIVER__) window.__QUORVANE_DELIVER__(name, payload);";
+    "if (window.__QUORVANE_DELIVER__) window.__QUORVANE_DELIVER__(key, text);";
+
+const char* const kDeliverAnswerFunctionBody =
+    "if (window.__QUORVANE_ANSWER__) window.__QUORVANE_ANSWER__(key, text);";
 
 }  // namespace qv::platform::gtk

@@ -6,7 +6,11 @@ namespace qv::platform::gtk {
 
 inline constexpr const char* kBridgeHandlerName = "quorvane";
 extern const char* const kBridgeScript;
-// Called by the host with the arguments `name` and `payload` (JSON text).
+// Called by the host with the arguments `key` (the event's name) and `text` (its payload as
+// JSON text).
 extern const char* const kDeliverEventFunctionBody;
+// Called by the host with the arguments `key` (the call's id) and `text` (the answer as JSON
+// text: {"ok":…} or {"error":"…"}).
+extern const char* const kDeliverAnswerFunctionBody;
 
 }  // namespace qv::platform::gtk

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <memory>
 #include <string>
 
 #include "app/facility_commands.h"
@@ -18,39 +17,13 @@
 namespace qv::platform::gtk {
 namespace {
 
-// One pending call: the page's promise stays open until answer() runs on the main thread.
-struct PendingCall {
-  WebKitScriptMessageReply* reply;
-  JSCContext* js_context;
-  Result<std::string> outcome;
-};
-
-gboolean deliver_answer(gpointer data) {
-  std::unique_ptr<PendingCall> call(static_cast<PendingCall*>(data));
-  // The reply carries JSON text wrapped as {"ok":…} or {"error":"…"}, so the page sees the
-  // result exactly as encoded and a failure as the plain message string.
-  std::string wrapped;
-  if (call->outcome) {
-    wrapped = "{\"ok\":" + call->outcome.value() + "}";
-  } else {
-    const std::string quoted = nlohmann::json(call->outcome.error())
-                                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    wrapped = "{\"error\":" + quoted + "}";
-  }
-  JSCValue* value = jsc_value_new_from_json(call->js_context, wrapped.c_str());
-  if (value == nullptr) {
-    webkit_script_message_reply_return_error_message(call->reply, "malformed command answer");
-  } else {
-    webkit_script_message_reply_return_value(call->reply, value);
-    g_object_unref(value);
-  }
-  webkit_script_message_reply_unref(call->reply);
-  g_object_unref(call->js_context);
-  return G_SOURCE_REMOVE;
-}
-
-void answer_on_main_thread(PendingCall* call) {
-  g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, deliver_answer, call, nullptr);
+// The answer as the page's bridge reads it: JSON text wrapped as {"ok":…} or {"error":"…"}, so
+// the page sees the result exactly as encoded and a failure as the plain message string.
+std::string wrapped_answer(const Result<std::string>& outcome) {
+  if (outcome) return "{\"ok\":" + outcome.value() + "}";
+  const std::string quoted = nlohmann::json(outcome.error())
+                                 .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return "{\"error\":" + quoted + "}";
 }
 
 std::string read_string_property(JSCValue* object, const char* name) {
@@ -83,21 +56,29 @@ bool run_dialog(GtkShell& shell, const std::string& command, const std::string& 
                             });
 }
 
+// The message is read and acknowledged here and now, while WebKit keeps the JavaScript context
+// it lent for the message; the answer goes back later, from whichever thread ends the command,
+// as text through a call of the page's own function. Holding that context to build the answer
+// in it afterwards is what must not happen: it is WebKit's, for this message only.
+void acknowledge(WebKitScriptMessageReply* reply, JSCValue* message) {
+  JSCValue* received = jsc_value_new_null(jsc_value_get_context(message));
+  webkit_script_message_reply_return_value(reply, received);
+  g_object_unref(received);
+}
+
 gboolean on_command_message(WebKitUserContentManager*, JSCValue* message,
                             WebKitScriptMessageReply* reply, gpointer user_data) {
   auto* shell = static_cast<GtkShell*>(user_data);
-  if (!jsc_value_is_object(message)) {
+  const std::string id = jsc_value_is_object(message) ? read_string_property(message, "id") : "";
+  if (id.empty()) {
     webkit_script_message_reply_return_error_message(reply, "malformed command call");
     return TRUE;
   }
+  acknowledge(reply, message);
   const std::string key = read_string_property(message, "cmd");
   const std::string args = read_string_property(message, "args");
-  auto* call = new PendingCall{webkit_script_message_reply_ref(reply),
-                               JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))),
-                               failure("")};
-  const auto answer = [call](Result<std::string> outcome) {
-    call->outcome = std::move(outcome);
-    answer_on_main_thread(call);
+  const auto answer = [shell, id](const Result<std::string>& outcome) {
+    shell->call_page_function(kDeliverAnswerFunctionBody, id, wrapped_answer(outcome));
   };
 
   // The one window holds the one view, so the window's label stands for both labels.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tray_rules.h"
 #include "platform/dialog_options.h"
 
 namespace qv::platform::gtk {
@@ -62,10 +63,11 @@ void on_chooser_response(GtkNativeDialog* dialog, gint response, gpointer data) 
   g_object_unref(dialog);
 }
 
-void show_chooser(GtkShell& shell, GtkFileChooserAction action, const char* default_title,
+void show_chooser(GtkShell& shell, GtkFileChooserAction action,
                   const std::optional<std::string>& title, const std::vector<FileFilter>& filters,
                   const std::optional<std::string>& default_path, PendingChooser* pending) {
-  const std::string heading = title.value_or(default_title);
+  const std::string heading =
+      title.value_or(default_chooser_title(pending->saving, app::read_tray_locale()));
   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
       heading.c_str(), GTK_WINDOW(shell.window()), action, nullptr, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
@@ -110,8 +112,7 @@ bool run_dialog_command(GtkShell& shell, std::string_view command,
     auto* pending = new PendingChooser{*options, false, std::move(reply)};
     const GtkFileChooserAction action =
         options->directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
-    show_chooser(shell, action, "打开", options->title, options->filters, options->default_path,
-                 pending);
+    show_chooser(shell, action, options->title, options->filters, options->default_path, pending);
     return true;
   }
   if (command == "save") {
@@ -121,7 +122,7 @@ bool run_dialog_command(GtkShell& shell, std::string_view command,
       return true;
     }
     auto* pending = new PendingChooser{{}, true, std::move(reply)};
-    show_chooser(shell, GTK_FILE_CHOOSER_ACTION_SAVE, "保存", options->title, options->filters,
+    show_chooser(shell, GTK_FILE_CHOOSER_ACTION_SAVE, options->title, options->filters,
                  options->default_path, pending);
     return true;
   }

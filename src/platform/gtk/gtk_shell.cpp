@@ -20,24 +20,42 @@ bool automation_requested() {
   return flag != nullptr && std::strcmp(flag, "1") == 0;
 }
 
-struct PendingEvent {
+struct PendingPageCall {
   GtkShell* shell;
-  std::string name;
-  std::string payload;
+  const char* function_body;
+  std::string key;
+  std::string text;
 };
 
-gboolean deliver_event(gpointer data) {
-  std::unique_ptr<PendingEvent> event(static_cast<PendingEvent*>(data));
-  WebKitWebView* view = event->shell->view();
+gboolean run_page_call(gpointer data) {
+  std::unique_ptr<PendingPageCall> call(static_cast<PendingPageCall*>(data));
+  WebKitWebView* view = call->shell->view();
   if (view == nullptr) return G_SOURCE_REMOVE;
   GVariantBuilder arguments;
   g_variant_builder_init(&arguments, G_VARIANT_TYPE("a{sv}"));
-  g_variant_builder_add(&arguments, "{sv}", "name", g_variant_new_string(event->name.c_str()));
-  g_variant_builder_add(&arguments, "{sv}", "payload", g_variant_new_string(event->payload.c_str()));
-  webkit_web_view_call_async_javascript_function(view, kDeliverEventFunctionBody, -1,
+  g_variant_builder_add(&arguments, "{sv}", "key", g_variant_new_string(call->key.c_str()));
+  g_variant_builder_add(&arguments, "{sv}", "text", g_variant_new_string(call->text.c_str()));
+  webkit_web_view_call_async_javascript_function(view, call->function_body, -1,
                                                  g_variant_builder_end(&arguments), nullptr,
                                                  nullptr, nullptr, nullptr, nullptr);
   return G_SOURCE_REMOVE;
+}
+
+// GVariant strings must be UTF-8; anything else is replaced so the call still reaches the page.
+std::string valid_utf8(std::string text) {
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+  gchar* mended = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+  std::string result = mended;
+  g_free(mended);
+  return result;
+}
+
+// Always queued on the main loop. g_main_context_invoke would instead run the function on the
+// calling thread whenever that thread can take the default context, as a worker can while the
+// loop is not running (before it starts, after a quit for a restart), and GTK and WebKit must
+// only ever be used from the main thread.
+void on_main_loop(GSourceFunc function, gpointer data) {
+  g_idle_add_full(G_PRIORITY_DEFAULT, function, data, nullptr);
 }
 
 GdkPixbuf* pixbuf_from_icon(const app::WindowIcon& icon) {
@@ -118,12 +136,17 @@ bool GtkShell::run() {
 }
 
 void GtkShell::emit(const std::string& event_name, const std::string& payload_json) {
-  auto* event = new PendingEvent{this, event_name, payload_json};
-  g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, deliver_event, event, nullptr);
+  call_page_function(kDeliverEventFunctionBody, event_name, payload_json);
+}
+
+void GtkShell::call_page_function(const char* function_body, std::string key, std::string text) {
+  auto* call = new PendingPageCall{this, function_body, valid_utf8(std::move(key)),
+                                   valid_utf8(std::move(text))};
+  on_main_loop(run_page_call, call);
 }
 
 void GtkShell::show_main_window() {
-  g_main_context_invoke(nullptr, [](gpointer data) -> gboolean {
+  on_main_loop([](gpointer data) -> gboolean {
     gtk_widget_show(static_cast<GtkWidget*>(data));
     gtk_window_deiconify(GTK_WINDOW(data));
     return G_SOURCE_REMOVE;
@@ -131,14 +154,14 @@ void GtkShell::show_main_window() {
 }
 
 void GtkShell::hide_main_window() {
-  g_main_context_invoke(nullptr, [](gpointer data) -> gboolean {
+  on_main_loop([](gpointer data) -> gboolean {
     gtk_widget_hide(static_cast<GtkWidget*>(data));
     return G_SOURCE_REMOVE;
   }, window_);
 }
 
 void GtkShell::focus_main_window() {
-  g_main_context_invoke(nullptr, [](gpointer data) -> gboolean {
+  on_main_loop([](gpointer data) -> gboolean {
     gtk_window_present(GTK_WINDOW(data));
     return G_SOURCE_REMOVE;
   }, window_);
@@ -150,7 +173,7 @@ Status GtkShell::reveal_item_in_dir(const std::string& path) { return reveal_in_
 
 void GtkShell::restart() {
   restart_requested_ = true;
-  g_main_context_invoke(nullptr, [](gpointer) -> gboolean {
+  on_main_loop([](gpointer) -> gboolean {
     gtk_main_quit();
     return G_SOURCE_REMOVE;
   }, nullptr);

@@ -25,6 +25,10 @@ class GtkShell final : public Shell {
   bool run();
 
   void emit(const std::string& event_name, const std::string& payload_json) override;
+  // Runs a bridge function of the page (a body reading the strings `key` and `text`) from the
+  // main loop; callable from any thread. Only strings cross to the page, so the host never
+  // holds a value of a JavaScript engine past the moment it was made.
+  void call_page_function(const char* function_body, std::string key, std::string text);
   void show_main_window() override;
   void hide_main_window() override;
   void focus_main_window() override;

@@ -1,6 +1,6 @@
 // Template, presets, colours, typography and spacing of the resume; every control patches the theme.
 import { RotateCcw } from 'lucide-react';
-import { useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { cn } from '../lib/cn';
 import type { ThemeConfig } from '../records/document';
@@ -19,11 +19,16 @@ export function ThemeEditorPanel() {
   const { t } = useTranslation();
   const stored = useCurrentResumeStore((state) => state.currentResume?.themeConfig);
   const updateTheme = useCurrentResumeStore((state) => state.updateTheme);
-  const [templatesOpen, setTemplatesOpen] = useState(false);
+  const [templatesOpen, setTemplatesOpen] = useState(true);
+  const panel = useRef<HTMLElement>(null);
+  // The panel sits below the sections; opened, it comes into view with its templates shown.
+  useEffect(() => {
+    panel.current?.scrollIntoView?.({ block: 'start', behavior: 'smooth' });
+  }, []);
   const theme: ThemeConfig = { ...THEME_EDITOR_DEFAULTS, ...stored, margin: { ...THEME_EDITOR_DEFAULTS.margin, ...stored?.margin } };
 
   return (
-    <section className="mt-4 rounded-xl border border-vq-line bg-white p-4 dark:bg-zinc-900" data-testid="theme-editor">
+    <section ref={panel} className="mt-4 rounded-xl border border-vq-line bg-white p-4 dark:bg-zinc-900" data-testid="theme-editor">
       <div className="mb-3 flex items-center">
         <h3 className="text-sm font-semibold">{t('themeEditor.title')}</h3>
         <button
@@ -36,13 +41,13 @@ export function ThemeEditorPanel() {
         </button>
       </div>
 
-      <details className="mb-2" onToggle={(event) => setTemplatesOpen(event.currentTarget.open)}>
+      <details className="mb-2" open={templatesOpen} onToggle={(event) => setTemplatesOpen(event.currentTarget.open)}>
         <summary className="cursor-pointer text-xs font-semibold uppercase text-zinc-500">{t('themeEditor.templateSection')}</summary>
         {templatesOpen && <TemplatePicker />}
       </details>
 
       <Heading>{t('themeEditor.presets')}</Heading>
-      <div className="grid grid-cols-3 gap-2">
+      <div className="grid grid-cols-3 gap-2" data-testid="theme-presets">
         {THEME_PRESETS.map((preset) => (
           <button key={preset.id} type="button" onClick={() => updateTheme(preset.patch)} className="rounded-md border border-vq-line p-2 text-left text-xs hover:border-vq-primary">
             <span className="mb-1 flex gap-0.5">

@@ -147,6 +147,20 @@ describe('undo and redo', () => {
     expect(types()).toEqual(['personal_info', 'summary']);
   });
 
+  it('undoes an edit the AI stored as one step, and saves the resume as it was before it', async () => {
+    store().updateSection('s-sum', { text: 'mine' });
+    await vi.advanceTimersByTimeAsync(500);
+    const stored = { ...resume(), sections: [resume().sections[0]!, section('s-sum', 'summary', { text: 'rewritten by the AI' }, 1)] };
+    store().showStoredEdit(stored);
+    expect(store().sections[1]!.content).toEqual({ text: 'rewritten by the AI' });
+    expect(canUndo(useEditorUiStore.getState().undoStack.length, store().lastTailorDraft, store().currentResume)).toBe(true);
+    undoEdit();
+    expect(store().sections[1]!.content).toEqual({ text: 'mine' });
+    await vi.advanceTimersByTimeAsync(500);
+    const sent = saves(bridge).at(-1)!.args.input as { sections: { id: string; content: unknown }[] };
+    expect(sent.sections.find((entry) => entry.id === 's-sum')!.content).toEqual({ text: 'mine' });
+  });
+
   it('redo restores exactly what was on show before the undo, through several steps', () => {
     for (const text of ['one', 'two', 'three']) store().updateSection('s-sum', { text });
     const summary = () => store().sections[1]!.content.text;

@@ -28,6 +28,9 @@ interface CurrentResumeState {
   // resume is never sent, and the page says so.
   unsavableReason: string | null;
   setResume(resume: Resume, options?: { unsavableReason?: string | null }): void;
+  // The stored resume after an AI edit the host has already written: shown as one step of the
+  // history, so undo takes the editor (and, by its save, the store) back to before the edit.
+  showStoredEdit(resume: Resume): void;
   updateSection(id: string, patch: Record<string, unknown>): void;
   updateSectionTitle(id: string, title: string): void;
   addSection(section: ResumeSection): void;
@@ -56,6 +59,14 @@ const initial = {
   saveError: null,
   unsavableReason: null,
 };
+
+function openedSections(resume: Resume): ResumeSection[] {
+  return resume.sections.map((section, position) => ({
+    ...section,
+    sortOrder: section.sortOrder ?? position,
+    content: normalizeSectionContent(section.type, section.content),
+  }));
+}
 
 // Bumped by setResume and reset, so that a reply to a save of an earlier document never
 // touches the state of the one now in the editor.
@@ -119,11 +130,7 @@ export const useCurrentResumeStore = create<CurrentResumeState>()((set, get) => 
       clearTimer();
       generation += 1;
       savesInFlight = 0;
-      const sections = resume.sections.map((section, position) => ({
-        ...section,
-        sortOrder: section.sortOrder ?? position,
-        content: normalizeSectionContent(section.type, section.content),
-      }));
+      const sections = openedSections(resume);
       set({
         currentResume: { ...resume, sections },
         sections,
@@ -134,6 +141,12 @@ export const useCurrentResumeStore = create<CurrentResumeState>()((set, get) => 
         saveError: null,
         unsavableReason: options.unsavableReason ?? null,
       });
+    },
+    showStoredEdit: (resume) => {
+      if (get().currentResume?.id !== resume.id) return;
+      captureSnapshot();
+      const sections = openedSections(resume);
+      set({ currentResume: { ...resume, sections }, sections, lastTailorDraft: null });
     },
     updateSection: (id, patch) => {
       captureSnapshot();

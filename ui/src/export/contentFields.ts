@@ -41,6 +41,26 @@ export const personalFactKeys = [
 
 export const personalContactKeys = ['email', 'phone', 'wechat', 'location'] as const;
 
+// The links after the contact line: the website as it is, the profile links with their names,
+// each custom link as its label and address.
+export function personalLinkTexts(content: ContentRecord): string[] {
+  const custom = contentItems(content, 'customLinks').map((link) => {
+    const url = fieldText(link, 'url');
+    const label = fieldText(link, 'label');
+    return url === '' ? '' : label === '' ? url : `${label}: ${url}`;
+  });
+  const named = (label: string, key: string) => {
+    const value = fieldText(content, key);
+    return value === '' ? '' : `${label}: ${value}`;
+  };
+  return [fieldText(content, 'website'), named('LinkedIn', 'linkedin'), named('GitHub', 'github'), ...custom].filter((text) => text !== '');
+}
+
+export function technologiesText(item: ContentRecord): string {
+  const technologies = fieldTexts(item, 'technologies');
+  return technologies.length === 0 ? '' : `Technologies: ${technologies.join(', ')}`;
+}
+
 export function joinSet(record: ContentRecord, keys: readonly string[], separator: string): string {
   return keys
     .map((key) => fieldText(record, key))

@@ -11,7 +11,9 @@ import {
   joinSet,
   personalContactKeys,
   personalFactKeys,
+  personalLinkTexts,
   qrItemsAsEntries,
+  technologiesText,
   withLocation,
   type ContentRecord,
 } from './contentFields';
@@ -45,7 +47,7 @@ function personalLines(content: ContentRecord): string[] {
     ...line(fieldText(content, 'jobTitle')),
     ...line(joinSet(content, personalFactKeys, ' · ')),
     ...line(joinSet(content, personalContactKeys, ' · ')),
-    ...line(fieldText(content, 'website')),
+    ...personalLinkTexts(content),
     '',
   ];
 }
@@ -55,6 +57,7 @@ function workLines(item: ContentRecord): string[] {
     ...heading('###', joinSet(item, ['position', 'company'], ' @ ')),
     ...line(withLocation(dateRange(item), item)),
     ...textLines(fieldText(item, 'description')),
+    ...line(technologiesText(item)),
     ...highlightBullets(item),
     '',
   ];
@@ -84,12 +87,11 @@ function projectLines(item: ContentRecord): string[] {
   const url = fieldText(item, 'url');
   const start = fieldText(item, 'startDate');
   const end = fieldText(item, 'endDate');
-  const technologies = fieldTexts(item, 'technologies');
   return [
     ...heading('###', url === '' ? name : `[${name}](${url})`),
     ...line(start === '' && end === '' ? '' : end === '' ? start : `${start} - ${end}`),
     ...textLines(fieldText(item, 'description')),
-    ...line(technologies.length === 0 ? '' : `Technologies: ${technologies.join(', ')}`),
+    ...line(technologiesText(item)),
     ...highlightBullets(item),
     '',
   ];

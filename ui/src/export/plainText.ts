@@ -12,7 +12,9 @@ import {
   joinSet,
   personalContactKeys,
   personalFactKeys,
+  personalLinkTexts,
   qrItemsAsEntries,
+  technologiesText,
   withLocation,
   type ContentRecord,
 } from './contentFields';
@@ -39,7 +41,7 @@ function personalLines(content: ContentRecord): string[] {
     ...line(fieldText(content, 'jobTitle')),
     ...line(joinSet(content, personalFactKeys, ' | ')),
     ...line(joinSet(content, personalContactKeys, ' | ')),
-    ...line(fieldText(content, 'website')),
+    ...personalLinkTexts(content),
     '',
   ];
 }
@@ -49,6 +51,7 @@ function workLines(item: ContentRecord): string[] {
     `- ${joinSet(item, ['position', 'company'], ' at ')}`,
     ...detail(withLocation(dateRange(item), item)),
     ...detail(fieldText(item, 'description')),
+    ...detail(technologiesText(item)),
     ...highlightLines(item),
   ];
 }
@@ -68,12 +71,11 @@ function projectLines(item: ContentRecord): string[] {
   const url = fieldText(item, 'url');
   const start = fieldText(item, 'startDate');
   const end = fieldText(item, 'endDate');
-  const technologies = fieldTexts(item, 'technologies');
   return [
     `- ${fieldText(item, 'name')}${url === '' ? '' : ` (${url})`}`,
     ...detail(start === '' ? '' : `${start}${end === '' ? '' : ` - ${end}`}`),
     ...detail(fieldText(item, 'description')),
-    ...detail(technologies.length === 0 ? '' : `Technologies: ${technologies.join(', ')}`),
+    ...detail(technologiesText(item)),
     ...highlightLines(item),
   ];
 }

@@ -3,6 +3,8 @@ import type { TextTable } from './merge';
 export const flatEn: TextTable = {
   navAbout: "About",
   navBatchGenerate: "Batch",
+  navHome: "Home",
+  navProfile: "Profile",
   navSettings: "Settings",
   navSkills: "Skill Management",
   libraryLabel: "Workspace",

@@ -3,6 +3,8 @@ import type { TextTable } from './merge';
 export const flatZh: TextTable = {
   navAbout: "关于",
   navBatchGenerate: "批量生成",
+  navHome: "首页",
+  navProfile: "个人信息",
   navSettings: "设置",
   navSkills: "Skill 管理",
   libraryLabel: "工作台",

@@ -12,6 +12,7 @@ export const platformGroupsEn: TextTable = {
       platformModelSaveFailed: 'The model choice was not saved; the previous choice is back: {error}',
       platformReconnected: 'Reconnected to the platform',
       platformNotConnected: 'Not connected to the platform. Check your network and try again.',
+      platformUnreachable: 'Could not reach the platform. Check your network and try again.',
       platformRetry: 'Retry',
     },
     account: {

@@ -12,6 +12,7 @@ export const platformGroupsZh: TextTable = {
       platformModelSaveFailed: '模型选择未能保存，已恢复原来的选择：{error}',
       platformReconnected: '已重新连接平台',
       platformNotConnected: '尚未连接平台，请检查网络后重试。',
+      platformUnreachable: '无法连接平台，请检查网络后重试。',
       platformRetry: '重试',
     },
     account: {

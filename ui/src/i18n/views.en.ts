@@ -76,6 +76,7 @@ export const viewGroupsEn: TextTable = {
       markdownPlaceholder: 'Supports Markdown: bold, italic, strikethrough, code, links...',
       markdownPreview: 'Preview',
       markdownEdit: 'Edit',
+      markdownLinkText: 'link text',
       markdownEmpty: 'No content',
       markdownBold: 'Bold',
       markdownItalic: 'Italic',
@@ -91,6 +92,7 @@ export const viewGroupsEn: TextTable = {
       avatarUpload: 'Upload avatar',
       previousYear: 'Previous year',
       nextYear: 'Next year',
+      present: 'Present',
     },
     sections: {
       personalInfo: 'Personal Info',

@@ -76,6 +76,7 @@ export const viewGroupsZh: TextTable = {
       markdownPlaceholder: '支持 Markdown：加粗、斜体、删除线、代码、链接…',
       markdownPreview: '预览',
       markdownEdit: '编辑',
+      markdownLinkText: '链接文字',
       markdownEmpty: '暂无内容',
       markdownBold: '加粗',
       markdownItalic: '斜体',
@@ -91,6 +92,7 @@ export const viewGroupsZh: TextTable = {
       avatarUpload: '上传头像',
       previousYear: '上一年',
       nextYear: '下一年',
+      present: '至今',
     },
     sections: {
       personalInfo: '个人信息',

@@ -3,7 +3,8 @@
 import type { RenderLabels } from './labels';
 import { el, htmlEl, type MarkupNode, type Style } from './markup';
 import { renderRichText } from './richText';
-import { textsOf } from './values';
+import type { Content } from './types';
+import { textOf, textsOf } from './values';
 
 export function richTextNode(tag: string, text: string, className?: string, style?: Style): MarkupNode {
   return text ? htmlEl(tag, { className, style }, renderRichText(text)) : null;
@@ -34,6 +35,33 @@ export function techLineNode(values: unknown, label: string, className = 'mt-1 t
 export function chipsNode(values: unknown, chipClass: string, chipStyle?: Style, rowClass = 'mt-1 flex flex-wrap gap-1'): MarkupNode {
   const names = textsOf(values);
   return names.length > 0 ? el('div', { className: rowClass }, ...names.map((name) => el('span', { className: chipClass, style: chipStyle }, name))) : null;
+}
+
+// Every skill in one row of chips; a category's name, when it has one, leads its chips as a
+// label, so the grouping the user gave is not lost to the single row.
+export function labelledChipRow(categories: Content[], chip: (text: string, index: number) => MarkupNode, rowClass: string, labelStyle?: Style): MarkupNode {
+  let index = 0;
+  const parts = categories.flatMap((category) => {
+    const name = textOf(category.name);
+    const chips = textsOf(category.skills).map((text) => chip(text, index++));
+    return [name && el('span', { className: 'text-xs font-semibold', style: labelStyle }, name), ...chips];
+  });
+  return parts.some(Boolean) ? el('div', { className: rowClass }, ...parts) : null;
+}
+
+// A text that may hold a web address: the address may wrap only after a "/", each step of its
+// path kept whole, so no line ends inside a word of it.
+export function addressTextNode(value: string, className?: string, style?: Style, tag = 'span'): MarkupNode {
+  if (!value.includes('/')) return el(tag, { className, style }, value);
+  const steps = value.split(/(?<=\/)/);
+  return el(tag, { className, style }, ...steps.flatMap((step, index) => [index > 0 && el('wbr', null), el('span', { style: { whiteSpace: 'nowrap' } }, step)]));
+}
+
+// A fact in a narrow column: an address as above; any other long value may still break
+// anywhere rather than leave its column.
+export function columnFactNode(value: string, className = '', style?: Style, tag = 'span'): MarkupNode {
+  if (value.includes('/')) return addressTextNode(value, className || undefined, style, tag);
+  return el(tag, { className: `break-all ${className}`.trim(), style }, value);
 }
 
 // Only web and mail addresses become links; any other target is shown as text.

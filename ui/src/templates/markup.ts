@@ -41,7 +41,7 @@ export function htmlEl(tag: string, options: Omit<ElementOptions, 'attrs'> | nul
   return { kind: 'html', tag, ...(options ?? {}), html };
 }
 
-const VOID_TAGS = new Set(['img', 'br', 'hr']);
+const VOID_TAGS = new Set(['img', 'br', 'hr', 'wbr']);
 
 function kebab(name: string): string {
   return name.replace(/[A-Z]/g, (letter) => `-${letter.toLowerCase()}`);

@@ -24,7 +24,7 @@ export async function reloadEditorResume(documentId: string): Promise<void> {
     const store = useCurrentResumeStore.getState();
     // The editor may have moved on to another resume while the reply ran.
     if (store.currentResume?.id !== documentId) return;
-    store.setResume(toResume(record as DocumentRecord));
+    store.showStoredEdit(toResume(record as DocumentRecord));
   } catch (error) {
     console.error('Failed to reload desktop resume after AI tool call:', error);
   }

@@ -42,11 +42,11 @@ export function MarkdownTextArea({
     apply(make(area.value, area.selectionStart, area.selectionEnd), onChange);
   };
   const tools = [
-    { title: '加粗', icon: Bold, make: (text: string, start: number, end: number) => wrapSelection(text, start, end, '**') },
-    { title: '斜体', icon: Italic, make: (text: string, start: number, end: number) => wrapSelection(text, start, end, '*') },
-    { title: '代码', icon: Code, make: (text: string, start: number, end: number) => wrapSelection(text, start, end, '`') },
-    { title: '列表', icon: List, make: (text: string, start: number) => toggleLineBullet(text, start) },
-    { title: '链接', icon: Link, make: insertLink },
+    { title: t('editor.fields.markdownBold'), icon: Bold, make: (text: string, start: number, end: number) => wrapSelection(text, start, end, '**') },
+    { title: t('editor.fields.markdownItalic'), icon: Italic, make: (text: string, start: number, end: number) => wrapSelection(text, start, end, '*') },
+    { title: t('editor.fields.markdownCode'), icon: Code, make: (text: string, start: number, end: number) => wrapSelection(text, start, end, '`') },
+    { title: t('editor.fields.markdownList'), icon: List, make: (text: string, start: number) => toggleLineBullet(text, start) },
+    { title: t('editor.fields.markdownLink'), icon: Link, make: (text: string, start: number, end: number) => insertLink(text, start, end, t('editor.fields.markdownLinkText')) },
   ];
 
   return (
@@ -76,7 +76,7 @@ export function MarkdownTextArea({
         </button>
       </div>
       {preview ? (
-        <MarkdownPreview text={value} emptyText="暂无内容" />
+        <MarkdownPreview text={value} emptyText={t('editor.fields.markdownEmpty')} />
       ) : (
         <>
           <div className="mb-1 flex gap-0.5">

@@ -1,5 +1,6 @@
 // A year-and-month picker that stores "YYYY-MM"; other stored forms show as empty and stay
-// stored until a month is chosen or the value is cleared.
+// stored until a month is chosen or the value is cleared. An end date may offer "Present": the
+// open end of what is still going on.
 import { CalendarDays, ChevronLeft, ChevronRight } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -16,7 +17,17 @@ export function splitMonth(value: string): { year: string; month: string } | nul
   return MONTHS.includes(month) && /^\d{4}$/.test(year) ? { year, month } : null;
 }
 
-export function MonthPicker({ label, value, onChange }: { label: string; value: string | null | undefined; onChange(value: string): void }) {
+// The open end as older stores and imported profiles wrote it in the end date itself.
+export function isPresentMark(value: unknown): boolean {
+  return typeof value === 'string' && ['至今', 'present'].includes(value.trim().toLowerCase());
+}
+
+export interface PresentChoice {
+  chosen: boolean;
+  choose(): void;
+}
+
+export function MonthPicker({ label, value, onChange, present }: { label: string; value: string | null | undefined; onChange(value: string): void; present?: PresentChoice }) {
   const { t } = useTranslation();
   const stored = typeof value === 'string' ? value : '';
   const shown = splitMonth(stored);
@@ -47,8 +58,8 @@ export function MonthPicker({ label, value, onChange }: { label: string; value: 
       <FieldLabel>{label}</FieldLabel>
       <button type="button" className={cn(inputClass, 'flex items-center gap-2 text-left')} aria-label={label} aria-expanded={open} onClick={toggle}>
         <CalendarDays className="size-4 text-zinc-400" />
-        <span className={shown ? '' : 'text-zinc-400'}>
-          {shown ? t('editor.fields.dateDisplay', { year: shown.year, month: t(`editor.fields.months.${shown.month}`) }) : label}
+        <span className={shown || present?.chosen ? '' : 'text-zinc-400'}>
+          {present?.chosen ? t('editor.fields.present') : shown ? t('editor.fields.dateDisplay', { year: shown.year, month: t(`editor.fields.months.${shown.month}`) }) : label}
         </span>
       </button>
       {open && (
@@ -80,6 +91,19 @@ export function MonthPicker({ label, value, onChange }: { label: string; value: 
               </button>
             ))}
           </div>
+          {present && (
+            <button
+              type="button"
+              aria-pressed={present.chosen}
+              className={cn('mt-2 w-full rounded-md border border-vq-line py-1 text-sm hover:bg-zinc-50 dark:hover:bg-zinc-800', present.chosen && 'bg-vq-primary text-white hover:bg-vq-primary')}
+              onClick={() => {
+                present.choose();
+                setOpen(false);
+              }}
+            >
+              {t('editor.fields.present')}
+            </button>
+          )}
           {stored !== '' && (
             <button
               type="button"

@@ -57,7 +57,7 @@ export function SortableStringList({ label, idPrefix, value, onChange }: { label
                 <div className="flex items-start gap-1">
                   <DragHandle label={t('editor.fields.reorderItem')} handle={handle} />
                   <textarea rows={2} aria-label={`${label} ${index + 1}`} className={inputClass} value={entry} onChange={(event) => onChange(replaced(list, index, event.target.value))} />
-                  <button type="button" className={iconButtonClass} title="删除条目" aria-label="删除条目" onClick={() => onChange(removed(list, index))}>
+                  <button type="button" className={iconButtonClass} title={t('editor.fields.removeItem')} aria-label={t('editor.fields.removeItem')} onClick={() => onChange(removed(list, index))}>
                     <X className="size-4" />
                   </button>
                 </div>

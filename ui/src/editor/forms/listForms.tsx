@@ -4,7 +4,7 @@ import { AddButton, FieldGrid, ItemCard, RemoveItemButton, TextField, textOf } f
 import { itemKey, listEditor, type SectionFormProps } from './formTypes';
 import { SortableMarkdownList, StringListField } from './listFields';
 import { MarkdownTextArea } from './MarkdownTextArea';
-import { MonthPicker } from './MonthPicker';
+import { isPresentMark, MonthPicker } from './MonthPicker';
 
 export function SummaryForm({ section, onUpdate }: SectionFormProps) {
   const { t } = useTranslation();
@@ -28,6 +28,7 @@ export function WorkExperienceForm({ section, onUpdate }: SectionFormProps) {
                 label={t('editor.fields.endDate')}
                 value={textOf(item.endDate)}
                 onChange={(endDate) => list.change(index, endDate === '' ? { endDate: null, current: true } : { endDate, current: false })}
+                present={{ chosen: item.current === true || isPresentMark(item.endDate), choose: () => list.change(index, { endDate: null, current: true }) }}
               />
             </FieldGrid>
             <MarkdownTextArea label={t('editor.fields.description')} rows={3} expandedRows={8} value={textOf(item.description)} onChange={(description) => list.change(index, { description })} />

@@ -11,16 +11,16 @@ export function wrapSelection(text: string, start: number, end: number, before: 
   return { text: text.slice(0, start) + before + inner + after + text.slice(end), start: start + before.length, end: start + before.length + inner.length };
 }
 
-// The "链接" button of the single text box: the selection (or a stand-in text) becomes the
-// link text, and the word url is selected for typing over.
-export function insertLink(text: string, start: number, end: number): TextEdit {
-  const label = start === end ? '链接文字' : text.slice(start, end);
+// The link button of the single text box: the selection (or the stand-in text, in the interface
+// language) becomes the link text, and the word url is selected for typing over.
+export function insertLink(text: string, start: number, end: number, standIn = '链接文字'): TextEdit {
+  const label = start === end ? standIn : text.slice(start, end);
   const inserted = `[${label}](url)`;
   const urlStart = start + label.length + 3;
   return { text: text.slice(0, start) + inserted + text.slice(end), start: urlStart, end: urlStart + 3 };
 }
 
-// The "列表" button of the single text box: the caret's line gains or loses its "- ".
+// The list button of the single text box: the caret's line gains or loses its "- ".
 export function toggleLineBullet(text: string, caret: number): TextEdit {
   const lineStart = text.lastIndexOf('\n', caret - 1) + 1;
   if (text.startsWith('- ', lineStart)) {

@@ -9,6 +9,7 @@ import { toRenderDocument } from '../../templates/renderDocument';
 import { TemplatePreview } from '../../templates/TemplatePreview';
 import type { ResumeInput } from '../../templates/types';
 import { DEFAULT_ZOOM, estimatePages, fitZoom, livePageAt, MAX_ZOOM, MIN_ZOOM, PAGE_HEIGHT, PAGE_WIDTH, type PageEstimate } from './pageEstimate';
+import { leftOutItems } from '../../print/budget/leftOut';
 import { addPreviewTexts } from './previewTexts';
 import { createPrintPreviewController, type PrintPreviewServices } from './PrintPreviewController';
 
@@ -85,6 +86,10 @@ function LivePreview({ resume, sections, services, ResumePreview, zoomState }: L
   const { t } = useTranslation();
   const fitting = useLiveFitting(resume, sections, 'live', services);
   const shown = fitting?.resume ?? { ...resume, sections };
+  const leftOut = useMemo(
+    () => (fitting?.selected ? leftOutItems(sections, fitting.resume.sections, { shortened: t('editor.preview.shortened') }) : []),
+    [fitting, sections, t],
+  );
   const { zoom, setZoom, autoFit, setAutoFit } = zoomState;
   const [estimate, setEstimate] = useState<PageEstimate>({ pageCount: 1, boundaries: [], contentHeight: 0 });
   const [livePage, setLivePage] = useState(1);
@@ -140,7 +145,12 @@ function LivePreview({ resume, sections, services, ResumePreview, zoomState }: L
           {t('editor.preview.estimatedPages', { count: estimate.pageCount })}
         </span>
       </div>
-      {fitting?.selected && <p className="px-3 py-1 text-xs text-emerald-700">{t('editor.preview.onePageSelected')}</p>}
+      {fitting?.selected && (
+        <div className="px-3 py-1 text-xs text-emerald-700" data-testid="preview-left-out">
+          <p>{t('editor.preview.onePageSelected')}</p>
+          {leftOut.length > 0 && <p>{t('editor.preview.onePageLeftOut', { items: leftOut.join('; ') })}</p>}
+        </div>
+      )}
       {fitting?.failed && <p className="px-3 py-1 text-xs text-amber-700">{t('editor.preview.onePageEstimateFailed')}</p>}
       <div ref={container} onScroll={onScroll} data-testid="preview-scroll" className="min-h-0 flex-1 overflow-auto bg-vq-canvas p-4">
         <div style={{ width: PAGE_WIDTH * scale, height: Math.max(PAGE_HEIGHT, estimate.contentHeight) * scale }} className="mx-auto">

@@ -53,6 +53,20 @@ function edited(resume: Resume, text: string): ResumeSection[] {
 beforeEach(() => clearPreviewPdfCache());
 
 describe('PrintPreviewController', () => {
+  it('prints the new template by itself after a switch of template', async () => {
+    const fake = fakeServices();
+    const controller = createPrintPreviewController(fake.services);
+    const resume = sampleResume();
+    controller.sync(resume, resume.sections);
+    await settle();
+    const switched = { ...resume, template: 'modern' };
+    controller.sync(switched, switched.sections);
+    expect(controller.getState().phase).toBe('generating');
+    await settle();
+    expect(controller.getState().phase).toBe('current');
+    expect(fake.calls.prints).toBe(2);
+  });
+
   it('makes the first PDF on the first sync, then marks an edit outdated until refresh', async () => {
     const fake = fakeServices();
     const controller = createPrintPreviewController(fake.services);

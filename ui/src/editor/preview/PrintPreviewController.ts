@@ -72,6 +72,7 @@ export function createPrintPreviewController(services: PrintPreviewServices): Pr
   let latestSource: PreviewSource | null = null;
   let wantedKey: string | null = null;
   let loadedKey: string | null = null;
+  let loadedTemplate: string | null = null;
   let generatingKey: string | null = null;
   let loaded: PreviewPdfDocument | null = null;
 
@@ -84,7 +85,7 @@ export function createPrintPreviewController(services: PrintPreviewServices): Pr
     closeQuietly(loaded);
     loaded = null;
     latestSource = null;
-    wantedKey = loadedKey = generatingKey = null;
+    wantedKey = loadedKey = generatingKey = loadedTemplate = null;
     clearPreviewPdfCache();
     update(initialState());
   };
@@ -138,6 +139,7 @@ export function createPrintPreviewController(services: PrintPreviewServices): Pr
       closeQuietly(loaded);
       loaded = document;
       loadedKey = key;
+      loadedTemplate = source.template;
       update({ phase: 'current', pageCount: document.pageCount, currentPage: 1, pageImages: {} });
     } catch (error) {
       if (wantedKey === key) update({ phase: 'failed', errorMessage: messageOf(error) });
@@ -177,7 +179,9 @@ export function createPrintPreviewController(services: PrintPreviewServices): Pr
       wantedKey = source.key;
       if (source.key === loadedKey) update({ phase: 'current' });
       else if (source.key === generatingKey) update({ phase: 'generating' });
-      else if (loadedKey !== null) update({ phase: 'outdated' });
+      // An edit leaves the shown PDF marked out of date until asked for; a switch of template
+      // changes the whole page, so the new one is printed at once.
+      else if (loadedKey !== null && source.template === loadedTemplate) update({ phase: 'outdated' });
       else void generate(source);
     },
     refresh: async () => {

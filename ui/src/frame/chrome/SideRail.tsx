@@ -23,11 +23,11 @@ interface SideRailProps {
 export function SideRail({ pathname, theme, onToggleTheme, onToggleLanguage, onOpenAbout }: SideRailProps) {
   const { t, i18n } = useTranslation();
   const items: { to: string; label: string; icon: LucideIcon; exact: boolean }[] = [
-    { to: '/dashboard', label: '首页', icon: House, exact: true },
-    { to: '/jobs', label: '求职', icon: Briefcase, exact: false },
+    { to: '/dashboard', label: t('navHome'), icon: House, exact: true },
+    { to: '/jobs', label: t('jobs.navLabel'), icon: Briefcase, exact: false },
     { to: '/batch-generate', label: t('navBatchGenerate'), icon: Layers, exact: false },
-    { to: '/profile', label: '个人信息', icon: UserRound, exact: false },
-    { to: '/settings', label: '设置', icon: Settings, exact: false },
+    { to: '/profile', label: t('navProfile'), icon: UserRound, exact: false },
+    { to: '/settings', label: t('navSettings'), icon: Settings, exact: false },
   ];
   const dark = resolveTheme(theme) === 'dark';
   const themeLabel = t('workspaceToggleTheme', {

@@ -4,7 +4,7 @@ import type { TFunction } from 'i18next';
 export function headerTitle(pathname: string, t: TFunction): string {
   if (pathname.startsWith('/jobs')) return t('jobs.navLabel');
   if (pathname.startsWith('/batch-generate')) return t('navBatchGenerate');
-  if (pathname.startsWith('/profile')) return '个人信息';
+  if (pathname.startsWith('/profile')) return t('navProfile');
   if (pathname.startsWith('/templates')) return t('templatesTitle');
   if (pathname.startsWith('/skills')) return t('navSkills');
   if (pathname.startsWith('/privacy')) return t('privacy.navLabel');

@@ -7,7 +7,7 @@ import { pageBudgetTiers } from '../budget/pageBudgetTiers';
 import { jobKeywords, sameJson } from '../budget/relevance';
 import { fitByMeasurement } from './fitByMeasurement';
 import { applyFitResult, toFitInput, type FitResult } from './fitInput';
-import { compactTheme } from './fitTheme';
+import { compactTheme, scaleTheme } from './fitTheme';
 import { isChineseLanguage, printSinglePage, type PrintedPage } from './printSinglePage';
 
 export function overflowError(resume: Resume, lockedIndices: Iterable<number> = []): Error {
@@ -22,6 +22,8 @@ export function overflowError(resume: Resume, lockedIndices: Iterable<number> = 
   const unlock = locked.length > 0 ? ` or unlock ${locked.join(', ')}` : '';
   return new Error(`This resume still exceeds one readable page. Shorten the longest sections${unlock}.`);
 }
+
+const GENTLER_SPACING_STEPS = [0.94, 0.88];
 
 export function defaultFitOptions(resume: Resume, options: FitOptions): FitOptions {
   return { keywords: jobKeywords({ title: resume.targetJobTitle }), ...options };
@@ -49,6 +51,12 @@ export async function fitResumeToOnePage(resume: Resume, options: FitOptions = {
   const measuredTrimmed = !sameJson(measured.sections, input.sections);
   if (!measuredTrimmed) {
     const page = await tryVariant(measured);
+    if (page) return page;
+  }
+  // A page the measuring frame judged full often prints a few lines over: gentler spacing is
+  // tried before the compact theme, which would leave such a page squeezed with room to spare.
+  for (const factor of GENTLER_SPACING_STEPS) {
+    const page = await tryVariant({ theme: scaleTheme(measured.theme, input.template, factor), sections: input.sections });
     if (page) return page;
   }
   const compactPage = await tryVariant({ theme: compact, sections: input.sections });

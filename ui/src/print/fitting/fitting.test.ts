@@ -115,13 +115,21 @@ describe('fitting loop', () => {
     expect(printed).toHaveLength(1);
   });
 
+  it('takes gentler spacing before the compact theme when that is enough, keeping the margins', async () => {
+    Object.assign(printer, { capacity: 10, maxLineSpacing: 1.5 });
+    const page = await printResumeOnOnePage(resumeWithWork(3, fitThemeDefaults));
+    // As it is, measured (unchanged: no measuring frame here), then the first gentler step.
+    expect(printed.map((resume) => resume.themeConfig?.lineSpacing)).toEqual([1.6, 1.5]);
+    expect(page.resume.themeConfig.margin).toEqual({ top: 23, right: 23, bottom: 23, left: 23 });
+  });
+
   it('tries the compact theme next, then trims by tier from the fitting defaults', async () => {
     Object.assign(printer, { capacity: 5, maxLineSpacing: 1.2 });
     const page = await printResumeOnOnePage(resumeWithWork(8));
-    expect(printed.map((resume) => (resume.sections[1].content.items as unknown[]).length)).toEqual([8, 8, 8, 7, 5]);
-    // As it is (no theme), measured (the fitting defaults), compact; tier 1 keeps all eight, which
-    // is the compact variant already printed; then tiers 2 and 3.
-    expect(printed.map((resume) => resume.themeConfig?.lineSpacing)).toEqual([undefined, 1.6, 1.15, 1.15, 1.15]);
+    expect(printed.map((resume) => (resume.sections[1].content.items as unknown[]).length)).toEqual([8, 8, 8, 8, 8, 7, 5]);
+    // As it is (no theme), measured (the fitting defaults), two gentler steps, compact; tier 1
+    // keeps all eight, which is the compact variant already printed; then tiers 2 and 3.
+    expect(printed.map((resume) => resume.themeConfig?.lineSpacing)).toEqual([undefined, 1.6, 1.5, 1.41, 1.15, 1.15, 1.15]);
     expect(page.resume.themeConfig).toEqual(compactTheme(fitThemeDefaults, 'classic'));
   });
 
@@ -130,12 +138,14 @@ describe('fitting loop', () => {
     await expect(fitResumeToOnePage({ ...resumeWithWork(2), language: 'zh-CN' }, { lockedIndices: [0, 1] })).rejects.toThrow(
       '当前内容在可读排版下仍超出一页。请精简最长的区块，或取消锁定：Profile、Experience。',
     );
-    // Measured and compact only: with every section locked, no tier trims anything.
-    expect(printed).toHaveLength(2);
+    // Measured, the two gentler steps and compact only: with every section locked, no tier
+    // trims anything.
+    expect(printed).toHaveLength(4);
     printed.length = 0;
     await expect(fitResumeToOnePage(resumeWithWork(12))).rejects.toThrow('This resume still exceeds one readable page. Shorten the longest sections.');
-    // Measured, compact, and the tiers keeping 9, 7, 5, 4, 3, 2 and 1 entries.
-    expect(printed).toHaveLength(9);
+    // Measured, the two gentler steps, compact, and the tiers keeping 9, 7, 5, 4, 3, 2 and 1
+    // entries.
+    expect(printed).toHaveLength(11);
   });
 });
 

@@ -1,5 +1,6 @@
 // The header of each engine configuration: name, job title and the details line.
 import { avatarHtmlNode, avatarNode } from '../avatar';
+import { addressTextNode } from '../bodyParts';
 import { customLinkTexts } from '../contacts';
 import { el, type MarkupNode, type Style } from '../markup';
 import type { RenderForm } from '../modules/defineModule';
@@ -32,7 +33,7 @@ function nameLine(name: string, style: Style): MarkupNode {
 }
 
 function detailRow(details: string[], style: Style): MarkupNode {
-  return details.length > 0 ? el('div', { style: { display: 'flex', flexWrap: 'wrap', ...style } }, ...details.map((detail) => el('span', null, detail))) : null;
+  return details.length > 0 ? el('div', { style: { display: 'flex', flexWrap: 'wrap', ...style } }, ...details.map((detail) => addressTextNode(detail))) : null;
 }
 
 function headerPhoto(resume: RenderResume, form: RenderForm, size: number, style: Style = {}): MarkupNode {
@@ -78,7 +79,7 @@ export const layoutHeaders: Record<string, HeaderDrawing> = {
         el(
           'div',
           { style: { display: 'grid', gridTemplateColumns: 'repeat(3, minmax(0, 1fr))', gap: '2px 14px', color: theme.muted, borderTop: `1px solid ${theme.text}`, marginTop: '12px', paddingTop: '10px' } },
-          ...details.map((detail) => el('span', null, detail)),
+          ...details.map((detail) => addressTextNode(detail)),
         ),
     );
   },
@@ -93,7 +94,7 @@ export const layoutHeaders: Record<string, HeaderDrawing> = {
         el(
           'div',
           { style: { borderTop: `1px solid ${theme.text}`, marginTop: '10px', paddingTop: '6px', lineHeight: '1.8', color: theme.muted } },
-          ...details.flatMap((detail, index) => [index > 0 && el('span', { style: { opacity: '0.5' } }, ' / '), el('span', null, detail)]),
+          ...details.flatMap((detail, index) => [index > 0 && el('span', { style: { opacity: '0.5' } }, ' / '), addressTextNode(detail)]),
         ),
     );
   },

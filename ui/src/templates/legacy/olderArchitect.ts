@@ -1,5 +1,6 @@
 // The older architect pair: a blueprint grid, a monospace uppercase name with the facts in a
 // right column, and monospace headings led by a rotated square.
+import { columnFactNode } from '../bodyParts';
 import { el } from '../markup';
 import { jobTitleOf, nameOf, olderAvatar, plainFacts, type OlderDesign } from './olderParts';
 
@@ -38,7 +39,7 @@ export const olderArchitect: OlderDesign = {
           jobTitleOf(context) && el('p', { className: 'mt-1 text-sm', style: { color: '#1d4ed8' } }, jobTitleOf(context)),
         ),
       ),
-      el('div', { className: 'shrink-0 space-y-0.5 text-right text-xs', style: { color: '#475569' } }, ...plainFacts(context.pi).map((fact) => el('div', { className: 'break-all' }, fact))),
+      el('div', { className: 'shrink-0 space-y-0.5 text-right text-xs', style: { color: '#475569' } }, ...plainFacts(context.pi).map((fact) => columnFactNode(fact, '', undefined, 'div'))),
     ),
   heading: (title) =>
     el(

@@ -1,6 +1,7 @@
 // The older coder pair: a dark terminal side column (window dots, "~/whoami", the facts after a
 // "$" prompt, and the skills, languages and certifications) beside the main sections, with the
 // titles after a "> " prompt. Both columns pad themselves as each printed page pads them.
+import { columnFactNode } from '../bodyParts';
 import { el, type MarkupNode } from '../markup';
 import type { RenderForm } from '../modules/defineModule';
 import { visibleSections } from '../normalize';
@@ -61,7 +62,7 @@ export function olderCoderNode(resume: ResumeInput, form: RenderForm): MarkupNod
       el(
         'div',
         { className: 'mt-4 mb-5 space-y-1 rounded-[6px] p-2 text-xs', style: { background: '#21262d' } },
-        ...plainFacts(context.pi).map((fact) => el('div', { className: 'break-all' }, el('span', { style: { color: '#3fb950' } }, '$ '), fact)),
+        ...plainFacts(context.pi).map((fact) => el('div', null, el('span', { style: { color: '#3fb950' } }, '$ '), columnFactNode(fact))),
       ),
       ...sideSections.map((section, index) => sectionBlock(side, context, section, index)),
     ),

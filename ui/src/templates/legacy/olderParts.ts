@@ -3,6 +3,7 @@
 // stay the same markup. Only the avatar (the preview follows the theme's avatar style) and the
 // rich-text list style (the preview keeps the older one) differ between the two.
 import { avatarHtmlNode, avatarNode } from '../avatar';
+import { columnFactNode, labelledChipRow } from '../bodyParts';
 import { joinWithDash } from '../dates';
 import { el, htmlEl, toHtml, toReact, type MarkupNode, type Style } from '../markup';
 import { labelsFor, type RenderLabels } from '../labels';
@@ -230,7 +231,7 @@ function skillsBody(drawing: Drawing, content: Content): MarkupNode {
   const shape = bodies.skills;
   switch (shape.kind) {
     case 'allChips':
-      return chipRow(drawing, categories.flatMap((category) => textsOf(category.skills)), cycle);
+      return labelledChipRow(categories, (text, index) => chip(drawing, text, cycle ? cycle[index % cycle.length] : undefined, ''), 'mt-1 flex flex-wrap items-center gap-1', textStyle(colors.title));
     case 'nameChips':
       return el(
         'div',
@@ -389,10 +390,10 @@ export function registerOlderPair(id: string, draw: (resume: ResumeInput, form: 
 export function factLine(facts: string[], className: string, style: Style = {}, separator?: MarkupNode): MarkupNode {
   return (
     facts.length > 0 &&
-    el('div', { className: `flex flex-wrap ${className}`, style }, ...facts.flatMap((fact, index) => [index > 0 && separator, el('span', { className: 'break-all' }, fact)]))
+    el('div', { className: `flex flex-wrap ${className}`, style }, ...facts.flatMap((fact, index) => [index > 0 && separator, columnFactNode(fact)]))
   );
 }
 
 export function factChips(facts: string[], chipClass: string, chipStyle: (index: number) => Style = () => ({}), rowClass = 'mt-2 flex flex-wrap gap-1.5'): MarkupNode {
-  return facts.length > 0 && el('div', { className: rowClass }, ...facts.map((fact, index) => el('span', { className: `break-all ${chipClass}`, style: chipStyle(index) }, fact)));
+  return facts.length > 0 && el('div', { className: rowClass }, ...facts.map((fact, index) => columnFactNode(fact, chipClass, chipStyle(index))));
 }

@@ -80,12 +80,14 @@ export function compactNode(resume: RenderResume, form: RenderForm): MarkupNode 
       ),
       el(
         'div',
-        { className: 'flex' },
+        { className: 'flex flex-1' },
         el('div', { className: 'w-[32%] shrink-0 bg-zinc-50 px-4 py-4' }, ...sectionBlocks(ctx, heading, { sections: sections.filter((s) => placesInSidebar(s, sideSet)), className: 'mb-4', body: sideBody })),
         el('div', { className: 'min-w-0 flex-1 px-5 py-4' }, ...sectionBlocks(ctx, heading, { sections: sections.filter((s) => !placesInSidebar(s, sideSet)), className: 'mb-4' })),
       ),
     ],
-    { className: 'overflow-hidden' },
+    // A full page tall, with the columns filling what the header leaves, so the grey side band
+    // reaches the paper's bottom edge however short the content.
+    { className: 'flex flex-col overflow-hidden', style: { minHeight: '297mm' } },
   );
 }
 

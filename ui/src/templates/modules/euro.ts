@@ -1,6 +1,7 @@
 // The Euro CV template: the name at the left and the photo at the right over a 4px blue bar,
 // then every section as a row: its title in a right-aligned column, its content behind a light
 // blue rule. Personal details are a labelled list in the same two columns.
+import { columnFactNode } from '../bodyParts';
 import { el, type MarkupNode } from '../markup';
 import { visibleSections } from '../normalize';
 import type { RenderResume } from '../types';
@@ -65,7 +66,7 @@ export function euroNode(resume: RenderResume, form: RenderForm): MarkupNode {
       el(
         'div',
         { className: 'mb-4 space-y-0.5' },
-        ...facts.map((fact) => row(el('span', { className: 'text-xs text-zinc-500' }, fact.label), el('span', { className: `text-sm text-zinc-800 ${fact.breakAll ? 'break-all' : ''}`.trim() }, fact.value))),
+        ...facts.map((fact) => row(el('span', { className: 'text-xs text-zinc-500' }, fact.label), fact.breakAll ? columnFactNode(fact.value, 'text-sm text-zinc-800') : el('span', { className: 'text-sm text-zinc-800' }, fact.value))),
       ),
     ...visibleSections(resume.sections).map((section) => row(heading(section.title), sectionBody(ctx, section), { 'data-section': '' })),
   ]);

@@ -3,7 +3,7 @@
 // skill, certification and language forms from the choices here, so every member is drawn by
 // the same tested section renderer in both twins.
 import { avatarHtmlNode, avatarNode } from '../avatar';
-import { chipsNode, highlightsNode, richTextNode, safeHref } from '../bodyParts';
+import { chipsNode, highlightsNode, labelledChipRow, richTextNode, safeHref } from '../bodyParts';
 import { certificationListNode, type CertificationListOptions } from '../certifications';
 import { joinWithDash, openEndLabel } from '../dates';
 import { labelsFor, type RenderLabels } from '../labels';
@@ -236,9 +236,11 @@ export function projectEntry(ctx: DrawContext, item: Content, index = 0): Markup
 export function skillsBody(ctx: DrawContext, content: Content): MarkupNode {
   const categories = recordsOf(content.categories);
   const skills = ctx.look.skills;
-  if (skills.kind === 'allChips') return chipsNode(categories.flatMap((category) => textsOf(category.skills)), skills.chipClass, skills.chipStyle, 'flex flex-wrap gap-1');
+  if (skills.kind === 'allChips') {
+    return labelledChipRow(categories, (text) => el('span', { className: skills.chipClass, style: skills.chipStyle }, text), 'flex flex-wrap items-center gap-1');
+  }
   if (skills.kind === 'chips') {
-    if (skills.singleUnnamed && categories.length === 1) return chipsNode(categories[0].skills, skills.chipClass, skills.chipStyle, 'flex flex-wrap gap-1');
+    if (skills.singleUnnamed && categories.length === 1 && !textOf(categories[0].name)) return chipsNode(categories[0].skills, skills.chipClass, skills.chipStyle, 'flex flex-wrap gap-1');
     return el(
       'div',
       { className: 'space-y-2' },

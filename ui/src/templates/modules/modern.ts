@@ -73,7 +73,8 @@ function projectItem(item: Content, resume: RenderResume, labels: RenderLabels):
 
 function skills(content: Content): MarkupNode {
   const categories = recordsOf(content.categories);
-  if (categories.length === 1) return chipsNode(categories[0].skills, CHIP, undefined, 'flex flex-wrap gap-1');
+  // A lone category without a name is just its chips; a name, once given, is always shown.
+  if (categories.length === 1 && !textOf(categories[0].name)) return chipsNode(categories[0].skills, CHIP, undefined, 'flex flex-wrap gap-1');
   return el(
     'div',
     { className: 'space-y-2' },

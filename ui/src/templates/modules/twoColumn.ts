@@ -3,7 +3,7 @@
 // a dark band under the side column runs down every page. The sidebar template is the same
 // design in blue, with custom links listed before the e-mail address. Both columns pad their
 // top and bottom by 5mm, as the printed pages do, so the preview shows where lines fall.
-import { chipsNode, richTextNode } from '../bodyParts';
+import { chipsNode, columnFactNode, richTextNode } from '../bodyParts';
 import { el, type MarkupNode } from '../markup';
 import { placesInSidebar, visibleSections } from '../normalize';
 import type { Content, RenderResume, RenderSection } from '../types';
@@ -138,7 +138,7 @@ function sideColumn(ctx: DrawContext, palette: SideColumnPalette, sections: Rend
         'div',
         { className: 'mb-6 space-y-1.5 text-xs' },
         ...facts.map((fact) =>
-          el('div', { className: 'flex items-start gap-2 text-zinc-300' }, el('span', { className: 'shrink-0 text-zinc-400' }, fact.label), el('span', { className: fact.breakAll ? 'break-all' : undefined }, fact.value)),
+          el('div', { className: 'flex items-start gap-2 text-zinc-300' }, el('span', { className: 'shrink-0 text-zinc-400' }, fact.label), fact.breakAll ? columnFactNode(fact.value) : el('span', null, fact.value)),
         ),
       ),
     ...sectionBlocks(ctx, (section) => el('h2', { className: 'mb-2 border-b border-white/20 pb-1 text-xs font-bold uppercase tracking-wider text-white' }, section.title), {

@@ -55,3 +55,22 @@ describe('creating a resume from the dashboard', () => {
     expect(console.error).toHaveBeenCalledWith('Failed to apply career profile to new resume:', 'failed to save document');
   });
 });
+
+describe('a name typed in the create dialog', () => {
+  it.each([
+    ['without a profile, the name alone', { version: 1, basics: {}, modules: [], updatedAtEpochMs: 0 }],
+    ['over the name the profile holds', { version: 1, basics: { fullName: 'Li Lei' }, modules: [], updatedAtEpochMs: 0 }],
+  ])('becomes the resume`s name and its title: %s', async (_case, profile) => {
+    const bridge = installFakeBridge({ create_document: () => created, get_career_profile: () => profile, save_document: () => created });
+    await createResumeWithProfile({ fullName: ' Wang Fang ', language: 'en' });
+    expect(bridge.calls[0]!.args).toEqual({ input: { title: 'Wang Fang', language: 'en', targetJobTitle: null, targetCompany: null } });
+    const input = bridge.calls[2]!.args.input as { sections: { sectionType: string; content: Record<string, unknown> }[] };
+    expect(input.sections.find((section) => section.sectionType === 'personal_info')!.content.fullName).toBe('Wang Fang');
+  });
+
+  it('leaves a given title as it is', async () => {
+    const bridge = installFakeBridge({ create_document: () => created, get_career_profile: () => ({ version: 1, basics: {}, modules: [], updatedAtEpochMs: 0 }), save_document: () => created });
+    await createResumeWithProfile({ fullName: 'Wang Fang', title: 'Backend roles' });
+    expect(bridge.calls[0]!.args).toEqual({ input: { title: 'Backend roles', targetJobTitle: null, targetCompany: null } });
+  });
+});

@@ -5,6 +5,7 @@ import { ArrowLeft, Eye, Loader2, TriangleAlert, X } from 'lucide-react';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { createDocument } from '../../desktop/client';
+import { resumeImportLanguage } from '../../import/importResumeFile';
 import { errorText } from '../../lib/errorText';
 import type { Resume } from '../../records/document';
 import { TemplatePreview } from '../../templates/TemplatePreview';
@@ -75,7 +76,7 @@ function PreviewDialog({ id, onClose }: { id: string; onClose(): void }) {
 }
 
 export function TemplateGalleryPage() {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
   const navigate = useNavigate();
   const [samples] = useState(buildSamples);
   const [previewId, setPreviewId] = useState<string | null>(null);
@@ -86,7 +87,7 @@ export function TemplateGalleryPage() {
     setCreatingId(id);
     setFailure(null);
     try {
-      const created = (await createDocument({ template: id, title: 'New Resume' })) as { id?: unknown } | null;
+      const created = (await createDocument({ template: id, title: 'New Resume', language: resumeImportLanguage(i18n.language) })) as { id?: unknown } | null;
       if (created && typeof created.id === 'string') await navigate({ to: '/editor/$id', params: { id: created.id } });
     } catch (error) {
       console.error('Failed to create document:', error);

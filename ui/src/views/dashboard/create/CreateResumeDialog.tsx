@@ -109,7 +109,7 @@ export function CreateResumeDialog({ open, onClose, onCreate, onCreated }: Creat
     setCreating(true);
     setCreateError(null);
     try {
-      const record = await onCreate({ ...(title.trim() !== '' ? { title } : {}), template, ...target() });
+      const record = await onCreate({ ...(title.trim() !== '' ? { fullName: title } : {}), template, language: resumeImportLanguage(i18n.language), ...target() });
       if (record) finish(record);
       else setCreateError(t('importError'));
     } catch (error) {

@@ -138,6 +138,11 @@ export function AccountSection() {
       {message && (
         <p role={message.tone === 'error' ? 'alert' : 'status'} data-testid="account-message" className={cn('mt-3 text-sm', message.tone === 'error' ? 'text-red-600' : 'text-emerald-600')}>
           {message.text}
+          {message.details && (
+            <span className="mt-0.5 block text-xs text-zinc-500" data-testid="account-message-details">
+              {message.details}
+            </span>
+          )}
         </p>
       )}
 

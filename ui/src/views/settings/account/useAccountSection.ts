@@ -3,6 +3,7 @@
 import type { TFunction } from 'i18next';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { getDeviceRecoveryStatus, platformAccount, platformBindAccount, platformRedeem, platformRegister, platformSendVerifyCode } from '../../../desktop/client';
+import { PlatformRequestError } from '../../../desktop/callStyles';
 import { errorText } from '../../../lib/errorText';
 import { formatCredits } from '../../../lib/formatCredits';
 import type { DeviceRecoveryStatus, IdentitySource, PlatformAccountSnapshot } from './platformRecords';
@@ -12,6 +13,17 @@ export type AccountOperation = 'redeem' | 'sendCode' | 'bind';
 export interface AccountMessage {
   tone: 'success' | 'error';
   text: string;
+  // The technical report behind an error, shown under the user's words.
+  details?: string;
+}
+
+// A platform that cannot be reached is said in the user's words; the transport's own report,
+// with its addresses, goes to the details line. Other failures are the platform's own words.
+function errorMessage(error: unknown, t: TFunction): AccountMessage {
+  if (error instanceof PlatformRequestError && error.code === 'network_error') {
+    return { tone: 'error', text: t('settings.ai.platformUnreachable'), details: error.message };
+  }
+  return { tone: 'error', text: errorText(error) };
 }
 
 const EMAIL_KIND = 'email';
@@ -47,7 +59,7 @@ export function useAccountSection(t: TFunction) {
       read = true;
     } catch (error) {
       setAccount(null);
-      setMessage({ tone: 'error', text: errorText(error) });
+      setMessage(errorMessage(error, texts.current));
     }
     setStatus(await readRecoveryStatus());
     setLoading(false);
@@ -69,7 +81,7 @@ export function useAccountSection(t: TFunction) {
         const next = await readRecoveryStatus();
         setStatus(next);
         if (!next?.active) setAccount(null);
-        setMessage({ tone: 'error', text: errorText(error) });
+        setMessage(errorMessage(error, texts.current));
         setLoading(false);
         return;
       }

@@ -1,0 +1,69 @@
+// The interface in English, walked route by route: no Chinese character shows in the texts,
+// tooltips, labels or placeholders a user meets. The only Chinese allowed is the name of the
+// Chinese language itself on the switch to it.
+import { expect, test, type Page } from '@playwright/test';
+import { desktopBootstrap, installBridgeDouble, settingsDocument } from './bridgeDouble';
+import { hostWorkspace, relayToHost } from './hostRelay';
+
+// The jobs page is not walked: its suggested search roles are Chinese job-site keywords.
+const routes = ['/dashboard', '/skills', '/templates', '/profile', '/privacy', '/settings', '/batch-generate'];
+
+// Every text a user can read on the page: the visible text and the words of tooltips,
+// accessible names and placeholders.
+async function chineseOnPage(page: Page): Promise<string[]> {
+  return page.evaluate(() => {
+    const allowed = ['中文'];
+    const texts = [document.body.innerText];
+    for (const element of Array.from(document.querySelectorAll('[title], [aria-label], [placeholder]'))) {
+      for (const name of ['title', 'aria-label', 'placeholder']) texts.push(element.getAttribute(name) ?? '');
+    }
+    return texts
+      .flatMap((text) => text.split('\n'))
+      .map((line) => allowed.reduce((rest, word) => rest.split(word).join(''), line).trim())
+      .filter((line) => /[\u3400-\u9fff]/.test(line));
+  });
+}
+
+test('every route of the English interface reads in English', async ({ page }) => {
+  await installBridgeDouble(page, { answers: { get_bootstrap_context: { resolve: desktopBootstrap } }, settings: settingsDocument({ locale: 'en' }) });
+  await page.setViewportSize({ width: 1400, height: 900 });
+  const found: Record<string, string[]> = {};
+  for (const route of routes) {
+    await page.goto(route);
+    await expect(page.locator('html')).toHaveAttribute('lang', 'en');
+    await page.waitForLoadState('networkidle');
+    const chinese = await chineseOnPage(page);
+    if (chinese.length > 0) found[route] = chinese;
+  }
+  await page.goto('/dashboard');
+  await page.getByTestId('dashboard-create').click();
+  const chinese = await chineseOnPage(page);
+  if (chinese.length > 0) found['create dialog'] = chinese;
+  expect(found).toEqual({});
+});
+
+test('a resume made in the English interface opens in an English editor', async ({ page }) => {
+  const host = hostWorkspace();
+  await relayToHost(page, host);
+  await installBridgeDouble(page, {
+    answers: { get_bootstrap_context: { resolve: desktopBootstrap } },
+    relayed: ['list_documents', 'get_document', 'create_document', 'save_document', 'get_career_profile'],
+    settings: settingsDocument({ locale: 'en' }),
+  });
+  await page.setViewportSize({ width: 1400, height: 900 });
+  await page.goto('/dashboard');
+  await page.getByTestId('dashboard-create').click();
+  await page.getByRole('dialog', { name: 'New Resume' }).getByTestId('create-resume-submit').click();
+  await expect(page.getByTestId('editor-page')).toBeVisible();
+  // Each section's form in turn, whether the editor keeps one open or several.
+  const found = new Set(await chineseOnPage(page));
+  const sections = await page.locator('[data-section-id]').count();
+  for (let index = 0; index < sections; index += 1) {
+    const toggle = page.locator('[data-section-id]').nth(index).getByRole('button', { name: 'Expand section' });
+    if ((await toggle.count()) === 0) continue;
+    await toggle.click();
+    for (const line of await chineseOnPage(page)) found.add(line);
+  }
+  await expect(page.getByTestId('markdown-field').first()).toBeAttached();
+  expect([...found]).toEqual([]);
+});
