@@ -5,7 +5,8 @@ import { errorText } from '../lib/errorText';
 import { classifyJobLink, linkWithLoginReason, malformedLinkReason, notPublicLinkReason, type JobLinkVerdict } from './jobLinks';
 import { jobSites, type JobSitesConfig } from './jobSites';
 import { JdFetchError, judgeFetchedPage } from './pageText';
-import { cut, isRecord } from './text';
+import { cutText } from '../lib/cutText';
+import { isRecord } from './text';
 import { assertWebToolSuccess, readWebToolResult, WebSearchError } from './webSearchError';
 
 const PLATFORM_CONTENT_CHARS = 6000;
@@ -29,7 +30,7 @@ export async function fetchPostingThroughPlatform(url: string, sites: JobSitesCo
   }
   if (!isRecord(body) || typeof body.content !== 'string' || body.content.trim() === '') throw new WebSearchError('empty_response');
   const title = typeof body.title === 'string' ? body.title.trim() : '';
-  const content = cut(body.content.trim(), PLATFORM_CONTENT_CHARS);
+  const content = cutText(body.content.trim(), PLATFORM_CONTENT_CHARS);
   return judgeFetchedPage({ status: result.status, title, body: content, contentType: 'text/markdown', finalUrl: url, requestedUrl: url }, sites);
 }
 

@@ -5,7 +5,8 @@ import { loginPageFor } from './jobLinks';
 import { jobSites, type JobSitesConfig } from './jobSites';
 import { copyByHandAdvice } from './jobLinks';
 import { hasDutyHeadings, isHomeOrListPage, isPostingShell, looksLikePosting } from './postingText';
-import { cut, nonSpaceLength } from './text';
+import { cutText } from '../lib/cutText';
+import { nonSpaceLength } from './text';
 
 export class JdFetchError extends Error {
   readonly manualOnly: boolean;
@@ -347,5 +348,5 @@ export function judgeFetchedPage(page: FetchedPage, sites: JobSitesConfig = jobS
       '这个链接打开的是网站首页或列表页，不是具体的岗位公告。请在里面点开具体岗位，复制那个详情页的链接（或者直接把公告正文粘贴进来）。',
     );
   }
-  return { title, text: cut(text, page.maxChars ?? 24000) };
+  return { title, text: cutText(text, page.maxChars ?? 24000) };
 }
