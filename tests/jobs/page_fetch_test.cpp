@@ -90,6 +90,14 @@ struct PageFetchNetwork : testing::Test {
           "</body></html>",
           "text/html");
     });
+    routes.Get("/gzipped", [](const httplib::Request&, httplib::Response& response) {
+      response.set_header("Content-Encoding", "GZip");
+      response.set_content(std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00", 8), "text/html");
+    });
+    routes.Get("/identity", [](const httplib::Request&, httplib::Response& response) {
+      response.set_header("Content-Encoding", "identity");
+      response.set_content("plain", "text/html");
+    });
     routes.Get("/huge", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(std::string(1 << 20, 'x'), "text/plain");
     });
@@ -191,6 +199,14 @@ TEST_F(PageFetchNetwork, DecodesByBomThenLabelThenMeta) {
     ASSERT_TRUE(page.has_value()) << page.error();
     EXPECT_NE(page->body.find(expected), std::string::npos) << path << ": " << page->body;
   }
+}
+
+TEST_F(PageFetchNetwork, RefusesABodyCodedUnasked) {
+  EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + "/gzipped", limits)),
+            "读取页面正文失败：页面正文经过压缩（gzip），无法读取");
+  const auto plain = fetch_public_page(site.base_url() + "/identity", limits);
+  ASSERT_TRUE(plain.has_value()) << plain.error();
+  EXPECT_EQ(plain->body, "plain");
 }
 
 TEST_F(PageFetchNetwork, CapsTheBodyAndLimitsTheTimeOfTheWholeCall) {
