@@ -1,6 +1,6 @@
 // Plain text from an HTML page, and whether a fetched page is a usable job announcement.
-// Every step scans forward with indexOf, never with a pattern that can backtrack, so a page of
-// several megabytes costs one pass per step.
+// Every step scans forward with indexOf or a pattern that cannot backtrack, and builds its
+// result from pieces joined once, so a page of several megabytes costs one pass per step.
 import { loginPageFor } from './jobLinks';
 import { jobSites, type JobSitesConfig } from './jobSites';
 import { copyByHandAdvice } from './jobLinks';
@@ -40,20 +40,30 @@ function asciiLower(text: string): string {
   return text.replace(/[A-Z]+/g, (letters) => letters.toLowerCase());
 }
 
-function isNameChar(char: string | undefined): boolean {
-  return char !== undefined && /[a-z0-9]/.test(char);
+function isSpaceCode(code: number): boolean {
+  return code === 32 || (code >= 9 && code <= 13) || code === 0xa0 || code === 0x3000 || code === 0xfeff || (code >= 0x2000 && code <= 0x200a) || code === 0x1680 || code === 0x2028 || code === 0x2029 || code === 0x202f || code === 0x205f;
 }
 
-function isTagEnd(char: string | undefined): boolean {
-  return char === undefined || char === '>' || char === '/' || /\s/.test(char);
+function isNameCode(code: number): boolean {
+  return (code >= 97 && code <= 122) || (code >= 48 && code <= 57);
+}
+
+function isAsciiAlphanumeric(code: number): boolean {
+  return isNameCode(code) || (code >= 65 && code <= 90);
+}
+
+function isTagEndAt(text: string, at: number): boolean {
+  if (at >= text.length) return true;
+  const code = text.charCodeAt(at);
+  return code === 62 || code === 47 || isSpaceCode(code);
 }
 
 // The end (after ">") of a closing tag `</name>` starting at `at`, or -1.
 function closingTagEnd(lower: string, at: number, name: string): number {
   if (!lower.startsWith(`</${name}`, at)) return -1;
   let index = at + 2 + name.length;
-  while (index < lower.length && /\s/.test(lower[index]!)) index++;
-  return lower[index] === '>' ? index + 1 : -1;
+  while (index < lower.length && isSpaceCode(lower.charCodeAt(index))) index++;
+  return lower.charCodeAt(index) === 62 ? index + 1 : -1;
 }
 
 // The first closing tag of `name` at or after `from`: start and end, or null.
@@ -65,17 +75,28 @@ function findClosingTag(lower: string, name: string, from: number): [number, num
   return null;
 }
 
+// The first opening tag `<name` at or after `from`, or -1.
+function findOpeningTag(lower: string, name: string, from: number): number {
+  for (let at = lower.indexOf(`<${name}`, from); at >= 0; at = lower.indexOf(`<${name}`, at + 1)) {
+    if (isTagEndAt(lower, at + 1 + name.length)) return at;
+  }
+  return -1;
+}
+
 function removeComments(html: string): string {
-  let out = '';
+  const parts: string[] = [];
   let position = 0;
   for (let start = html.indexOf('<!--'); start >= 0; start = html.indexOf('<!--', position)) {
     const end = html.indexOf('-->', start + 4);
     if (end < 0) break;
-    out += `${html.slice(position, start)} `;
+    parts.push(html.slice(position, start), ' ');
     position = end + 3;
   }
-  return out + html.slice(position);
+  parts.push(html.slice(position));
+  return parts.join('');
 }
+
+const REMOVED_OPENING = new RegExp(`<(${REMOVED_ELEMENTS.join('|')})(?=[\\s/>]|$)`, 'g');
 
 function removeElements(html: string): string {
   const lower = asciiLower(html);
@@ -89,62 +110,84 @@ function removeElements(html: string): string {
     nextClose.set(name, found);
     return found;
   };
-  let out = '';
+  const parts: string[] = [];
   let position = 0;
-  for (let at = lower.indexOf('<', position); at >= 0; at = lower.indexOf('<', at + 1)) {
-    if (at < position) continue;
-    const name = REMOVED_ELEMENTS.find((candidate) => lower.startsWith(candidate, at + 1) && isTagEnd(lower[at + 1 + candidate.length]));
-    if (!name) continue;
-    const close = closeAfter(name, at + 1 + name.length);
-    if (!close) continue;
-    out += `${html.slice(position, at)} `;
+  const opening = new RegExp(REMOVED_OPENING);
+  for (let match = opening.exec(lower); match; match = opening.exec(lower)) {
+    const name = match[1]!;
+    const close = closeAfter(name, match.index + 1 + name.length);
+    if (!close) {
+      opening.lastIndex = match.index + 1;
+      continue;
+    }
+    parts.push(html.slice(position, match.index), ' ');
     position = close[1];
-    at = position - 1;
+    opening.lastIndex = position;
   }
-  return out + html.slice(position);
+  parts.push(html.slice(position));
+  return parts.join('');
+}
+
+// Whether the tag html[at..end] (from "<" to ">") opens or closes a block.
+function isBlockTag(html: string, at: number, end: number): boolean {
+  let nameStart = at + 1;
+  if (html.charCodeAt(nameStart) === 47) nameStart++;
+  let nameEnd = nameStart;
+  while (nameEnd < end && isAsciiAlphanumeric(html.charCodeAt(nameEnd))) nameEnd++;
+  // The longest block tag name has ten letters.
+  if (nameEnd === nameStart || nameEnd - nameStart > 10) return false;
+  return BLOCK_TAGS.has(html.slice(nameStart, nameEnd).toLowerCase()) && isTagEndAt(html, nameEnd);
 }
 
 function replaceTags(html: string): string {
-  const lower = asciiLower(html);
-  let out = '';
+  const parts: string[] = [];
   let position = 0;
   for (let at = html.indexOf('<'); at >= 0; at = html.indexOf('<', position)) {
     const end = html.indexOf('>', at + 1);
     if (end < 0) break;
-    let nameStart = at + 1;
-    if (lower[nameStart] === '/') nameStart++;
-    let nameEnd = nameStart;
-    while (isNameChar(lower[nameEnd])) nameEnd++;
-    const block = BLOCK_TAGS.has(lower.slice(nameStart, nameEnd)) && isTagEnd(lower[nameEnd]);
-    out += html.slice(position, at) + (block ? '\n' : ' ');
+    parts.push(html.slice(position, at), isBlockTag(html, at, end) ? '\n' : ' ');
     position = end + 1;
   }
-  return out + html.slice(position);
+  parts.push(html.slice(position));
+  return parts.join('');
 }
 
+const ENTITIES: Record<string, string> = { '&nbsp;': ' ', '&lt;': '<', '&gt;': '>', '&quot;': '"', '&#39;': "'", '&apos;': "'", '&amp;': '&' };
+
+// One pass: no entity can overlap another, and no replacement forms a new one, so this equals
+// replacing each form in turn with &amp; last.
 export function decodeBasicEntities(text: string): string {
-  return text
-    .replace(/&nbsp;/gi, ' ')
-    .replace(/&lt;/gi, '<')
-    .replace(/&gt;/gi, '>')
-    .replace(/&quot;/gi, '"')
-    .replace(/&#39;|&apos;/gi, "'")
-    .replace(/&amp;/gi, '&');
+  return text.replace(/&(?:nbsp|lt|gt|quot|#39|apos|amp);/gi, (entity) => ENTITIES[entity.toLowerCase()]!);
+}
+
+// The lines of markup whose comments and removed elements are gone already.
+function linesOfCleanMarkup(html: string): string[] {
+  return decodeBasicEntities(replaceTags(html))
+    .replace(/[ \t\u3000]+/g, ' ')
+    .split('\n')
+    .map((line) => line.trim())
+    .filter((line) => line !== '');
+}
+
+function cleanMarkup(html: string): string {
+  return removeElements(removeComments(html));
 }
 
 export function htmlToLines(html: string): string[] {
-  const text = decodeBasicEntities(replaceTags(removeElements(removeComments(html))));
-  return text
-    .split(/\r?\n/)
-    .map((line) => line.replace(/[ \t\u3000]+/g, ' ').trim())
-    .filter((line) => line !== '');
+  return linesOfCleanMarkup(cleanMarkup(html));
 }
 
 interface OpeningTag {
   name: string;
+  start: number;
   // Index just after the tag's ">".
   end: number;
   attributes: Map<string, string>;
+}
+
+function skipSpaces(lower: string, index: number, end: number): number {
+  while (index < end && isSpaceCode(lower.charCodeAt(index))) index++;
+  return index;
 }
 
 // Reads the double-quoted attributes of the tag whose text is lower[from..end).
@@ -152,18 +195,17 @@ function readAttributes(lower: string, html: string, from: number, end: number):
   const attributes = new Map<string, string>();
   let index = from;
   while (index < end) {
-    while (index < end && /[\s/]/.test(lower[index]!)) index++;
+    while (index < end && (isSpaceCode(lower.charCodeAt(index)) || lower[index] === '/')) index++;
     const nameStart = index;
-    while (index < end && !/[\s=/>]/.test(lower[index]!)) index++;
+    while (index < end && !isSpaceCode(lower.charCodeAt(index)) && !'=/>'.includes(lower[index]!)) index++;
     const name = lower.slice(nameStart, index);
     if (name === '') {
       index++;
       continue;
     }
-    while (index < end && /\s/.test(lower[index]!)) index++;
+    index = skipSpaces(lower, index, end);
     if (lower[index] !== '=') continue;
-    index++;
-    while (index < end && /\s/.test(lower[index]!)) index++;
+    index = skipSpaces(lower, index + 1, end);
     const quote = lower[index];
     if (quote === '"' || quote === "'") {
       const close = lower.indexOf(quote, index + 1);
@@ -171,7 +213,7 @@ function readAttributes(lower: string, html: string, from: number, end: number):
       if (quote === '"' && !attributes.has(name)) attributes.set(name, html.slice(index + 1, valueEnd));
       index = valueEnd + 1;
     } else {
-      while (index < end && !/[\s>]/.test(lower[index]!)) index++;
+      while (index < end && !isSpaceCode(lower.charCodeAt(index)) && lower[index] !== '>') index++;
     }
   }
   return attributes;
@@ -184,30 +226,59 @@ interface TagMatcher {
   accept(tag: OpeningTag): boolean;
 }
 
+function isLetterCode(code: number): boolean {
+  return code >= 97 && code <= 122;
+}
+
 // The first opening tag each matcher takes, in page order, found in one pass over the tags.
 function findOpeningTags(html: string, lower: string, matchers: TagMatcher[]): (OpeningTag | null)[] {
   const found: (OpeningTag | null)[] = matchers.map(() => null);
   let remaining = matchers.length;
   for (let at = lower.indexOf('<'); at >= 0 && remaining > 0; at = lower.indexOf('<', at + 1)) {
     let nameEnd = at + 1;
-    if (!/[a-z]/.test(lower[nameEnd] ?? '')) continue;
-    while (isNameChar(lower[nameEnd]) || lower[nameEnd] === '-') nameEnd++;
+    if (!isLetterCode(lower.charCodeAt(nameEnd))) continue;
+    while (isNameCode(lower.charCodeAt(nameEnd)) || lower.charCodeAt(nameEnd) === 45) nameEnd++;
     const end = lower.indexOf('>', nameEnd);
     if (end < 0) break;
     const name = lower.slice(at + 1, nameEnd);
     const text = lower.slice(nameEnd, end);
     let tag: OpeningTag | undefined;
-    matchers.forEach((matcher, index) => {
-      if (found[index] || (matcher.name !== undefined && matcher.name !== name) || !matcher.hints.some((hint) => text.includes(hint))) return;
-      tag ??= { name, end: end + 1, attributes: readAttributes(lower, html, nameEnd, end) };
+    for (const [index, matcher] of matchers.entries()) {
+      if (found[index]) continue;
+      if (matcher.name !== undefined && matcher.name !== name) continue;
+      if (!matcher.hints.some((hint) => text.includes(hint))) continue;
+      tag ??= { name, start: at, end: end + 1, attributes: readAttributes(lower, html, nameEnd, end) };
       if (matcher.accept(tag)) {
         found[index] = tag;
         remaining--;
       }
-    });
+    }
     at = end;
   }
   return found;
+}
+
+const VOID_ELEMENTS = new Set(['area', 'base', 'br', 'col', 'embed', 'hr', 'img', 'input', 'link', 'meta', 'source', 'track', 'wbr']);
+
+// The closing tag that ends the element opened before `from`, counting the element's own
+// nested openings and closings: its start and end, or the end of the page twice for an
+// element never closed (a browser ends it there too); null for an element that has no content.
+function matchingClose(lower: string, name: string, from: number): [number, number] | null {
+  if (VOID_ELEMENTS.has(name)) return null;
+  let depth = 1;
+  let open = findOpeningTag(lower, name, from);
+  let close = findClosingTag(lower, name, from);
+  while (close) {
+    if (open >= 0 && open < close[0]) {
+      depth++;
+      open = findOpeningTag(lower, name, open + 1 + name.length);
+      continue;
+    }
+    depth--;
+    if (depth === 0) return close;
+    close = findClosingTag(lower, name, close[1]);
+  }
+  return [lower.length, lower.length];
 }
 
 const classWord = (word: string) => new RegExp(`\\b${word}\\b`, 'i');
@@ -215,39 +286,13 @@ const jobdetailBox = classWord('jobdetail-box');
 const mainContent = classWord('mainContent');
 const jobDescription = /job[-_]?desc(?:ription)?|jobdetail|job-detail|position-desc/i;
 
-interface Container extends TagMatcher {
-  contentEnd(lower: string, from: number): number;
-}
-
-const containers: Container[] = [
-  {
-    name: 'div',
-    hints: ['jobdetail-box'],
-    accept: (tag) => jobdetailBox.test(tag.attributes.get('class') ?? ''),
-    contentEnd(lower, from) {
-      for (let close = findClosingTag(lower, 'div', from); close; close = findClosingTag(lower, 'div', close[0] + 1)) {
-        let next = close[1];
-        while (next < lower.length && /\s/.test(lower[next]!)) next++;
-        if (closingTagEnd(lower, next, 'div') >= 0) return close[0];
-      }
-      return -1;
-    },
-  },
-  {
-    name: 'div',
-    hints: ['maincontent'],
-    accept: (tag) => mainContent.test(tag.attributes.get('class') ?? ''),
-    contentEnd: (lower, from) => findClosingTag(lower, 'div', from)?.[0] ?? -1,
-  },
+// Tried in this order; each is the whole element its opening tag starts.
+const containers: TagMatcher[] = [
+  { name: 'div', hints: ['jobdetail-box'], accept: (tag) => jobdetailBox.test(tag.attributes.get('class') ?? '') },
+  { name: 'div', hints: ['maincontent'], accept: (tag) => mainContent.test(tag.attributes.get('class') ?? '') },
   {
     hints: ['job', 'position-desc'],
     accept: (tag) => jobDescription.test(tag.attributes.get('class') ?? '') || jobDescription.test(tag.attributes.get('id') ?? ''),
-    contentEnd(lower, from) {
-      for (let at = lower.indexOf('</', from); at >= 0; at = lower.indexOf('</', at + 1)) {
-        if (/[a-z]/.test(lower[at + 2] ?? '')) return at;
-      }
-      return -1;
-    },
   },
 ];
 
@@ -265,20 +310,64 @@ function joinLines(lines: string[]): string {
   return lines.join('\n').replace(/\n{3,}/g, '\n\n').trim();
 }
 
-export function extractPageText(html: string): { title: string; text: string; fromContainer: boolean } {
-  const lower = asciiLower(html);
-  const title = pageTitle(html, lower);
-  const tags = findOpeningTags(html, lower, containers);
-  for (const [index, container] of containers.entries()) {
-    const tag = tags[index];
+interface PostingText {
+  title: string;
+  text: string;
+  fromContainer: boolean;
+  // The markup the text was read from, comments and removed elements gone.
+  markup: string;
+}
+
+function readPostingText(html: string): PostingText {
+  const title = pageTitle(html, asciiLower(html));
+  const markup = cleanMarkup(html);
+  const lower = asciiLower(markup);
+  const tags = findOpeningTags(markup, lower, containers);
+  for (const tag of tags) {
     if (!tag) continue;
-    const end = container.contentEnd(lower, tag.end);
-    if (end <= tag.end) continue;
-    const lines = htmlToLines(html.slice(tag.end, end));
-    if (lines.join('').length >= 8) return { title, text: joinLines(lines), fromContainer: true };
+    const close = matchingClose(lower, tag.name, tag.end);
+    if (!close) continue;
+    const content = markup.slice(tag.end, close[0]);
+    const lines = linesOfCleanMarkup(content);
+    if (lines.join('').length >= 8) return { title, text: joinLines(lines), fromContainer: true, markup: content };
   }
-  const lines = htmlToLines(html).filter((line) => !RISK_NOTICE_WORDS.some((word) => line.includes(word)));
-  return { title, text: joinLines(lines), fromContainer: false };
+  const lines = linesOfCleanMarkup(markup).filter((line) => !RISK_NOTICE_WORDS.some((word) => line.includes(word)));
+  return { title, text: joinLines(lines), fromContainer: false, markup };
+}
+
+export function extractPageText(html: string): { title: string; text: string; fromContainer: boolean } {
+  const { title, text, fromContainer } = readPostingText(html);
+  return { title, text, fromContainer };
+}
+
+// Elements beside a posting rather than of it: navigation, sidebars and the lists of links to
+// other postings, where another posting's closed mark says nothing of this one.
+const BESIDE_POSTING = ['aside', 'nav', 'li', 'a'];
+
+function withoutElements(markup: string, names: string[]): string {
+  let kept = markup;
+  for (const name of names) {
+    const lower = asciiLower(kept);
+    const parts: string[] = [];
+    let position = 0;
+    for (let open = findOpeningTag(lower, name, 0); open >= 0; open = findOpeningTag(lower, name, position)) {
+      const tagEnd = lower.indexOf('>', open);
+      const close = tagEnd < 0 ? null : matchingClose(lower, name, tagEnd + 1);
+      if (!close) break;
+      parts.push(kept.slice(position, open), ' ');
+      position = close[1];
+    }
+    parts.push(kept.slice(position));
+    kept = parts.join('');
+  }
+  return kept;
+}
+
+function isClosedPosting(posting: PostingText, fromHtml: boolean): boolean {
+  if (!containsAny(`${posting.title}\n${posting.text}`, CLOSED_POSTING_PHRASES)) return false;
+  if (!fromHtml) return true;
+  const ownText = linesOfCleanMarkup(withoutElements(posting.markup, BESIDE_POSTING)).join('\n');
+  return containsAny(`${posting.title}\n${ownText}`, CLOSED_POSTING_PHRASES);
 }
 
 export interface FetchedPage {
@@ -316,11 +405,11 @@ export function judgeFetchedPage(page: FetchedPage, sites: JobSitesConfig = jobS
     if (deniedStatus) throw new JdFetchError(statusMessage, { manualOnly: true });
     throw new JdFetchError(notWebPageMessage);
   }
-  const { title, text, fromContainer } = contentType.includes('html')
-    ? extractPageText(page.body ?? '')
-    : { title: (page.title ?? '').trim(), text: (page.body ?? '').trim(), fromContainer: false };
+  const fromHtml = contentType.includes('html');
+  const posting = fromHtml ? readPostingText(page.body ?? '') : { title: (page.title ?? '').trim(), text: (page.body ?? '').trim(), fromContainer: false, markup: '' };
+  const { title, text, fromContainer } = posting;
   const titled = `${title}\n${text}`;
-  if (containsAny(titled, CLOSED_POSTING_PHRASES)) throw new JdFetchError('这个岗位已经停止招聘或下架了，请打开原链接确认。', { manualOnly: true });
+  if (isClosedPosting(posting, fromHtml)) throw new JdFetchError('这个岗位已经停止招聘或下架了，请打开原链接确认。', { manualOnly: true });
   const postingLike = fromContainer || looksLikePosting(text);
   const lowered = titled.toLowerCase();
   if (!fromContainer && !hasDutyHeadings(text)) {
