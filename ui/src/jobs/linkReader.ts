@@ -4,6 +4,7 @@ import { jobsFetchPageOrFail, jobsWebFetch } from '../desktop/client';
 import { errorText } from '../lib/errorText';
 import { classifyJobLink, linkWithLoginReason, malformedLinkReason, notPublicLinkReason, type JobLinkVerdict } from './jobLinks';
 import { jobSites, type JobSitesConfig } from './jobSites';
+import { judgeFetchedPageAside } from './pageJudging';
 import { JdFetchError, judgeFetchedPage } from './pageText';
 import { cutText } from '../lib/cutText';
 import { isRecord } from './text';
@@ -45,7 +46,7 @@ async function fetchThroughHost(url: string, sites: JobSitesConfig): Promise<{ t
     throw new JdFetchError(message, { manualOnly: GUARD_REFUSALS.has(message) });
   }
   const page = isRecord(reply) ? reply : {};
-  return judgeFetchedPage(
+  return judgeFetchedPageAside(
     {
       status: typeof page.status === 'number' ? page.status : 0,
       contentType: typeof page.contentType === 'string' ? page.contentType : '',

@@ -48,10 +48,6 @@ function isNameCode(code: number): boolean {
   return (code >= 97 && code <= 122) || (code >= 48 && code <= 57);
 }
 
-function isAsciiAlphanumeric(code: number): boolean {
-  return isNameCode(code) || (code >= 65 && code <= 90);
-}
-
 function isTagEndAt(text: string, at: number): boolean {
   if (at >= text.length) return true;
   const code = text.charCodeAt(at);
@@ -96,25 +92,29 @@ function removeComments(html: string): string {
   return parts.join('');
 }
 
-const REMOVED_OPENING = new RegExp(`<(${REMOVED_ELEMENTS.join('|')})(?=[\\s/>]|$)`, 'g');
+const REMOVED_OPENING = new RegExp(`<(${REMOVED_ELEMENTS.join('|')})(?=[\\s/>]|$)`, 'gi');
+const REMOVED_CLOSING = new Map(REMOVED_ELEMENTS.map((name) => [name, new RegExp(`</${name}\\s*>`, 'gi')]));
 
+// Patterns that ignore letter case read the page as it is: no lower-cased copy of it is needed.
 function removeElements(html: string): string {
-  const lower = asciiLower(html);
   // The next closing tag of each name; once a name has none left, later openings keep theirs.
   const nextClose = new Map<string, [number, number] | null>();
   const closeAfter = (name: string, from: number) => {
     const known = nextClose.get(name);
     if (known === null) return null;
     if (known && known[0] >= from) return known;
-    const found = findClosingTag(lower, name, from);
+    const closing = REMOVED_CLOSING.get(name)!;
+    closing.lastIndex = from;
+    const match = closing.exec(html);
+    const found: [number, number] | null = match ? [match.index, match.index + match[0].length] : null;
     nextClose.set(name, found);
     return found;
   };
   const parts: string[] = [];
   let position = 0;
   const opening = new RegExp(REMOVED_OPENING);
-  for (let match = opening.exec(lower); match; match = opening.exec(lower)) {
-    const name = match[1]!;
+  for (let match = opening.exec(html); match; match = opening.exec(html)) {
+    const name = match[1]!.toLowerCase();
     const close = closeAfter(name, match.index + 1 + name.length);
     if (!close) {
       opening.lastIndex = match.index + 1;
@@ -128,27 +128,32 @@ function removeElements(html: string): string {
   return parts.join('');
 }
 
-// Whether the tag html[at..end] (from "<" to ">") opens or closes a block.
-function isBlockTag(html: string, at: number, end: number): boolean {
-  let nameStart = at + 1;
-  if (html.charCodeAt(nameStart) === 47) nameStart++;
-  let nameEnd = nameStart;
-  while (nameEnd < end && isAsciiAlphanumeric(html.charCodeAt(nameEnd))) nameEnd++;
-  // The longest block tag name has ten letters.
-  if (nameEnd === nameStart || nameEnd - nameStart > 10) return false;
-  return BLOCK_TAGS.has(html.slice(nameStart, nameEnd).toLowerCase()) && isTagEndAt(html, nameEnd);
+// A block tag's name right after its "<" (and "/"), as a sticky pattern: testing it at every tag
+// allocates nothing.
+const BLOCK_TAG_NAME = new RegExp(`/?(?:${[...BLOCK_TAGS].join('|')})(?=[\\s/>]|$)`, 'iy');
+
+function isBlockTag(html: string, at: number): boolean {
+  BLOCK_TAG_NAME.lastIndex = at + 1;
+  return BLOCK_TAG_NAME.test(html);
 }
 
+// The stand-ins of tags that follow each other gather into one piece, so a page made mostly
+// of markup costs a piece per stretch of text rather than two per tag.
 function replaceTags(html: string): string {
   const parts: string[] = [];
   let position = 0;
+  let standIns = '';
   for (let at = html.indexOf('<'); at >= 0; at = html.indexOf('<', position)) {
     const end = html.indexOf('>', at + 1);
     if (end < 0) break;
-    parts.push(html.slice(position, at), isBlockTag(html, at, end) ? '\n' : ' ');
+    if (at > position) {
+      parts.push(standIns, html.slice(position, at));
+      standIns = '';
+    }
+    standIns += isBlockTag(html, at) ? '\n' : ' ';
     position = end + 1;
   }
-  parts.push(html.slice(position));
+  parts.push(standIns, html.slice(position));
   return parts.join('');
 }
 
@@ -221,8 +226,8 @@ function readAttributes(lower: string, html: string, from: number, end: number):
 
 interface TagMatcher {
   name?: string;
-  // Words the tag's text must hold before its attributes are read at all.
-  hints: string[];
+  // Words (any letter case) the tag's text must hold before its attributes are read at all.
+  hints: RegExp;
   accept(tag: OpeningTag): boolean;
 }
 
@@ -230,32 +235,36 @@ function isLetterCode(code: number): boolean {
   return code >= 97 && code <= 122;
 }
 
-// The first opening tag each matcher takes, in page order, found in one pass over the tags.
-function findOpeningTags(html: string, lower: string, matchers: TagMatcher[]): (OpeningTag | null)[] {
-  const found: (OpeningTag | null)[] = matchers.map(() => null);
-  let remaining = matchers.length;
-  for (let at = lower.indexOf('<'); at >= 0 && remaining > 0; at = lower.indexOf('<', at + 1)) {
-    let nameEnd = at + 1;
-    if (!isLetterCode(lower.charCodeAt(nameEnd))) continue;
-    while (isNameCode(lower.charCodeAt(nameEnd)) || lower.charCodeAt(nameEnd) === 45) nameEnd++;
-    const end = lower.indexOf('>', nameEnd);
-    if (end < 0) break;
-    const name = lower.slice(at + 1, nameEnd);
-    const text = lower.slice(nameEnd, end);
-    let tag: OpeningTag | undefined;
-    for (const [index, matcher] of matchers.entries()) {
-      if (found[index]) continue;
-      if (matcher.name !== undefined && matcher.name !== name) continue;
-      if (!matcher.hints.some((hint) => text.includes(hint))) continue;
-      tag ??= { name, start: at, end: end + 1, attributes: readAttributes(lower, html, nameEnd, end) };
-      if (matcher.accept(tag)) {
-        found[index] = tag;
-        remaining--;
-      }
+// The opening tag that starts at `at`, read from its own lower-cased text, or null.
+function openingTagAt(html: string, at: number, end: number): OpeningTag | null {
+  const tagText = html.slice(at, end);
+  const lower = asciiLower(tagText);
+  if (lower[0] !== '<' || !isLetterCode(lower.charCodeAt(1))) return null;
+  let nameEnd = 1;
+  while (isNameCode(lower.charCodeAt(nameEnd)) || lower.charCodeAt(nameEnd) === 45) nameEnd++;
+  return { name: lower.slice(1, nameEnd), start: at, end: end + 1, attributes: readAttributes(lower, tagText, nameEnd, lower.length) };
+}
+
+// The first opening tag, in page order, that holds one of the matcher's words and that it
+// takes. Only tags holding a word are read: a word outside any tag moves the search on to the
+// next tag, so no stretch of the page is looked at twice.
+function firstOpeningTag(html: string, matcher: TagMatcher): OpeningTag | null {
+  const hints = new RegExp(matcher.hints.source, 'gi');
+  for (let match = hints.exec(html); match; match = hints.exec(html)) {
+    const at = html.lastIndexOf('<', match.index);
+    const end = at < 0 ? -1 : html.indexOf('>', at);
+    if (end < 0) return null;
+    if (end < match.index) {
+      const next = html.indexOf('<', match.index);
+      if (next < 0) return null;
+      hints.lastIndex = next;
+      continue;
     }
-    at = end;
+    const tag = openingTagAt(html, at, end);
+    if (tag && (matcher.name === undefined || matcher.name === tag.name) && matcher.accept(tag)) return tag;
+    hints.lastIndex = end + 1;
   }
-  return found;
+  return null;
 }
 
 const VOID_ELEMENTS = new Set(['area', 'base', 'br', 'col', 'embed', 'hr', 'img', 'input', 'link', 'meta', 'source', 'track', 'wbr']);
@@ -288,22 +297,21 @@ const jobDescription = /job[-_]?desc(?:ription)?|jobdetail|job-detail|position-d
 
 // Tried in this order; each is the whole element its opening tag starts.
 const containers: TagMatcher[] = [
-  { name: 'div', hints: ['jobdetail-box'], accept: (tag) => jobdetailBox.test(tag.attributes.get('class') ?? '') },
-  { name: 'div', hints: ['maincontent'], accept: (tag) => mainContent.test(tag.attributes.get('class') ?? '') },
+  { name: 'div', hints: /jobdetail-box/, accept: (tag) => jobdetailBox.test(tag.attributes.get('class') ?? '') },
+  { name: 'div', hints: /maincontent/, accept: (tag) => mainContent.test(tag.attributes.get('class') ?? '') },
   {
-    hints: ['job', 'position-desc'],
+    hints: /job|position-desc/,
     accept: (tag) => jobDescription.test(tag.attributes.get('class') ?? '') || jobDescription.test(tag.attributes.get('id') ?? ''),
   },
 ];
 
-const titleTag: TagMatcher = { name: 'title', hints: [''], accept: () => true };
-
-function pageTitle(html: string, lower: string): string {
-  const [open] = findOpeningTags(html, lower, [titleTag]);
-  if (!open) return '';
-  const close = findClosingTag(lower, 'title', open.end);
+function pageTitle(html: string): string {
+  const open = /<title(?=[\s/>])/i.exec(html);
+  const openEnd = open ? html.indexOf('>', open.index) : -1;
+  if (openEnd < 0) return '';
+  const close = /<\/title\s*>/i.exec(html.slice(openEnd + 1));
   if (!close) return '';
-  return decodeBasicEntities(replaceTags(html.slice(open.end, close[0]))).trim();
+  return decodeBasicEntities(replaceTags(html.slice(openEnd + 1, openEnd + 1 + close.index))).trim();
 }
 
 function joinLines(lines: string[]): string {
@@ -319,12 +327,13 @@ interface PostingText {
 }
 
 function readPostingText(html: string): PostingText {
-  const title = pageTitle(html, asciiLower(html));
+  const title = pageTitle(html);
   const markup = cleanMarkup(html);
-  const lower = asciiLower(markup);
-  const tags = findOpeningTags(markup, lower, containers);
-  for (const tag of tags) {
+  let lower: string | undefined;
+  for (const container of containers) {
+    const tag = firstOpeningTag(markup, container);
     if (!tag) continue;
+    lower ??= asciiLower(markup);
     const close = matchingClose(lower, tag.name, tag.end);
     if (!close) continue;
     const content = markup.slice(tag.end, close[0]);
