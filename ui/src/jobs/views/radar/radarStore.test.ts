@@ -111,6 +111,19 @@ describe('the search', () => {
     expect(state()).toMatchObject({ webError: 'not_configured', officialBusy: false, webBusy: false, officialResults: null });
   });
 
+  it('says the site is not configured, not that it failed, while its address is a placeholder', async () => {
+    bridge = installFakeBridge({
+      jobs_fetch_ncss: () => {
+        throw '国家大学生就业服务平台的地址尚未配置，暂时不能搜索官方岗位。';
+      },
+      jobs_web_search: () => webReply(link),
+    });
+    updateRadar({ keyword: '数据分析师' });
+    await runRadarSearch(null);
+    expect(state()).toMatchObject({ officialNotConfigured: true, searchError: '', officialBusy: false, officialResults: null });
+    expect(state().webResults?.map((item) => item.url)).toEqual([link]);
+  });
+
   it('keeps the old official results on a failure and closes an open preview on success', async () => {
     bridge = installFakeBridge({ jobs_fetch_ncss: () => officialReply, jobs_web_search: () => webReply(link) });
     updateRadar({ keyword: '数据分析师' });

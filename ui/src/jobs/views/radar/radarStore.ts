@@ -4,6 +4,7 @@
 import { create } from 'zustand';
 import { errorText } from '../../../lib/errorText';
 import type { ParseOptions } from '../../parseJob';
+import { officialSiteNotConfiguredMessage } from '../../officialJobs';
 import { addPostingToLibrary, searchOfficialPostings } from '../../postingIntake';
 import type { Track } from '../../records';
 import type { EngineResume } from '../../resume';
@@ -29,6 +30,8 @@ export interface RadarState {
   track: Track;
   officialResults: RadarResult[] | null;
   officialBusy: boolean;
+  // The graduate-jobs site has no real address in this build: said plainly, not as a failure.
+  officialNotConfigured: boolean;
   searchError: string;
   webResults: RadarResult[] | null;
   webBusy: boolean;
@@ -54,6 +57,7 @@ export const initialRadarState: RadarState = {
   track: 'campus',
   officialResults: null,
   officialBusy: false,
+  officialNotConfigured: false,
   searchError: '',
   webResults: null,
   webBusy: false,
@@ -96,11 +100,15 @@ export async function runRadarSearch(profile: EngineResume | null): Promise<void
   if (!canSearch(state)) return;
   const { keyword, city, track } = state;
   const webGeneration = state.webGeneration + 1;
-  useRadarStore.setState({ searchError: '', webError: null, officialBusy: true, webBusy: true, webResults: null, droppedListings: 0, webGeneration });
+  useRadarStore.setState({ searchError: '', officialNotConfigured: false, webError: null, officialBusy: true, webBusy: true, webResults: null, droppedListings: 0, webGeneration });
 
   const official = searchOfficialPostings({ keyword, city, track, limit: OFFICIAL_LIMIT, resume: profile }).then(
     (result) => useRadarStore.setState({ officialResults: result.items, officialBusy: false, ...closedPreview }),
-    (failure: unknown) => useRadarStore.setState({ searchError: errorText(failure), officialBusy: false }),
+    (failure: unknown) => {
+      const message = errorText(failure);
+      if (message === officialSiteNotConfiguredMessage) useRadarStore.setState({ officialNotConfigured: true, officialBusy: false });
+      else useRadarStore.setState({ searchError: message, officialBusy: false });
+    },
   );
   const current = () => useRadarStore.getState().webGeneration === webGeneration;
   const web = discoverWebPostings({ keyword, city, track, limit: WEB_LIMIT, resume: profile }).then(
