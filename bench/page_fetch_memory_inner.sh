@@ -1,20 +1,35 @@
 #!/usr/bin/env bash
-# The inside of page_fetch_memory.sh, run in its private network namespace.
+# The inside of page_fetch_memory.sh, run in its private network namespace. The page server
+# sits in a second namespace behind a virtual link: the fetch refuses this machine's own
+# addresses, public or not.
 set -euo pipefail
 
 invoke=$1
 size_mb=$2
 ip link set lo up
-ip addr add 203.0.113.7/32 dev lo
+unshare --net sleep infinity &
+sites=$!
 scratch=$(mktemp -d /tmp/qv-page-bench.XXXXXX)
 server=
 finish() {
   [ -n "$server" ] && kill "$server" 2>/dev/null
+  kill "$sites" 2>/dev/null
   rm -rf "$scratch"
 }
 trap finish EXIT
+while [[ $(readlink /proc/$sites/ns/net) == $(readlink /proc/self/ns/net) ]]; do sleep 0.01; done
+ip link add qv-here type veth peer name qv-sites
+ip link set qv-sites netns "$sites"
+ip addr add 10.200.0.1/30 dev qv-here
+ip link set qv-here up
+ip route add default via 10.200.0.2
+nsenter --net=/proc/$sites/ns/net bash -c '
+  ip link set lo up
+  ip addr add 10.200.0.2/30 dev qv-sites
+  ip link set qv-sites up
+  ip addr add 203.0.113.7/32 dev lo'
 
-python3 -c '
+nsenter --net=/proc/$sites/ns/net python3 -c '
 import http.server, socketserver, sys
 size = int(sys.argv[1]) << 20
 class Page(http.server.BaseHTTPRequestHandler):

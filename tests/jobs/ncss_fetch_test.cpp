@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "doubles/public_page_server.h"
+
 namespace {
 
 using qv::jobs::check_ncss_job_api_url;
@@ -85,7 +87,9 @@ struct NcssFetchNetwork : testing::Test {
                              "text/plain");
       }
     });
-    ASSERT_TRUE(site->bind_to_port("203.0.113.7", 443));
+    bool bound = false;
+    qv::test::in_site_network([&] { bound = site->bind_to_port("203.0.113.7", 443); });
+    ASSERT_TRUE(bound);
     thread = std::thread([this] { site->listen_after_bind(); });
   }
   void TearDown() override {
