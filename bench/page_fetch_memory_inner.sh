@@ -7,27 +7,16 @@ set -euo pipefail
 invoke=$1
 size_mb=$2
 ip link set lo up
-unshare --net sleep infinity &
-sites=$!
+source "$(dirname "$0")/../tests/jobs/site_network.sh"
+start_site_network 203.0.113.7
 scratch=$(mktemp -d /tmp/qv-page-bench.XXXXXX)
 server=
 finish() {
   [ -n "$server" ] && kill "$server" 2>/dev/null
-  kill "$sites" 2>/dev/null
+  kill "$sites" 2>/dev/null || true
   rm -rf "$scratch"
 }
 trap finish EXIT
-while [[ $(readlink /proc/$sites/ns/net) == $(readlink /proc/self/ns/net) ]]; do sleep 0.01; done
-ip link add qv-here type veth peer name qv-sites
-ip link set qv-sites netns "$sites"
-ip addr add 10.200.0.1/30 dev qv-here
-ip link set qv-here up
-ip route add default via 10.200.0.2
-nsenter --net=/proc/$sites/ns/net bash -c '
-  ip link set lo up
-  ip addr add 10.200.0.2/30 dev qv-sites
-  ip link set qv-sites up
-  ip addr add 203.0.113.7/32 dev lo'
 
 nsenter --net=/proc/$sites/ns/net python3 -c '
 import http.server, socketserver, sys

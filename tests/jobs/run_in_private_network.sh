@@ -12,24 +12,15 @@ if ! unshare --map-root-user --net --mount true 2>/dev/null; then
   exit 77
 fi
 
+QV_SITE_NETWORK_SCRIPT="$(cd "$(dirname "$0")" && pwd)/site_network.sh"
+export QV_SITE_NETWORK_SCRIPT
 exec unshare --map-root-user --net --mount bash -c '
   set -euo pipefail
   ip link set lo up
-  unshare --net sleep infinity &
-  sites=$!
+  source "$QV_SITE_NETWORK_SCRIPT"
+  start_site_network 203.0.113.7 172.32.0.1 10.0.0.5
   work=$(mktemp -d)
   trap "kill $sites; rm -rf $work" EXIT
-  while [[ $(readlink /proc/$sites/ns/net) == $(readlink /proc/self/ns/net) ]]; do sleep 0.01; done
-  ip link add qv-here type veth peer name qv-sites
-  ip link set qv-sites netns "$sites"
-  ip addr add 10.200.0.1/30 dev qv-here
-  ip link set qv-here up
-  ip route add default via 10.200.0.2
-  nsenter --net=/proc/$sites/ns/net bash -c "
-    ip link set lo up
-    ip addr add 10.200.0.2/30 dev qv-sites
-    ip link set qv-sites up
-    for address in 203.0.113.7 172.32.0.1 10.0.0.5; do ip addr add \$address/32 dev lo; done"
   export QV_TEST_SITE_NETNS=/proc/$sites/ns/net
   printf "127.0.0.1 localhost\n203.0.113.7 public.example graduate-jobs.example\n10.0.0.5 sneaky.example\n" \
     > "$work/hosts"
