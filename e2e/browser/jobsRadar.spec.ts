@@ -188,6 +188,19 @@ test.describe('search-result preview', () => {
     await expect(page.getByTestId('radar-preview-message')).toHaveText('读取页面正文失败：页面正文超过大小上限');
   });
 
+  test('a fetched page is judged in a worker, away from the window', async ({ page }) => {
+    const workers: string[] = [];
+    page.on('worker', (worker) => workers.push(worker.url()));
+    const body = '<html><head><title>数据分析实习生</title></head><body><div class="job-detail"><h3>职位描述</h3><p>岗位职责：负责业务数据分析与看板搭建，输出周报与专题分析。</p></div><aside><ul><li><a href="/2">数据专员（已停止招聘）</a></li></ul></aside></body></html>';
+    await openRadar(page, { jobs_fetch_page: { resolve: { status: 200, contentType: 'text/html; charset=utf-8', body, finalUrl: onlyWebLink } } });
+    await search(page);
+    await page.getByTestId('radar-web-card').click();
+    await page.getByTestId('radar-preview-read').click();
+    await expect(page.getByTestId('radar-preview-text')).toContainText('职位描述\n岗位职责：负责业务数据分析与看板搭建');
+    expect(workers.filter((url) => url.includes('pageJudge'))).toHaveLength(1);
+    expect(await recordedCalls(page, 'jobs_web_fetch')).toEqual([]);
+  });
+
   test('text read through the platform fetch carries its note', async ({ page }) => {
     await openRadar(page, {
       jobs_fetch_page: { resolve: { status: 200, contentType: 'text/html', body: '<html><body><div id="app"></div></body></html>', finalUrl: onlyWebLink } },
