@@ -40,6 +40,7 @@ function asciiLower(text: string): string {
   return text.replace(/[A-Z]+/g, (letters) => letters.toLowerCase());
 }
 
+// The white space of /\s/, tested on a code unit: no one-character string per test.
 function isSpaceCode(code: number): boolean {
   return code === 32 || (code >= 9 && code <= 13) || code === 0xa0 || code === 0x3000 || code === 0xfeff || (code >= 0x2000 && code <= 0x200a) || code === 0x1680 || code === 0x2028 || code === 0x2029 || code === 0x202f || code === 0x205f;
 }
@@ -184,7 +185,6 @@ export function htmlToLines(html: string): string[] {
 
 interface OpeningTag {
   name: string;
-  start: number;
   // Index just after the tag's ">".
   end: number;
   attributes: Map<string, string>;
@@ -242,7 +242,7 @@ function openingTagAt(html: string, at: number, end: number): OpeningTag | null 
   if (lower[0] !== '<' || !isLetterCode(lower.charCodeAt(1))) return null;
   let nameEnd = 1;
   while (isNameCode(lower.charCodeAt(nameEnd)) || lower.charCodeAt(nameEnd) === 45) nameEnd++;
-  return { name: lower.slice(1, nameEnd), start: at, end: end + 1, attributes: readAttributes(lower, tagText, nameEnd, lower.length) };
+  return { name: lower.slice(1, nameEnd), end: end + 1, attributes: readAttributes(lower, tagText, nameEnd, lower.length) };
 }
 
 // The first opening tag, in page order, that holds one of the matcher's words and that it
