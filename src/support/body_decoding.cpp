@@ -1,10 +1,12 @@
 #include "support/body_decoding.h"
 
+#include <uchardet/uchardet.h>
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 
 #include <array>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace qv::support {
@@ -257,6 +259,23 @@ std::optional<std::string> decodable(std::optional<std::string> encoding) {
   return encoding;
 }
 
+struct DetectorCloser {
+  void operator()(uchardet_t detector) const { uchardet_delete(detector); }
+};
+
+// Enough of a page for the guess; a body of megabytes adds time and no certainty.
+constexpr std::size_t kDetectionBytes = 64 * 1024;
+
+// A guess from the bytes, or nothing when the detector cannot place them.
+std::optional<std::string> detected_encoding(std::string_view bytes) {
+  const std::unique_ptr<std::remove_pointer_t<uchardet_t>, DetectorCloser> detector(uchardet_new());
+  if (!detector) return std::nullopt;
+  const std::string_view sample = bytes.substr(0, kDetectionBytes);
+  if (uchardet_handle_data(detector.get(), sample.data(), sample.size()) != 0) return std::nullopt;
+  uchardet_data_end(detector.get());
+  return decodable(encoding_for_label(uchardet_get_charset(detector.get())));
+}
+
 }  // namespace
 
 std::optional<std::string> encoding_for_label(std::string_view label) {
@@ -301,8 +320,12 @@ std::string decode_body(std::string_view bytes, std::string_view content_type) {
   if (bytes.starts_with("\xFE\xFF")) return convert(bytes.substr(2), "UTF-16BE");
   if (bytes.starts_with("\xFF\xFE")) return convert(bytes.substr(2), "UTF-16LE");
   std::optional<std::string> encoding;
-  if (auto label = charset_parameter(content_type)) encoding = decodable(encoding_for_label(*label));
+  const std::optional<std::string> label = charset_parameter(content_type);
+  if (label) encoding = decodable(encoding_for_label(*label));
   if (!encoding && may_be_html(content_type)) encoding = decodable(prescan_meta(bytes));
+  // A label that names nothing decodable says the body is not UTF-8 by its sender's lights, so
+  // the bytes are asked before UTF-8 is assumed; a reply without a label is UTF-8 as before.
+  if (!encoding && label) encoding = detected_encoding(bytes);
   return convert(bytes, encoding ? encoding->c_str() : "UTF-8");
 }
 
