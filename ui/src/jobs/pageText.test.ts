@@ -98,6 +98,12 @@ describe('judgeFetchedPage', () => {
     expect(judgeFetchedPage(page({ body: html(short) }), testSites).text).toBe(`岗位职责：${'责'.repeat(140)}`);
   });
 
+  it('cuts before an emoji astride the limit', () => {
+    const result = judgeFetchedPage(page({ contentType: 'text/markdown', body: `岗位职责\n${'字'.repeat(23994)}\u{1F600}` }), testSites);
+    expect(result.text).toHaveLength(23999);
+    expect(result.text.endsWith('字')).toBe(true);
+  });
+
   it('reads a text reply with its given title and cuts to the limit', () => {
     const result = judgeFetchedPage(page({ contentType: 'text/markdown', title: ' 标题 ', body: `岗位职责\n${'字'.repeat(30000)}` }), testSites);
     expect(result.title).toBe('标题');
