@@ -139,8 +139,10 @@ function isBlockTag(html: string, at: number): boolean {
 }
 
 // The stand-ins of tags that follow each other gather into one piece, so a page made mostly
-// of markup costs a piece per stretch of text rather than two per tag.
-function replaceTags(html: string): string {
+// of markup costs a piece per stretch of text rather than two per tag. Text read as lines needs
+// no more than one stand-in for such a run: a line break when a block tag is among them, a
+// space otherwise, since lines are trimmed, runs of spaces folded and empty lines dropped.
+function replaceTags(html: string, asLines = false): string {
   const parts: string[] = [];
   let position = 0;
   let standIns = '';
@@ -151,7 +153,9 @@ function replaceTags(html: string): string {
       parts.push(standIns, html.slice(position, at));
       standIns = '';
     }
-    standIns += isBlockTag(html, at) ? '\n' : ' ';
+    const standIn = isBlockTag(html, at) ? '\n' : ' ';
+    if (!asLines) standIns += standIn;
+    else if (standIns !== '\n') standIns = standIn;
     position = end + 1;
   }
   parts.push(standIns, html.slice(position));
@@ -168,7 +172,7 @@ export function decodeBasicEntities(text: string): string {
 
 // The lines of markup whose comments and removed elements are gone already.
 function linesOfCleanMarkup(html: string): string[] {
-  return decodeBasicEntities(replaceTags(html))
+  return decodeBasicEntities(replaceTags(html, true))
     .replace(/[ \t\u3000]+/g, ' ')
     .split('\n')
     .map((line) => line.trim())
