@@ -7,8 +7,9 @@
 # ordinary loopback address, or an address of this machine, instead.
 set -euo pipefail
 
-if ! unshare --map-root-user --net --mount true 2>/dev/null; then
-  echo "[page-fetch] private network namespaces are not available here: skipped" >&2
+if ! unshare --map-root-user --net --mount \
+  ip link add qv-probe type veth peer name qv-probe-peer 2>/dev/null; then
+  echo "[page-fetch] private network namespaces with a virtual link are not available here: skipped" >&2
   exit 77
 fi
 
