@@ -108,10 +108,10 @@ void add_matches(BenchWorkspace& workspace) {
   must(jobs::jobs_save_postings(postings(150, 250), workspace.app));
   auto connection = must(storage::open_workspace_database(workspace.app));
   auto transaction = must(documents::Transaction::begin(connection.get(), "BEGIN IMMEDIATE"));
-  auto resume = must(storage::prepare(
-      connection.get(),
-      "INSERT INTO documents (id, title, template, language, created_at_epoch_ms, "
-      "updated_at_epoch_ms) VALUES (?1, '简历', 'classic', 'zh', 1, 1)"));
+  auto resume = must(
+      storage::prepare(connection.get(),
+                       "INSERT INTO documents (id, title, template, language, created_at_epoch_ms, "
+                       "updated_at_epoch_ms) VALUES (?1, '简历', 'classic', 'zh', 1, 1)"));
   auto match = must(storage::prepare(
       connection.get(),
       "INSERT INTO job_matches (id, resume_id, job_id, created_at_epoch_ms, updated_at_epoch_ms) "
@@ -123,7 +123,7 @@ void add_matches(BenchWorkspace& workspace) {
       const std::string id = fmt::format("match-{}-{}", r, j);
       const std::string job_id = fmt::format("job-{}", j);
       if (!documents::run_with(match.get(), {std::string_view(id), std::string_view(resume_id),
-                                              std::string_view(job_id)})) {
+                                             std::string_view(job_id)})) {
         std::exit(1);
       }
     }

@@ -49,7 +49,8 @@ std::optional<std::string> unasked_content_coding(const http::Response& reply) {
       plain_header_text(reply.header("Content-Encoding")).value_or("unknown");
   std::string name;
   for (char c : coding) {
-    if (c != ' ' && c != '\t') name.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    if (c != ' ' && c != '\t')
+      name.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
   }
   if (name.empty() || name == "identity") return std::nullopt;
   return name;

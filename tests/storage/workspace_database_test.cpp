@@ -76,7 +76,8 @@ TEST_F(WorkspaceDatabaseTest, TheFirstOpenCreatesEverythingWithTheConnectionSett
 TEST_F(WorkspaceDatabaseTest, AnOlderWorkspaceGainsTheIndexThatFindsAPostingsMatches) {
   {
     auto db = qv::storage::open_workspace_database(app).value();
-    exec(db.get(), "DROP INDEX idx_job_matches_job; UPDATE workspace_metadata SET schema_version = 6");
+    exec(db.get(),
+         "DROP INDEX idx_job_matches_job; UPDATE workspace_metadata SET schema_version = 6");
   }
   auto db = qv::storage::open_workspace_database(app).value();
   // Both the posting's own delete and the cascade from jobs look matches up by job_id.

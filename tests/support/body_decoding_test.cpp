@@ -23,7 +23,8 @@ TEST(BodyDecoding, FallsBackToMetaThenTheBytesThenUtf8WhenTheLabelCannotBeDecode
   std::string gbk_duties;  // "岗位职责：负责数据分析" in GBK, long enough to be recognised
   std::string duties;
   for (int i = 0; i < 20; ++i) {
-    gbk_duties += "\xB8\xDA\xCE\xBB\xD6\xB0\xD4\xF0\xA3\xBA\xB8\xBA\xD4\xF0\xCA\xFD\xBE\xDD\xB7\xD6\xCE\xF6";
+    gbk_duties +=
+        "\xB8\xDA\xCE\xBB\xD6\xB0\xD4\xF0\xA3\xBA\xB8\xBA\xD4\xF0\xCA\xFD\xBE\xDD\xB7\xD6\xCE\xF6";
     duties += "岗位职责：负责数据分析";
   }
   // Bytes no encoding explains.
@@ -34,10 +35,12 @@ TEST(BodyDecoding, FallsBackToMetaThenTheBytesThenUtf8WhenTheLabelCannotBeDecode
       {"unknown label", gbk_duties, "text/plain; charset=x-nothing", duties},
       {"unknown label, bytes unexplained", noise, "text/plain; charset=x-nothing",
        "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-      {"no label is never guessed", gbk_duties.substr(0, 4), "text/plain", "\xEF\xBF\xBD\xEF\xBF\xBD\xCE\xBB"},
+      {"no label is never guessed", gbk_duties.substr(0, 4), "text/plain",
+       "\xEF\xBF\xBD\xEF\xBF\xBD\xCE\xBB"},
       {"undecodable label beside a meta", gbk_meta, "text/html; charset=iso-8859-16",
        "<html><head><meta charset=\"gbk\"></head><body>岗位"},
-      {"no media type, a meta", gbk_meta, "", "<html><head><meta charset=\"gbk\"></head><body>岗位"},
+      {"no media type, a meta", gbk_meta, "",
+       "<html><head><meta charset=\"gbk\"></head><body>岗位"},
       {"plain text keeps its meta unread", gbk_meta, "text/plain",
        "<html><head><meta charset=\"gbk\"></head><body>\xEF\xBF\xBD\xEF\xBF\xBD\xCE\xBB"},
   };
