@@ -44,9 +44,9 @@ http::Request page_request(const url::Url& address, std::chrono::milliseconds ti
 // The request asks for no content coding, so a coded body arrives unasked; handing its bytes
 // on as text would show the user compressed noise.
 std::optional<std::string> unasked_content_coding(const http::Response& reply) {
-  if (!reply.header("Content-Encoding")) return std::nullopt;
-  const std::string coding =
-      plain_header_text(reply.header("Content-Encoding")).value_or("unknown");
+  const std::optional<std::string> header = reply.header("Content-Encoding");
+  if (!header) return std::nullopt;
+  const std::string coding = plain_header_text(header).value_or("unknown");
   std::string name;
   for (char c : coding) {
     if (c != ' ' && c != '\t')

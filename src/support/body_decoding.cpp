@@ -323,8 +323,8 @@ std::string decode_body(std::string_view bytes, std::string_view content_type) {
   const std::optional<std::string> label = charset_parameter(content_type);
   if (label) encoding = decodable(encoding_for_label(*label));
   if (!encoding && may_be_html(content_type)) encoding = decodable(prescan_meta(bytes));
-  // A label that names nothing decodable says the body is not UTF-8 by its sender's lights, so
-  // the bytes are asked before UTF-8 is assumed; a reply without a label is UTF-8 as before.
+  // A label that names nothing decodable still says the sender did not mean UTF-8, so the bytes
+  // are asked before UTF-8 is assumed; a reply without any label is read as UTF-8.
   if (!encoding && label) encoding = detected_encoding(bytes);
   return convert(bytes, encoding ? encoding->c_str() : "UTF-8");
 }

@@ -168,7 +168,6 @@ function LibraryRow({ posting, selected, onToggle, onOpen, onDelete, onGenerate 
       <button
         type="button"
         className="min-w-0 flex-1 rounded text-left focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-emerald-600"
-        data-testid="jobs-library-open"
         onClick={(event) => {
           event.stopPropagation();
           onOpen(posting.id);
