@@ -232,6 +232,8 @@ interface TagMatcher {
   name?: string;
   // Words (any letter case) the tag's text must hold before its attributes are read at all.
   hints: RegExp;
+  // The attributes `accept` reads: a tag without any of them is passed over unread.
+  reads: RegExp;
   accept(tag: OpeningTag): boolean;
 }
 
@@ -264,7 +266,7 @@ function firstOpeningTag(html: string, matcher: TagMatcher): OpeningTag | null {
       hints.lastIndex = next;
       continue;
     }
-    const tag = openingTagAt(html, at, end);
+    const tag = matcher.reads.test(html.slice(at, end)) ? openingTagAt(html, at, end) : null;
     if (tag && (matcher.name === undefined || matcher.name === tag.name) && matcher.accept(tag)) return tag;
     hints.lastIndex = end + 1;
   }
@@ -301,10 +303,11 @@ const jobDescription = /job[-_]?desc(?:ription)?|jobdetail|job-detail|position-d
 
 // Tried in this order; each is the whole element its opening tag starts.
 const containers: TagMatcher[] = [
-  { name: 'div', hints: /jobdetail-box/, accept: (tag) => jobdetailBox.test(tag.attributes.get('class') ?? '') },
-  { name: 'div', hints: /maincontent/, accept: (tag) => mainContent.test(tag.attributes.get('class') ?? '') },
+  { name: 'div', hints: /jobdetail-box/, reads: /class\s*=/i, accept: (tag) => jobdetailBox.test(tag.attributes.get('class') ?? '') },
+  { name: 'div', hints: /maincontent/, reads: /class\s*=/i, accept: (tag) => mainContent.test(tag.attributes.get('class') ?? '') },
   {
     hints: /job|position-desc/,
+    reads: /(?:class|id)\s*=/i,
     accept: (tag) => jobDescription.test(tag.attributes.get('class') ?? '') || jobDescription.test(tag.attributes.get('id') ?? ''),
   },
 ];
