@@ -1,12 +1,14 @@
 // Benchmarks of the postings library: a page of 200 out of 10,000 postings (target: at most
-// 20 ms a call), and saving 250 postings as one command against a bare insert transaction of
-// the same rows on an open connection (target: at most 2 x its time). Each command run pays what
-// a real call pays: opening the workspace database and writing the reply.
+// 20 ms a call), saving 250 postings as one command against a bare insert transaction of
+// the same rows on an open connection (target: at most 2 x its time), and deleting 200 postings
+// of 400 that hold 50,000 match rows between them (target: at most 0.5 s). Each command run pays
+// what a real call pays: opening the workspace database and writing the reply.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/app_handle.h"
@@ -100,6 +102,50 @@ void BM_BareInsertTransaction250(benchmark::State& state) {
   }
 }
 
+// 125 resumes matched against each of 400 postings.
+void add_matches(BenchWorkspace& workspace) {
+  must(jobs::jobs_save_postings(postings(250), workspace.app));
+  must(jobs::jobs_save_postings(postings(150, 250), workspace.app));
+  auto connection = must(storage::open_workspace_database(workspace.app));
+  auto transaction = must(documents::Transaction::begin(connection.get(), "BEGIN IMMEDIATE"));
+  auto resume = must(
+      storage::prepare(connection.get(),
+                       "INSERT INTO documents (id, title, template, language, created_at_epoch_ms, "
+                       "updated_at_epoch_ms) VALUES (?1, '简历', 'classic', 'zh', 1, 1)"));
+  auto match = must(storage::prepare(
+      connection.get(),
+      "INSERT INTO job_matches (id, resume_id, job_id, created_at_epoch_ms, updated_at_epoch_ms) "
+      "VALUES (?1, ?2, ?3, 1, 1)"));
+  for (int r = 0; r < 125; ++r) {
+    const std::string resume_id = fmt::format("resume-{}", r);
+    if (!documents::run_with(resume.get(), {std::string_view(resume_id)})) std::exit(1);
+    for (int j = 0; j < 400; ++j) {
+      const std::string id = fmt::format("match-{}-{}", r, j);
+      const std::string job_id = fmt::format("job-{}", j);
+      if (!documents::run_with(match.get(), {std::string_view(id), std::string_view(resume_id),
+                                             std::string_view(job_id)})) {
+        std::exit(1);
+      }
+    }
+  }
+  if (!transaction.commit()) std::exit(1);
+}
+
+void BM_Delete200PostingsAmong50000Matches(benchmark::State& state) {
+  commands::JobsDeleteJobsInput input;
+  for (int i = 0; i < 200; ++i) input.ids.push_back(fmt::format("job-{}", i * 2));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto workspace = std::make_unique<BenchWorkspace>();
+    add_matches(*workspace);
+    state.ResumeTiming();
+    if (must(jobs::jobs_delete_jobs(input, workspace->app)) != 200) std::exit(1);
+    state.PauseTiming();
+    workspace.reset();
+    state.ResumeTiming();
+  }
+}
+
 // What every command pays before its own work: the workspace opener, for reading the two above.
 void BM_OpenWorkspaceDatabase(benchmark::State& state) {
   BenchWorkspace workspace;
@@ -114,5 +160,6 @@ BENCHMARK(BM_OpenWorkspaceDatabase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListLibrary200Of10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SavePostings250)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareInsertTransaction250)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Delete200PostingsAmong50000Matches)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -8,7 +8,8 @@ set -euo pipefail
 invoke=$(realpath "${1:?usage: page_fetch_memory.sh PATH-TO-qv-invoke}")
 size_mb=${QV_BENCH_PAGE_MB:-300}
 here=$(cd "$(dirname "$0")" && pwd)
-if ! unshare --map-root-user --net --mount true 2>/dev/null; then
+if ! unshare --map-root-user --net --mount \
+  ip link add qv-probe type veth peer name qv-probe-peer 2>/dev/null; then
   echo "[bench] page fetch memory: private network namespaces are not available, skipped"
   exit 0
 fi

@@ -13,6 +13,7 @@ answered while the page keeps answering, that the set-up's platform threads fetc
 workspace's platform after their first delays, and writes screenshots of the window under build/.
 """
 import base64
+import glob
 import http.server
 import json
 import os
@@ -23,7 +24,7 @@ import threading
 import time
 import zlib
 
-from desktop_harness import BUILD, PROGRAM, Desktop, invoke_in_page, report, request, wait_until
+from desktop_harness import BUILD, PROGRAM, ROOT, Desktop, invoke_in_page, report, request, run_script, wait_until
 
 QV_INVOKE = os.path.join(BUILD, "qv-invoke")
 
@@ -302,6 +303,19 @@ def main():
         check("the stored language and theme are applied at start", bool(applied))
         answer = page_value("[typeof window.confirm('Delete?'), window.confirm('Delete?')]")
         check("window.confirm answers false at once, never a promise", answer == ["boolean", False], repr(answer))
+        # Fetched pages are judged in a module worker: it must start from the program's own scheme.
+        worker = os.path.basename(glob.glob(os.path.join(ROOT, "dist", "assets", "pageJudge.worker-*.js"))[0])
+        page = {"status": 200, "contentType": "text/html", "finalUrl": "https://jobs.example/1",
+                "requestedUrl": "https://jobs.example/1",
+                "body": '<div class="job-desc"><p>岗位职责：负责数据分析报表</p></div>'}
+        sites = {"manualOnlySites": [], "loginPages": [], "excludedJobBoards": [], "ncssHost": ""}
+        judged = run_script(session, "const done = arguments[0];"
+                            f"const worker = new Worker(new URL('/assets/{worker}', location.href), {{type: 'module'}});"
+                            "worker.onmessage = (event) => done(event.data);"
+                            "worker.onerror = () => done('the worker did not start');"
+                            f"worker.postMessage({json.dumps({'page': page, 'sites': sites}, ensure_ascii=False)});")
+        check("a fetched page is judged in a worker inside the program",
+              judged == {"accepted": True, "title": "", "text": "岗位职责：负责数据分析报表"}, repr(judged))
 
         def find(selector):
             found = request("POST", f"{session}/element", {"using": "css selector", "value": selector})

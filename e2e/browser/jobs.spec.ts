@@ -127,6 +127,23 @@ test.describe('Library tab', () => {
     await expect(page.getByRole('tab', { name: '岗位库（1）' })).toBeVisible();
   });
 
+  test('a row opens from the keyboard alone: its title is a button that Enter and Space press', async ({ page }) => {
+    const items = [posting(1), posting(2)];
+    await open(page, '/jobs?tab=library', { jobs_list_library: library(items), jobs_get_job: { resolve: items[0] } });
+    await page.getByRole('checkbox', { name: '选择「岗位 1」' }).focus();
+    await page.keyboard.press('Tab');
+    await expect(page.getByRole('button', { name: /^岗位 1/ })).toBeFocused();
+    await page.keyboard.press('Enter');
+    const detail = page.getByTestId('job-detail');
+    await expect(detail.getByRole('heading', { name: '岗位 1' })).toBeVisible();
+    await detail.getByRole('button', { name: '返回上一步' }).click();
+
+    await setAnswer(page, 'jobs_get_job', { resolve: items[1] });
+    await page.getByRole('button', { name: /^岗位 2/ }).focus();
+    await page.keyboard.press('Space');
+    await expect(detail.getByRole('heading', { name: '岗位 2' })).toBeVisible();
+  });
+
   test('"生成简历" opens the generation dialog for its posting without opening the row', async ({ page }) => {
     const items = [posting(1, { parsed: { responsibilities: ['负责搭建业务数据看板'], mustHave: ['熟练使用 SQL'] } }), posting(2)];
     await open(page, '/jobs?tab=library', { jobs_list_library: library(items), jobs_get_job: { resolve: items[0] }, list_skills: { resolve: [] }, get_skill_settings: { resolve: { defaultSelections: {}, variableValues: {}, updatedAtEpochMs: 0 } } });

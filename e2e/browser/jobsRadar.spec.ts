@@ -96,7 +96,7 @@ test.describe('Radar search', () => {
 
   test('a result already in the library opens its detail view instead of the preview', async ({ page }) => {
     const stored = { id: officialUrl('42'), title: '数据分析师（2026届校园招聘）', url: officialUrl('42'), company: '示例数据科技有限公司', city: '杭州', salary: '8–12K/月', source: 'ncss', sourceLabel: '国家大学生就业服务平台', official: true, posting: null, parsed: null, rawText: '岗位职责：负责数据分析。', createdAtEpochMs: 1, updatedAtEpochMs: 1 };
-    await openRadar(page, { jobs_list_library: { resolve: { items: [stored], total: 1 } } });
+    await openRadar(page, { jobs_list_library: { resolve: { items: [stored], total: 1 } }, jobs_get_job: { resolve: stored } });
     await search(page);
     const card = page.getByTestId('radar-official-card').filter({ hasText: '数据分析师（2026届校园招聘）' });
     await expect(card).toContainText('已在岗位库');
@@ -104,6 +104,47 @@ test.describe('Radar search', () => {
     await card.click();
     await expect(page.getByTestId('job-detail')).toBeVisible();
     await expect(page.getByTestId('radar-preview')).toHaveCount(0);
+  });
+
+  test('an added result opens from the Radar though a Library filter hides it, and nothing opens by itself later', async ({ page }) => {
+    const stored = { id: officialUrl('42'), title: '数据分析师（2026届校园招聘）', url: officialUrl('42'), company: '示例数据科技有限公司', city: '杭州', salary: '8–12K/月', source: 'ncss', sourceLabel: '国家大学生就业服务平台', official: true, posting: null, parsed: null, rawText: '岗位职责：负责数据分析。', createdAtEpochMs: 1, updatedAtEpochMs: 1 };
+    await openRadar(page, { jobs_save_postings: { resolve: 1 }, jobs_get_job: { resolve: stored }, jobs_run_json_stream: { reject: 'no model here' } });
+    // The Library lists thin texts only, and this posting's text is not thin.
+    await page.getByRole('tab', { name: /岗位库/ }).click();
+    await page.getByRole('combobox', { name: '全部正文' }).selectOption('thin');
+    await page.getByRole('tab', { name: '岗位雷达' }).click();
+    await search(page);
+    const card = page.getByTestId('radar-official-card').filter({ hasText: '数据分析师（2026届校园招聘）' });
+    await card.getByRole('button', { name: '加入岗位库' }).click();
+    await expect(card).toContainText('已在岗位库');
+    await card.click();
+    const detail = page.getByTestId('job-detail');
+    await expect(detail).toContainText('数据分析师（2026届校园招聘）');
+    await detail.getByRole('button', { name: '返回上一步' }).click();
+    await expect(detail).toHaveCount(0);
+    // The filter is cleared and the posting is listed now: the detail view stays closed.
+    await page.evaluate((item) => (window.__bridgeDouble.answers.jobs_list_library = { resolve: { items: [item], total: 1 } }), stored);
+    await page.getByRole('tab', { name: /岗位库/ }).click();
+    await page.getByRole('button', { name: '清除筛选' }).click();
+    await expect(page.getByTestId('jobs-library-row')).toHaveCount(1);
+    await expect(detail).toHaveCount(0);
+  });
+
+  test('a search still running when the page is left writes nothing into the next visit', async ({ page }) => {
+    await openRadar(page, { jobs_fetch_ncss: { hold: true }, jobs_web_search: { hold: true } });
+    await search(page);
+    await expect.poll(async () => (await recordedCalls(page, 'jobs_web_search')).length).toBeGreaterThan(0);
+    await page.getByTestId('side-rail').getByRole('link', { name: '首页' }).click();
+    await expect(page.getByTestId('radar-tab')).toHaveCount(0);
+    await page.evaluate(([official, web]) => {
+      window.__bridgeDouble.settle('jobs_fetch_ncss', { resolve: official });
+      window.__bridgeDouble.settle('jobs_web_search', { resolve: web });
+    }, [officialReply, webReply]);
+    await page.getByTestId('side-rail').getByRole('link', { name: '求职' }).click();
+    await expect(page.getByTestId('radar-tab')).toBeVisible();
+    await expect(page.getByRole('textbox', { name: '目标岗位，如：数据分析师' })).toHaveValue('');
+    await expect(page.getByTestId('radar-official-card')).toHaveCount(0);
+    await expect(page.getByTestId('radar-web-section')).toHaveCount(0);
   });
 
   test('shows the not-configured box for the web search and the host message of a failed site fetch', async ({ page }) => {
@@ -145,6 +186,19 @@ test.describe('search-result preview', () => {
     await page.getByTestId('radar-web-card').click();
     await page.getByTestId('radar-preview-read').click();
     await expect(page.getByTestId('radar-preview-message')).toHaveText('读取页面正文失败：页面正文超过大小上限');
+  });
+
+  test('a fetched page is judged in a worker, away from the window', async ({ page }) => {
+    const workers: string[] = [];
+    page.on('worker', (worker) => workers.push(worker.url()));
+    const body = '<html><head><title>数据分析实习生</title></head><body><div class="job-detail"><h3>职位描述</h3><p>岗位职责：负责业务数据分析与看板搭建，输出周报与专题分析。</p></div><aside><ul><li><a href="/2">数据专员（已停止招聘）</a></li></ul></aside></body></html>';
+    await openRadar(page, { jobs_fetch_page: { resolve: { status: 200, contentType: 'text/html; charset=utf-8', body, finalUrl: onlyWebLink } } });
+    await search(page);
+    await page.getByTestId('radar-web-card').click();
+    await page.getByTestId('radar-preview-read').click();
+    await expect(page.getByTestId('radar-preview-text')).toContainText('职位描述\n岗位职责：负责业务数据分析与看板搭建');
+    expect(workers.filter((url) => url.includes('pageJudge'))).toHaveLength(1);
+    expect(await recordedCalls(page, 'jobs_web_fetch')).toEqual([]);
   });
 
   test('text read through the platform fetch carries its note', async ({ page }) => {

@@ -36,6 +36,13 @@ std::string ncss_site_host() {
   return authority(configured_job_list_url());
 }
 
+bool ncss_site_configured() {
+  std::lock_guard lock(override_mutex);
+  if (host_override) return true;
+  const std::string& host = configured_job_list_url().host;
+  return !host.empty() && !host.ends_with(".example");
+}
+
 void set_ncss_site_host_override(std::string host) {
   std::lock_guard lock(override_mutex);
   host_override = std::move(host);
@@ -78,6 +85,7 @@ http::Request ncss_request(const url::Url& address) {
 }
 
 Result<NcssFetchResult> jobs_fetch_ncss(const commands::JobsNcssFetchInput& input) {
+  if (!ncss_site_configured()) return failure(std::string(kNcssSiteNotConfigured));
   const url::Url address = QV_TRY(check_ncss_job_api_url(input.url));
   auto reply = http::exchange(ncss_request(address));
   if (!reply) {

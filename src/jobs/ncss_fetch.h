@@ -30,6 +30,13 @@ std::string ncss_site_host();
 // For qv-invoke's QV_NCSS_HOST, which points the command at a stand-in site.
 void set_ncss_site_host_override(std::string host);
 
+inline constexpr std::string_view kNcssSiteNotConfigured =
+    "国家大学生就业服务平台的地址尚未配置，暂时不能搜索官方岗位。";
+// False while the built-in address is a placeholder under the reserved "example" domain, which
+// never resolves: a search is then refused in these words instead of failing on the name lookup.
+// An override counts as configured.
+bool ncss_site_configured();
+
 Result<url::Url> check_ncss_job_api_url(std::string_view text);
 
 // The one request sent: the headers in the order the site's own pages send them, a 12 s limit,

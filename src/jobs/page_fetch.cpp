@@ -41,6 +41,21 @@ http::Request page_request(const url::Url& address, std::chrono::milliseconds ti
   return request;
 }
 
+// The request asks for no content coding, so a coded body arrives unasked; handing its bytes
+// on as text would show the user compressed noise.
+std::optional<std::string> unasked_content_coding(const http::Response& reply) {
+  const std::optional<std::string> header = reply.header("Content-Encoding");
+  if (!header) return std::nullopt;
+  const std::string coding = plain_header_text(header).value_or("unknown");
+  std::string name;
+  for (char c : coding) {
+    if (c != ' ' && c != '\t')
+      name.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  if (name.empty() || name == "identity") return std::nullopt;
+  return name;
+}
+
 std::string_view body_failure_cause(const http::TransportError& error) {
   if (error.body_too_large) return "页面正文超过大小上限";
   if (error.timed_out) return "读取超时";
@@ -89,6 +104,9 @@ Result<PageFetchResult> fetch_public_page(const std::string& url, const PageFetc
           return failure(std::string(kBodyFailed) + std::string(body_failure_cause(error)));
         if (error.timed_out) return failure(std::string(kTooSlow));
         return failure(std::string(kUnreachable));
+      }
+      if (const auto coding = unasked_content_coding(*reply)) {
+        return failure(std::string(kBodyFailed) + "页面正文经过压缩（" + *coding + "），无法读取");
       }
       const std::optional<std::string> content_type =
           plain_header_text(reply->header("Content-Type"));

@@ -1,12 +1,15 @@
 #include "jobs/public_address_guard.h"
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -70,6 +73,51 @@ bool is_public_ipv6(const in6_addr& address) {
       b[0] == 0x00 && b[1] == 0x64 && b[2] == 0xFF && b[3] == 0x9B && b[4] == 0x00 && b[5] == 0x01;
   if (nat64 || nat64_local) return is_public_octets(embedded());
   return true;
+}
+
+struct InterfaceListFreer {
+  void operator()(ifaddrs* list) const { freeifaddrs(list); }
+};
+
+bool same_ipv4(const in_addr& a, const in_addr& b) { return a.s_addr == b.s_addr; }
+
+// The IPv4 address an IPv6 address carries when it is the mapped form of one.
+std::optional<in_addr> mapped_ipv4(const in6_addr& address) {
+  if (!IN6_IS_ADDR_V4MAPPED(&address)) return std::nullopt;
+  in_addr v4{};
+  std::memcpy(&v4.s_addr, address.s6_addr + 12, 4);
+  return v4;
+}
+
+// Whether the address is one of this machine's own, read afresh at every check: interfaces come
+// and go while the program runs (a tunnel, a hotspot), and a service bound to one of them is this
+// machine's even where the address itself is public. A list that cannot be read counts as a
+// match, so the guard never lets an address through unchecked.
+bool is_own_interface_address(const sockaddr& address) {
+  ifaddrs* raw = nullptr;
+  if (getifaddrs(&raw) != 0) return true;
+  const std::unique_ptr<ifaddrs, InterfaceListFreer> list(raw);
+  std::optional<in_addr> wanted_v4;
+  const in6_addr* wanted_v6 = nullptr;
+  if (address.sa_family == AF_INET) {
+    wanted_v4 = reinterpret_cast<const sockaddr_in&>(address).sin_addr;
+  } else if (address.sa_family == AF_INET6) {
+    wanted_v6 = &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr;
+    wanted_v4 = mapped_ipv4(*wanted_v6);
+  }
+  for (const ifaddrs* entry = list.get(); entry != nullptr; entry = entry->ifa_next) {
+    if (entry->ifa_addr == nullptr) continue;
+    if (entry->ifa_addr->sa_family == AF_INET && wanted_v4 &&
+        same_ipv4(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr, *wanted_v4)) {
+      return true;
+    }
+    if (entry->ifa_addr->sa_family == AF_INET6 && wanted_v6 &&
+        IN6_ARE_ADDR_EQUAL(&reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr)->sin6_addr,
+                           wanted_v6)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string normalised_host(std::string_view host) {
@@ -160,7 +208,7 @@ Status check_connect_address(const sockaddr& address) {
   } else if (address.sa_family == AF_INET6) {
     allowed = is_public_ipv6(reinterpret_cast<const sockaddr_in6&>(address).sin6_addr);
   }
-  if (!allowed) return failure(std::string(kNotPublicPage));
+  if (!allowed || is_own_interface_address(address)) return failure(std::string(kNotPublicPage));
   return {};
 }
 

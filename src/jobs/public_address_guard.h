@@ -29,7 +29,8 @@ bool is_ip_literal_host(std::string_view host);
 // "this network", benchmarking, protocol-assignment, multicast, reserved and broadcast ranges.
 bool is_public_ipv4(std::string_view host);
 
-// The connect-time check, for the HTTP client's `check_address`.
+// The connect-time check, for the HTTP client's `check_address`: the ranges above, and any
+// address that belongs to one of this machine's interfaces as they are at the moment of the check.
 Status check_connect_address(const sockaddr& address);
 
 }  // namespace qv::jobs

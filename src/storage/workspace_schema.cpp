@@ -153,6 +153,9 @@ CREATE TABLE IF NOT EXISTS job_matches (
 );
 CREATE INDEX IF NOT EXISTS idx_jobs_updated ON jobs(updated_at_epoch_ms);
 CREATE UNIQUE INDEX IF NOT EXISTS idx_job_matches_resume_job ON job_matches(resume_id, job_id);
+-- Deleting a posting removes its matches, and the cascade from jobs looks them up by job_id
+-- alone, which the unique index above cannot serve.
+CREATE INDEX IF NOT EXISTS idx_job_matches_job ON job_matches(job_id);
 )sql";
 }
 

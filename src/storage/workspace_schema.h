@@ -1,7 +1,8 @@
-// The structure of the workspace database: twelve tables and two indexes created when
-// missing, and the migrations that bring a database of an earlier version up to version 7.
-// Every step is safe to run again on its own output, because a failed open leaves the stored
-// version unchanged and the next open repeats what is due.
+// The structure of the workspace database: twelve tables and three indexes created when
+// missing (on every open, so an older workspace gains a new index too), and the migrations that
+// bring a database of an earlier version up to version 7. Every step is safe to run again on its
+// own output, because a failed open leaves the stored version unchanged and the next open repeats
+// what is due.
 #pragma once
 
 #include <sqlite3.h>

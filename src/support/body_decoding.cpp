@@ -1,10 +1,12 @@
 #include "support/body_decoding.h"
 
+#include <uchardet/uchardet.h>
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 
 #include <array>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace qv::support {
@@ -142,9 +144,11 @@ std::string convert(std::string_view bytes, const char* decoder) {
   }
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<UConverter, ConverterCloser> source(ucnv_open(decoder, &status));
-  if (U_FAILURE(status)) return std::string(bytes);
+  // Callers ask only for converters found available; should one vanish, UTF-8 with
+  // replacement still gives valid text.
+  if (U_FAILURE(status)) return name == "UTF-8" ? std::string() : convert(bytes, "UTF-8");
   std::unique_ptr<UConverter, ConverterCloser> utf8(ucnv_open("UTF-8", &status));
-  if (U_FAILURE(status)) return std::string(bytes);
+  if (U_FAILURE(status)) return {};
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 2);
   std::array<char, 16384> buffer{};
@@ -237,9 +241,39 @@ std::optional<std::string> prescan_meta(std::string_view bytes) {
   return std::nullopt;
 }
 
-bool is_html(std::string_view content_type) {
+// A reply without a media type is read as a browser sniffs it: pages are served so too.
+bool may_be_html(std::string_view content_type) {
   const std::string essence = lowered(trim_ascii(content_type.substr(0, content_type.find(';'))));
-  return essence == "text/html";
+  return essence == "text/html" || essence.empty();
+}
+
+// A label this build can decode. A label the standard knows but whose converter is missing
+// here counts as unknown: passing the bytes on as they are would hand out text that is not
+// UTF-8.
+std::optional<std::string> decodable(std::optional<std::string> encoding) {
+  if (!encoding) return std::nullopt;
+  if (*encoding == "replacement" || *encoding == "x-user-defined") return encoding;
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UConverter, ConverterCloser> converter(ucnv_open(encoding->c_str(), &status));
+  if (U_FAILURE(status)) return std::nullopt;
+  return encoding;
+}
+
+struct DetectorCloser {
+  void operator()(uchardet_t detector) const { uchardet_delete(detector); }
+};
+
+// Enough of a page for the guess; a body of megabytes adds time and no certainty.
+constexpr std::size_t kDetectionBytes = 64 * 1024;
+
+// A guess from the bytes, or nothing when the detector cannot place them.
+std::optional<std::string> detected_encoding(std::string_view bytes) {
+  const std::unique_ptr<std::remove_pointer_t<uchardet_t>, DetectorCloser> detector(uchardet_new());
+  if (!detector) return std::nullopt;
+  const std::string_view sample = bytes.substr(0, kDetectionBytes);
+  if (uchardet_handle_data(detector.get(), sample.data(), sample.size()) != 0) return std::nullopt;
+  uchardet_data_end(detector.get());
+  return decodable(encoding_for_label(uchardet_get_charset(detector.get())));
 }
 
 }  // namespace
@@ -286,8 +320,12 @@ std::string decode_body(std::string_view bytes, std::string_view content_type) {
   if (bytes.starts_with("\xFE\xFF")) return convert(bytes.substr(2), "UTF-16BE");
   if (bytes.starts_with("\xFF\xFE")) return convert(bytes.substr(2), "UTF-16LE");
   std::optional<std::string> encoding;
-  if (auto label = charset_parameter(content_type)) encoding = encoding_for_label(*label);
-  if (!encoding && is_html(content_type)) encoding = prescan_meta(bytes);
+  const std::optional<std::string> label = charset_parameter(content_type);
+  if (label) encoding = decodable(encoding_for_label(*label));
+  if (!encoding && may_be_html(content_type)) encoding = decodable(prescan_meta(bytes));
+  // A label that names nothing decodable still says the sender did not mean UTF-8, so the bytes
+  // are asked before UTF-8 is assumed; a reply without any label is read as UTF-8.
+  if (!encoding && label) encoding = detected_encoding(bytes);
   return convert(bytes, encoding ? encoding->c_str() : "UTF-8");
 }
 

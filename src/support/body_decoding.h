@@ -1,7 +1,9 @@
 // Turning a fetched body into text the way browsers pick its encoding: a byte-order mark first,
 // then the `charset` parameter of Content-Type by the WHATWG Encoding Standard's labels, then,
-// for HTML only, a <meta> declaration within the first 1024 bytes; UTF-8 when none names a known
-// encoding. Malformed sequences become U+FFFD. No guessing from the bytes themselves.
+// for HTML and for a reply without a media type, a <meta> declaration within the first 1024
+// bytes; when a charset label names nothing this build can decode, a guess from the bytes;
+// UTF-8 otherwise. Malformed sequences become U+FFFD, so the text is always valid UTF-8. A reply
+// without a label is never guessed at.
 #pragma once
 
 #include <optional>

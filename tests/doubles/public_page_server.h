@@ -1,20 +1,29 @@
 // Plain HTTP servers on a chosen address, standing in for public web sites in the page-fetch
-// tests, which run in a private network namespace where documentation-range and private
-// addresses sit on the loopback device. Each counts the requests it was sent.
+// tests. Those run in a private network namespace whose sites sit in a second namespace behind
+// a virtual link (QV_TEST_SITE_NETNS names it): there the documentation-range and private
+// addresses belong to another host, not to this machine's own interfaces. Each counts the
+// requests it was sent.
 #pragma once
 
 #include <httplib.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
 namespace qv::test {
 
+// Runs `step` with the calling thread in the sites' network namespace when the tests have one,
+// so that sockets it opens live there; in place otherwise.
+void in_site_network(const std::function<void()>& step);
+
 class PublicPageServer {
  public:
-  explicit PublicPageServer(std::string address);
+  enum class Place { site_network, this_machine };
+
+  explicit PublicPageServer(std::string address, Place place = Place::site_network);
   ~PublicPageServer();
   PublicPageServer(const PublicPageServer&) = delete;
   PublicPageServer& operator=(const PublicPageServer&) = delete;
@@ -29,6 +38,7 @@ class PublicPageServer {
 
  private:
   std::string address_;
+  Place place_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   int port_ = -1;

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "doubles/public_page_server.h"
+
 namespace {
 
 using qv::jobs::check_ncss_job_api_url;
@@ -45,6 +47,12 @@ TEST(NcssFetch, AcceptsOnlyTheSitesJobListAddress) {
   EXPECT_EQ(request.headers[3].value, "https://" + host + "/student/jobs/index.html");
 }
 
+TEST(NcssFetch, RefusesPlainlyWhileTheBuiltInSiteIsAPlaceholder) {
+  ASSERT_TRUE(qv::jobs::ncss_site_host().ends_with(".example"));
+  EXPECT_EQ(jobs_fetch_ncss({.url = kApi}).error(),
+            "国家大学生就业服务平台的地址尚未配置，暂时不能搜索官方岗位。");
+}
+
 struct NcssFetchNetwork : testing::Test {
   std::unique_ptr<httplib::SSLServer> site;
   std::thread thread;
@@ -56,6 +64,8 @@ struct NcssFetchNetwork : testing::Test {
     if (std::getenv("QV_PRIVATE_NETWORK") == nullptr || cert == nullptr || key == nullptr) {
       GTEST_SKIP() << "needs the private network of run_in_private_network.sh";
     }
+    // The stand-in answers on the built-in name, which the test thereby configures.
+    qv::jobs::set_ncss_site_host_override(qv::jobs::ncss_site_host());
     site = std::make_unique<httplib::SSLServer>(cert, key);
     site->Get("/student/jobs/jobslist/ajax/", [this](const httplib::Request& request,
                                                      httplib::Response& response) {
@@ -77,7 +87,9 @@ struct NcssFetchNetwork : testing::Test {
                              "text/plain");
       }
     });
-    ASSERT_TRUE(site->bind_to_port("203.0.113.7", 443));
+    bool bound = false;
+    qv::test::in_site_network([&] { bound = site->bind_to_port("203.0.113.7", 443); });
+    ASSERT_TRUE(bound);
     thread = std::thread([this] { site->listen_after_bind(); });
   }
   void TearDown() override {

@@ -1,10 +1,12 @@
 // The guarded page fetch against page servers on public-looking addresses. These need the
 // private network that tests/jobs/run_in_private_network.sh sets up and skip themselves outside
 // it: there 203.0.113.7 (also "public.example"), 172.32.0.1 and the private 10.0.0.5 (also
-// "sneaky.example") sit on the loopback device.
+// "sneaky.example") sit on a host of their own behind a virtual link.
 #include "jobs/page_fetch.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <thread>
 
 #include "doubles/public_page_server.h"
+#include "jobs/public_address_guard.h"
 
 namespace {
 
@@ -33,7 +36,7 @@ struct PageFetchNetwork : testing::Test {
   PublicPageServer site{"203.0.113.7"};
   PublicPageServer other{"172.32.0.1"};
   PublicPageServer private_site{"10.0.0.5"};
-  PublicPageServer loopback{"127.0.0.1"};
+  PublicPageServer loopback{"127.0.0.1", PublicPageServer::Place::this_machine};
   PageFetchLimits limits;
 
   void SetUp() override {
@@ -89,6 +92,14 @@ struct PageFetchNetwork : testing::Test {
           "content=\"text/html; charset=gbk\"></head><body>\xB8\xDA\xCE\xBB"
           "</body></html>",
           "text/html");
+    });
+    routes.Get("/gzipped", [](const httplib::Request&, httplib::Response& response) {
+      response.set_header("Content-Encoding", "GZip");
+      response.set_content(std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00", 8), "text/html");
+    });
+    routes.Get("/identity", [](const httplib::Request&, httplib::Response& response) {
+      response.set_header("Content-Encoding", "identity");
+      response.set_content("plain", "text/html");
     });
     routes.Get("/huge", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(std::string(1 << 20, 'x'), "text/plain");
@@ -169,6 +180,30 @@ TEST_F(PageFetchNetwork, RefusesPrivateTargetsBeforeDiallingThem) {
   EXPECT_EQ(loopback.requests(), 0);
 }
 
+TEST_F(PageFetchNetwork, RefusesAnAddressOfThisMachineThoughItIsPublic) {
+  // A public documentation address, put on this machine's own loopback device only now: the
+  // guard reads the interfaces at each check, not once.
+  constexpr const char* kOwn = "198.51.100.9";
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  ASSERT_EQ(inet_pton(AF_INET, kOwn, &address.sin_addr), 1);
+  const auto& as_socket = reinterpret_cast<const sockaddr&>(address);
+  EXPECT_TRUE(qv::jobs::check_connect_address(as_socket).has_value());
+  ASSERT_EQ(std::system("ip addr add 198.51.100.9/32 dev lo"), 0);
+  PublicPageServer own{kOwn, PublicPageServer::Place::this_machine};
+  own.routes().Get("/", [](const httplib::Request&, httplib::Response& response) {
+    response.body = "this machine";
+  });
+  own.start();
+  EXPECT_FALSE(qv::jobs::check_connect_address(as_socket).has_value());
+  EXPECT_EQ(failure_of(fetch_public_page(own.base_url() + "/", limits)), kNotPublic);
+  EXPECT_EQ(own.requests(), 0);
+  // A site elsewhere on a public address is fetched as before.
+  EXPECT_TRUE(fetch_public_page(other.base_url(), limits).has_value());
+  ASSERT_EQ(std::system("ip addr del 198.51.100.9/32 dev lo"), 0);
+  EXPECT_TRUE(qv::jobs::check_connect_address(as_socket).has_value());
+}
+
 TEST_F(PageFetchNetwork, NeverGoesThroughAProxyFromTheEnvironment) {
   PublicPageServer proxy{"172.32.0.1"};
   proxy.routes().Get(R"(.*)", [](const httplib::Request&, httplib::Response& response) {
@@ -191,6 +226,14 @@ TEST_F(PageFetchNetwork, DecodesByBomThenLabelThenMeta) {
     ASSERT_TRUE(page.has_value()) << page.error();
     EXPECT_NE(page->body.find(expected), std::string::npos) << path << ": " << page->body;
   }
+}
+
+TEST_F(PageFetchNetwork, RefusesABodyCodedUnasked) {
+  EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + "/gzipped", limits)),
+            "读取页面正文失败：页面正文经过压缩（gzip），无法读取");
+  const auto plain = fetch_public_page(site.base_url() + "/identity", limits);
+  ASSERT_TRUE(plain.has_value()) << plain.error();
+  EXPECT_EQ(plain->body, "plain");
 }
 
 TEST_F(PageFetchNetwork, CapsTheBodyAndLimitsTheTimeOfTheWholeCall) {

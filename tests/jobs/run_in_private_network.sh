@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
-# Runs the given test program inside private network and mount namespaces: only a loopback
-# device, carrying documentation-range and private addresses besides 127.0.0.1, and a hosts file
-# of its own. Exits 77 (skipped) where such namespaces cannot be made; the page fetch's guard is
-# never widened to let its tests reach the ordinary loopback address instead.
+# Runs the given test program inside private network and mount namespaces, with a hosts file of
+# its own and a second network namespace for the sites behind a virtual link: there the
+# documentation-range and private addresses live, on another host as far as the program can
+# tell (QV_TEST_SITE_NETNS names it for the servers of the tests). Exits 77 (skipped) where such
+# namespaces cannot be made; the page fetch's guard is never widened to let its tests reach the
+# ordinary loopback address, or an address of this machine, instead.
 set -euo pipefail
 
-if ! unshare --map-root-user --net --mount true 2>/dev/null; then
-  echo "[page-fetch] private network namespaces are not available here: skipped" >&2
+if ! unshare --map-root-user --net --mount \
+  ip link add qv-probe type veth peer name qv-probe-peer 2>/dev/null; then
+  echo "[page-fetch] private network namespaces with a virtual link are not available here: skipped" >&2
   exit 77
 fi
 
+QV_SITE_NETWORK_SCRIPT="$(cd "$(dirname "$0")" && pwd)/site_network.sh"
+export QV_SITE_NETWORK_SCRIPT
 exec unshare --map-root-user --net --mount bash -c '
   set -euo pipefail
   ip link set lo up
-  for address in 203.0.113.7 172.32.0.1 10.0.0.5; do ip addr add "$address/32" dev lo; done
+  source "$QV_SITE_NETWORK_SCRIPT"
+  start_site_network 203.0.113.7 172.32.0.1 10.0.0.5
   work=$(mktemp -d)
-  trap "rm -rf $work" EXIT
+  trap "kill $sites; rm -rf $work" EXIT
+  export QV_TEST_SITE_NETNS=/proc/$sites/ns/net
   printf "127.0.0.1 localhost\n203.0.113.7 public.example graduate-jobs.example\n10.0.0.5 sneaky.example\n" \
     > "$work/hosts"
   mount --bind "$work/hosts" /etc/hosts

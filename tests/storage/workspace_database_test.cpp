@@ -58,7 +58,7 @@ TEST_F(WorkspaceDatabaseTest, TheFirstOpenCreatesEverythingWithTheConnectionSett
   EXPECT_EQ(text_of(db,
                     "SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_schema "
                     "WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY name)"),
-            "idx_job_matches_resume_job,idx_jobs_updated");
+            "idx_job_matches_job,idx_job_matches_resume_job,idx_jobs_updated");
 
   EXPECT_EQ(int_of(db, "SELECT schema_version FROM workspace_metadata"), 7);
   EXPECT_EQ(text_of(db, "SELECT app_version FROM workspace_metadata"), "1.8.12");
@@ -71,6 +71,25 @@ TEST_F(WorkspaceDatabaseTest, TheFirstOpenCreatesEverythingWithTheConnectionSett
                     "ai_base_url || ',' || ai_model || ',' || auto_save || ',' || "
                     "auto_save_interval_ms || ',' || window_state_json FROM workspace_settings"),
             "zh,system,openai,https://api.openai.com/v1,gpt-4o,1,500,{}");
+}
+
+TEST_F(WorkspaceDatabaseTest, AnOlderWorkspaceGainsTheIndexThatFindsAPostingsMatches) {
+  {
+    auto db = qv::storage::open_workspace_database(app).value();
+    exec(db.get(),
+         "DROP INDEX idx_job_matches_job; UPDATE workspace_metadata SET schema_version = 6");
+  }
+  auto db = qv::storage::open_workspace_database(app).value();
+  // Both the posting's own delete and the cascade from jobs look matches up by job_id.
+  for (const char* sql : {"EXPLAIN QUERY PLAN DELETE FROM job_matches WHERE job_id = 'j1'",
+                          "EXPLAIN QUERY PLAN SELECT 1 FROM job_matches WHERE job_id = 'j1'"}) {
+    auto plan = qv::storage::prepare(db.get(), sql).value();
+    std::string details;
+    while (qv::storage::step(plan.get()).value()) {
+      details += qv::storage::column_text(plan.get(), 3).value();
+    }
+    EXPECT_NE(details.find("idx_job_matches_job"), std::string::npos) << sql << ": " << details;
+  }
 }
 
 TEST_F(WorkspaceDatabaseTest, ForeignKeysCascadeOnEveryConnectionItOpens) {

@@ -35,6 +35,7 @@ export const jobsGroupsEn: TextTable = {
       deleteConfirm: 'Delete "{title}"? Related match records will also be removed.',
       deleteFailed: 'Could not delete: {message}',
       loadFailed: 'Could not read the job library: {message}',
+      openFailed: 'Could not open this posting: the library did not return it; it may have been deleted.',
       parsed: 'Parsed',
       noBody: 'Not fetched',
       noBodyHint: 'The list API has no job text; opening a job fetches its detail page',

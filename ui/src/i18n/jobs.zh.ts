@@ -36,6 +36,7 @@ export const jobsGroupsZh: TextTable = {
       deleteConfirm: '确定删除「{title}」？关联的匹配记录也会一起删除。',
       deleteFailed: '删除岗位失败：{message}',
       loadFailed: '读取岗位库失败：{message}',
+      openFailed: '打不开这个岗位：岗位库里没有读到它，它可能已被删除。',
       parsed: '已解析',
       noBody: '未抓取',
       noBodyHint: '官方列表接口不带正文，点开岗位会自动抓取详情页正文',

@@ -22,6 +22,7 @@ export const jobsRadarGroupsEn: TextTable = {
       webSkipped: 'Filtered out {count} listing pages',
       webEmpty: 'No additional job links found.',
       webNotConfigured: 'Platform web search is not available yet. Please try again later.',
+      officialNotConfigured: 'The graduate-jobs site has no address configured in this build, so official postings cannot be searched.',
       webCount: '{count} found',
       webErrors: {
         timeout: 'Web discovery request timed out. Please try again later.',

@@ -20,6 +20,7 @@ export const jobsRadarGroupsZh: TextTable = {
       webSkipped: '已过滤 {count} 条列表页结果',
       webEmpty: '网络发现没有找到新的岗位链接。',
       webNotConfigured: '平台网页搜索暂未开放，请稍后再试。',
+      officialNotConfigured: '国家大学生就业服务平台的地址尚未配置，暂时不能搜索官方岗位。',
       webCount: '共 {count} 条',
       webErrors: {
         timeout: '网络发现请求超时，请稍后重试。',

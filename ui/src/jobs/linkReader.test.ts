@@ -84,3 +84,44 @@ describe('fetchPostingFromLink', () => {
     expect(commands()).toEqual(['jobs_fetch_page']);
   });
 });
+
+describe('fetchPostingFromLink with workers', () => {
+  // A worker double that runs the real worker module's judgement on a copy of what it is sent,
+  // answering later as a worker does; `fail` makes it report a start-up error instead.
+  const sent: unknown[] = [];
+  let fail = false;
+  class WorkerDouble {
+    onmessage: ((event: { data: unknown }) => void) | null = null;
+    onerror: (() => void) | null = null;
+    postMessage(message: unknown) {
+      sent.push(message);
+      void import('./pageJudging').then(({ judgePage }) => {
+        if (fail) this.onerror?.();
+        else this.onmessage?.({ data: structuredClone(judgePage(structuredClone(message) as Parameters<typeof judgePage>[0])) });
+      });
+    }
+    terminate() {}
+  }
+
+  afterEach(() => {
+    Reflect.deleteProperty(globalThis, 'Worker');
+    sent.length = 0;
+    fail = false;
+  });
+
+  it('judges the host page in a worker and keeps a refusal whole across it', async () => {
+    Object.assign(globalThis, { Worker: WorkerDouble });
+    bridge = installFakeBridge({ jobs_fetch_page: () => ({ ...dutiesPage, status: 403, body: '<p>请先登录</p>', finalUrl: 'https://m.board-one.test/job/1' }) });
+    const refusal = await fetchPostingFromLink(link, testSites).catch((error: unknown) => error);
+    expect(refusal).toMatchObject({ name: 'JdFetchError', manualOnly: true, loginUrl: 'https://www.board-one.test/login', message: '该页面要求登录才能查看。请在浏览器登录后打开原岗位，再复制正文。' });
+    expect(sent).toHaveLength(1);
+  });
+
+  it('judges the page itself when the worker cannot start', async () => {
+    Object.assign(globalThis, { Worker: WorkerDouble });
+    fail = true;
+    bridge = installFakeBridge({ jobs_fetch_page: () => dutiesPage });
+    await expect(fetchPostingFromLink(link, testSites)).resolves.toMatchObject({ text: '岗位职责\n负责数据分析' });
+    expect(sent).toHaveLength(1);
+  });
+});

@@ -4,8 +4,10 @@ import { jobsFetchPageOrFail, jobsWebFetch } from '../desktop/client';
 import { errorText } from '../lib/errorText';
 import { classifyJobLink, linkWithLoginReason, malformedLinkReason, notPublicLinkReason, type JobLinkVerdict } from './jobLinks';
 import { jobSites, type JobSitesConfig } from './jobSites';
+import { judgeFetchedPageAside } from './pageJudging';
 import { JdFetchError, judgeFetchedPage } from './pageText';
-import { cut, isRecord } from './text';
+import { cutText } from '../lib/cutText';
+import { isRecord } from './text';
 import { assertWebToolSuccess, readWebToolResult, WebSearchError } from './webSearchError';
 
 const PLATFORM_CONTENT_CHARS = 6000;
@@ -29,7 +31,7 @@ export async function fetchPostingThroughPlatform(url: string, sites: JobSitesCo
   }
   if (!isRecord(body) || typeof body.content !== 'string' || body.content.trim() === '') throw new WebSearchError('empty_response');
   const title = typeof body.title === 'string' ? body.title.trim() : '';
-  const content = cut(body.content.trim(), PLATFORM_CONTENT_CHARS);
+  const content = cutText(body.content.trim(), PLATFORM_CONTENT_CHARS);
   return judgeFetchedPage({ status: result.status, title, body: content, contentType: 'text/markdown', finalUrl: url, requestedUrl: url }, sites);
 }
 
@@ -44,7 +46,7 @@ async function fetchThroughHost(url: string, sites: JobSitesConfig): Promise<{ t
     throw new JdFetchError(message, { manualOnly: GUARD_REFUSALS.has(message) });
   }
   const page = isRecord(reply) ? reply : {};
-  return judgeFetchedPage(
+  return judgeFetchedPageAside(
     {
       status: typeof page.status === 'number' ? page.status : 0,
       contentType: typeof page.contentType === 'string' ? page.contentType : '',

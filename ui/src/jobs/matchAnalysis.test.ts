@@ -27,6 +27,14 @@ describe('MatchResultSchema', () => {
 });
 
 describe('validateMatchResult', () => {
+  it('cuts its texts before an emoji astride their limits', () => {
+    const astride = (limit: number) => `${'字'.repeat(limit - 1)}\u{1F600}`;
+    const result = validate({ verdict: astride(300), strategy: astride(800), covered: [{ requirement: astride(300), evidenceIds: ['w1'], why: astride(400) }] }, ids('w1'));
+    const texts = [result.verdict, result.strategy, result.covered[0]!.requirement, result.covered[0]!.why];
+    expect(texts.map((text) => text.length)).toEqual([299, 799, 299, 399]);
+    expect(texts.join('')).not.toMatch(/[\uD800-\uDBFF]/);
+  });
+
   it('turns a requirement citing only ids that were not sent into a gap', () => {
     const result = validate({ covered: [{ requirement: '熟悉 SQL', evidenceIds: ['ghost'], why: '有' }] }, ids('w1'));
     expect(result.covered).toEqual([]);

@@ -9,7 +9,8 @@ import type { ParsedJobPosting } from './records';
 import type { EngineResume } from './resume';
 import { collectResumeEvidence, rankEvidenceForJob, evidenceIds, type EvidenceItem } from './resumeEvidence';
 import { measureKeywordCoverage, resumeToPlainText, type KeywordCoverage } from './resumeText';
-import { asError, cut, isRecord } from './text';
+import { cutText } from '../lib/cutText';
+import { asError, isRecord } from './text';
 
 export interface CoveredRequirement {
   requirement: string;
@@ -140,7 +141,7 @@ export function validateMatchResult(answer: MatchAnswer, context: { job: ParsedJ
     gaps.set(requirement, { requirement, advice });
   };
   for (const element of answer.covered) {
-    const requirement = cut(element.requirement.trim(), 300);
+    const requirement = cutText(element.requirement.trim(), 300);
     if (requirement === '') continue;
     const ids = [...new Set(element.evidenceIds.filter((id) => context.validEvidenceIds.has(id)))];
     if (ids.length === 0) {
@@ -148,17 +149,17 @@ export function validateMatchResult(answer: MatchAnswer, context: { job: ParsedJ
       continue;
     }
     gaps.delete(requirement);
-    covered.set(requirement, { requirement, evidenceIds: ids.slice(0, 6), why: cut(element.why.trim(), 400) });
+    covered.set(requirement, { requirement, evidenceIds: ids.slice(0, 6), why: cutText(element.why.trim(), 400) });
   }
-  for (const gap of answer.gaps) addGap(cut(gap.requirement.trim(), 300), cut(gap.advice.trim(), 400));
-  for (const item of context.job.mustHave) addGap(cut(item.trim(), 300), unansweredAdvice);
+  for (const gap of answer.gaps) addGap(cutText(gap.requirement.trim(), 300), cutText(gap.advice.trim(), 400));
+  for (const item of context.job.mustHave) addGap(cutText(item.trim(), 300), unansweredAdvice);
   const gapList = [...gaps.values()];
   return {
     score: scoreOf(answer.score),
-    verdict: cut(answer.verdict.trim(), 300),
+    verdict: cutText(answer.verdict.trim(), 300),
     covered: [...covered.values()],
     gaps: gapList,
-    strategy: cut(answer.strategy.trim(), 800),
+    strategy: cutText(answer.strategy.trim(), 800),
     missingEvidence: gapList.slice(0, 10).map((gap) => gap.requirement),
   };
 }

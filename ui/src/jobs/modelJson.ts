@@ -6,6 +6,7 @@ import { runJobsJsonStream, type AiStreamEvent } from '../desktop/aiStream';
 import { jobsRunJson } from '../desktop/client';
 import type { ModelSchema } from './modelSchema';
 import { asError, isRecord } from './text';
+import { cutWithEllipsis } from '../lib/cutText';
 
 const PREVIEW_CHARS = 600;
 
@@ -79,7 +80,7 @@ export function readModelJson<T>(text: string, schema: ModelSchema<T>): T {
     const attempt = parsedOrUndefined(repair);
     if (attempt.ok && isRecord(attempt.value)) return schema.parse(attempt.value);
   }
-  const preview = text.length <= PREVIEW_CHARS ? text : `${text.slice(0, PREVIEW_CHARS)}…`;
+  const preview = cutWithEllipsis(text, PREVIEW_CHARS);
   throw new Error(`模型没有按要求返回 JSON（原始输出 ${text.length} 字符，开头如下），请重试或换一个模型：\n${preview}`);
 }
 

@@ -186,6 +186,10 @@ export interface PageOptions {
   host?: string;
 }
 
+// The host's refusal while the built-in site address is still a placeholder: the search view
+// shows the site as not configured instead of as failing.
+export const officialSiteNotConfiguredMessage = '国家大学生就业服务平台的地址尚未配置，暂时不能搜索官方岗位。';
+
 export async function fetchOfficialJobsPage(fetcher: OfficialFetcher, query: string, city: string, options: PageOptions = {}): Promise<{ items: OfficialPosting[]; hasMore: boolean }> {
   const size = Math.min(50, Math.max(1, Math.trunc(options.limit ?? 50) || 1));
   const backoff = options.backoff ?? officialBackoff;

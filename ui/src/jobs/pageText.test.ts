@@ -34,9 +34,18 @@ describe('extractPageText', () => {
     expect(extractPageText(html(body))).toEqual({ title: '数据分析师', text: '风险提示：请核实\n负责数据分析工作', fromContainer: true });
   });
 
-  it('takes mainContent up to its first closing div, and job-description elements', () => {
-    expect(extractPageText(html('<div class="mainContent">岗位职责：负责分析<div>其内</div>其外</div>')).text).toBe('岗位职责：负责分析\n其内');
+  it('takes the whole mainContent element, and job-description elements', () => {
+    expect(extractPageText(html('<div class="mainContent">岗位职责：负责分析<div>其内</div>其外</div><div>页脚</div>')).text).toBe('岗位职责：负责分析\n其内\n其外');
     expect(extractPageText(html('<section id="job_description">岗位职责：负责分析</section><p>尾</p>')).text).toBe('岗位职责：负责分析');
+  });
+
+  it.each([
+    ['nested markup after a heading', '<div class="job-detail"><h3>职位描述与任职要求如下所示</h3><p>岗位职责：负责数据分析</p></div><p>相关职位</p>', '职位描述与任职要求如下所示\n岗位职责：负责数据分析'],
+    ['nested elements of its own name', '<div class="jobdetail-box"><div><div>岗位职责</div></div><div>负责数据分析</div></div><div>页脚</div>', '岗位职责\n负责数据分析'],
+    ['a closing tag inside a comment or a script', '<div class="job-desc">岗位职责<!-- </div> --><script>"</div>"</script><p>负责数据分析</p></div><p>尾</p>', '岗位职责\n负责数据分析'],
+    ['an element never closed', '<section class="job-desc"><p>岗位职责：负责数据分析</p>', '岗位职责：负责数据分析'],
+  ])('takes the whole container element: %s', (_case, body, text) => {
+    expect(extractPageText(html(body))).toEqual({ title: '数据分析师', text, fromContainer: true });
   });
 
   it('falls back to the whole page without risk notices when a container is too short', () => {
@@ -70,6 +79,14 @@ describe('judgeFetchedPage', () => {
     expect([error.message, error.manualOnly]).toEqual([message, manualOnly]);
   });
 
+  it('judges closed marks in the posting, not in the lists beside it', () => {
+    const sidebar = '<aside><ul><li><a href="/2">数据专员（已停止招聘）</a></li></ul></aside>';
+    expect(judgeFetchedPage(page({ body: html(`${duties}${sidebar}`) }), testSites).text).toContain('负责数据报表');
+    expect(judgeFetchedPage(page({ body: html(`<div class="job-desc">${duties}</div><ul><li><a href="/2">该职位已关闭</a></li></ul>`) }), testSites).text).toContain('参与业务分析');
+    expect(refusal({ body: html(`<div class="job-desc">${duties}<p>该职位已暂停招聘</p></div>${sidebar}`) }).message).toBe('这个岗位已经停止招聘或下架了，请打开原链接确认。');
+    expect(refusal({ body: html(duties, '数据分析师（已停止招聘）') }).message).toBe('这个岗位已经停止招聘或下架了，请打开原链接确认。');
+  });
+
   it('names the login page of the final host behind a login wall', () => {
     const error = refusal({ status: 403, body: html('<p>请先登录</p>'), finalUrl: 'https://m.board-one.test/job/1' });
     expect([error.message, error.manualOnly, error.loginUrl]).toEqual(['该页面要求登录才能查看。请在浏览器登录后打开原岗位，再复制正文。', true, 'https://www.board-one.test/login']);
@@ -79,6 +96,12 @@ describe('judgeFetchedPage', () => {
     expect(judgeFetchedPage(page({ body: html(`<p>登录后查看更多</p>${duties}`) }), testSites).text).toContain('岗位职责');
     const short = `<p>岗位职责：${'责'.repeat(140)}</p>`;
     expect(judgeFetchedPage(page({ body: html(short) }), testSites).text).toBe(`岗位职责：${'责'.repeat(140)}`);
+  });
+
+  it('cuts before an emoji astride the limit', () => {
+    const result = judgeFetchedPage(page({ contentType: 'text/markdown', body: `岗位职责\n${'字'.repeat(23994)}\u{1F600}` }), testSites);
+    expect(result.text).toHaveLength(23999);
+    expect(result.text.endsWith('字')).toBe(true);
   });
 
   it('reads a text reply with its given title and cuts to the limit', () => {

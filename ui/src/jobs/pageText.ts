@@ -1,11 +1,12 @@
 // Plain text from an HTML page, and whether a fetched page is a usable job announcement.
-// Every step scans forward with indexOf, never with a pattern that can backtrack, so a page of
-// several megabytes costs one pass per step.
+// Every step scans forward with indexOf or a pattern that cannot backtrack, and builds its
+// result from pieces joined once, so a page of several megabytes costs one pass per step.
 import { loginPageFor } from './jobLinks';
 import { jobSites, type JobSitesConfig } from './jobSites';
 import { copyByHandAdvice } from './jobLinks';
 import { hasDutyHeadings, isHomeOrListPage, isPostingShell, looksLikePosting } from './postingText';
-import { cut, nonSpaceLength } from './text';
+import { cutText } from '../lib/cutText';
+import { nonSpaceLength } from './text';
 
 export class JdFetchError extends Error {
   readonly manualOnly: boolean;
@@ -39,20 +40,27 @@ function asciiLower(text: string): string {
   return text.replace(/[A-Z]+/g, (letters) => letters.toLowerCase());
 }
 
-function isNameChar(char: string | undefined): boolean {
-  return char !== undefined && /[a-z0-9]/.test(char);
+// The white space of /\s/, tested on a code unit: no one-character string per test.
+function isSpaceCode(code: number): boolean {
+  return code === 32 || (code >= 9 && code <= 13) || code === 0xa0 || code === 0x3000 || code === 0xfeff || (code >= 0x2000 && code <= 0x200a) || code === 0x1680 || code === 0x2028 || code === 0x2029 || code === 0x202f || code === 0x205f;
 }
 
-function isTagEnd(char: string | undefined): boolean {
-  return char === undefined || char === '>' || char === '/' || /\s/.test(char);
+function isNameCode(code: number): boolean {
+  return (code >= 97 && code <= 122) || (code >= 48 && code <= 57);
+}
+
+function isTagEndAt(text: string, at: number): boolean {
+  if (at >= text.length) return true;
+  const code = text.charCodeAt(at);
+  return code === 62 || code === 47 || isSpaceCode(code);
 }
 
 // The end (after ">") of a closing tag `</name>` starting at `at`, or -1.
 function closingTagEnd(lower: string, at: number, name: string): number {
   if (!lower.startsWith(`</${name}`, at)) return -1;
   let index = at + 2 + name.length;
-  while (index < lower.length && /\s/.test(lower[index]!)) index++;
-  return lower[index] === '>' ? index + 1 : -1;
+  while (index < lower.length && isSpaceCode(lower.charCodeAt(index))) index++;
+  return lower.charCodeAt(index) === 62 ? index + 1 : -1;
 }
 
 // The first closing tag of `name` at or after `from`: start and end, or null.
@@ -64,79 +72,119 @@ function findClosingTag(lower: string, name: string, from: number): [number, num
   return null;
 }
 
+// The first opening tag `<name` at or after `from`, or -1.
+function findOpeningTag(lower: string, name: string, from: number): number {
+  for (let at = lower.indexOf(`<${name}`, from); at >= 0; at = lower.indexOf(`<${name}`, at + 1)) {
+    if (isTagEndAt(lower, at + 1 + name.length)) return at;
+  }
+  return -1;
+}
+
 function removeComments(html: string): string {
-  let out = '';
+  const parts: string[] = [];
   let position = 0;
   for (let start = html.indexOf('<!--'); start >= 0; start = html.indexOf('<!--', position)) {
     const end = html.indexOf('-->', start + 4);
     if (end < 0) break;
-    out += `${html.slice(position, start)} `;
+    parts.push(html.slice(position, start), ' ');
     position = end + 3;
   }
-  return out + html.slice(position);
+  parts.push(html.slice(position));
+  return parts.join('');
 }
 
+const REMOVED_OPENING = new RegExp(`<(${REMOVED_ELEMENTS.join('|')})(?=[\\s/>]|$)`, 'gi');
+const REMOVED_CLOSING = new Map(REMOVED_ELEMENTS.map((name) => [name, new RegExp(`</${name}\\s*>`, 'gi')]));
+
+// Patterns that ignore letter case read the page as it is: no lower-cased copy of it is needed.
 function removeElements(html: string): string {
-  const lower = asciiLower(html);
   // The next closing tag of each name; once a name has none left, later openings keep theirs.
   const nextClose = new Map<string, [number, number] | null>();
   const closeAfter = (name: string, from: number) => {
     const known = nextClose.get(name);
     if (known === null) return null;
     if (known && known[0] >= from) return known;
-    const found = findClosingTag(lower, name, from);
+    const closing = REMOVED_CLOSING.get(name)!;
+    closing.lastIndex = from;
+    const match = closing.exec(html);
+    const found: [number, number] | null = match ? [match.index, match.index + match[0].length] : null;
     nextClose.set(name, found);
     return found;
   };
-  let out = '';
+  const parts: string[] = [];
   let position = 0;
-  for (let at = lower.indexOf('<', position); at >= 0; at = lower.indexOf('<', at + 1)) {
-    if (at < position) continue;
-    const name = REMOVED_ELEMENTS.find((candidate) => lower.startsWith(candidate, at + 1) && isTagEnd(lower[at + 1 + candidate.length]));
-    if (!name) continue;
-    const close = closeAfter(name, at + 1 + name.length);
-    if (!close) continue;
-    out += `${html.slice(position, at)} `;
+  const opening = new RegExp(REMOVED_OPENING);
+  for (let match = opening.exec(html); match; match = opening.exec(html)) {
+    const name = match[1]!.toLowerCase();
+    const close = closeAfter(name, match.index + 1 + name.length);
+    if (!close) {
+      opening.lastIndex = match.index + 1;
+      continue;
+    }
+    parts.push(html.slice(position, match.index), ' ');
     position = close[1];
-    at = position - 1;
+    opening.lastIndex = position;
   }
-  return out + html.slice(position);
+  parts.push(html.slice(position));
+  return parts.join('');
 }
 
-function replaceTags(html: string): string {
-  const lower = asciiLower(html);
-  let out = '';
+// A block tag's name right after its "<" (and "/"), as a sticky pattern: testing it at every tag
+// allocates nothing.
+const BLOCK_TAG_NAME = new RegExp(`/?(?:${[...BLOCK_TAGS].join('|')})(?=[\\s/>]|$)`, 'iy');
+
+function isBlockTag(html: string, at: number): boolean {
+  BLOCK_TAG_NAME.lastIndex = at + 1;
+  return BLOCK_TAG_NAME.test(html);
+}
+
+// The stand-ins of tags that follow each other gather into one piece, so a page made mostly
+// of markup costs a piece per stretch of text rather than two per tag. Text read as lines needs
+// no more than one stand-in for such a run: a line break when a block tag is among them, a
+// space otherwise, since lines are trimmed, runs of spaces folded and empty lines dropped.
+function replaceTags(html: string, asLines = false): string {
+  const parts: string[] = [];
   let position = 0;
+  let standIns = '';
   for (let at = html.indexOf('<'); at >= 0; at = html.indexOf('<', position)) {
     const end = html.indexOf('>', at + 1);
     if (end < 0) break;
-    let nameStart = at + 1;
-    if (lower[nameStart] === '/') nameStart++;
-    let nameEnd = nameStart;
-    while (isNameChar(lower[nameEnd])) nameEnd++;
-    const block = BLOCK_TAGS.has(lower.slice(nameStart, nameEnd)) && isTagEnd(lower[nameEnd]);
-    out += html.slice(position, at) + (block ? '\n' : ' ');
+    if (at > position) {
+      parts.push(standIns, html.slice(position, at));
+      standIns = '';
+    }
+    const standIn = isBlockTag(html, at) ? '\n' : ' ';
+    if (!asLines) standIns += standIn;
+    else if (standIns !== '\n') standIns = standIn;
     position = end + 1;
   }
-  return out + html.slice(position);
+  parts.push(standIns, html.slice(position));
+  return parts.join('');
 }
 
+const ENTITIES: Record<string, string> = { '&nbsp;': ' ', '&lt;': '<', '&gt;': '>', '&quot;': '"', '&#39;': "'", '&apos;': "'", '&amp;': '&' };
+
+// One pass: no entity can overlap another, and no replacement forms a new one, so this equals
+// replacing each form in turn with &amp; last.
 export function decodeBasicEntities(text: string): string {
-  return text
-    .replace(/&nbsp;/gi, ' ')
-    .replace(/&lt;/gi, '<')
-    .replace(/&gt;/gi, '>')
-    .replace(/&quot;/gi, '"')
-    .replace(/&#39;|&apos;/gi, "'")
-    .replace(/&amp;/gi, '&');
+  return text.replace(/&(?:nbsp|lt|gt|quot|#39|apos|amp);/gi, (entity) => ENTITIES[entity.toLowerCase()]!);
+}
+
+// The lines of markup whose comments and removed elements are gone already.
+function linesOfCleanMarkup(html: string): string[] {
+  return decodeBasicEntities(replaceTags(html, true))
+    .replace(/[ \t\u3000]+/g, ' ')
+    .split('\n')
+    .map((line) => line.trim())
+    .filter((line) => line !== '');
+}
+
+function cleanMarkup(html: string): string {
+  return removeElements(removeComments(html));
 }
 
 export function htmlToLines(html: string): string[] {
-  const text = decodeBasicEntities(replaceTags(removeElements(removeComments(html))));
-  return text
-    .split(/\r?\n/)
-    .map((line) => line.replace(/[ \t\u3000]+/g, ' ').trim())
-    .filter((line) => line !== '');
+  return linesOfCleanMarkup(cleanMarkup(html));
 }
 
 interface OpeningTag {
@@ -146,23 +194,27 @@ interface OpeningTag {
   attributes: Map<string, string>;
 }
 
+function skipSpaces(lower: string, index: number, end: number): number {
+  while (index < end && isSpaceCode(lower.charCodeAt(index))) index++;
+  return index;
+}
+
 // Reads the double-quoted attributes of the tag whose text is lower[from..end).
 function readAttributes(lower: string, html: string, from: number, end: number): Map<string, string> {
   const attributes = new Map<string, string>();
   let index = from;
   while (index < end) {
-    while (index < end && /[\s/]/.test(lower[index]!)) index++;
+    while (index < end && (isSpaceCode(lower.charCodeAt(index)) || lower[index] === '/')) index++;
     const nameStart = index;
-    while (index < end && !/[\s=/>]/.test(lower[index]!)) index++;
+    while (index < end && !isSpaceCode(lower.charCodeAt(index)) && !'=/>'.includes(lower[index]!)) index++;
     const name = lower.slice(nameStart, index);
     if (name === '') {
       index++;
       continue;
     }
-    while (index < end && /\s/.test(lower[index]!)) index++;
+    index = skipSpaces(lower, index, end);
     if (lower[index] !== '=') continue;
-    index++;
-    while (index < end && /\s/.test(lower[index]!)) index++;
+    index = skipSpaces(lower, index + 1, end);
     const quote = lower[index];
     if (quote === '"' || quote === "'") {
       const close = lower.indexOf(quote, index + 1);
@@ -170,7 +222,7 @@ function readAttributes(lower: string, html: string, from: number, end: number):
       if (quote === '"' && !attributes.has(name)) attributes.set(name, html.slice(index + 1, valueEnd));
       index = valueEnd + 1;
     } else {
-      while (index < end && !/[\s>]/.test(lower[index]!)) index++;
+      while (index < end && !isSpaceCode(lower.charCodeAt(index)) && lower[index] !== '>') index++;
     }
   }
   return attributes;
@@ -178,35 +230,70 @@ function readAttributes(lower: string, html: string, from: number, end: number):
 
 interface TagMatcher {
   name?: string;
-  // Words the tag's text must hold before its attributes are read at all.
-  hints: string[];
+  // Words (any letter case) the tag's text must hold before its attributes are read at all.
+  hints: RegExp;
+  // The attributes `accept` reads: a tag without any of them is passed over unread.
+  reads: RegExp;
   accept(tag: OpeningTag): boolean;
 }
 
-// The first opening tag each matcher takes, in page order, found in one pass over the tags.
-function findOpeningTags(html: string, lower: string, matchers: TagMatcher[]): (OpeningTag | null)[] {
-  const found: (OpeningTag | null)[] = matchers.map(() => null);
-  let remaining = matchers.length;
-  for (let at = lower.indexOf('<'); at >= 0 && remaining > 0; at = lower.indexOf('<', at + 1)) {
-    let nameEnd = at + 1;
-    if (!/[a-z]/.test(lower[nameEnd] ?? '')) continue;
-    while (isNameChar(lower[nameEnd]) || lower[nameEnd] === '-') nameEnd++;
-    const end = lower.indexOf('>', nameEnd);
-    if (end < 0) break;
-    const name = lower.slice(at + 1, nameEnd);
-    const text = lower.slice(nameEnd, end);
-    let tag: OpeningTag | undefined;
-    matchers.forEach((matcher, index) => {
-      if (found[index] || (matcher.name !== undefined && matcher.name !== name) || !matcher.hints.some((hint) => text.includes(hint))) return;
-      tag ??= { name, end: end + 1, attributes: readAttributes(lower, html, nameEnd, end) };
-      if (matcher.accept(tag)) {
-        found[index] = tag;
-        remaining--;
-      }
-    });
-    at = end;
+function isLetterCode(code: number): boolean {
+  return code >= 97 && code <= 122;
+}
+
+// The opening tag that starts at `at`, read from its own lower-cased text, or null.
+function openingTagAt(html: string, at: number, end: number): OpeningTag | null {
+  const tagText = html.slice(at, end);
+  const lower = asciiLower(tagText);
+  if (lower[0] !== '<' || !isLetterCode(lower.charCodeAt(1))) return null;
+  let nameEnd = 1;
+  while (isNameCode(lower.charCodeAt(nameEnd)) || lower.charCodeAt(nameEnd) === 45) nameEnd++;
+  return { name: lower.slice(1, nameEnd), end: end + 1, attributes: readAttributes(lower, tagText, nameEnd, lower.length) };
+}
+
+// The first opening tag, in page order, that holds one of the matcher's words and that it
+// takes. Only tags holding a word are read: a word outside any tag moves the search on to the
+// next tag, so no stretch of the page is looked at twice.
+function firstOpeningTag(html: string, matcher: TagMatcher): OpeningTag | null {
+  const hints = new RegExp(matcher.hints.source, 'gi');
+  for (let match = hints.exec(html); match; match = hints.exec(html)) {
+    const at = html.lastIndexOf('<', match.index);
+    const end = at < 0 ? -1 : html.indexOf('>', at);
+    if (end < 0) return null;
+    if (end < match.index) {
+      const next = html.indexOf('<', match.index);
+      if (next < 0) return null;
+      hints.lastIndex = next;
+      continue;
+    }
+    const tag = matcher.reads.test(html.slice(at, end)) ? openingTagAt(html, at, end) : null;
+    if (tag && (matcher.name === undefined || matcher.name === tag.name) && matcher.accept(tag)) return tag;
+    hints.lastIndex = end + 1;
   }
-  return found;
+  return null;
+}
+
+const VOID_ELEMENTS = new Set(['area', 'base', 'br', 'col', 'embed', 'hr', 'img', 'input', 'link', 'meta', 'source', 'track', 'wbr']);
+
+// The closing tag that ends the element opened before `from`, counting the element's own
+// nested openings and closings: its start and end, or the end of the page twice for an
+// element never closed (a browser ends it there too); null for an element that has no content.
+function matchingClose(lower: string, name: string, from: number): [number, number] | null {
+  if (VOID_ELEMENTS.has(name)) return null;
+  let depth = 1;
+  let open = findOpeningTag(lower, name, from);
+  let close = findClosingTag(lower, name, from);
+  while (close) {
+    if (open >= 0 && open < close[0]) {
+      depth++;
+      open = findOpeningTag(lower, name, open + 1 + name.length);
+      continue;
+    }
+    depth--;
+    if (depth === 0) return close;
+    close = findClosingTag(lower, name, close[1]);
+  }
+  return [lower.length, lower.length];
 }
 
 const classWord = (word: string) => new RegExp(`\\b${word}\\b`, 'i');
@@ -214,70 +301,89 @@ const jobdetailBox = classWord('jobdetail-box');
 const mainContent = classWord('mainContent');
 const jobDescription = /job[-_]?desc(?:ription)?|jobdetail|job-detail|position-desc/i;
 
-interface Container extends TagMatcher {
-  contentEnd(lower: string, from: number): number;
-}
-
-const containers: Container[] = [
+// Tried in this order; each is the whole element its opening tag starts.
+const containers: TagMatcher[] = [
+  { name: 'div', hints: /jobdetail-box/, reads: /class\s*=/i, accept: (tag) => jobdetailBox.test(tag.attributes.get('class') ?? '') },
+  { name: 'div', hints: /maincontent/, reads: /class\s*=/i, accept: (tag) => mainContent.test(tag.attributes.get('class') ?? '') },
   {
-    name: 'div',
-    hints: ['jobdetail-box'],
-    accept: (tag) => jobdetailBox.test(tag.attributes.get('class') ?? ''),
-    contentEnd(lower, from) {
-      for (let close = findClosingTag(lower, 'div', from); close; close = findClosingTag(lower, 'div', close[0] + 1)) {
-        let next = close[1];
-        while (next < lower.length && /\s/.test(lower[next]!)) next++;
-        if (closingTagEnd(lower, next, 'div') >= 0) return close[0];
-      }
-      return -1;
-    },
-  },
-  {
-    name: 'div',
-    hints: ['maincontent'],
-    accept: (tag) => mainContent.test(tag.attributes.get('class') ?? ''),
-    contentEnd: (lower, from) => findClosingTag(lower, 'div', from)?.[0] ?? -1,
-  },
-  {
-    hints: ['job', 'position-desc'],
+    hints: /job|position-desc/,
+    reads: /(?:class|id)\s*=/i,
     accept: (tag) => jobDescription.test(tag.attributes.get('class') ?? '') || jobDescription.test(tag.attributes.get('id') ?? ''),
-    contentEnd(lower, from) {
-      for (let at = lower.indexOf('</', from); at >= 0; at = lower.indexOf('</', at + 1)) {
-        if (/[a-z]/.test(lower[at + 2] ?? '')) return at;
-      }
-      return -1;
-    },
   },
 ];
 
-const titleTag: TagMatcher = { name: 'title', hints: [''], accept: () => true };
-
-function pageTitle(html: string, lower: string): string {
-  const [open] = findOpeningTags(html, lower, [titleTag]);
-  if (!open) return '';
-  const close = findClosingTag(lower, 'title', open.end);
+function pageTitle(html: string): string {
+  const open = /<title(?=[\s/>])/i.exec(html);
+  const openEnd = open ? html.indexOf('>', open.index) : -1;
+  if (openEnd < 0) return '';
+  const close = /<\/title\s*>/i.exec(html.slice(openEnd + 1));
   if (!close) return '';
-  return decodeBasicEntities(replaceTags(html.slice(open.end, close[0]))).trim();
+  return decodeBasicEntities(replaceTags(html.slice(openEnd + 1, openEnd + 1 + close.index))).trim();
 }
 
 function joinLines(lines: string[]): string {
   return lines.join('\n').replace(/\n{3,}/g, '\n\n').trim();
 }
 
-export function extractPageText(html: string): { title: string; text: string; fromContainer: boolean } {
-  const lower = asciiLower(html);
-  const title = pageTitle(html, lower);
-  const tags = findOpeningTags(html, lower, containers);
-  for (const [index, container] of containers.entries()) {
-    const tag = tags[index];
+interface PostingText {
+  title: string;
+  text: string;
+  fromContainer: boolean;
+  // The markup the text was read from, comments and removed elements gone.
+  markup: string;
+}
+
+function readPostingText(html: string): PostingText {
+  const title = pageTitle(html);
+  const markup = cleanMarkup(html);
+  let lower: string | undefined;
+  for (const container of containers) {
+    const tag = firstOpeningTag(markup, container);
     if (!tag) continue;
-    const end = container.contentEnd(lower, tag.end);
-    if (end <= tag.end) continue;
-    const lines = htmlToLines(html.slice(tag.end, end));
-    if (lines.join('').length >= 8) return { title, text: joinLines(lines), fromContainer: true };
+    lower ??= asciiLower(markup);
+    const close = matchingClose(lower, tag.name, tag.end);
+    if (!close) continue;
+    const content = markup.slice(tag.end, close[0]);
+    const lines = linesOfCleanMarkup(content);
+    if (lines.join('').length >= 8) return { title, text: joinLines(lines), fromContainer: true, markup: content };
   }
-  const lines = htmlToLines(html).filter((line) => !RISK_NOTICE_WORDS.some((word) => line.includes(word)));
-  return { title, text: joinLines(lines), fromContainer: false };
+  const lines = linesOfCleanMarkup(markup).filter((line) => !RISK_NOTICE_WORDS.some((word) => line.includes(word)));
+  return { title, text: joinLines(lines), fromContainer: false, markup };
+}
+
+export function extractPageText(html: string): { title: string; text: string; fromContainer: boolean } {
+  const { title, text, fromContainer } = readPostingText(html);
+  return { title, text, fromContainer };
+}
+
+// Elements beside a posting rather than of it: navigation, sidebars and the lists of links to
+// other postings, where another posting's closed mark says nothing of this one.
+const BESIDE_POSTING = ['aside', 'nav', 'li', 'a'];
+
+function withoutElements(markup: string, names: string[]): string {
+  let kept = markup;
+  for (const name of names) {
+    const lower = asciiLower(kept);
+    const parts: string[] = [];
+    let position = 0;
+    for (let open = findOpeningTag(lower, name, 0); open >= 0; open = findOpeningTag(lower, name, position)) {
+      const tagEnd = lower.indexOf('>', open);
+      const close = tagEnd < 0 ? null : matchingClose(lower, name, tagEnd + 1);
+      if (!close) break;
+      parts.push(kept.slice(position, open), ' ');
+      position = close[1];
+    }
+    parts.push(kept.slice(position));
+    kept = parts.join('');
+  }
+  return kept;
+}
+
+function isClosedPosting(posting: PostingText, fromHtml: boolean): boolean {
+  if (!containsAny(`${posting.title}\n${posting.text}`, CLOSED_POSTING_PHRASES)) return false;
+  if (!fromHtml) return true;
+  const ownText = linesOfCleanMarkup(withoutElements(posting.markup, BESIDE_POSTING)).join('\n');
+  return containsAny(`${posting.title}\n${ownText}`, CLOSED_POSTING_PHRASES);
 }
 
 export interface FetchedPage {
@@ -315,11 +421,11 @@ export function judgeFetchedPage(page: FetchedPage, sites: JobSitesConfig = jobS
     if (deniedStatus) throw new JdFetchError(statusMessage, { manualOnly: true });
     throw new JdFetchError(notWebPageMessage);
   }
-  const { title, text, fromContainer } = contentType.includes('html')
-    ? extractPageText(page.body ?? '')
-    : { title: (page.title ?? '').trim(), text: (page.body ?? '').trim(), fromContainer: false };
+  const fromHtml = contentType.includes('html');
+  const posting = fromHtml ? readPostingText(page.body ?? '') : { title: (page.title ?? '').trim(), text: (page.body ?? '').trim(), fromContainer: false, markup: '' };
+  const { title, text, fromContainer } = posting;
   const titled = `${title}\n${text}`;
-  if (containsAny(titled, CLOSED_POSTING_PHRASES)) throw new JdFetchError('这个岗位已经停止招聘或下架了，请打开原链接确认。', { manualOnly: true });
+  if (isClosedPosting(posting, fromHtml)) throw new JdFetchError('这个岗位已经停止招聘或下架了，请打开原链接确认。', { manualOnly: true });
   const postingLike = fromContainer || looksLikePosting(text);
   const lowered = titled.toLowerCase();
   if (!fromContainer && !hasDutyHeadings(text)) {
@@ -347,5 +453,5 @@ export function judgeFetchedPage(page: FetchedPage, sites: JobSitesConfig = jobS
       '这个链接打开的是网站首页或列表页，不是具体的岗位公告。请在里面点开具体岗位，复制那个详情页的链接（或者直接把公告正文粘贴进来）。',
     );
   }
-  return { title, text: cut(text, page.maxChars ?? 24000) };
+  return { title, text: cutText(text, page.maxChars ?? 24000) };
 }

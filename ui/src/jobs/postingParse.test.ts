@@ -108,3 +108,28 @@ describe('buildJobContext', () => {
     expect(hasUsableJobContext(null)).toBe(false);
   });
 });
+
+describe('cuts of a parsed posting', () => {
+  const emoji = '\u{1F600}';
+  // The emoji's first half sits on the last unit the limit allows.
+  const astride = (limit: number) => `${'字'.repeat(limit - 1)}${emoji}尾`;
+  const noLoneHalf = (text: string) => expect(text).not.toMatch(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])/);
+
+  it.each([
+    ['title', () => normalize({ title: astride(120), mustHave: ['x'] }).title, 119],
+    ['company', () => normalize({ company: astride(120), mustHave: ['x'] }).company, 119],
+    ['list item', () => normalize({ mustHave: [astride(400)] }).mustHave[0]!, 399],
+    ['keyword', () => normalize({ mustHave: ['x'], keywords: [astride(60)] }).keywords[0]!, 59],
+    ['stored text', () => normalize({ mustHave: ['x'] }, { rawText: astride(24000) }).rawText, 23999],
+  ])('the %s is cut before an emoji astride its limit', (_field, cutField, length) => {
+    const text = cutField();
+    expect(text).toHaveLength(length);
+    noLoneHalf(text);
+  });
+
+  it('the prompt keeps whole characters of a long text', () => {
+    const prompt = buildPostingParsePrompt(astride(16000), {});
+    noLoneHalf(prompt);
+    expect(prompt).toContain(`${'字'.repeat(15999)}\n---`);
+  });
+});

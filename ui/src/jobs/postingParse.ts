@@ -3,7 +3,8 @@
 import { objectOrEmpty, stringField, textListField, withAliases, type ModelSchema } from './modelSchema';
 import { postingBodyQuality } from './postingText';
 import { postingSourceOf, type JobPosting, type ParsedJobPosting, type PostingSource } from './records';
-import { cut, isRecord, stringList, trimmed, uniqueIgnoringCase } from './text';
+import { cutText } from '../lib/cutText';
+import { isRecord, stringList, trimmed, uniqueIgnoringCase } from './text';
 
 export const postingLimits = {
   title: 120,
@@ -51,7 +52,7 @@ export function buildPostingParsePrompt(text: string, hints: { title?: string; c
     if (title !== '') lines.push(`岗位名称：${title}`);
     if (company !== '') lines.push(`公司名称：${company}`);
   }
-  lines.push('', '公告正文：', '---', cut(text, PROMPT_TEXT_CHARS), '---');
+  lines.push('', '公告正文：', '---', cutText(text, PROMPT_TEXT_CHARS), '---');
   return lines.join('\n');
 }
 
@@ -99,7 +100,7 @@ function limitedList(items: unknown, count: number, chars: number): string[] {
   for (const element of items) {
     if (kept.length >= count) break;
     const text = typeof element === 'string' ? element.trim() : isRecord(element) && typeof element.text === 'string' ? element.text.trim() : '';
-    if (text !== '') kept.push(cut(text, chars));
+    if (text !== '') kept.push(cutText(text, chars));
   }
   return uniqueIgnoringCase(kept);
 }
@@ -117,18 +118,18 @@ export const noRequirementsMessage = '没能从公告里提取到岗位要求，
 export function normalizeParsedPosting(value: ParsedPostingAnswer | Record<string, unknown>, context: ParseContext): ParsedJobPosting {
   const L = postingLimits;
   const answer = value as Record<string, unknown>;
-  const modelTitle = cut(trimmed(answer.title), L.title);
+  const modelTitle = cutText(trimmed(answer.title), L.title);
   const placeholder = modelTitle === '' || modelTitle === '未命名岗位' || modelTitle === 'Untitled';
   const parsed: ParsedJobPosting = {
-    title: placeholder ? cut(context.fallbackTitle.trim(), L.title) || '未命名岗位' : modelTitle,
-    company: cut(trimmed(answer.company), L.company) || cut(context.fallbackCompany.trim(), L.company),
-    city: cut(trimmed(answer.city), L.city),
-    seniority: cut(trimmed(answer.seniority), L.seniority),
+    title: placeholder ? cutText(context.fallbackTitle.trim(), L.title) || '未命名岗位' : modelTitle,
+    company: cutText(trimmed(answer.company), L.company) || cutText(context.fallbackCompany.trim(), L.company),
+    city: cutText(trimmed(answer.city), L.city),
+    seniority: cutText(trimmed(answer.seniority), L.seniority),
     responsibilities: limitedList(answer.responsibilities, L.items, L.itemChars),
     mustHave: limitedList(answer.mustHave ?? answer.must_have, L.items, L.itemChars),
     niceToHave: limitedList(answer.niceToHave ?? answer.nice_to_have, L.items, L.itemChars),
     keywords: limitedList(answer.keywords, L.keywords, L.keywordChars),
-    rawText: cut(context.rawText, L.rawText),
+    rawText: cutText(context.rawText, L.rawText),
     url: context.url.trim(),
     source: context.source,
   };
@@ -214,7 +215,7 @@ export function buildJobContext(job: JobPosting): JobContext {
   };
   for (const [key, list] of Object.entries(lists)) if (list) context[key as keyof typeof lists] = list;
   const rawText = typeof job.rawText === 'string' ? job.rawText : '';
-  if (postingBodyQuality(rawText) === 'ok') context.jdText = cut(rawText.trim(), CONTEXT_TEXT_CHARS);
+  if (postingBodyQuality(rawText) === 'ok') context.jdText = cutText(rawText.trim(), CONTEXT_TEXT_CHARS);
   return context;
 }
 

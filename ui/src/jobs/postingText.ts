@@ -2,6 +2,7 @@
 // record of a pasted announcement.
 import type { PostingRecord } from './records';
 import { nonSpaceLength } from './text';
+import { cutText } from '../lib/cutText';
 
 export const dutyHeadings = [
   '岗位职责', '工作职责', '职责描述', '职位描述', '工作内容', '任职要求', '任职资格',
@@ -99,7 +100,7 @@ export function buildManualPosting(fields: ManualPostingFields): PostingRecord {
   const title = (fields.title ?? '').trim() || firstLine || '未命名岗位';
   // The same link, or the same title and opening text, always gives the same id, so storing a
   // paste twice updates one posting.
-  const key = url !== '' ? url : `${title}::${text.slice(0, 200)}`;
+  const key = url !== '' ? url : `${title}::${cutText(text, 200)}`;
   return {
     id: `manual:${fnv1aHex(key)}`,
     title,

@@ -6,6 +6,7 @@ import { careerProfileToSections } from '../profile/profileSections';
 import type { ParsedJobPosting } from './records';
 import { isLearningPlanSection, visibleSectionsInOrder, type EngineResume, type EngineSection } from './resume';
 import { isRecord, stringList, trimmed, unique } from './text';
+import { cutWithEllipsis } from '../lib/cutText';
 
 export interface ResumeDigest {
   name: string;
@@ -148,7 +149,7 @@ export function buildResumeDigest(resume: EngineResume | null | undefined): Resu
 }
 
 function capped(text: string): string {
-  return text.length > EVIDENCE_TEXT_CHARS ? `${text.slice(0, EVIDENCE_TEXT_CHARS)}…` : text;
+  return cutWithEllipsis(text, EVIDENCE_TEXT_CHARS);
 }
 
 function filledStrings(value: unknown): string[] {

@@ -10,7 +10,8 @@ import { firstPresent, objectOrEmpty, stringField, type ModelSchema } from './mo
 import type { ParsedJobPosting } from './records';
 import type { EngineResume } from './resume';
 import { collectProfileEvidence, collectResumeEvidence, rankEvidenceForJob, type EvidenceItem } from './resumeEvidence';
-import { asError, cut, isRecord, unique } from './text';
+import { cutText } from '../lib/cutText';
+import { asError, isRecord, unique } from './text';
 
 export const tailoringLimits = { summaryChars: 160, maxBulletChars: 96, maxBulletsPerItem: 4, maxBulletsTotal: 12 } as const;
 const LOOKED_AT = 20;
@@ -85,7 +86,7 @@ export function buildTailorPrompt(job: ParsedJobPosting, evidence: EvidenceItem[
     prompt += `\n分节 type 约定（type 写错会导致建议无法写回简历）：\n${lines.join('\n')}\n`;
   }
   const instruction = (options.instruction ?? '').trim();
-  if (instruction !== '') prompt += `\n用户额外要求：${cut(instruction, 600)}\n`;
+  if (instruction !== '') prompt += `\n用户额外要求：${cutText(instruction, 600)}\n`;
   const sentEvidence = evidence.map((item) => ({
     id: item.id,
     sectionType: item.sectionType,
@@ -227,7 +228,7 @@ export function validateTailoring(answer: TailorAnswer, context: ValidationConte
     for (const point of points.slice(0, LOOKED_AT)) {
       const checked = checkPoint(point, target);
       if (!checked || checked.text.length > maxChars) {
-        const shown = cut(point.text.trim(), 90);
+        const shown = cutText(point.text.trim(), 90);
         drop(shown === '' ? '已移除缺少岗位要求或原文证据的建议。' : `已移除无法核验的建议「${shown}」`);
         continue;
       }
@@ -250,11 +251,11 @@ export function validateTailoring(answer: TailorAnswer, context: ValidationConte
   const sections = new Map<string, TailoredSection>();
   let bulletsAdded = 0;
   for (const answerSection of answer.sections.slice(0, LOOKED_AT)) {
-    const type = cut(answerSection.type.trim(), 60);
+    const type = cutText(answerSection.type.trim(), 60);
     if (!(TAILORED_TYPES as readonly string[]).includes(type)) continue;
     let section = sections.get(type);
     if (!section) {
-      section = { type, title: cut(answerSection.title.trim(), 60), items: [] };
+      section = { type, title: cutText(answerSection.title.trim(), 60), items: [] };
       sections.set(type, section);
     }
     for (const answerItem of answerSection.items.slice(0, LOOKED_AT)) {
@@ -294,7 +295,7 @@ export function validateTailoring(answer: TailorAnswer, context: ValidationConte
     if (sentence) acceptable.add(sentence);
   }
   const proposed = answer.learningPlan
-    .map((item) => cut(item.trim(), 400))
+    .map((item) => cutText(item.trim(), 400))
     .filter((item) => item !== '')
     .slice(0, 10);
   const learning = buildLearningPlan(proposed.filter((item) => acceptable.has(item)));

@@ -51,6 +51,19 @@ describe('applyTailoringToSections', () => {
     expect(items[1]).toEqual(sections[2]!.content.items && (sections[2]!.content.items as unknown[])[1]);
   });
 
+  it('reads bullets stored as one string as one bullet before', () => {
+    const stored = sections.map((candidate) =>
+      candidate.id === 's-work'
+        ? { ...candidate, content: { items: (candidate.content.items as Record<string, unknown>[]).map((item) => (item.id === 'w1' ? { ...item, highlights: '用 Excel 建模预测销量' } : item)) } }
+        : candidate,
+    );
+    const { tailored, evidence } = tailoringFor(stored, answer);
+    const { updates, changes } = applyTailoringToSections(stored, tailored, { evidence, job });
+    const change = changes.find((candidate) => candidate.itemId === 'w1');
+    expect([change?.before, change?.bullets]).toEqual([['用 Excel 建模预测销量'], ['用 Excel 建模预测销量。']]);
+    expect((updates['s-work']!.items as Record<string, unknown>[])[0]!.highlights).toEqual(['用 Excel 建模预测销量。']);
+  });
+
   it('proposes nothing for an entry deleted since, or without the evidence argument', () => {
     const { tailored, evidence } = tailoringFor(sections, answer);
     const edited = sections.map((candidate) => (candidate.id === 's-work' ? { ...candidate, content: { items: [] } } : candidate));

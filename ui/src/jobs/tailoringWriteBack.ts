@@ -22,6 +22,13 @@ export function mergeBullets(fresh: string[], existing: string[]): string[] {
   return [...fresh, ...existing.filter((bullet) => !freshKeys.has(normalizeSentence(bullet)))];
 }
 
+// Older entries hold their bullets as one string: that is one bullet, kept in the proposal and
+// shown as what was there before.
+function storedBullets(value: unknown): string[] {
+  if (typeof value === 'string') return value.trim() === '' ? [] : [value];
+  return stringList(value);
+}
+
 function sameList(a: string[], b: string[]): boolean {
   return a.length === b.length && a.every((item, index) => item === b[index]);
 }
@@ -73,7 +80,7 @@ export function applyTailoringToSections(
         if (index < 0) continue;
         const entry = list[index] as Record<string, unknown>;
         const field = section.type === 'skills' ? 'skills' : 'highlights';
-        const before = stringList(entry[field]);
+        const before = storedBullets(entry[field]);
         const bullets = mergeBullets(item.bullets, before);
         if (!sameList(bullets, before)) {
           const nextList = [...list];

@@ -1,13 +1,9 @@
 // Small text and value helpers shared by the jobs engine. Every length here is a count of
-// UTF-16 code units, the unit the stored limits are written in.
+// UTF-16 code units, the unit the stored limits are written in; texts are cut with cutText.
 import { errorText } from '../lib/errorText';
 
 export function isRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
-export function cut(text: string, limit: number): string {
-  return text.length > limit ? text.slice(0, limit) : text;
 }
 
 // The text of a value that should be a string; anything else reads as empty.

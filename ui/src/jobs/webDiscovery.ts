@@ -9,7 +9,8 @@ import { fnv1aHex } from './postingText';
 import type { PostingRecord, Track } from './records';
 import type { EngineResume } from './resume';
 import { buildResumeDigest, type ResumeDigest } from './resumeEvidence';
-import { cut, isRecord, trimmed } from './text';
+import { cutText } from '../lib/cutText';
+import { isRecord, trimmed } from './text';
 import { assertWebToolSuccess, readWebToolResult, WebSearchError } from './webSearchError';
 
 export const trackSearchWords: Record<Track, string> = { campus: '校园招聘', intern: '实习', social: '招聘' };
@@ -199,7 +200,7 @@ export function toDiscoveredPosting(result: WebSearchResult): PostingRecord & { 
   const note = (result.summary || result.snippet || '').trim();
   return {
     id: `web:${fnv1aHex(normalizeResultUrl(result.url))}`,
-    title: cut(result.title.trim(), 200) || result.siteName || '未命名岗位',
+    title: cutText(result.title.trim(), 200) || result.siteName || '未命名岗位',
     url: result.url,
     company: guessCompanyFromSite(result.siteName),
     city: '',
@@ -228,7 +229,7 @@ export async function runWebDiscoveryQuery(query: string, question: string, dige
   const items: DiscoveredPosting[] = kept.map((entry) => {
     const key = normalizeResultUrl(entry.url);
     const first = results.find((candidate) => normalizeResultUrl(candidate.url) === key) ?? entry;
-    const extraText = cut([first.snippet, first.summary ?? ''].filter((text) => text !== '').join('\n'), EXTRA_TEXT_CHARS);
+    const extraText = cutText([first.snippet, first.summary ?? ''].filter((text) => text !== '').join('\n'), EXTRA_TEXT_CHARS);
     const posting = toDiscoveredPosting(entry);
     return { ...posting, ...scorePostingFit(posting, { profile: digest, target: params.keyword, track: params.track, expectedCity: params.city, extraText }) };
   });

@@ -1,7 +1,7 @@
 // The jobs page: the Radar, Paste and Library tabs over one shared state, and the detail view
 // of a library posting in their place while one is open.
 import { ClipboardPaste, Library, Radar } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { AiGenerateDialog } from '../../ai/tasks/AiGenerateDialog';
 import { useConfirm } from '../../components/confirm/ConfirmProvider';
@@ -12,7 +12,7 @@ import { cn } from '../../lib/cn';
 import { errorText } from '../../lib/errorText';
 import type { CareerProfile } from '../../records/careerProfile';
 import type { Resume } from '../../records/document';
-import { deletePosting, deletePostings, listLibraryPostings, resumeDigestOf, type JobsLibraryPage } from '../postingIntake';
+import { deletePosting, deletePostings, getPosting, listLibraryPostings, resumeDigestOf, type JobsLibraryPage } from '../postingIntake';
 import type { ResumeDigest } from '../resumeEvidence';
 import type { JobPosting } from '../records';
 import { JobDetailView } from './JobDetailView';
@@ -63,7 +63,10 @@ export function JobsPage() {
   const [filters, setFilters] = useState<LibraryFilters>(initialLibraryFilters);
   const [selection, setSelection] = useState<Set<string>>(new Set());
   const [batchDeleting, setBatchDeleting] = useState(false);
-  const [openPostingId, setOpenPostingId] = useState<string | null>(null);
+  // The posting the detail view shows, read by its id when the user opens it: wherever it was
+  // shown, whether or not the library's filters list it. Only an open sets it.
+  const [openedPosting, setOpenedPosting] = useState<JobPosting | null>(null);
+  const openRequest = useRef(0);
   const [linkedResumeId, setLinkedResumeId] = useState(() => readLastResumeId(resumes.map((resume) => resume.id)));
   const [profileDocument, setProfileDocument] = useState<Resume | null>(null);
   const [generationTarget, setGenerationTarget] = useState<string | null>(null);
@@ -111,6 +114,21 @@ export function JobsPage() {
     [filters, library.items, t],
   );
 
+  const openPostingById = async (id: string) => {
+    const request = ++openRequest.current;
+    setActionError('');
+    const posting = await getPosting(id);
+    // A later open, a close or a delete meanwhile wins over this one.
+    if (request !== openRequest.current) return;
+    if (posting) setOpenedPosting(posting);
+    else setActionError(t('jobs.library.openFailed'));
+  };
+
+  const closePosting = () => {
+    openRequest.current += 1;
+    setOpenedPosting(null);
+  };
+
   const toggle = (id: string) =>
     setSelection((selected) => {
       const next = new Set(selected);
@@ -131,7 +149,7 @@ export function JobsPage() {
     let failure = '';
     try {
       await deletePosting(posting.id);
-      if (openPostingId === posting.id) setOpenPostingId(null);
+      if (openedPosting?.id === posting.id) closePosting();
     } catch (error) {
       failure = failureText(t, 'jobs.library.deleteFailed', error);
     }
@@ -162,7 +180,8 @@ export function JobsPage() {
     setBatchDeleting(false);
   };
 
-  const openPosting = openPostingId ? library.items.find((item) => item.id === openPostingId) ?? null : null;
+  // A listed copy is the one the last reload read, so it is preferred while it is listed.
+  const openPosting = openedPosting ? library.items.find((item) => item.id === openedPosting.id) ?? openedPosting : null;
   const generationDialog = <AiGenerateDialog open={generationTarget !== null} jobId={generationTarget} onClose={() => setGenerationTarget(null)} />;
 
   return (
@@ -175,7 +194,7 @@ export function JobsPage() {
           linkedResumeId={linkedResumeId}
           onLinkedResumeChange={setLinkedResumeId}
           onBack={() => {
-            setOpenPostingId(null);
+            closePosting();
             void reload();
           }}
           onGenerate={setGenerationTarget}
@@ -211,7 +230,7 @@ export function JobsPage() {
               profile={profileDocument}
               digest={digest}
               reloadLibrary={() => reload()}
-              openLibraryPosting={(id) => void reload().then(() => setOpenPostingId(id))}
+              openLibraryPosting={(id) => void openPostingById(id)}
               onPreviewChange={setPreviewOpen}
             />
           </div>
@@ -231,7 +250,7 @@ export function JobsPage() {
               onSelectAll={() => setSelection(new Set(library.items.map((item) => item.id)))}
               onBatchDelete={() => void deleteSelected()}
               onDelete={(posting) => void deleteOne(posting)}
-              onOpen={setOpenPostingId}
+              onOpen={(id) => void openPostingById(id)}
               onGenerate={setGenerationTarget}
             />
           </div>

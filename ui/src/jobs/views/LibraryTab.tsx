@@ -164,12 +164,20 @@ function LibraryRow({ posting, selected, onToggle, onOpen, onDelete, onGenerate 
         onChange={() => onToggle(posting.id)}
       />
       <FileText className="size-4 shrink-0 text-emerald-600" />
-      <div className="min-w-0 flex-1">
-        <p className="truncate text-sm font-medium">{posting.title}</p>
-        <p className="truncate text-xs text-zinc-500">
+      {/* The row's keyboard way in: a button named by the posting, opening it on Enter or Space. */}
+      <button
+        type="button"
+        className="min-w-0 flex-1 rounded text-left focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-emerald-600"
+        onClick={(event) => {
+          event.stopPropagation();
+          onOpen(posting.id);
+        }}
+      >
+        <span className="block truncate text-sm font-medium">{posting.title}</span>
+        <span className="block truncate text-xs text-zinc-500">
           {posting.company || '—'} · {posting.city || '—'}
-        </p>
-      </div>
+        </span>
+      </button>
       <span className={`${badge} bg-zinc-100 text-zinc-600 dark:bg-zinc-800 dark:text-zinc-300`}>{sourceText}</span>
       {isParsed(posting) && <span className={`${badge} bg-emerald-50 text-emerald-700 dark:bg-emerald-950/60 dark:text-emerald-300`}>{t('jobs.library.parsed')}</span>}
       {text === 'thin' && (

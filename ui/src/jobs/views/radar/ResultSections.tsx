@@ -72,9 +72,18 @@ export function WebSection({ actions }: { actions: ResultActions }) {
 export function OfficialList({ actions }: { actions: ResultActions }) {
   const { t } = useTranslation();
   const results = useRadarStore((state) => state.officialResults);
+  const notConfigured = useRadarStore((state) => state.officialNotConfigured);
   const filters = useRadarStore((state) => state.filters);
   const visible = useMemo(() => (results ? filterAndSortResults(results, filters) : []), [results, filters]);
-  if (filters.source === 'web' || !results) return null;
+  if (filters.source === 'web') return null;
+  if (notConfigured) {
+    return (
+      <p className="rounded-lg border border-vq-line bg-zinc-50 p-3 text-sm text-zinc-600 dark:bg-zinc-900 dark:text-zinc-300" data-testid="radar-official-not-configured">
+        {t('jobs.search.officialNotConfigured')}
+      </p>
+    );
+  }
+  if (!results) return null;
   if (results.length === 0) return <p className="text-sm text-zinc-500">{t('jobs.search.empty')}</p>;
   if (visible.length === 0) return <p className="text-sm text-zinc-500">{t('jobs.search.filterEmpty')}</p>;
   return (

@@ -111,6 +111,19 @@ describe('the search', () => {
     expect(state()).toMatchObject({ webError: 'not_configured', officialBusy: false, webBusy: false, officialResults: null });
   });
 
+  it('says the site is not configured, not that it failed, while its address is a placeholder', async () => {
+    bridge = installFakeBridge({
+      jobs_fetch_ncss: () => {
+        throw '国家大学生就业服务平台的地址尚未配置，暂时不能搜索官方岗位。';
+      },
+      jobs_web_search: () => webReply(link),
+    });
+    updateRadar({ keyword: '数据分析师' });
+    await runRadarSearch(null);
+    expect(state()).toMatchObject({ officialNotConfigured: true, searchError: '', officialBusy: false, officialResults: null });
+    expect(state().webResults?.map((item) => item.url)).toEqual([link]);
+  });
+
   it('keeps the old official results on a failure and closes an open preview on success', async () => {
     bridge = installFakeBridge({ jobs_fetch_ncss: () => officialReply, jobs_web_search: () => webReply(link) });
     updateRadar({ keyword: '数据分析师' });
@@ -124,6 +137,25 @@ describe('the search', () => {
     await runRadarSearch(null);
     expect(state().searchError).toBe('国家大学生就业服务平台暂时不可用。');
     expect(state().officialResults).toHaveLength(1);
+  });
+
+  it('drops what a search of an earlier visit finds out after the page was left', async () => {
+    const official: ((value: unknown) => void)[] = [];
+    const web: ((value: unknown) => void)[] = [];
+    bridge = installFakeBridge({ jobs_fetch_ncss: () => new Promise((resolve) => official.push(resolve)), jobs_web_search: () => new Promise((resolve) => web.push(resolve)) });
+    updateRadar({ keyword: '数据分析师' });
+    const search = runRadarSearch(null);
+    await vi.waitFor(() => expect(official.length * web.length).toBeGreaterThan(0));
+    const [earlierOfficial, earlierWeb] = [official.length, web.length];
+    resetRadarState();
+    // The next visit searches too: its first web discovery must not take the old one's answer.
+    updateRadar({ keyword: '算法工程师' });
+    void runRadarSearch(null);
+    await vi.waitFor(() => expect(web.length).toBeGreaterThan(earlierWeb));
+    official.slice(0, earlierOfficial).forEach((resolve) => resolve(officialReply));
+    web.slice(0, earlierWeb).forEach((resolve) => resolve(webReply('https://jobs.example.com/old')));
+    await search;
+    expect(state()).toMatchObject({ keyword: '算法工程师', officialBusy: true, webBusy: true, officialResults: null, webResults: null });
   });
 
   it('drops the web results of a search that a newer one overtook', async () => {

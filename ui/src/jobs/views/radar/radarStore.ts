@@ -4,6 +4,7 @@
 import { create } from 'zustand';
 import { errorText } from '../../../lib/errorText';
 import type { ParseOptions } from '../../parseJob';
+import { officialSiteNotConfiguredMessage } from '../../officialJobs';
 import { addPostingToLibrary, searchOfficialPostings } from '../../postingIntake';
 import type { Track } from '../../records';
 import type { EngineResume } from '../../resume';
@@ -29,6 +30,8 @@ export interface RadarState {
   track: Track;
   officialResults: RadarResult[] | null;
   officialBusy: boolean;
+  // The graduate-jobs site has no real address in this build: said plainly, not as a failure.
+  officialNotConfigured: boolean;
   searchError: string;
   webResults: RadarResult[] | null;
   webBusy: boolean;
@@ -46,6 +49,9 @@ export interface RadarState {
   fetchedBySearch: boolean;
   // Moved by every search: a web discovery that finishes after a newer search started is dropped.
   webGeneration: number;
+  // Moved each time the page is left: what a search or an add of an earlier visit finds out
+  // later is dropped, so it never shows up in the next visit.
+  visit: number;
 }
 
 export const initialRadarState: RadarState = {
@@ -54,6 +60,7 @@ export const initialRadarState: RadarState = {
   track: 'campus',
   officialResults: null,
   officialBusy: false,
+  officialNotConfigured: false,
   searchError: '',
   webResults: null,
   webBusy: false,
@@ -70,12 +77,21 @@ export const initialRadarState: RadarState = {
   previewFetching: false,
   fetchedBySearch: false,
   webGeneration: 0,
+  visit: 0,
 };
 
 export const useRadarStore = create<RadarState>(() => ({ ...initialRadarState }));
 
 export function resetRadarState(): void {
-  useRadarStore.setState({ ...initialRadarState });
+  useRadarStore.setState((state) => ({ ...initialRadarState, visit: state.visit + 1 }));
+}
+
+// A setter that does nothing once the visit it was made in has ended.
+function stateOfThisVisit(): (change: Partial<RadarState> | ((state: RadarState) => Partial<RadarState>)) => void {
+  const visit = useRadarStore.getState().visit;
+  return (change) => {
+    if (useRadarStore.getState().visit === visit) useRadarStore.setState(change);
+  };
 }
 
 export function updateRadar(change: Partial<RadarState>): void {
@@ -96,19 +112,24 @@ export async function runRadarSearch(profile: EngineResume | null): Promise<void
   if (!canSearch(state)) return;
   const { keyword, city, track } = state;
   const webGeneration = state.webGeneration + 1;
-  useRadarStore.setState({ searchError: '', webError: null, officialBusy: true, webBusy: true, webResults: null, droppedListings: 0, webGeneration });
+  useRadarStore.setState({ searchError: '', officialNotConfigured: false, webError: null, officialBusy: true, webBusy: true, webResults: null, droppedListings: 0, webGeneration });
+  const settle = stateOfThisVisit();
 
   const official = searchOfficialPostings({ keyword, city, track, limit: OFFICIAL_LIMIT, resume: profile }).then(
-    (result) => useRadarStore.setState({ officialResults: result.items, officialBusy: false, ...closedPreview }),
-    (failure: unknown) => useRadarStore.setState({ searchError: errorText(failure), officialBusy: false }),
+    (result) => settle({ officialResults: result.items, officialBusy: false, ...closedPreview }),
+    (failure: unknown) => {
+      const message = errorText(failure);
+      if (message === officialSiteNotConfiguredMessage) settle({ officialNotConfigured: true, officialBusy: false });
+      else settle({ searchError: message, officialBusy: false });
+    },
   );
   const current = () => useRadarStore.getState().webGeneration === webGeneration;
   const web = discoverWebPostings({ keyword, city, track, limit: WEB_LIMIT, resume: profile }).then(
     (result) => {
-      if (current()) useRadarStore.setState({ webResults: result.items, droppedListings: result.droppedListings, webBusy: false });
+      if (current()) settle({ webResults: result.items, droppedListings: result.droppedListings, webBusy: false });
     },
     (failure: unknown) => {
-      if (current()) useRadarStore.setState({ webError: webErrorCodeOf(failure), webBusy: false });
+      if (current()) settle({ webError: webErrorCodeOf(failure), webBusy: false });
     },
   );
   await Promise.all([official, web]);
@@ -129,20 +150,21 @@ export function closePreview(): void {
 export async function addResultToLibrary(item: RadarResult, task: RadarTask, reloadLibrary: () => Promise<unknown>, pendingParseText: string): Promise<void> {
   if (useRadarStore.getState().addingId !== null) return;
   useRadarStore.setState({ addingId: item.id, addStatus: null, addFailed: false });
+  const settle = stateOfThisVisit();
   const options = task.start();
   try {
     const outcome = await addPostingToLibrary(item, options);
     if (outcome.parsed) task.finishStep();
     else task.failStep(outcome.parseError || pendingParseText);
-    useRadarStore.setState((state) => ({ addedIds: state.addedIds.includes(item.id) ? state.addedIds : [...state.addedIds, item.id] }));
+    settle((state) => ({ addedIds: state.addedIds.includes(item.id) ? state.addedIds : [...state.addedIds, item.id] }));
     await reloadLibrary().catch(() => undefined);
-    useRadarStore.setState({ addStatus: { key: outcome.parsed ? 'jobs.search.addedParsed' : 'jobs.search.addedPendingParse' } });
+    settle({ addStatus: { key: outcome.parsed ? 'jobs.search.addedParsed' : 'jobs.search.addedPendingParse' } });
   } catch (failure) {
     const message = errorText(failure);
     task.failStep(message);
-    useRadarStore.setState({ addStatus: { text: message }, addFailed: true });
+    settle({ addStatus: { text: message }, addFailed: true });
   } finally {
-    useRadarStore.setState({ addingId: null });
+    settle({ addingId: null });
   }
 }
 
