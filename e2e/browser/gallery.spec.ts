@@ -1,5 +1,6 @@
-import { expect, test, type Page } from '@playwright/test';
+import { expect, test, type Locator, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument, type Answer } from './bridgeDouble';
+import { harnessOrigin } from './origins';
 import { documentRecord, documentSummary, everySection } from './resumeFixtures';
 
 const created = documentRecord({ ...documentSummary('doc-new', 'New Resume', Date.parse('2026-03-01T08:00:00Z')), template: 'startup' }, everySection);
@@ -42,6 +43,26 @@ test('the gallery shows every template by category, each drawn with the sample r
   await expect(dialog).toBeVisible();
   await page.getByTestId('template-preview-overlay').click({ position: { x: 5, y: 5 } });
   await expect(dialog).toHaveCount(0);
+});
+
+// What the gallery shows of a template is what prints: every section keeps the section spacing
+// in both, the last one too.
+test('the recruit card spaces its sections as its printed page does', async ({ page, context }) => {
+  const spacing = (sections: Locator) => sections.evaluateAll((items) => items.map((item) => getComputedStyle(item).marginBottom));
+  await openGallery(page);
+  await card(page, 'recruit').scrollIntoViewIfNeeded();
+  const drawn = card(page, 'recruit').locator('[data-theme-scope] > div > [data-section]');
+  await expect(drawn.first()).toBeVisible();
+  const shown = await spacing(drawn);
+
+  const printer = await context.newPage();
+  await printer.goto(`${harnessOrigin}/templates.html`);
+  const html = await printer.evaluate(() => window.buildPrint(window.gallerySample('recruit'), true));
+  await printer.emulateMedia({ media: 'print' });
+  await printer.setContent(html);
+  const printed = await spacing(printer.locator('.resume-export > div > [data-section]'));
+  expect(printed.at(-1)).toBe('16px');
+  expect(shown).toEqual(printed);
 });
 
 test('using a template creates a resume with it and opens the editor on it', async ({ page }) => {

@@ -53,7 +53,7 @@ Result<std::string> required_string(const JsonValue& object, const char* key,
 
 }  // namespace
 
-Result<std::string> format_publication_date(std::string_view text) {
+Result<std::string> normalize_publication_date(std::string_view text) {
   const auto invalid = [&] {
     return failure("'" + std::string(text) + "' is not an RFC 3339 date and time");
   };
@@ -76,28 +76,28 @@ Result<std::string> format_publication_date(std::string_view text) {
     ++at;
     while (at < text.size() && text[at] >= '0' && text[at] <= '9') fraction += text[at++];
     if (fraction.empty()) return invalid();
-    // Nanoseconds are the finest the date keeps.
-    if (fraction.size() > 9) fraction.resize(9);
+    // Milliseconds are the finest a date of the interface holds, and the form with exactly
+    // three digits is the one every web engine is bound to read.
+    fraction.resize(3, '0');
   }
-  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  if (fraction.empty()) fraction = "0";
 
-  char sign = '+';
-  int offset_hours = 0, offset_minutes = 0;
-  const bool utc = expect(text, at, "Zz");
-  if (!utc) {
+  std::string offset = "Z";
+  if (!expect(text, at, "Zz")) {
     if (at >= text.size() || (text[at] != '+' && text[at] != '-')) return invalid();
-    sign = text[at++];
+    const char sign = text[at++];
+    int offset_hours = 0, offset_minutes = 0;
     if (!read_digits(text, at, 2, offset_hours) || !expect(text, at, ":") ||
         !read_digits(text, at, 2, offset_minutes) || offset_hours > 23 || offset_minutes > 59) {
       return invalid();
     }
     // "-00:00" names no offset; it reads as UTC.
-    if (offset_hours == 0 && offset_minutes == 0) sign = '+';
+    if (offset_hours != 0 || offset_minutes != 0) {
+      offset = fmt::format("{}{:02}:{:02}", sign, offset_hours, offset_minutes);
+    }
   }
   if (at != text.size()) return invalid();
-  return fmt::format("{:04}-{:02}-{:02} {}:{:02}:{:02}.{} {}{:02}:{:02}:00", year, month, day, hour,
-                     minute, second, fraction, sign, offset_hours, offset_minutes);
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}{}", year, month, day, hour, minute,
+                     second, fraction.empty() ? "" : "." + fraction, offset);
 }
 
 Result<UpdateManifest> read_update_manifest(std::string_view text) {
@@ -113,9 +113,9 @@ Result<UpdateManifest> read_update_manifest(std::string_view text) {
   manifest.notes = QV_TRY(optional_string(manifest.raw, "notes"));
   const std::optional<std::string> pub_date = QV_TRY(optional_string(manifest.raw, "pub_date"));
   if (pub_date) {
-    auto formatted = format_publication_date(*pub_date);
-    if (!formatted) return failure("the update manifest's pub_date " + formatted.error());
-    manifest.pub_date = std::move(*formatted);
+    auto normalized = normalize_publication_date(*pub_date);
+    if (!normalized) return failure("the update manifest's pub_date " + normalized.error());
+    manifest.pub_date = std::move(*normalized);
   }
   return manifest;
 }

@@ -11,16 +11,20 @@ namespace {
 
 using qv::test::error_of;
 
-TEST(AppUpdateManifest, PublicationDatesTakeTheDisplayForm) {
+// The interface parses and formats the date itself, so it gets RFC 3339 in the form its date
+// parser is bound to read, never a display text.
+TEST(AppUpdateManifest, PublicationDatesAreSentAsRfc3339) {
   struct Case {
     std::string_view input;
     std::string_view output;
   };
   const Case cases[] = {
-      {"2025-01-15T08:30:00Z", "2025-01-15 8:30:00.0 +00:00:00"},
-      {"2025-01-15T08:30:00.250+08:00", "2025-01-15 8:30:00.25 +08:00:00"},
-      {"2024-02-29t23:59:59.123456789123-05:30", "2024-02-29 23:59:59.123456789 -05:30:00"},
-      {"0999-12-01T00:00:07.000-00:00", "0999-12-01 0:00:07.0 +00:00:00"},
+      {"2026-03-05T00:07:09.100-05:30", "2026-03-05T00:07:09.100-05:30"},
+      {"2025-01-15T08:30:00Z", "2025-01-15T08:30:00Z"},
+      {"2025-01-15 08:30:00.25+08:00", "2025-01-15T08:30:00.250+08:00"},
+      {"2024-02-29t23:59:59.123456789123-05:30", "2024-02-29T23:59:59.123-05:30"},
+      {"0999-12-01T00:00:07.5-00:00", "0999-12-01T00:00:07.500Z"},
+      {"2025-01-15T08:30:00+00:00", "2025-01-15T08:30:00Z"},
       {"2025-02-29T00:00:00Z", ""},
       {"2025-01-15T24:00:00Z", ""},
       {"2025-01-15T08:30:00", ""},
@@ -29,12 +33,12 @@ TEST(AppUpdateManifest, PublicationDatesTakeTheDisplayForm) {
       {"2025-01-15T08:30:00+0800", ""},
   };
   for (const Case& c : cases) {
-    const auto formatted = qv::app::format_publication_date(c.input);
+    const auto normalized = qv::app::normalize_publication_date(c.input);
     if (c.output.empty()) {
-      EXPECT_EQ(error_of(formatted),
+      EXPECT_EQ(error_of(normalized),
                 "'" + std::string(c.input) + "' is not an RFC 3339 date and time");
     } else {
-      EXPECT_EQ(formatted.value_or("failed"), c.output) << c.input;
+      EXPECT_EQ(normalized.value_or("failed"), c.output) << c.input;
     }
   }
 }

@@ -65,7 +65,7 @@ class AppUpdateTest : public ::testing::Test {
     qv::JsonValue document;
     document["version"] = version;
     document["notes"] = "Faster start";
-    document["pub_date"] = "2025-01-15T08:30:00Z";
+    document["pub_date"] = "2026-03-05T00:07:09.100-05:30";
     document["platforms"]["windows-x86_64"] = {{"url", "https://elsewhere.invalid/w.exe"},
                                                {"signature", "x"}};
     document["platforms"]["linux-x86_64"] = {{"url", service.url(std::string(package_path))},
@@ -157,8 +157,8 @@ TEST_F(AppUpdateTest, CheckFindsANewerVersionOnThePlatformFeed) {
       check_json_without_time(*check),
       fmt::format("{{\"checkedAtEpochMs\":0,\"updateAvailable\":true,\"currentVersion\":"
                   "\"1.8.12\",\"latestVersion\":\"1.9.0\",\"target\":\"linux-x86_64\","
-                  "\"downloadUrl\":\"{}\",\"notes\":\"Faster start\",\"pubDate\":\"2025-01-15 "
-                  "8:30:00.0 +00:00:00\",\"force\":true,\"minSupportedVersion\":\"1.7.0\"}}",
+                  "\"downloadUrl\":\"{}\",\"notes\":\"Faster start\",\"pubDate\":"
+                  "\"2026-03-05T00:07:09.100-05:30\",\"force\":true,\"minSupportedVersion\":\"1.7.0\"}}",
                   service.url("/packages/q.exe")));
   const auto requests = service.requests();
   ASSERT_EQ(requests.size(), 1u);

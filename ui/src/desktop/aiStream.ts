@@ -4,7 +4,7 @@
 // keep only their own request's events and settle exactly once.
 import { listenDesktopEvent } from './bridge';
 import { warnFallback } from './callStyles';
-import { jobsRunJsonStream, parseMarkdownResumeStream, startAiPromptStream } from './client';
+import { cancelAiStream, jobsRunJsonStream, parseMarkdownResumeStream, startAiPromptStream } from './client';
 
 export const AI_STREAM_EVENT = 'desktop://ai-stream';
 // Every AI request of the interface goes to the platform relay, which stands as provider and model.
@@ -161,9 +161,36 @@ export async function runDesktopStream(start: (requestId: string) => Promise<unk
   return call.promise;
 }
 
-export async function parseMarkdownResumeViaStream(input: Record<string, unknown>, options: DesktopStreamOptions = {}): Promise<unknown> {
-  const text = await runDesktopStream((requestId) => parseMarkdownResumeStream({ ...input, requestId }), options);
-  return JSON.parse(text);
+export interface MarkdownParseOptions extends DesktopStreamOptions {
+  signal?: AbortSignal;
+}
+
+// Aborting asks the host to stop the stream, so the model stops running (and costing); the call
+// still settles only when the stream has ended, with its end or its error.
+export async function parseMarkdownResumeViaStream(input: Record<string, unknown>, options: MarkdownParseOptions = {}): Promise<unknown> {
+  const { signal } = options;
+  let requestId = '';
+  let started: Promise<unknown> | null = null;
+  // The host stops only a stream it runs, so the cancel waits for the start's answer; a start
+  // that failed left nothing to stop.
+  const cancel = () => {
+    started?.then(
+      () => cancelAiStream(requestId).catch((error: unknown) => console.warn('Failed to cancel the AI stream:', error)),
+      () => undefined,
+    );
+  };
+  signal?.addEventListener('abort', cancel, { once: true });
+  try {
+    const text = await runDesktopStream((id) => {
+      if (signal?.aborted) return Promise.reject(new Error(LISTENER_DISPOSED));
+      requestId = id;
+      started = parseMarkdownResumeStream({ ...input, requestId: id });
+      return started;
+    }, options);
+    return JSON.parse(text);
+  } finally {
+    signal?.removeEventListener('abort', cancel);
+  }
 }
 
 export async function runJobsJsonStream(input: Record<string, unknown>, options: DesktopStreamOptions = {}): Promise<string> {

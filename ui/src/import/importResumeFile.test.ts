@@ -13,7 +13,7 @@ afterEach(() => bridge?.remove());
 interface HostScript {
   answer?: string;
   masking?: boolean;
-  // Leaves the prompt stream running until the test cancels it.
+  // Leaves the prompt or Markdown stream running until the test ends it.
   hold?: boolean;
   markdownDocument?: unknown;
 }
@@ -33,8 +33,10 @@ function host(script: HostScript = {}) {
     parse_markdown_resume_stream: (args) => {
       const { requestId, locale } = args.input as { requestId: string; locale: string };
       const document = script.markdownDocument ?? { title: '王芳', template: 'classic', language: locale, sections: [{ sectionType: 'personal_info', title: '个人信息', content: { fullName: '王芳' } }, { sectionType: 'skills', title: '专业技能', content: { categories: [] } }] };
-      emitLater(requestId, 'started');
-      emitLater(requestId, 'completed', { accumulatedText: JSON.stringify(document) });
+      if (!script.hold) {
+        emitLater(requestId, 'started');
+        emitLater(requestId, 'completed', { accumulatedText: JSON.stringify(document) });
+      }
       return { requestId };
     },
     cancel_ai_stream: () => null,
@@ -149,6 +151,31 @@ describe('importResumeFile', () => {
     await expect(run).rejects.toBeInstanceOf(ImportCancelledError);
     const { requestId } = promptInput(fake) as unknown as { requestId: string };
     expect(commandsOf(fake, 'cancel_ai_stream')).toEqual([{ requestId }]);
+    expect(imported(fake)).toBeUndefined();
+  });
+
+  // The model keeps running (and costing) until the host is told; the import gives up only once
+  // the stream has ended, whichever way it ends.
+  it.each([
+    ['error', { errorMessage: 'Request cancelled by user.' }],
+    ['completed', { accumulatedText: JSON.stringify({ title: '王芳', sections: [{ sectionType: 'summary', title: '简介', content: { text: 'x' } }] }) }],
+  ] as const)('stops a running Markdown parse on the host and settles after its %s', async (end, fields) => {
+    const fake = host({ hold: true });
+    const controller = new AbortController();
+    let settled = false;
+    const run = importResumeFile(file('王芳简历.md', '# 王芳'), { signal: controller.signal });
+    run.then(
+      () => (settled = true),
+      () => (settled = true),
+    );
+    await expect.poll(() => commandsOf(fake, 'parse_markdown_resume_stream').length).toBe(1);
+    controller.abort();
+    const { requestId } = commandsOf(fake, 'parse_markdown_resume_stream')[0].input as { requestId: string };
+    await expect.poll(() => commandsOf(fake, 'cancel_ai_stream')).toEqual([{ requestId }]);
+    await new Promise((next) => setTimeout(next, 0));
+    expect(settled).toBe(false);
+    fake.emit('desktop://ai-stream', aiStreamEvent(requestId, end, fields));
+    await expect(run).rejects.toBeInstanceOf(ImportCancelledError);
     expect(imported(fake)).toBeUndefined();
   });
 

@@ -10,7 +10,7 @@ import { isRecord } from '../templates/values';
 import { docxParagraphsToMarkdown, readDocxParagraphs } from './docxReader';
 import { fileBaseName, readFileBytes } from './fileReading';
 import { buildImportDocumentInput } from './importDocumentInput';
-import { ResumeImportError, throwIfCancelled, untilCancelled } from './importErrors';
+import { ResumeImportError, throwIfCancelled } from './importErrors';
 import { pdfModelRequest, pictureModelRequest, requestResumeJson, type ModelRequest, type PdfOpener } from './modelRequest';
 import { detectResumeFileKind } from './importExportedResumeJson';
 import type { ImportProgress, ImportStage } from './importProgress';
@@ -71,14 +71,19 @@ async function importText(file: File, text: string, options: ResumeImportOptions
   report('parsing', 0, 1);
   const settings = await getRelayAiSettings();
   const language = options.language ?? 'zh';
-  // The host ignores cancelling for this stream, so a cancelled parse is only no longer waited for.
-  const parsed = await untilCancelled(
-    parseMarkdownResumeViaStream(
+  // A cancelled parse is stopped on the host and still waited for to its end, so nothing of it
+  // runs on once the import has given up.
+  let parsed: unknown;
+  try {
+    parsed = await parseMarkdownResumeViaStream(
       { content: text, provider: settings.provider, model: settings.model, locale: language === 'zh' ? 'zh-CN' : 'en-US', sourceKind: 'md' },
-      { onEvent: (event) => report('parsing', 0, 1, event) },
-    ),
-    options.signal,
-  );
+      { onEvent: (event) => report('parsing', 0, 1, event), signal: options.signal },
+    );
+  } catch (failure) {
+    throwIfCancelled(options.signal);
+    throw failure;
+  }
+  throwIfCancelled(options.signal);
   report('parsing', 1, 1);
   const document = isRecord(parsed) ? parsed : {};
   const sections = Array.isArray(document.sections) ? document.sections.filter(isRecord) : [];

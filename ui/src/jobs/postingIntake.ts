@@ -68,6 +68,8 @@ export interface PasteParams {
   url?: string;
   target?: string;
   resume?: EngineResume | null;
+  // The stored text the user agreed to replace; null replaces whatever text the posting has.
+  expectedRawText?: string | null;
 }
 
 export async function savePastedPosting(params: PasteParams): Promise<PostingRecord & PostingFit> {
@@ -78,8 +80,7 @@ export async function savePastedPosting(params: PasteParams): Promise<PostingRec
   const record = { ...base, ...scorePostingFit(base, { profile: digest, target: params.target ?? '', expectedCity: params.city ?? '' }) };
   try {
     await jobsSavePostings([record]);
-    // No expected text: a paste replaces whatever text the posting had.
-    await jobsSaveRawText(record.id, params.text.trim(), null);
+    await jobsSaveRawText(record.id, params.text.trim(), params.expectedRawText ?? null);
   } catch (failure) {
     throw asError(failure);
   }

@@ -25,5 +25,7 @@ describe('update texts', () => {
     expect(formatReleaseDate(null, 'en')).toBeNull();
     expect(formatReleaseDate('2026-12-01T10:00:00Z', 'en')).toMatch(/Dec 1, 2026/);
     expect(formatReleaseDate('2026-12-01T10:00:00Z', 'zh-CN')).toMatch(/2026年12月1日/);
+    // The host's form: milliseconds and an offset.
+    expect(formatReleaseDate('2026-03-05T00:07:09.100-05:30', 'en')).toMatch(/Mar [45], 2026/);
   });
 });

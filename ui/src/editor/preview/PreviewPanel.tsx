@@ -8,7 +8,7 @@ import type { Resume, ResumeSection, ThemeConfig } from '../../records/document'
 import { toRenderDocument } from '../../templates/renderDocument';
 import { TemplatePreview } from '../../templates/TemplatePreview';
 import type { ResumeInput } from '../../templates/types';
-import { DEFAULT_ZOOM, estimatePages, fitZoom, livePageAt, MAX_ZOOM, MIN_ZOOM, PAGE_HEIGHT, PAGE_WIDTH, type PageEstimate } from './pageEstimate';
+import { DEFAULT_ZOOM, estimatePages, fitZoom, livePageAt, MAX_ZOOM, MIN_ZOOM, PAGE_HEIGHT, PAGE_WIDTH, trailingSectionGap, type PageEstimate } from './pageEstimate';
 import { leftOutItems } from '../../print/budget/leftOut';
 import { addPreviewTexts } from './previewTexts';
 import { createPrintPreviewController, type PrintPreviewServices } from './PrintPreviewController';
@@ -111,7 +111,7 @@ function LivePreview({ resume, sections, services, ResumePreview, zoomState }: L
   useEffect(() => {
     const element = sheet.current;
     if (!element) return;
-    const measure = () => setEstimate(estimatePages(element.scrollHeight || element.offsetHeight || 0, template, theme));
+    const measure = () => setEstimate(estimatePages(element.scrollHeight || element.offsetHeight || 0, template, theme, trailingSectionGap(element)));
     measure();
     const observer = new ResizeObserver(measure);
     observer.observe(element);

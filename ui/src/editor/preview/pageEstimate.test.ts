@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { estimatePages, fitZoom, livePageAt, usablePageHeight } from './pageEstimate';
+import { estimatePages, fitZoom, livePageAt, trailingSectionGap, usablePageHeight } from './pageEstimate';
 
 const margins = (top: number, bottom: number) => ({ margin: { top, right: 20, bottom, left: 20 } });
 
@@ -12,6 +12,25 @@ describe('estimatePages', () => {
     [2000, 'classic', margins(-10, Number.NaN), 2, [1123]],
   ])('%i px of %s', (height, template, theme, pageCount, boundaries) => {
     expect(estimatePages(height, template, theme)).toEqual({ pageCount, boundaries, contentHeight: height });
+  });
+
+  // The last section's bottom margin ends at the printed page's edge, so it never starts a page
+  // of its own; a template keeping its own margins prints it.
+  it.each([
+    [1123 + 16, 'classic', 16, 1],
+    [1123 + 17, 'classic', 16, 2],
+    [1123 + 16, 'modern', 16, 2],
+    [1123, 'classic', Number.NaN, 1],
+  ])('%i px of %s with a last gap of %d px', (height, template, gap, pageCount) => {
+    expect(estimatePages(height, template, margins(20, 20), gap)).toMatchObject({ pageCount, contentHeight: height });
+  });
+
+  it('reads the gap from the drawing', () => {
+    const sheet = document.createElement('div');
+    sheet.innerHTML = '<div data-theme-scope="s"><div><section data-section style="margin-bottom: 16px"></section><section data-section style="margin-bottom: 12px"></section></div></div>';
+    expect(trailingSectionGap(sheet)).toBe(12);
+    sheet.querySelector('[data-theme-scope] > div')!.append(document.createElement('footer'));
+    expect(trailingSectionGap(sheet)).toBe(0);
   });
 
   it('keeps at least one pixel of usable height', () => {

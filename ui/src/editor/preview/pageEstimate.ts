@@ -33,10 +33,20 @@ export function usablePageHeight(template: string, theme: Partial<ThemeConfig> |
   return Math.max(1, PAGE_HEIGHT - top - bottom);
 }
 
-export function estimatePages(height: number, template: string, theme: Partial<ThemeConfig> | undefined): PageEstimate {
+// The bottom margin of the drawing's last section.
+export function trailingSectionGap(sheet: HTMLElement): number {
+  const last = sheet.querySelector('[data-theme-scope] > div > [data-section]:last-child');
+  return last ? positiveMargin(Number.parseFloat(getComputedStyle(last).marginBottom)) : 0;
+}
+
+// `trailingGap` is the last section's bottom margin: where the page margins replace the theme
+// padding, the printed gap ends at the page edge and takes no room, while the live sheet holds
+// it above the padding. A template that keeps its own margins holds it in print as well.
+export function estimatePages(height: number, template: string, theme: Partial<ThemeConfig> | undefined, trailingGap = 0): PageEstimate {
   const { top, bottom } = verticalMargins(template, theme);
   const usable = usablePageHeight(template, theme);
-  const content = Math.max(0, height - top - bottom);
+  const unprinted = FULL_BLEED_TEMPLATE_IDS.has(template) ? 0 : positiveMargin(trailingGap);
+  const content = Math.max(0, height - top - bottom - unprinted);
   if (!(content > 0)) return { pageCount: 1, boundaries: [], contentHeight: height };
   const pageCount = Math.max(1, Math.ceil(content / usable));
   const boundaries = Array.from({ length: pageCount - 1 }, (_, index) => top + (index + 1) * usable);

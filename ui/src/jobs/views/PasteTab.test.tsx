@@ -51,14 +51,28 @@ describe('PasteTab onto a stored posting', () => {
     expect((screen.getByRole('textbox', { name: /粘贴完整的岗位公告正文/ }) as HTMLTextAreaElement).value).toBe(pasted);
   });
 
-  it('when confirmed, replaces against the text it loaded', async () => {
-    const onSaved = renderTab({ jobs_get_job: () => stored });
+  // One write per confirmed paste, against the text the question was asked about: a text
+  // changed elsewhere meanwhile is refused by the host, and nothing writes over it afterwards.
+  const changedElsewhere = '公告正文已更新，请重新打开岗位后再试。';
+  it.each([
+    ['the stored text is unchanged', () => null, 1],
+    [
+      'the text was changed elsewhere',
+      () => {
+        throw changedElsewhere;
+      },
+      0,
+    ],
+  ])('when confirmed, writes once against the text it loaded: %s', async (_name, writeAnswer, saved) => {
+    const onSaved = renderTab({ jobs_get_job: () => stored, jobs_save_raw_text: writeAnswer });
     type('可选：岗位详情页链接（公开页面可直接抓取）', address);
     type('粘贴完整的岗位公告正文，建议包含岗位职责与任职要求。', pasted);
     fireEvent.click(screen.getByRole('button', { name: '收进岗位库' }));
     fireEvent.click(await screen.findByRole('button', { name: '替换正文' }));
-    await waitFor(() => expect(onSaved).toHaveBeenCalledTimes(1));
-    expect(rawTextWrites()[0]).toEqual({ jobId: postingId, rawText: pasted, expectedRawText: storedText });
+    await waitFor(() => expect(onSaved.mock.calls.length + screen.queryAllByRole('alert').length).toBe(1));
+    expect(onSaved).toHaveBeenCalledTimes(saved);
+    expect(screen.queryByRole('alert')?.textContent ?? null).toBe(saved ? null : changedElsewhere);
+    expect(rawTextWrites()).toEqual([{ jobId: postingId, rawText: pasted, expectedRawText: storedText }]);
   });
 
   it.each([

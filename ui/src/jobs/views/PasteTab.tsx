@@ -9,7 +9,6 @@ import { Button } from '../../components/ui/button';
 import { errorText } from '../../lib/errorText';
 import type { Resume } from '../../records/document';
 import { fetchPostingFromLink } from '../linkReader';
-import { replacePostingText } from '../parseJob';
 import { getPosting, savePastedPosting } from '../postingIntake';
 import { buildManualPosting, checkPastedPosting } from '../postingText';
 import { fieldClass } from './LibraryTab';
@@ -60,22 +59,22 @@ export function PasteTab({ keyword, city, profileDocument, onSaved }: PasteTabPr
     }
   };
 
-  // True when the paste may go ahead: no stored posting under its id, the same text, or the
-  // user agreed to replace. An agreed replacement is written against the text read here, so a
-  // text changed meanwhile elsewhere is refused instead of overwritten.
-  const replaceStoredText = async (): Promise<boolean> => {
+  // Whether the paste may go ahead, and the text its one write is made against: no stored
+  // posting under its id, the same text, or the user agreed to replace. An agreed replacement
+  // is written against the text read here, so a text changed meanwhile elsewhere is refused
+  // instead of overwritten.
+  const askBeforeReplacing = async (): Promise<{ proceed: false } | { proceed: true; expectedRawText: string | null }> => {
     const id = buildManualPosting({ text, title, company: '', city, url: address }).id;
     const stored = await getPosting(id);
-    const storedText = typeof stored?.rawText === 'string' ? stored.rawText.trim() : '';
-    if (!stored || storedText === '' || storedText === text.trim()) return true;
+    const storedText = typeof stored?.rawText === 'string' ? stored.rawText : '';
+    if (!stored || storedText.trim() === '' || storedText.trim() === text.trim()) return { proceed: true, expectedRawText: null };
     const yes = await confirm(t('jobs.paste.replaceConfirm', { title: stored.title }), {
       title: t('jobs.paste.replaceTitle'),
       destructive: true,
       okLabel: t('jobs.paste.replaceAction'),
       cancelLabel: t('common.cancel'),
     });
-    if (yes) await replacePostingText(stored, text);
-    return yes;
+    return yes ? { proceed: true, expectedRawText: storedText } : { proceed: false };
   };
 
   const submit = async () => {
@@ -84,8 +83,9 @@ export function PasteTab({ keyword, city, profileDocument, onSaved }: PasteTabPr
     try {
       const check = checkPastedPosting(text);
       if (!check.ok) throw new Error(check.warning);
-      if (!(await replaceStoredText())) return;
-      await savePastedPosting({ text, url: address, title, city, target: keyword, resume: profileDocument });
+      const replacing = await askBeforeReplacing();
+      if (!replacing.proceed) return;
+      await savePastedPosting({ text, url: address, title, city, target: keyword, resume: profileDocument, expectedRawText: replacing.expectedRawText });
       setText('');
       setTitle('');
       setAddress('');

@@ -55,6 +55,16 @@ describe('padding by template', () => {
     expect(css).toContain('.resume-export [data-section] { padding-bottom: 9px !important; }');
   });
 
+  // What the preview shows is what prints: both space every section, the last one too, by one rule.
+  it.each(['classic', 'recruit', 'modern'])('spaces the sections of %s alike in the preview and the print', (template) => {
+    const sectionRules = (css: string, scope: string) =>
+      css
+        .split('\n')
+        .filter((line) => line.includes('[data-section]'))
+        .map((line) => line.replaceAll(scope, 'S'));
+    expect(sectionRules(previewThemeCss('p1', { sectionSpacing: 16 }, template), '[data-theme-scope="p1"]')).toEqual(sectionRules(buildThemeCss({ sectionSpacing: 16 }, template), '.resume-export'));
+  });
+
   it('scopes the preview variant without the padding exception, the variable or heading fonts', () => {
     const css = previewThemeCss('tpl-preview-1', {}, 'classic');
     expect(css).toContain('[data-theme-scope="tpl-preview-1"] > div { font-family');

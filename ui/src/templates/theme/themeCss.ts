@@ -92,9 +92,6 @@ interface SheetForm {
   paddedBox: string;
   needsPaddingVariable: boolean;
   headingFamily: boolean;
-  // The print has no padding below the page's last section, so its gap ends at the page edge and
-  // takes no room; the preview drops it too, or its height (and page estimate) would exceed the print's.
-  lastSectionFlush: boolean;
 }
 
 function rule(selectors: string[], declarations: string[]): string {
@@ -150,9 +147,11 @@ function themeSheet(theme: ThemeInput, templateId: string, form: SheetForm): str
       ['bg-blue-', 'bg-indigo-', 'bg-slate-800', 'bg-zinc-800', 'bg-teal-', 'bg-emerald-'].map((name) => `${S} [class*="${name}"]`),
       [important('background-color', t.accentColor)],
     ),
+    // Every section keeps its spacing, the last one too, in the preview as in the print, so the
+    // preview shows what prints. The printed last gap ends at the page edge and takes no room;
+    // the live page estimate leaves it out by measurement instead.
     rule([`${S} [data-section]`], [important(padded ? 'margin-bottom' : 'padding-bottom', `${t.sectionSpacing}px`)]),
   ];
-  if (padded && form.lastSectionFlush) rules.push(rule([`${S} > div > [data-section]:last-child`], [important('margin-bottom', '0')]));
   if (isDarkColor(t.primaryColor)) {
     const grounds = ['[style*="background"][style*="#"]', '[style*="background"][style*="rgb"]', '[style*="background"][style*="linear-gradient"]', '.bg-black'];
     const selectors = grounds.flatMap((ground) => ['h1', 'h2', 'h3'].map((tag) => `${S} ${ground} ${tag}:not([style*="color"])`));
@@ -167,7 +166,6 @@ export function buildThemeCss(theme: ThemeInput, templateId: string): string {
     paddedBox: '> div:not([data-no-theme-padding])',
     needsPaddingVariable: true,
     headingFamily: true,
-    lastSectionFlush: false,
   });
 }
 
@@ -180,6 +178,5 @@ export function previewThemeCss(scopeId: string, theme: ThemeInput, templateId: 
     paddedBox: '> div',
     needsPaddingVariable: false,
     headingFamily: false,
-    lastSectionFlush: true,
   });
 }

@@ -137,7 +137,8 @@ export function CreateResumeDialog({ open, onClose, onCreate, onCreated }: Creat
       });
       finish(record);
     } catch (error) {
-      if (!(error instanceof ImportCancelledError)) {
+      if (controller.signal.aborted) close();
+      else if (!(error instanceof ImportCancelledError)) {
         setImportError(
           describeImportError(error, t('dashboardUploadParseFailed'), {
             image: t('dashboard.upload.imageNeedsVisionModel'),
@@ -152,10 +153,11 @@ export function CreateResumeDialog({ open, onClose, onCreate, onCreated }: Creat
     }
   };
 
-  // Cancel stops an import that is under way (nothing is stored), then closes.
+  // Cancel stops an import that is under way (nothing is stored); the dialog closes once the
+  // import has given up, after the host's stream has ended.
   const cancel = () => {
-    running.current?.abort();
-    close();
+    if (running.current) running.current.abort();
+    else close();
   };
 
   const tabButton = (value: Tab, label: string) => (

@@ -92,6 +92,7 @@ export function ImportResumeDialog({ open, onClose, onImport }: ImportResumeDial
       tracker.completeStep('saving');
       close();
     } catch (failure) {
+      if (controller.signal.aborted) return close();
       if (failure instanceof ImportCancelledError) return;
       let message: string;
       if (failure instanceof ImportFileRejectedError) {
@@ -110,10 +111,11 @@ export function ImportResumeDialog({ open, onClose, onImport }: ImportResumeDial
     }
   };
 
-  // Cancel stops an import that is under way (nothing is stored), then closes.
+  // Cancel stops an import that is under way (nothing is stored); the dialog closes once the
+  // import has given up, after the host's stream has ended.
   const cancel = () => {
-    running.current?.abort();
-    close();
+    if (running.current) running.current.abort();
+    else close();
   };
 
   const showSteps = (importing || error !== null) && tracker.steps.length > 0;
