@@ -9,7 +9,10 @@
 namespace qv::pdf {
 
 std::span<const std::filesystem::path> default_browser_paths() {
-  static const std::filesystem::path kPaths[] = {"/usr/bin/chromium", "/usr/bin/google-chrome",
+  // The headless-only shell first: it prints the same page as the full browser in a fraction
+  // of the start-up time, and a one-page fitting prints one candidate after another.
+  static const std::filesystem::path kPaths[] = {"/usr/bin/chromium-headless-shell",
+                                                 "/usr/bin/chromium", "/usr/bin/google-chrome",
                                                  "/usr/bin/microsoft-edge"};
   return kPaths;
 }

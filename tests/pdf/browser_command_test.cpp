@@ -98,6 +98,16 @@ TEST_F(BrowserDiscovery, VariablesComeFirstTrimmedAndSkippedWhenNothingIsThere) 
   EXPECT_EQ(qv::pdf::find_pdf_browser_among(fixed), fallback);
 }
 
+// The headless shell starts in a fraction of the full browser's time; a variable still names
+// any other browser.
+TEST_F(BrowserDiscovery, PrefersTheHeadlessShellOverTheFullBrowsers) {
+  constexpr const char* kHeadlessShell = "/usr/bin/chromium-headless-shell";
+  if (!std::filesystem::exists(kHeadlessShell)) GTEST_SKIP() << "no " << kHeadlessShell;
+  EXPECT_EQ(qv::pdf::find_pdf_browser(), std::filesystem::path(kHeadlessShell));
+  ::setenv("CHROME_PATH", browser.c_str(), 1);
+  EXPECT_EQ(qv::pdf::find_pdf_browser(), browser);
+}
+
 TEST_F(BrowserDiscovery, NamesTheVariablesWhenNothingIsFound) {
   const std::filesystem::path fixed[] = {scratch.path() / "missing"};
   const auto found = qv::pdf::find_pdf_browser_among(fixed);
