@@ -213,8 +213,10 @@ TEST_F(ChromiumPrint, TheHeadlessShellPrintsTheSamePageAsTheFullBrowser) {
       const auto& want = expected.words[index];
       const auto& got = actual.words[index];
       EXPECT_EQ(got.text, want.text);
-      for (const auto& [mine, theirs] : {std::pair{got.left, want.left}, {got.top, want.top},
-                                        {got.right, want.right}, {got.bottom, want.bottom}}) {
+      for (const auto& [mine, theirs] : {std::pair{got.left, want.left},
+                                         {got.top, want.top},
+                                         {got.right, want.right},
+                                         {got.bottom, want.bottom}}) {
         EXPECT_NEAR(mine, theirs, 0.05) << want.text;
       }
     }
