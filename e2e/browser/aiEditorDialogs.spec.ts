@@ -3,7 +3,7 @@
 // starts. Fitting prints through the real host.
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument, type Answer } from './bridgeDouble';
-import { hostWorkspace, hostWorkTestLimitMs, relayToHost, untilHostWorkDone, type HostWorkspace } from './hostRelay';
+import { hostWorkspace, hostWorkTestLimitMs, relayToHost, settledAttribute, untilHostWorkDone, type HostWorkspace } from './hostRelay';
 import { documentRecord, documentSummary, type SectionFixture } from './resumeFixtures';
 import type { AiStreamEvent } from '../../ui/src/desktop/aiStream';
 import { aiStreamEvent } from '../../ui/src/testing/aiStreamEvents';
@@ -198,8 +198,7 @@ test.describe('with the host printing', () => {
 
     const suggestion = dialog.getByTestId('jd-suggestion');
     await suggestion.getByRole('button', { name: '应用', exact: true }).click();
-    await untilHostWorkDone(host, async () => (await suggestion.getAttribute('data-state')) !== 'open', 'applying the suggestion');
-    await expect(suggestion).toHaveAttribute('data-state', 'applied');
+    expect(await settledAttribute(host.work, suggestion, 'data-state', ['applied', 'failed'])).toBe('applied');
     await expect.poll(async () => (await lastSavedSections(page))?.sections.find((section) => section.id === 's-sum')?.content.text).toBe('五年后端开发经验，负责高并发支付系统的设计与交付。');
     const saved = await lastSavedSections(page);
     expect(saved?.sections.find((section) => section.id === 's-work')?.content).toMatchObject({ items: [{ description: '负责支付系统' }] });
@@ -250,9 +249,9 @@ test.describe('with the host printing', () => {
     await dialog.getByRole('button', { name: '应用', exact: true }).click();
     const confirm = dialog.getByRole('button', { name: '确认应用调整后的结果' });
     const applied = dialog.getByText('已应用', { exact: true });
-    await untilHostWorkDone(host, () => applied.or(confirm).isVisible(), 'fitting the proposal');
+    await untilHostWorkDone(host.work, () => applied.or(confirm).isVisible(), 'fitting the proposal');
     if (await confirm.isVisible()) await confirm.click();
-    await untilHostWorkDone(host, () => applied.isVisible(), 'committing the proposal');
+    await untilHostWorkDone(host.work, () => applied.isVisible(), 'committing the proposal');
     await expect.poll(async () => (await lastSavedSections(page))?.sections.find((section) => section.id === 's-work')?.content).toMatchObject({ items: [{ highlights: ['负责支付系统', '吞吐提升 3 倍'] }] });
   });
 });

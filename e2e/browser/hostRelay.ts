@@ -4,7 +4,7 @@ import { execFile, execFileSync } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import type { Page } from '@playwright/test';
+import type { Locator, Page } from '@playwright/test';
 
 const qvInvoke = resolve('../build/qv-invoke');
 
@@ -72,17 +72,33 @@ const hostStallLimitMs = 5 * 60_000;
 
 // Waits until the condition holds for as long as the host keeps working for the page: the
 // wait follows the relayed commands and fails only when none has ended for the stall limit.
-export async function untilHostWorkDone(host: HostWorkspace, condition: () => Promise<boolean>, what: string): Promise<void> {
-  let seen = host.work.ended;
+export async function untilHostWorkDone(work: HostWork, condition: () => Promise<boolean>, what: string): Promise<void> {
+  let seen = work.ended;
   let since = Date.now();
   while (!(await condition())) {
-    if (host.work.ended !== seen) {
-      seen = host.work.ended;
+    if (work.ended !== seen) {
+      seen = work.ended;
       since = Date.now();
     }
     if (Date.now() - since > hostStallLimitMs) {
-      throw new Error(`${what}: nothing relayed to the host ended for ${hostStallLimitMs / 1000} s (${host.work.running} running)`);
+      throw new Error(`${what}: nothing relayed to the host ended for ${hostStallLimitMs / 1000} s (${work.running} running)`);
     }
     await new Promise((resume) => setTimeout(resume, 200));
   }
+}
+
+// The attribute's value once it has become one of the settled values (a print that has ended
+// one way or the other), waiting on the host's work meanwhile.
+export async function settledAttribute(work: HostWork, locator: Locator, name: string, settled: readonly string[]): Promise<string | null> {
+  let value: string | null = null;
+  await untilHostWorkDone(
+    work,
+    async () => {
+      // A short look each round: the element may come and go while the page works.
+      value = await locator.getAttribute(name, { timeout: 1_000 }).catch(() => null);
+      return value !== null && settled.includes(value);
+    },
+    `waiting for ${name} of ${locator} to become one of ${settled.join(', ')}`,
+  );
+  return value;
 }
