@@ -3,7 +3,7 @@
 // starts. Fitting prints through the real host.
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument, type Answer } from './bridgeDouble';
-import { hostWorkspace, hostWorkTestLimitMs, relayToHost, settledAttribute, untilHostWorkDone, type HostWorkspace } from './hostRelay';
+import { hostWorkspace, hostWorkTestLimitMs, relayToHost, untilHostWorkDone, type HostWorkspace } from './hostRelay';
 import { documentRecord, documentSummary, type SectionFixture } from './resumeFixtures';
 import type { AiStreamEvent } from '../../ui/src/desktop/aiStream';
 import { aiStreamEvent } from '../../ui/src/testing/aiStreamEvents';
@@ -198,7 +198,12 @@ test.describe('with the host printing', () => {
 
     const suggestion = dialog.getByTestId('jd-suggestion');
     await suggestion.getByRole('button', { name: '应用', exact: true }).click();
-    expect(await settledAttribute(host.work, suggestion, 'data-state', ['applied', 'failed'])).toBe('applied');
+    // The fitting ends with the suggestion applied or failed, or with the dialog's error.
+    const applyError = dialog.getByTestId('jd-apply-error');
+    const ended = async () => ['applied', 'failed'].includes((await suggestion.getAttribute('data-state')) ?? '') || (await applyError.isVisible());
+    await untilHostWorkDone(host.work, ended, 'applying the suggestion');
+    await expect(applyError).toHaveCount(0);
+    await expect(suggestion).toHaveAttribute('data-state', 'applied');
     await expect.poll(async () => (await lastSavedSections(page))?.sections.find((section) => section.id === 's-sum')?.content.text).toBe('五年后端开发经验，负责高并发支付系统的设计与交付。');
     const saved = await lastSavedSections(page);
     expect(saved?.sections.find((section) => section.id === 's-work')?.content).toMatchObject({ items: [{ description: '负责支付系统' }] });
