@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <tuple>
 #include <utility>
@@ -160,8 +161,7 @@ PageFacts page_facts(const std::vector<std::uint8_t>& bytes) {
 }
 
 // Resume pages as the interface prints them: the theme's family with its Chinese and generic
-// fallbacks, and a serif template's family, in both languages of the interface where the two
-// browsers resolve them alike.
+// fallbacks, and a serif template's family, in both languages of the interface.
 struct PrintCase {
   const char* name;
   const char* language;
@@ -173,11 +173,13 @@ const PrintCase kSamePageCases[] = {
     {"english sans", "en", "Inter, 'Noto Sans SC', sans-serif",
      "<h1>Jane Doe</h1><h2>Experience</h2><p>Senior engineer at Bluewhale, 2021 – 2024.</p>"
      "<ul><li>Tripled payment throughput</li><li>Led a team of five</li></ul>"},
+    {"english serif", "en", "Georgia, 'Noto Serif SC', serif",
+     "<h1>Jane Doe</h1><h2>Education</h2><p>MSc Computer Science, 2019.</p>"},
     {"chinese sans", "zh", "Inter, 'Noto Sans SC', sans-serif",
      "<h1>李雷</h1><h2>工作经历</h2><p>蓝鲸科技 · 后端工程师 2021-07 – 2023-05</p>"
      "<ul><li>负责高并发支付系统的设计与交付</li><li>吞吐提升 3 倍</li></ul>"},
-    {"english serif", "en", "Georgia, 'Noto Serif SC', serif",
-     "<h1>Jane Doe</h1><h2>Education</h2><p>MSc Computer Science, 2019.</p>"},
+    {"chinese serif", "zh-CN", "Georgia, 'Noto Serif SC', serif",
+     "<h1>Jane 李雷</h1><h2>教育经历</h2><p>MSc 计算机科学 2019</p>"},
 };
 
 std::string print_page_html(const PrintCase& page) {
@@ -188,38 +190,46 @@ std::string print_page_html(const PrintCase& page) {
       page.language, page.family, page.body);
 }
 
-TEST_F(ChromiumPrint, TheHeadlessShellPrintsTheSamePageAsTheFullBrowser) {
+void expect_same_page(const PageFacts& actual, const PageFacts& expected) {
+  ASSERT_EQ(expected.pages, 1);
+  EXPECT_EQ(actual.pages, 1);
+  EXPECT_NEAR(actual.width, expected.width, 0.01);
+  EXPECT_NEAR(actual.height, expected.height, 0.01);
+  EXPECT_EQ(actual.text, expected.text);
+  EXPECT_EQ(actual.fonts, expected.fonts);
+  ASSERT_EQ(actual.words.size(), expected.words.size());
+  for (std::size_t index = 0; index < expected.words.size(); ++index) {
+    const auto& want = expected.words[index];
+    const auto& got = actual.words[index];
+    EXPECT_EQ(got.text, want.text);
+    for (const auto& [mine, theirs] : {std::pair{got.left, want.left},
+                                       {got.top, want.top},
+                                       {got.right, want.right},
+                                       {got.bottom, want.bottom}}) {
+      EXPECT_NEAR(mine, theirs, 0.05) << want.text;
+    }
+  }
+}
+
+// The print as the commands make it, with the browser they find for the page (the headless
+// shell for English, the full browser for Chinese), is the full browser's page.
+TEST_F(ChromiumPrint, WhicheverBrowserIsFoundThePageIsTheFullBrowsers) {
   if (!std::filesystem::exists(kHeadlessShell)) GTEST_SKIP() << "no " << kHeadlessShell;
   for (const PrintCase& page : kSamePageCases) {
     SCOPED_TRACE(page.name);
     const std::string html = print_page_html(page);
-    ::setenv("TESSMIRE_DESKTOP_BROWSER_PATH", kChromium, 1);
     const auto full = qv::pdf::generate_pdf_preview_within(html, app, kRealBrowserLimits);
-    ::setenv("TESSMIRE_DESKTOP_BROWSER_PATH", kHeadlessShell, 1);
-    const auto shell = qv::pdf::generate_pdf_preview_within(html, app, kRealBrowserLimits);
     ASSERT_TRUE(full) << full.error();
-    ASSERT_TRUE(shell) << shell.error();
-
-    const PageFacts expected = page_facts(full->bytes);
-    const PageFacts actual = page_facts(shell->bytes);
-    ASSERT_EQ(expected.pages, 1);
-    EXPECT_EQ(actual.pages, 1);
-    EXPECT_NEAR(actual.width, expected.width, 0.01);
-    EXPECT_NEAR(actual.height, expected.height, 0.01);
-    EXPECT_EQ(actual.text, expected.text);
-    EXPECT_EQ(actual.fonts, expected.fonts);
-    ASSERT_EQ(actual.words.size(), expected.words.size());
-    for (std::size_t index = 0; index < expected.words.size(); ++index) {
-      const auto& want = expected.words[index];
-      const auto& got = actual.words[index];
-      EXPECT_EQ(got.text, want.text);
-      for (const auto& [mine, theirs] : {std::pair{got.left, want.left},
-                                         {got.top, want.top},
-                                         {got.right, want.right},
-                                         {got.bottom, want.bottom}}) {
-        EXPECT_NEAR(mine, theirs, 0.05) << want.text;
-      }
+    std::optional<qv::pdf::PdfPreviewResult> found;
+    {
+      const ScopedEnv no_browser_named{"TESSMIRE_DESKTOP_BROWSER_PATH", std::nullopt};
+      const ScopedEnv no_chrome_named{"CHROME_PATH", std::nullopt};
+      const ScopedEnv no_path_named{"BROWSER_PATH", std::nullopt};
+      auto printed = qv::pdf::generate_pdf_preview_within(html, app, kRealBrowserLimits);
+      ASSERT_TRUE(printed) << printed.error();
+      found = std::move(*printed);
     }
+    expect_same_page(page_facts(found->bytes), page_facts(full->bytes));
   }
 }
 
