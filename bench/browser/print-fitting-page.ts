@@ -13,7 +13,11 @@ import { loadPdfPages } from '../../ui/src/print/pageReading/loadPdfPages';
 declare global {
   interface Window {
     benchHostPrint(args: Record<string, unknown>): Promise<unknown>;
-    bench: { onePageHtml(): Promise<string>; pagesAsIs(entries: number): Promise<number>; applySuggestion(entries: number): Promise<{ ms: number; applied: boolean; error: string | null }> };
+    bench: {
+      onePageHtml(language: string): Promise<string>;
+      pagesAsIs(entries: number, language: string): Promise<number>;
+      applySuggestion(entries: number, language: string): Promise<{ ms: number; applied: boolean; error: string | null }>;
+    };
   }
 }
 
@@ -28,8 +32,10 @@ function section(id: string, type: string, title: string, content: Record<string
   return { id, resumeId: 'bench', type, title, sortOrder, visible: true, content, createdAt: stamp, updatedAt: stamp };
 }
 
-// A backend engineer's resume; each work entry takes about a sixth of the page.
-function resume(entries: number): Resume {
+// A backend engineer's resume, its text in Chinese whatever the language it declares (English
+// pages print with the headless shell, Chinese ones with the full browser); each work entry
+// takes about a sixth of the page.
+function resume(entries: number, language: string): Resume {
   const work = Array.from({ length: entries }, (_, index) => ({
     id: `w${index}`,
     company: `蓝鲸科技 ${index + 1}`,
@@ -41,7 +47,7 @@ function resume(entries: number): Resume {
   }));
   return {
     id: 'bench', userId: 'desktop-workspace', title: '后端工程师简历', template: 'classic', themeConfig: parseThemeJson(''),
-    isDefault: false, language: 'zh', targetJobTitle: '后端工程师', targetCompany: null, createdAt: stamp, updatedAt: stamp,
+    isDefault: false, language, targetJobTitle: '后端工程师', targetCompany: null, createdAt: stamp, updatedAt: stamp,
     sections: [
       section('s-info', 'personal_info', '个人信息', { fullName: '李雷', jobTitle: '后端工程师', email: 'lilei@example.com', phone: '13800000000', location: '杭州' }, 0),
       section('s-sum', 'summary', '个人简介', { text: '八年后端开发经验，负责支付系统。' }, 1),
@@ -53,18 +59,18 @@ function resume(entries: number): Resume {
 }
 
 window.bench = {
-  async onePageHtml() {
-    return addPrintLayoutStyle(await buildPrintDocument(resume(2), true));
+  async onePageHtml(language) {
+    return addPrintLayoutStyle(await buildPrintDocument(resume(2, language), true));
   },
-  async pagesAsIs(entries) {
-    const html = addPrintLayoutStyle(await buildPrintDocument(resume(entries), true));
+  async pagesAsIs(entries, language) {
+    const html = addPrintLayoutStyle(await buildPrintDocument(resume(entries, language), true));
     const receipt = (await generatePdfPreview({ html })) as { bytes: number[] };
     const pages = await loadPdfPages(new Uint8Array(receipt.bytes));
     pages.close();
     return pages.pageCount;
   },
-  async applySuggestion(entries) {
-    const base = resume(entries);
+  async applySuggestion(entries, language) {
+    const base = resume(entries, language);
     const started = performance.now();
     const outcome = await applyAnalysisSuggestions({
       base,

@@ -4,6 +4,7 @@
 //   HTML, taken in turn in one run; the medians of seven;
 // - one job-description suggestion applied with the one-page fitting to a resume of two pages,
 //   in Debian's chromium headless shell with the host printing, and the prints it took.
+// Both for a page in English (printed with the headless shell) and in Chinese (the full browser).
 // Run it under `taskset -c 0,1` for the two-core figures.
 import { execFile } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -74,32 +75,39 @@ try {
   await page.goto(`http://127.0.0.1:${port}/print-fitting.html`);
   await page.waitForFunction(() => window.bench !== undefined, undefined, { timeout: 300_000 });
 
-  const html = await page.evaluate(() => window.bench.onePageHtml());
-  const htmlFile = join(home, 'one-page.html');
-  writeFileSync(htmlFile, html);
-  const ours = [];
-  const bare = [];
-  for (let round = 0; round < ROUNDS; round += 1) {
-    ours.push(await elapsedMs(() => hostPrint({ html })));
-    bare.push(await elapsedMs(() => barePrint(htmlFile, round)));
+  // English pages print with the headless shell; Chinese ones with the full browser, whose
+  // per-script fonts the shell lacks. The limit is for the former; the latter is shown beside.
+  for (const language of ['en', 'zh']) {
+    const html = await page.evaluate((lang) => window.bench.onePageHtml(lang), language);
+    const htmlFile = join(home, `one-page-${language}.html`);
+    writeFileSync(htmlFile, html);
+    const ours = [];
+    const bare = [];
+    for (let round = 0; round < ROUNDS; round += 1) {
+      ours.push(await elapsedMs(() => hostPrint({ html })));
+      bare.push(await elapsedMs(() => barePrint(htmlFile, round)));
+    }
+    const ratio = median(ours) / median(bare);
+    const verdict = language === 'en' ? ` (${ratio <= PRINT_RATIO_LIMIT ? 'within' : 'OVER'} ${PRINT_RATIO_LIMIT} x)` : ' (full browser)';
+    console.log(
+      `[bench] one print of a one-page resume, lang ${language}: ${median(ours).toFixed(0)} ms through the host, ` +
+        `${median(bare).toFixed(0)} ms bare headless shell: ${ratio.toFixed(2)} x${verdict}`,
+    );
   }
-  const ratio = median(ours) / median(bare);
-  console.log(
-    `[bench] one print of a one-page resume: ${median(ours).toFixed(0)} ms through the host, ${median(bare).toFixed(0)} ms bare headless shell: ` +
-      `${ratio.toFixed(2)} x (${ratio <= PRINT_RATIO_LIMIT ? 'within' : 'OVER'} ${PRINT_RATIO_LIMIT} x)`,
-  );
 
   // The first application loads the templates and fonts of the page; the second is the figure.
   const entries = 7;
-  const pages = await page.evaluate((count) => window.bench.pagesAsIs(count), entries);
-  await page.evaluate((count) => window.bench.applySuggestion(count), entries);
-  prints = 0;
-  const applied = await page.evaluate((count) => window.bench.applySuggestion(count), entries);
-  if (!applied.applied) throw new Error(`the suggestion was not applied: ${applied.error}`);
-  console.log(
-    `[bench] one JD suggestion applied with fitting to a resume of ${pages} pages as it is: ${(applied.ms / 1000).toFixed(1)} s, ${prints} print(s) ` +
-      `(${applied.ms <= APPLY_LIMIT_MS ? 'within' : 'OVER'} ${APPLY_LIMIT_MS / 1000} s)`,
-  );
+  for (const language of ['zh', 'en']) {
+    const pages = await page.evaluate(([count, lang]) => window.bench.pagesAsIs(count, lang), [entries, language]);
+    await page.evaluate(([count, lang]) => window.bench.applySuggestion(count, lang), [entries, language]);
+    prints = 0;
+    const applied = await page.evaluate(([count, lang]) => window.bench.applySuggestion(count, lang), [entries, language]);
+    if (!applied.applied) throw new Error(`the suggestion was not applied: ${applied.error}`);
+    console.log(
+      `[bench] one JD suggestion applied with fitting to a resume of ${pages} pages as it is, lang ${language}: ` +
+        `${(applied.ms / 1000).toFixed(1)} s, ${prints} print(s) (${applied.ms <= APPLY_LIMIT_MS ? 'within' : 'OVER'} ${APPLY_LIMIT_MS / 1000} s)`,
+    );
+  }
 } finally {
   await browser.close();
   await server.close();
