@@ -3,7 +3,7 @@
 // starts. Fitting prints through the real host.
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument, type Answer } from './bridgeDouble';
-import { hostWorkspace, relayToHost } from './hostRelay';
+import { hostWorkspace, hostWorkTestLimitMs, relayToHost, untilHostWorkDone, type HostWorkspace } from './hostRelay';
 import { documentRecord, documentSummary, type SectionFixture } from './resumeFixtures';
 import type { AiStreamEvent } from '../../ui/src/desktop/aiStream';
 import { aiStreamEvent } from '../../ui/src/testing/aiStreamEvents';
@@ -16,8 +16,10 @@ const sections: SectionFixture[] = [
   { id: 's-work', sectionType: 'work_experience', title: '工作经历', content: { items: [{ id: 'w1', company: '蓝鲸科技', position: '工程师', startDate: '2021-07', endDate: '2023-05', description: '负责支付系统', highlights: ['吞吐提升 3 倍'] }] } },
 ];
 
-async function openEditor(page: Page, { url = '/editor/doc-1', answers = {}, print = false }: { url?: string; answers?: Record<string, Answer>; print?: boolean } = {}) {
-  if (print) await relayToHost(page, hostWorkspace());
+// The host's workspace when the editor prints through it, else null.
+async function openEditor(page: Page, { url = '/editor/doc-1', answers = {}, print = false }: { url?: string; answers?: Record<string, Answer>; print?: boolean } = {}): Promise<HostWorkspace | null> {
+  const host = print ? hostWorkspace() : null;
+  if (host) await relayToHost(page, host);
   await installBridgeDouble(page, {
     answers: {
       get_bootstrap_context: { resolve: desktopBootstrap },
@@ -38,6 +40,7 @@ async function openEditor(page: Page, { url = '/editor/doc-1', answers = {}, pri
   // Fitting prints through the host; the preview's own prints would only queue beside them. A
   // dialog opened by the address covers the preview's button, so the preview stays there.
   if (print && !url.includes('tailorJobId')) await page.getByRole('button', { name: '隐藏预览' }).click();
+  return host;
 }
 
 interface PromptInput {
@@ -159,9 +162,12 @@ test('the cover letter reads its title and body from the answer', async ({ page 
 test.describe('with the host printing', () => {
   test.describe.configure({ mode: 'default' });
 
+  // The fitting prints on the host, a few seconds a print and a few prints in turn: the waits
+  // follow that work however loaded the machine is, not a budget of seconds.
+  test.beforeEach(() => test.setTimeout(hostWorkTestLimitMs));
+
   test('a JD suggestion is applied through the one-page fitting and saved', async ({ page }) => {
-    test.setTimeout(180_000);
-    await openEditor(page, { print: true });
+    const host = (await openEditor(page, { print: true }))!;
     await page.getByTestId('editor-ai-jd-analysis').click();
     const dialog = page.getByTestId('jd-analysis-dialog');
     await dialog.getByTestId('jd-description').fill(jobDescription);
@@ -190,8 +196,14 @@ test.describe('with the host printing', () => {
     expect(record).toMatchObject({ documentId: 'doc-1', analysisType: 'jd', score: 35, issueCount: 2 });
     await dialog.screenshot({ path: '../build/ui-ai-editor-jd-result.png' });
 
-    await dialog.getByTestId('jd-suggestion').getByRole('button', { name: '应用', exact: true }).click();
-    await expect(dialog.getByTestId('jd-suggestion')).toHaveAttribute('data-state', 'applied', { timeout: 150_000 });
+    const suggestion = dialog.getByTestId('jd-suggestion');
+    await suggestion.getByRole('button', { name: '应用', exact: true }).click();
+    // The fitting ends with the suggestion applied or failed, or with the dialog's error.
+    const applyError = dialog.getByTestId('jd-apply-error');
+    const ended = async () => ['applied', 'failed'].includes((await suggestion.getAttribute('data-state')) ?? '') || (await applyError.isVisible());
+    await untilHostWorkDone(host.work, ended, 'applying the suggestion');
+    await expect(applyError).toHaveCount(0);
+    await expect(suggestion).toHaveAttribute('data-state', 'applied');
     await expect.poll(async () => (await lastSavedSections(page))?.sections.find((section) => section.id === 's-sum')?.content.text).toBe('五年后端开发经验，负责高并发支付系统的设计与交付。');
     const saved = await lastSavedSections(page);
     expect(saved?.sections.find((section) => section.id === 's-work')?.content).toMatchObject({ items: [{ description: '负责支付系统' }] });
@@ -263,7 +275,6 @@ test.describe('with the host printing', () => {
   });
 
   test('the tailoring dialog opens for the job in the address, runs the jobs engine and commits its proposal', async ({ page }) => {
-    test.setTimeout(180_000);
     const posting = {
       id: 'job-1',
       title: '后端工程师',
@@ -272,7 +283,7 @@ test.describe('with the host printing', () => {
       parsed: { title: '后端工程师', company: '蓝鲸科技', city: '杭州', responsibilities: ['负责高并发支付系统'], mustHave: ['Go'], niceToHave: [], keywords: ['支付'], rawText: jobDescription },
       rawText: jobDescription,
     };
-    await openEditor(page, {
+    const host = (await openEditor(page, {
       url: '/editor/doc-1?tailorJobId=job-1',
       print: true,
       answers: {
@@ -283,7 +294,7 @@ test.describe('with the host printing', () => {
         jobs_run_json_stream: { resolve: { requestId: 'ignored' } },
         jobs_save_tailored: { resolve: null },
       },
-    });
+    }))!;
     const dialog = page.getByTestId('tailor-dialog');
     await expect(dialog.getByTestId('tailor-job')).toHaveValue('job-1');
     await dialog.getByTestId('tailor-paste').fill('招聘后端工程师');
@@ -305,9 +316,10 @@ test.describe('with the host printing', () => {
     await dialog.screenshot({ path: '../build/ui-ai-editor-tailor-result.png' });
     await dialog.getByRole('button', { name: '应用', exact: true }).click();
     const confirm = dialog.getByRole('button', { name: '确认应用调整后的结果' });
-    await expect(dialog.getByText('已应用', { exact: true }).or(confirm)).toBeVisible({ timeout: 150_000 });
+    const applied = dialog.getByText('已应用', { exact: true });
+    await untilHostWorkDone(host.work, () => applied.or(confirm).isVisible(), 'fitting the proposal');
     if (await confirm.isVisible()) await confirm.click();
-    await expect(dialog.getByText('已应用', { exact: true })).toBeVisible({ timeout: 30_000 });
+    await untilHostWorkDone(host.work, () => applied.isVisible(), 'committing the proposal');
     await expect.poll(async () => (await lastSavedSections(page))?.sections.find((section) => section.id === 's-work')?.content).toMatchObject({ items: [{ highlights: ['负责支付系统', '吞吐提升 3 倍'] }] });
   });
 });

@@ -2,7 +2,7 @@
 // "desktop://ai-stream" events for the request ids the page starts.
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument, type Answer, type KeyedAnswers } from './bridgeDouble';
-import { hostWorkspace, relayToHost } from './hostRelay';
+import { hostWorkspace, hostWorkTestLimitMs, relayToHost, settledAttribute } from './hostRelay';
 import { documentSummary } from './resumeFixtures';
 import type { AiStreamEvent } from '../../ui/src/desktop/aiStream';
 import { aiStreamEvent } from '../../ui/src/testing/aiStreamEvents';
@@ -140,8 +140,9 @@ test('a generation task started from the dialog is cancelled in its model step: 
 });
 
 test('a task whose answer arrives is validated, fitted to one page by the real printer, saved and opened', async ({ page }) => {
-  test.slow();
-  await relayToHost(page, hostWorkspace());
+  test.setTimeout(hostWorkTestLimitMs);
+  const host = hostWorkspace();
+  await relayToHost(page, host);
   await open(page, '/dashboard', { import_document: { resolve: { id: 'doc-new', title: '数据分析师 简历', sections: [] } } }, {}, ['generate_pdf_preview']);
   await page.getByRole('button', { name: /AI 生成/ }).click();
   const dialog = page.getByTestId('ai-generate-dialog');
@@ -153,7 +154,7 @@ test('a task whose answer arrives is validated, fitted to one page by the real p
   await emit(page, streamEvent(id, 'completed', { accumulatedText: answer, finishedAtEpochMs: Date.now() }));
 
   const task = page.getByTestId('generation-task');
-  await expect(task).not.toHaveAttribute('data-status', 'running', { timeout: 90_000 });
+  await settledAttribute(host.work, task, 'data-status', ['done', 'failed', 'cancelled']);
   expect(await task.getByTestId('generation-task-status').textContent()).toBe('简历已生成');
   await expect(task).toHaveAttribute('data-status', 'done');
   await expect(task.getByTestId('generation-task-status')).toHaveText('简历已生成');

@@ -5,8 +5,9 @@ import { execFile, execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { expect, test, type Page } from '@playwright/test';
+import { expect, test, type Locator, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument } from './bridgeDouble';
+import { hostWorkTestLimitMs, settledAttribute, type HostWork } from './hostRelay';
 import { documentRecord, documentSummary, type SectionFixture } from './resumeFixtures';
 
 // One print at a time: each is a browser run that the host stops after 30 s.
@@ -18,7 +19,10 @@ const expectedDir = resolve('../e2e/browser/expected');
 interface PrintLog {
   pageCounts: number[];
   seconds: number[];
+  work: HostWork;
 }
+
+const newPrintLog = (): PrintLog => ({ pageCounts: [], seconds: [], work: { running: 0, ended: 0 } });
 
 function pdfPages(bytes: number[]): number {
   const dir = mkdtempSync(join(tmpdir(), 'qv-pdf-'));
@@ -53,8 +57,11 @@ async function relayToHost(page: Page, log: PrintLog, paper: 'A4' | 'letter' = '
   await page.exposeFunction('__bridgeRelay', (command: string, args: Record<string, unknown>) => {
     const html = String(args.html).replaceAll('size: A4', `size: ${paper}`);
     const started = Date.now();
+    log.work.running += 1;
     return new Promise((done, fail) => {
       execFile(qvInvoke, [command, JSON.stringify({ html })], { env, maxBuffer: 256 * 1024 * 1024 }, (error, stdout, stderr) => {
+        log.work.running -= 1;
+        log.work.ended += 1;
         if (error) return fail(new Error((stdout || stderr || error.message).trim()));
         const receipt = JSON.parse(stdout) as { bytes: number[] };
         log.pageCounts.push(pdfPages(receipt.bytes));
@@ -83,14 +90,18 @@ async function openEditor(page: Page, title: string, sections: SectionFixture[],
   await expect(page.getByTestId('editor-page')).toBeVisible();
 }
 
-async function exportAs(page: Page, format: string, options: { anonymize?: boolean } = {}) {
+// The preview's print and an export print on the host: the waits follow its work.
+const previewPrinted = (page: Page, log: PrintLog) => settledAttribute(log.work, page.getByTestId('print-status'), 'data-phase', ['current', 'failed']);
+const exportEnded = (dialog: Locator, log: PrintLog) => settledAttribute(log.work, dialog.getByTestId('export-status'), 'data-status', ['success', 'error', 'cancelled']);
+
+async function exportAs(page: Page, log: PrintLog, format: string, options: { anonymize?: boolean } = {}) {
   await page.getByTestId('editor-export').click();
   const dialog = page.getByRole('dialog', { name: '导出简历' });
   await dialog.locator(`[data-format="${format}"]`).click();
   if (options.anonymize) await dialog.getByRole('switch').click();
   await dialog.screenshot({ path: `../build/ui-export-dialog-${format}.png` });
   await dialog.getByRole('button', { name: '导出', exact: true }).click();
-  await expect(dialog.getByTestId('export-status')).toHaveAttribute('data-status', 'success', { timeout: 120_000 });
+  expect(await exportEnded(dialog, log)).toBe('success');
   await dialog.getByRole('button', { name: '关闭', exact: true }).last().click();
   await expect(dialog).toBeHidden();
 }
@@ -114,13 +125,13 @@ const smallResume: SectionFixture[] = [
 ];
 
 test('the dialog writes all five formats; a repeated PDF export comes from the cache without printing', async ({ page }) => {
-  test.setTimeout(180_000);
-  const log: PrintLog = { pageCounts: [], seconds: [] };
+  test.setTimeout(hostWorkTestLimitMs);
+  const log = newPrintLog();
   await openEditor(page, '数据分析师简历', smallResume, log);
-  await expect(page.getByTestId('print-status')).toHaveAttribute('data-phase', 'current', { timeout: 60_000 });
+  expect(await previewPrinted(page, log)).toBe('current');
   expect(await printCount(page)).toBe(1);
 
-  for (const format of ['pdf', 'html', 'markdown', 'txt', 'json']) await exportAs(page, format);
+  for (const format of ['pdf', 'html', 'markdown', 'txt', 'json']) await exportAs(page, log, format);
   const written = await writes(page);
   expect(written.map((write) => write.expectedExtension)).toEqual(['pdf', 'html', 'md', 'txt', 'json']);
   const texts = written.map((write) => Buffer.from(write.bytes).toString('utf8'));
@@ -132,10 +143,10 @@ test('the dialog writes all five formats; a repeated PDF export comes from the c
   // The plain PDF is the print preview's, not a second print.
   expect(await printCount(page)).toBe(1);
 
-  await exportAs(page, 'pdf', { anonymize: true });
+  await exportAs(page, log, 'pdf', { anonymize: true });
   const printsAfterAnonymised = await printCount(page);
   expect(printsAfterAnonymised).toBeGreaterThan(1);
-  await exportAs(page, 'pdf', { anonymize: true });
+  await exportAs(page, log, 'pdf', { anonymize: true });
   expect(await printCount(page)).toBe(printsAfterAnonymised);
   const [, , , , , firstAnonymised, secondAnonymised] = await writes(page);
   expect(secondAnonymised.bytes).toEqual(firstAnonymised.bytes);
@@ -167,15 +178,15 @@ const overflowingResume: SectionFixture[] = [
 ];
 
 test('a resume longer than a page is fitted and exported as one A4 page', async ({ page }) => {
-  test.setTimeout(240_000);
-  const log: PrintLog = { pageCounts: [], seconds: [] };
+  test.setTimeout(hostWorkTestLimitMs);
+  const log = newPrintLog();
   await openEditor(page, '资深分析师简历', overflowingResume, log);
   // The live preview shows the measured one-page fitting, and its estimate is the one page printed.
   await expect(page.getByTestId('preview-sheet')).toHaveAttribute('data-fit', 'fitted', { timeout: 30_000 });
   await expect(page.getByTestId('preview-estimated-pages')).toHaveText('预估页数：1');
   await expect(page.getByTestId('page-guide')).toHaveCount(0);
-  await expect(page.getByTestId('print-status')).toHaveAttribute('data-phase', 'current', { timeout: 120_000 });
-  await exportAs(page, 'pdf');
+  expect(await previewPrinted(page, log)).toBe('current');
+  await exportAs(page, log, 'pdf');
   // The first print is the resume as it is: more than one page.
   expect(log.pageCounts[0]).toBeGreaterThan(1);
   const [pdf] = await writes(page);
@@ -189,14 +200,14 @@ test('a resume longer than a page is fitted and exported as one A4 page', async 
 });
 
 test('a print on Letter paper is refused with the A4 paper error', async ({ page }) => {
-  test.setTimeout(120_000);
-  const log: PrintLog = { pageCounts: [], seconds: [] };
+  test.setTimeout(hostWorkTestLimitMs);
+  const log = newPrintLog();
   await openEditor(page, '数据分析师简历', smallResume, log, 'letter');
-  await expect(page.getByTestId('print-status')).toHaveAttribute('data-phase', 'failed', { timeout: 60_000 });
+  expect(await previewPrinted(page, log)).toBe('failed');
   await page.getByTestId('editor-export').click();
   const dialog = page.getByRole('dialog', { name: '导出简历' });
   await dialog.getByRole('button', { name: '导出', exact: true }).click();
-  await expect(dialog.getByTestId('export-status')).toHaveAttribute('data-status', 'error', { timeout: 60_000 });
+  expect(await exportEnded(dialog, log)).toBe('error');
   await expect(dialog.getByRole('alert')).toHaveText('打印纸张不是 A4，请重试。');
   await dialog.screenshot({ path: '../build/ui-export-dialog-error.png' });
   expect(await writes(page)).toEqual([]);

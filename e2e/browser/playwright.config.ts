@@ -3,7 +3,7 @@ import { availableParallelism } from 'node:os';
 import { appOrigin, appPort, harnessOrigin } from './origins';
 
 // Debian's chromium, never a downloaded browser: its headless shell, which draws and prints a
-// page with less than half the full browser's work (the host's own printing uses the full one). The
+// page with less than half the full browser's work (the host's own printing prefers it too). The
 // background-networking flags keep it from reaching for services this machine's closed network
 // refuses.
 export default defineConfig({

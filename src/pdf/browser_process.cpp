@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "support/os_error.h"
@@ -132,10 +134,15 @@ Result<BrowserProcess> BrowserProcess::start(const BrowserCommand& command) {
 }
 
 BrowserProcess::BrowserProcess(pid_t pid, int stdout_fd, int stderr_fd)
-    : pid_(pid), stdout_fd_(stdout_fd), stderr_fd_(stderr_fd) {}
+    : pid_(pid),
+      // Through syscall(): this C library's header declares pidfd_open without C linkage.
+      pidfd_(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))),
+      stdout_fd_(stdout_fd),
+      stderr_fd_(stderr_fd) {}
 
 BrowserProcess::BrowserProcess(BrowserProcess&& other) noexcept
     : pid_(std::exchange(other.pid_, -1)),
+      pidfd_(std::exchange(other.pidfd_, -1)),
       stdout_fd_(std::exchange(other.stdout_fd_, -1)),
       stderr_fd_(std::exchange(other.stderr_fd_, -1)),
       stdout_bytes_(std::move(other.stdout_bytes_)),
@@ -157,6 +164,30 @@ Result<std::optional<ProcessExit>> BrowserProcess::poll_exit() {
     return std::optional<ProcessExit>{ProcessExit{info.si_status}};
   }
   return std::optional<ProcessExit>{ProcessExit{std::nullopt}};
+}
+
+void BrowserProcess::wait_up_to(std::chrono::milliseconds interval) const {
+  if (pidfd_ < 0) {
+    std::this_thread::sleep_for(interval);
+    return;
+  }
+  const auto until = std::chrono::steady_clock::now() + interval;
+  while (true) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      return;
+    }
+    pollfd ended{pidfd_, POLLIN, 0};
+    const int ready = ::poll(&ended, 1, static_cast<int>(left.count()));
+    if (ready > 0) {
+      return;
+    }
+    if (ready < 0 && errno != EINTR) {
+      std::this_thread::sleep_for(left);
+      return;
+    }
+  }
 }
 
 void BrowserProcess::drain_output() {
@@ -192,6 +223,7 @@ void BrowserProcess::end() {
   }
   close_fd(stdout_fd_);
   close_fd(stderr_fd_);
+  close_fd(pidfd_);
 }
 
 }  // namespace qv::pdf

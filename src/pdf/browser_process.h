@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -43,6 +44,10 @@ class BrowserProcess {
   // is not collected by this query, so its group id stays reserved until end().
   Result<std::optional<ProcessExit>> poll_exit();
 
+  // Sleeps for the interval, or less when the browser ends meanwhile: its end is noticed at
+  // once instead of at the next poll. Without a process descriptor it simply sleeps.
+  void wait_up_to(std::chrono::milliseconds interval) const;
+
   // Moves whatever the browser has written so far into the captured output. A browser that
   // fills a pipe nobody reads would stall, so the run loop calls this on every poll.
   void drain_output();
@@ -59,6 +64,7 @@ class BrowserProcess {
   BrowserProcess(pid_t pid, int stdout_fd, int stderr_fd);
 
   pid_t pid_ = -1;
+  int pidfd_ = -1;  // readable once the browser has ended; -1 where the kernel has none
   int stdout_fd_ = -1;
   int stderr_fd_ = -1;
   std::string stdout_bytes_;

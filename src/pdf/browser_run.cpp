@@ -1,7 +1,5 @@
 #include "pdf/browser_run.h"
 
-#include <thread>
-
 #include "pdf/file_presence.h"
 #include "pdf/size_stability.h"
 
@@ -30,12 +28,12 @@ BrowserRunOutcome run_browser_until_pdf(const BrowserCommand& command,
     }
     if (stability.observe(file_size_or_zero(pdf))) {
       browser.end();
-      return PdfReady{};
+      return PdfReady{true};
     }
     if (std::chrono::steady_clock::now() - start > time_limit) {
       break;
     }
-    std::this_thread::sleep_for(poll_interval);
+    browser.wait_up_to(poll_interval);
   }
   browser.end();
   if (entry_exists(pdf)) {

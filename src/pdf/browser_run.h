@@ -13,8 +13,11 @@
 
 namespace qv::pdf {
 
-// The browser was stopped or had to be stopped, and a PDF file exists.
-struct PdfReady {};
+// The browser was stopped or had to be stopped, and a PDF file exists. Settled: it was stopped
+// because the file's size had stopped changing, not at the time limit.
+struct PdfReady {
+  bool settled = false;
+};
 // The time limit passed (or the process could no longer be queried) and no PDF file exists.
 struct TimedOutWithoutPdf {};
 // The process could not be created.

@@ -10,11 +10,13 @@
 #include <system_error>
 
 #include "pdf/browser_discovery.h"
+#include "pdf/document_language.h"
 #include "pdf/export_paths.h"
 #include "pdf/in_place_write.h"
 #include "pdf/pdf_output_check.h"
 #include "pdf/pdf_render_job.h"
 #include "pdf/pdf_work_folders.h"
+#include "pdf/size_stability.h"
 #include "support/atomic_write.h"
 #include "support/clock.h"
 #include "support/directories.h"
@@ -80,11 +82,16 @@ Result<PdfPreviewResult> print_preview(const std::string& html, const PreviewFil
                                written.error()));
   }
   QV_TRY_STATUS(create_storage_directory(paths.profile_dir));
-  const auto browser = QV_TRY(find_pdf_browser());
-  QV_TRY_STATUS(
+  const auto browser = QV_TRY(find_pdf_browser(html_document_language(html)));
+  const PdfRunEnd run_end = QV_TRY(
       run_pdf_job_blocking(app.runtime, browser, paths.html, paths.pdf, paths.profile_dir, limits));
-  const std::uint64_t size = QV_TRY(
-      wait_for_stable_pdf(paths.pdf, limits.stability_time_limit, limits.stability_poll_interval));
+  // A settled run has nobody left who could write the file, so its size is final; a fitting
+  // prints one candidate after another and would wait for nothing on each.
+  std::uint64_t size = run_end == PdfRunEnd::kSettled ? file_size_or_zero(paths.pdf) : 0;
+  if (size == 0) {
+    size = QV_TRY(wait_for_stable_pdf(paths.pdf, limits.stability_time_limit,
+                                      limits.stability_poll_interval));
+  }
   auto bytes = QV_TRY(check_generated_pdf(paths.pdf, "pdf preview"));
   if (bytes.size() != size) {
     return failure("pdf preview output changed while reading " + paths.pdf.native());
@@ -134,8 +141,10 @@ Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,
     return failure(fmt::format("failed to write temporary pdf html {}: {}", work.html.native(),
                                written.error()));
   }
-  const auto browser = QV_TRY(find_pdf_browser());
+  const auto browser = QV_TRY(find_pdf_browser(html_document_language(html)));
   QV_TRY_STATUS(create_storage_directory(work.profile_dir));
+  // The export keeps the stability wait however the run ended: it is one print, and the file
+  // it leaves is the user's.
   QV_TRY_STATUS(
       run_pdf_job_blocking(app.runtime, browser, work.html, work.pdf, work.profile_dir, limits));
   const std::uint64_t size = QV_TRY(

@@ -23,18 +23,23 @@ std::string captured_text(const std::string& bytes) {
 struct OutcomeToStatus {
   const PdfRenderJob& job;
 
-  Status operator()(const PdfReady&) const { return {}; }
-  Status operator()(const TimedOutWithoutPdf&) const {
+  Result<PdfRunEnd> operator()(const PdfReady& ready) const {
+    return ready.settled ? PdfRunEnd::kSettled : PdfRunEnd::kUnsettled;
+  }
+  Result<PdfRunEnd> operator()(const TimedOutWithoutPdf&) const {
     return failure(
         "pdf export timed out: browser did not exit within the timeout and no PDF was produced");
   }
-  Status operator()(const LaunchFailed& launch) const {
+  Result<PdfRunEnd> operator()(const LaunchFailed& launch) const {
     return failure(fmt::format("failed to launch browser {} for pdf export: {}",
                                job.browser.native(), launch.error));
   }
-  Status operator()(const Exited& exited) const {
-    if (exited.status == 0 || entry_exists(job.pdf)) {
-      return {};
+  Result<PdfRunEnd> operator()(const Exited& exited) const {
+    if (exited.status == 0) {
+      return PdfRunEnd::kSettled;
+    }
+    if (entry_exists(job.pdf)) {
+      return PdfRunEnd::kUnsettled;
     }
     const std::string status =
         exited.status ? std::to_string(*exited.status) : std::string("terminated");
@@ -46,7 +51,7 @@ struct OutcomeToStatus {
 
 }  // namespace
 
-Status run_pdf_browser_job(const PdfRenderJob& job, const PdfRunLimits& limits) {
+Result<PdfRunEnd> run_pdf_browser_job(const PdfRenderJob& job, const PdfRunLimits& limits) {
   const BrowserCommand command =
       QV_TRY(build_pdf_browser_command(job.browser, job.html, job.pdf, job.profile_dir));
   const BrowserRunOutcome outcome =
@@ -54,9 +59,12 @@ Status run_pdf_browser_job(const PdfRenderJob& job, const PdfRunLimits& limits) 
   return std::visit(OutcomeToStatus{job}, outcome);
 }
 
-Status run_pdf_job_blocking(support::AsyncRuntime& runtime, const std::filesystem::path& browser,
-                            const std::filesystem::path& html, const std::filesystem::path& pdf,
-                            const std::filesystem::path& profile_dir, const PdfRunLimits& limits) {
+Result<PdfRunEnd> run_pdf_job_blocking(support::AsyncRuntime& runtime,
+                                       const std::filesystem::path& browser,
+                                       const std::filesystem::path& html,
+                                       const std::filesystem::path& pdf,
+                                       const std::filesystem::path& profile_dir,
+                                       const PdfRunLimits& limits) {
   try {
     return runtime.run_blocking([job = PdfRenderJob{browser, html, pdf, profile_dir}, limits] {
       return run_pdf_browser_job(job, limits);

@@ -133,6 +133,54 @@ TEST_F(PdfPrintCommands, ASlowWriterIsWaitedForWhileItsFileKeepsGrowing) {
   EXPECT_TRUE(entries_of(preview_dir).empty());
 }
 
+// A zero stability limit fails every stability wait at once, so it shows which runs skip it.
+TEST_F(PdfPrintCommands, APreviewOfASettledRunTakesTheFileWithoutTheStabilityWait) {
+  const qv::pdf::PdfRunLimits no_stability_wait{1500ms, 20ms, 0ms, 20ms};
+  const std::string pdf = pdf_with_text("settled");
+  const std::string unstable = "pdf export did not produce a stable output file at PDF within 0ms";
+  struct Case {
+    const char* name;
+    std::string script;
+    bool succeeds;
+  };
+  const Case cases[] = {
+      {"writes and exits 0", script_printing(pdf, "exit 0"), true},
+      {"writes and keeps running until stopped", script_printing(pdf, "exec sleep 30"), true},
+      // Another exit code says nothing about the file: the wait still decides.
+      {"writes and exits 1", script_printing(pdf, "exit 1"), false},
+      {"exits 0 without writing", "exit 0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScopedEnv browser = use_browser(c.script);
+    const auto preview = qv::pdf::generate_pdf_preview_within("<p>cv</p>", app, no_stability_wait);
+    if (c.succeeds) {
+      ASSERT_TRUE(preview) << preview.error();
+      EXPECT_EQ(std::string(preview->bytes.begin(), preview->bytes.end()), pdf);
+    } else {
+      ASSERT_FALSE(preview);
+      EXPECT_EQ(with_pdf_placeholder(preview.error()), unstable);
+    }
+  }
+  // The export keeps its wait however the run ended.
+  const ScopedEnv browser = use_browser(script_printing(pdf, "exit 0"));
+  const auto exported = qv::pdf::write_pdf_export_within((scratch.path() / "cv.pdf").string(),
+                                                         "<p>cv</p>", app, no_stability_wait);
+  ASSERT_FALSE(exported);
+  EXPECT_TRUE(exported.error().starts_with("pdf export did not produce a stable output file at "))
+      << exported.error();
+}
+
+TEST_F(PdfPrintCommands, TheBrowsersEndIsNoticedAsItHappensNotAtTheNextPoll) {
+  // With polls an hour apart, only noticing the end itself lets this print answer at all.
+  const ScopedEnv browser =
+      use_browser("sleep 0.2\n" + script_printing(pdf_with_text("cv"), "exit 0"));
+  const auto preview = qv::pdf::generate_pdf_preview_within(
+      "<p>cv</p>", app, {std::chrono::hours(2), std::chrono::hours(1), 2000ms, 20ms});
+  ASSERT_TRUE(preview) << preview.error();
+  EXPECT_EQ(std::string(preview->bytes.begin(), preview->bytes.end()), pdf_with_text("cv"));
+}
+
 TEST_F(PdfPrintCommands, LaunchFailureNamesTheBrowser) {
   const auto not_executable = scratch.path() / "not-executable";
   write_text_file(not_executable, "#!/bin/sh\n");

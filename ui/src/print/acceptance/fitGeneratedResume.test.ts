@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import type { Resume } from '../../records/document';
+import type { Resume, ThemeConfig } from '../../records/document';
 import type { PrintedPage } from '../fitting/printSinglePage';
 import { fitGeneratedResume } from './fitGeneratedResume';
 import type { GeneratedDocumentInput } from './generatedDocument';
@@ -7,6 +7,7 @@ import type { GeneratedDocumentInput } from './generatedDocument';
 // A stand-in printer: every highlight prints as one line 30 px × line spacing × font scale
 // high, below the top margin; a page whose last line passes the bottom margin is two pages.
 const printed: Resume[] = [];
+const overflowingPrints: Resume[] = [];
 vi.mock('../fitting/printSinglePage', async (original) => ({
   ...(await original<typeof import('../fitting/printSinglePage')>()),
   printSinglePage: vi.fn(async (resume: Resume): Promise<PrintedPage | null> => {
@@ -17,7 +18,10 @@ vi.mock('../fitting/printSinglePage', async (original) => ({
       ((section.content.items as { highlights: string[] }[] | undefined) ?? []).flatMap((item) => item.highlights),
     );
     const lines = texts.map((text, index) => ({ text, bottom: theme.margin.top + (index + 1) * lineHeight }));
-    if ((lines.at(-1)?.bottom ?? 0) > 1123 - theme.margin.bottom) return null;
+    if ((lines.at(-1)?.bottom ?? 0) > 1123 - theme.margin.bottom) {
+      overflowingPrints.push(resume);
+      return null;
+    }
     const document = {
       pageCount: 1,
       pageSize: async () => ({ width: 794, height: 1123 }),
@@ -27,8 +31,12 @@ vi.mock('../fitting/printSinglePage', async (original) => ({
     return { resume, document, receipt: { bytes: [], bytesWritten: 0 } };
   }),
 }));
-// No measuring frame: the measured theme is the start theme.
-vi.mock('../fitting/pageMeasurer', () => ({ createPageMeasurer: async () => null }));
+// A stand-in measuring frame: none unless a test sets the height it measures. Without one the
+// measured theme is the start theme.
+const frame: { height: ((html: string, theme: ThemeConfig) => number) | null } = { height: null };
+vi.mock('../fitting/pageMeasurer', () => ({
+  createPageMeasurer: async (html: string) => (frame.height ? { measure: (theme: ThemeConfig) => frame.height!(html, theme), dispose: () => {} } : null),
+}));
 
 function generated(lineCount: number): GeneratedDocumentInput {
   const highlights = Array.from({ length: lineCount }, (_, index) => `Delivered payment service milestone number ${index + 1} on time`);
@@ -44,6 +52,8 @@ function generated(lineCount: number): GeneratedDocumentInput {
 describe('fitGeneratedResume', () => {
   beforeEach(() => {
     printed.length = 0;
+    overflowingPrints.length = 0;
+    frame.height = null;
   });
 
   it('rejects a page too short to fill, after trying larger type, printing each candidate once', async () => {
@@ -61,6 +71,17 @@ describe('fitGeneratedResume', () => {
     expect(theme.margin).toEqual({ top: 18, right: 18, bottom: 18, left: 18 });
     expect(result.sections).toEqual(document.sections);
     expect(printed.map((resume) => resume.themeConfig.lineSpacing)).toEqual([1.6, 1.15, 1.375]);
+  });
+
+  it('prints no candidate that the frame measures clearly over the page', async () => {
+    // The frame lays each highlight out as the printer prints it.
+    frame.height = (html, theme) => (html.match(/milestone number \d+/g) ?? []).length * 30 * theme.lineSpacing * (theme.fontScale ?? 1);
+    // Thirty lines overflow even the tightest measured spacing by more than the clear margin, so
+    // only the compact theme, which fits, is printed.
+    const result = await fitGeneratedResume(generated(30));
+    expect(overflowingPrints).toEqual([]);
+    expect(printed.map((resume) => resume.themeConfig.lineSpacing)).toEqual([1.15]);
+    expect(JSON.parse(result.themeJson)).toEqual(printed[0].themeConfig);
   });
 
   it('names a required fact missing from every print, and keeps a wrong paper size as its own error', async () => {

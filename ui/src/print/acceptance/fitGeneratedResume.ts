@@ -1,7 +1,8 @@
 // Accepts a generated resume only when its print is a full, readable A4 page holding every
 // required fact. Content sets (the document's own, the generator's richer alternatives, their
 // budget trims) and themes (measured, compact, in between, larger type) are printed one at a
-// time, each pair at most once, until the judge accepts one.
+// time, each pair at most once, until the judge accepts one. A pair the hidden frame measures
+// as clearly overflowing is judged an overflow without a print.
 
 import type { ThemeConfig } from '../../records/document';
 import { marginKeepingTemplates } from '../../templates/ids';
@@ -9,6 +10,7 @@ import { renderRichText } from '../../templates/richText';
 import { applyPageBudget, type FitSection } from '../budget/applyPageBudget';
 import { pageBudgetTiers } from '../budget/pageBudgetTiers';
 import { jobKeywords } from '../budget/relevance';
+import { ruledOutByMeasurement } from '../fitting/candidateScreen';
 import { openVariantMeasurer } from '../fitting/fitByMeasurement';
 import { buildFitProbeResume } from '../fitting/fitInput';
 import { compactTheme, parseThemeJson } from '../fitting/fitTheme';
@@ -59,6 +61,7 @@ export async function fitGeneratedResume(
   const printVerdict = async (sections: FitSection[], theme: ThemeConfig): Promise<PrintVerdict> => {
     signal?.throwIfAborted();
     const ordered = [...sections].sort((first, second) => (first.sortOrder ?? 0) - (second.sortOrder ?? 0));
+    if (await ruledOutByMeasurement({ theme, template, title: document.title, language, sections: ordered }, { theme, sections: ordered })) return 'overflow';
     const probe = buildFitProbeResume({ title: document.title, template, language, sections: ordered }, theme, document);
     try {
       const printed = await printSinglePage(probe, signal);

@@ -1,11 +1,13 @@
 // The one-page fitting: the measured spacing first, then the compact theme, then the budget
-// tiers, each variant printed at most once, until a print is exactly one A4 page.
+// tiers, each variant printed at most once, until a print is exactly one A4 page. A variant the
+// hidden frame measures as clearly overflowing is passed over without a print.
 
 import type { Resume } from '../../records/document';
 import { applyPageBudget, type FitOptions, type FitSection } from '../budget/applyPageBudget';
 import { pageBudgetTiers } from '../budget/pageBudgetTiers';
 import { jobKeywords, sameJson } from '../budget/relevance';
 import { fitByMeasurement } from './fitByMeasurement';
+import { ruledOutByMeasurement } from './candidateScreen';
 import { applyFitResult, toFitInput, type FitResult } from './fitInput';
 import { compactTheme, scaleTheme } from './fitTheme';
 import { isChineseLanguage, printSinglePage, type PrintedPage } from './printSinglePage';
@@ -45,6 +47,7 @@ export async function fitResumeToOnePage(resume: Resume, options: FitOptions = {
     const key = variantKey(variant);
     if (tried.has(key)) return null;
     tried.add(key);
+    if (await ruledOutByMeasurement(input, variant)) return null;
     return printSinglePage(applyFitResult(resume, variant));
   };
 

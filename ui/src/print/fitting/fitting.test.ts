@@ -1,4 +1,4 @@
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Resume, ThemeConfig } from '../../records/document';
 import { fitDocumentToOnePage, fitTailoredResume } from './fitDocuments';
 import { fitResumeToOnePage, printResumeOnOnePage } from './fitResumeToOnePage';
@@ -22,7 +22,11 @@ vi.mock('./printSinglePage', async (original) => ({
     return { resume, document: { pageCount: 1, pageSize: vi.fn(), pageTextLayout: vi.fn(), close: vi.fn() }, receipt: { bytes: [37], bytesWritten: 1 } };
   }),
 }));
-vi.mock('./pageMeasurer', () => ({ createPageMeasurer: async () => null }));
+// A stand-in hidden frame: none unless a test sets the height it measures for a document.
+const frame: { height: ((html: string, theme: ThemeConfig) => number) | null } = { height: null };
+vi.mock('./pageMeasurer', () => ({
+  createPageMeasurer: async (html: string) => (frame.height ? { measure: (theme: ThemeConfig) => frame.height!(html, theme), dispose: () => {} } : null),
+}));
 
 describe('fitting themes', () => {
   it('reads stored theme text leniently, field by field', () => {
@@ -146,6 +150,38 @@ describe('fitting loop', () => {
     // Measured, the two gentler steps, compact, and the tiers keeping 9, 7, 5, 4, 3, 2 and 1
     // entries.
     expect(printed).toHaveLength(11);
+  });
+});
+
+describe('fitting loop with a measuring frame', () => {
+  beforeEach(() => {
+    printed.length = 0;
+    Object.assign(printer, { capacity: 5, maxLineSpacing: 1.2 });
+  });
+  afterEach(() => {
+    frame.height = null;
+  });
+  const workEntries = (html: string) => new Set(html.match(/\bC\d+\b/g)).size;
+  const entryCounts = () => printed.map((resume) => (resume.sections[1].content.items as unknown[]).length);
+
+  const overPage = (by: number) => (_html: string, theme: ThemeConfig) => printableHeight(theme, 'classic') - 18 + by;
+  it.each([
+    // Seven and eight entries measure far over the page, so neither the compact theme nor the tier
+    // that keeps seven is printed; the variants of five entries are.
+    ['passes over variants measured clearly over the page', (html: string, theme: ThemeConfig) => workEntries(html) * 250 * (theme.lineSpacing / 1.6), [8, 5, 5]],
+    // Within the clear margin the measurement is no verdict: the print decides, as without a frame.
+    ['prints variants measured only a little over the page', overPage(30), [8, 8, 8, 7, 5]],
+  ])('%s', async (_name, height, counts) => {
+    frame.height = height;
+    const page = await printResumeOnOnePage(resumeWithWork(8));
+    expect(entryCounts()).toEqual(counts);
+    expect((page.resume.sections[1].content.items as unknown[]).length).toBe(5);
+  });
+
+  it('fails with the overflow message without a print when every variant measures over the page', async () => {
+    frame.height = overPage(500);
+    await expect(fitResumeToOnePage(resumeWithWork(12))).rejects.toThrow('This resume still exceeds one readable page.');
+    expect(printed).toHaveLength(0);
   });
 });
 
