@@ -2,12 +2,14 @@
 // right column, and monospace headings led by a rotated square.
 import { el } from '../markup';
 import { jobTitleOf, nameOf, olderAvatar, plainFacts, type OlderDesign } from './olderParts';
+import { MONO_STACK } from '../theme/fontStacks';
+import { SANS_STACK } from '../theme/fontStacks';
 
-const MONO = "'JetBrains Mono', monospace";
+const MONO = MONO_STACK;
 
 export const olderArchitect: OlderDesign = {
   id: 'architect',
-  fontFamily: "Inter, 'Noto Sans SC', sans-serif",
+  fontFamily: SANS_STACK,
   rootStyle: {
     backgroundColor: '#ffffff',
     backgroundImage: 'linear-gradient(#dbeafe 1px,transparent 1px),linear-gradient(90deg,#dbeafe 1px,transparent 1px)',

@@ -19,7 +19,7 @@ describe('font sizes', () => {
   });
 
   it('writes the scaled body size into the stylesheet', () => {
-    expect(buildThemeCss({ fontSize: 'medium', fontScale: 1.2 }, 'classic')).toContain('.resume-export p, .resume-export li, .resume-export span, .resume-export td, .resume-export a, .resume-export div { font-family: Inter, \'Noto Sans SC\', sans-serif !important; font-size: 16.80px !important;');
+    expect(buildThemeCss({ fontSize: 'medium', fontScale: 1.2 }, 'classic')).toContain('.resume-export p, .resume-export li, .resume-export span, .resume-export td, .resume-export a, .resume-export div { font-family: Roboto, \'WenQuanYi Micro Hei\', sans-serif !important; font-size: 16.80px !important;');
   });
 });
 
@@ -94,7 +94,7 @@ describe('theme values that could leave their declaration', () => {
       'classic',
     );
     expect(css).not.toMatch(/<|url\(|alert|Infinity|NaN|; x/);
-    expect(css).toContain("font-family: Inter, 'Noto Sans SC', sans-serif !important;");
+    expect(css).toContain("font-family: Roboto, 'WenQuanYi Micro Hei', sans-serif !important;");
     expect(css).toContain('color: #1a1a1a !important;');
     expect(css).toContain('border-color: #3b82f6 !important;');
     expect(css).toContain('padding-top: 20px !important; padding-right: 20px !important; padding-bottom: 5px !important; padding-left: 6px !important;');
