@@ -28,9 +28,9 @@ const themeStacks: ReadonlyMap<string, string> = new Map([
   ['Arial', GROTESQUE_STACK],
   ['Palatino', SERIF_STACK],
   ['Verdana', `'DejaVu Sans', ${CJK_SANS}, sans-serif`],
-  ["'Times New Roman'", BOOK_SERIF_STACK],
+  ['Times New Roman', BOOK_SERIF_STACK],
   ['Garamond', BOOK_SERIF_STACK],
-  ["'Courier New'", TYPEWRITER_STACK],
+  ['Courier New', TYPEWRITER_STACK],
 ]);
 
 // `family` is a checked family list (safeFontFamily); one the editor does not offer keeps its
