@@ -12,7 +12,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from desktop_harness import BUILD, PROGRAM, Desktop, run_script, wait_until  # noqa: E402
+from desktop_harness import BUILD, PROGRAM, ROOT, Desktop, run_script, wait_until  # noqa: E402
 
 RUNS = int(os.environ.get("QV_BENCH_RUNS", "5"))
 IDLE_SECONDS = 3.0
@@ -86,6 +86,25 @@ def bridge_round_trip(desktop, calls=500):
     return per_call
 
 
+def first_screen_files(desktop):
+    """The scripts and stylesheets the start page has loaded once it has been idle, with their
+    sizes in the built interface."""
+    session = desktop.webdriver_session()
+    wait_until(lambda: run_script(session, "arguments[0](document.readyState === 'complete')"), "the start page")
+    time.sleep(IDLE_SECONDS)
+    paths = run_script(session, """
+        const done = arguments[0];
+        const names = performance.getEntriesByType('resource').map((entry) => entry.name);
+        names.push(...[...document.querySelectorAll('script[src], link[rel=stylesheet]')].map((node) => node.src || node.href));
+        done([...new Set(names.map((name) => new URL(name).pathname))]);""")
+    files = []
+    for path in paths:
+        local = os.path.join(ROOT, "dist", path.lstrip("/"))
+        if path.endswith((".js", ".css")) and os.path.isfile(local):
+            files.append((path.rsplit("/", 1)[-1], os.path.getsize(local)))
+    return sorted(files, key=lambda file: -file[1])
+
+
 def main():
     results = {}
     with Desktop(automation=False) as desktop:
@@ -94,6 +113,8 @@ def main():
             results[name] = (statistics.median(s[0] for s in samples), statistics.median(s[1] for s in samples))
     with Desktop(automation=True) as desktop:
         round_trip = bridge_round_trip(desktop)
+    with Desktop(automation=True) as desktop:
+        first_screen = first_screen_files(desktop)
 
     bare_start, bare_memory = results["bare WebKitGTK page"]
     app_start, app_memory = results["quorvane"]
@@ -102,6 +123,10 @@ def main():
         print(f"{name:24}{start:12.0f}{memory / 1024:12.1f}")
     print(f"{'ratio':24}{app_start / bare_start:12.2f}{app_memory / bare_memory:12.2f}   (targets 1.25, 1.25)")
     print(f"bridge round trip: {round_trip:.3f} ms a call (target 1 ms)")
+    total = sum(size for _, size in first_screen)
+    print(f"the start page loads {len(first_screen)} files, {total / 1000:.1f} kB:")
+    for name, size in first_screen:
+        print(f"  {name:44}{size / 1000:10.1f} kB")
 
 
 if __name__ == "__main__":

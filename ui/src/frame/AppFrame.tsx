@@ -1,21 +1,26 @@
 // The root of the page: applies the stored theme and language, starts the background checks
 // inside the desktop program, and draws the chrome around the routed view.
 import { Outlet, useRouterState } from '@tanstack/react-router';
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { lazy, useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { GenerationTaskPanel } from '../ai/tasks/GenerationTaskPanel';
+import { useGenerationTasks } from '../ai/tasks/generationTasks';
 import { AnnouncementDialog } from '../announcements/AnnouncementDialog';
 import { useAnnouncementStore } from '../announcements/announcementStore';
 import { listenDesktopEvent } from '../desktop/bridge';
 import { getWorkspaceSettingsSnapshot, updateWorkspaceAppearanceSettings } from '../desktop/client';
 import { isBrowserFallback } from '../desktop/utilities';
-import { UpdateDialog } from '../update/UpdateDialog';
+import { OnFirstUse } from '../components/OnFirstUse';
 import { useUpdateStore } from '../update/updateStore';
 import { applyTheme, buildAppearanceInput, resolveTheme, type AppearancePatch } from './appearance';
 import { AboutDialog } from './chrome/AboutDialog';
 import { Header } from './chrome/Header';
 import { SideRail } from './chrome/SideRail';
 import { rootRoute } from './routes';
+
+// The generation task panel loads with the first task, the update dialog the first time an
+// update check opens it.
+const GenerationTaskPanel = lazy(() => import('../ai/tasks/GenerationTaskPanel').then((module) => ({ default: module.GenerationTaskPanel })));
+const UpdateDialog = lazy(() => import('../update/UpdateDialog').then((module) => ({ default: module.UpdateDialog })));
 
 export function AppFrame() {
   const bootstrap = rootRoute.useLoaderData();
@@ -26,6 +31,8 @@ export function AppFrame() {
   const texts = useRef(i18n);
   texts.current = i18n;
   const [aboutOpen, setAboutOpen] = useState(false);
+  const updateDialogOpen = useUpdateStore((state) => state.dialogOpen);
+  const anyGenerationTask = useGenerationTasks((state) => state.tasks.length > 0);
   const [theme, setTheme] = useState<string>('system');
   const themeRef = useRef(theme);
   themeRef.current = theme;
@@ -123,9 +130,13 @@ export function AppFrame() {
         </div>
       )}
       <AboutDialog open={aboutOpen} onClose={() => setAboutOpen(false)} onOpenAnnouncements={openAnnouncements} />
-      <UpdateDialog />
+      <OnFirstUse wanted={updateDialogOpen}>
+        <UpdateDialog />
+      </OnFirstUse>
       <AnnouncementDialog />
-      <GenerationTaskPanel raised={onEditor} />
+      <OnFirstUse wanted={anyGenerationTask}>
+        <GenerationTaskPanel raised={onEditor} />
+      </OnFirstUse>
     </div>
   );
 }

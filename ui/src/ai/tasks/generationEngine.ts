@@ -4,8 +4,7 @@ import i18next from 'i18next';
 import type { AiStreamEvent } from '../../desktop/aiStream';
 import type { GeneratedResume, ResumeGenerationRequest } from '../generation/generatedResume';
 import { describeGenerationError } from '../generation/generationErrors';
-import { fitStarterResume, generateStarterResume } from '../generation/starterGeneration';
-import { generateTailoredResume, type TailoredGenerationInput } from '../generation/tailoredGeneration';
+import type { TailoredGenerationInput } from '../generation/tailoredGeneration';
 
 export interface GenerationLabels {
   prepare: string;
@@ -35,8 +34,9 @@ export interface GenerationEngine {
 }
 
 export const defaultGenerationEngine: GenerationEngine = {
-  generateTailored: generateTailoredResume,
-  generateResume: (request, options) => generateStarterResume(request, options),
-  fitToOnePage: (resume, request) => fitStarterResume(resume, request.lockedSections),
+  // The generators (prompts, tailoring, one-page fitting) load with the first task.
+  generateTailored: async (input) => (await import('../generation/tailoredGeneration')).generateTailoredResume(input),
+  generateResume: async (request, options) => (await import('../generation/starterGeneration')).generateStarterResume(request, options),
+  fitToOnePage: async (resume, request) => (await import('../generation/starterGeneration')).fitStarterResume(resume, request.lockedSections),
   errorText: (failure) => describeGenerationError(failure, i18next.t('aiTasks.generationFailed')),
 };

@@ -1,6 +1,7 @@
 // The settings one configuration of the layout engine draws with.
 import { safeColor } from '../theme/cssValues';
 import type { RenderResume } from '../types';
+import { GROTESQUE_STACK } from '../theme/fontStacks';
 
 export type HeadingForm = 'bar' | 'boxed' | 'number' | 'line-left' | 'plain' | 'rule';
 export type EntryLayout = 'stacked' | 'aside-right' | 'aside-left';
@@ -21,7 +22,7 @@ export interface LayoutTheme {
   entryAsideWidth?: number;
 }
 
-export const DEFAULT_LAYOUT_FONT = 'Helvetica Neue, Helvetica, Arial, sans-serif';
+export const DEFAULT_LAYOUT_FONT = GROTESQUE_STACK;
 
 export interface LayoutSettings extends Omit<LayoutTheme, 'accent' | 'text' | 'muted'> {
   defaultAccent: string;

@@ -58,7 +58,7 @@ describe('layout engine configurations', () => {
   it('locks mono to the monospace stack above the theme rules', () => {
     const html = render('mono');
     expect(html).toContain('.tpl-mono-lock.tpl-mono-lock.tpl-mono-lock, .tpl-mono-lock.tpl-mono-lock.tpl-mono-lock p,');
-    expect(html).toContain("font-family: 'SFMono-Regular', Menlo, Consolas, 'Liberation Mono', monospace !important;");
+    expect(html).toContain("font-family: 'JetBrains Mono', 'WenQuanYi Micro Hei Mono', monospace !important;");
   });
 
   it('never links a project to anything but a web or mail address', () => {

@@ -8,6 +8,7 @@ import { longestWordLength } from '../values';
 import { layoutHeaders } from './headers';
 import { DEFAULT_LAYOUT_FONT, layoutThemeOf, type LayoutSettings, type LayoutTheme } from './layoutTheme';
 import { layoutPageRoot, layoutSection, sectionBlock, type FontLock } from './pieces';
+import { HUMANIST_SANS_STACK, MONO_STACK, SERIF_STACK } from '../theme/fontStacks';
 
 type PageBody = (resume: RenderResume, sections: RenderSection[], theme: LayoutTheme, member: LayoutMember) => MarkupNode[];
 
@@ -21,9 +22,9 @@ export interface LayoutMember {
   justified?: boolean;
 }
 
-const MONO_FONT = "'SFMono-Regular', Menlo, Consolas, 'Liberation Mono', monospace";
-const SERIF_FONT = "'Source Serif Pro', Georgia, 'Songti SC', SimSun, serif";
-const LATO_FONT = `Lato, ${DEFAULT_LAYOUT_FONT}`;
+const MONO_FONT = MONO_STACK;
+const SERIF_FONT = SERIF_STACK;
+const LATO_FONT = HUMANIST_SANS_STACK;
 const SIDE_TYPES = new Set(['skills', 'languages', 'certifications', 'qr_codes']);
 
 const oneColumn: PageBody = (resume, sections, theme, member) =>

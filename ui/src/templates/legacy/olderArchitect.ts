@@ -3,12 +3,14 @@
 import { columnFactNode } from '../bodyParts';
 import { el } from '../markup';
 import { jobTitleOf, nameOf, olderAvatar, plainFacts, type OlderDesign } from './olderParts';
+import { MONO_STACK } from '../theme/fontStacks';
+import { SANS_STACK } from '../theme/fontStacks';
 
-const MONO = "'JetBrains Mono', monospace";
+const MONO = MONO_STACK;
 
 export const olderArchitect: OlderDesign = {
   id: 'architect',
-  fontFamily: "Inter, 'Noto Sans SC', sans-serif",
+  fontFamily: SANS_STACK,
   rootStyle: {
     backgroundColor: '#ffffff',
     backgroundImage: 'linear-gradient(#dbeafe 1px,transparent 1px),linear-gradient(90deg,#dbeafe 1px,transparent 1px)',

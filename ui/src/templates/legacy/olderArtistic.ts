@@ -2,10 +2,11 @@
 // headings over a dashed line.
 import { el } from '../markup';
 import { factLine, jobTitleOf, nameOf, olderAvatar, plainFacts, type OlderDesign } from './olderParts';
+import { SANS_STACK } from '../theme/fontStacks';
 
 export const olderArtistic: OlderDesign = {
   id: 'artistic',
-  fontFamily: "Inter, 'Noto Sans SC', sans-serif",
+  fontFamily: SANS_STACK,
   colors: { title: '#1e1b4b', text: '#3f3f46', muted: '#71717a', accent: '#e11d48' },
   bodies: {
     dateSeparator: ' - ',

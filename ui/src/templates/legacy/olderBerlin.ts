@@ -2,12 +2,13 @@
 // coloured dot and bar.
 import { el } from '../markup';
 import { factLine, jobTitleOf, nameOf, olderAvatar, plainFacts, type OlderDesign } from './olderParts';
+import { SANS_STACK } from '../theme/fontStacks';
 
 const SHAPE_COLORS = ['#eab308', '#dc2626', '#2563eb'];
 
 export const olderBerlin: OlderDesign = {
   id: 'berlin',
-  fontFamily: "Inter, 'Noto Sans SC', sans-serif",
+  fontFamily: SANS_STACK,
   colors: { title: '#18181b', text: '#3f3f46', muted: '#71717a', accent: '#2563eb' },
   bodies: {
     dateSeparator: ' – ',

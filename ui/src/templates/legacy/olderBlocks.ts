@@ -2,10 +2,11 @@
 // section contents indented under them in table rows.
 import { el } from '../markup';
 import { factChips, jobTitleOf, nameOf, olderAvatar, plainFacts, type OlderDesign } from './olderParts';
+import { SANS_STACK } from '../theme/fontStacks';
 
 export const olderBlocks: OlderDesign = {
   id: 'blocks',
-  fontFamily: "Inter, 'Noto Sans SC', sans-serif",
+  fontFamily: SANS_STACK,
   colors: { title: '#37352f', text: '#37352f', muted: '#787774', accent: '#787774' },
   bodies: {
     dateSeparator: ' - ',

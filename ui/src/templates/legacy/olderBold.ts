@@ -2,10 +2,11 @@
 import { contactRowsNode } from '../contacts';
 import { el } from '../markup';
 import { jobTitleOf, nameOf, olderAvatar, type OlderDesign } from './olderParts';
+import { SANS_STACK } from '../theme/fontStacks';
 
 export const olderBold: OlderDesign = {
   id: 'bold',
-  fontFamily: "Inter, 'Noto Sans SC', sans-serif",
+  fontFamily: SANS_STACK,
   colors: { title: '#000000', text: '#27272a', muted: '#71717a', accent: '#000000' },
   bodies: {
     dateSeparator: ' – ',

@@ -1,10 +1,11 @@
 // The older card pair: a centred header and each section in a light card with a thin border.
 import { el } from '../markup';
 import { factLine, jobTitleOf, nameOf, olderAvatar, plainFacts, type OlderDesign } from './olderParts';
+import { SANS_STACK } from '../theme/fontStacks';
 
 export const olderCard: OlderDesign = {
   id: 'card',
-  fontFamily: "Inter, 'Noto Sans SC', sans-serif",
+  fontFamily: SANS_STACK,
   colors: { title: '#18181b', text: '#3f3f46', muted: '#71717a', accent: '#6366f1' },
   bodies: {
     dateSeparator: ' – ',

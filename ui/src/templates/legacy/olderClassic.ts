@@ -12,6 +12,7 @@ import { legacyTemplateBuilders, legacyTemplatePreviews, OLDER_CLASSIC_KEY } fro
 import { olderListStyle, renderRichText } from '../richText';
 import type { Content, PersonalInfo, ResumeInput, ResumeSectionInput } from '../types';
 import { isRecord, recordsOf, textOf, textsOf } from '../values';
+import { SANS_STACK } from '../theme/fontStacks';
 
 const FACT_FIELDS: (keyof PersonalInfo)[] = [
   'age', 'politicalStatus', 'gender', 'ethnicity', 'hometown', 'maritalStatus', 'yearsOfExperience', 'educationLevel',
@@ -136,7 +137,7 @@ export function olderClassicNode(resume: ResumeInput, form: RenderForm): MarkupN
   const pi = personalInfoOf(resume);
   return el(
     'div',
-    { className: 'mx-auto max-w-[210mm] bg-white shadow-lg', style: { fontFamily: "Inter, 'Noto Sans SC', sans-serif" } },
+    { className: 'mx-auto max-w-[210mm] bg-white shadow-lg', style: { fontFamily: SANS_STACK } },
     header(resume, pi, labels, form),
     ...visibleSections(resume.sections).map((section) =>
       el(

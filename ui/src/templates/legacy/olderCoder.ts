@@ -7,9 +7,10 @@ import type { RenderForm } from '../modules/defineModule';
 import { visibleSections } from '../normalize';
 import type { ResumeInput } from '../types';
 import { jobTitleOf, nameOf, olderAvatar, olderContext, plainFacts, sectionBlock, type OlderBodies, type OlderDesign } from './olderParts';
+import { MONO_STACK } from '../theme/fontStacks';
 
 const SIDE_TYPES: ReadonlySet<string> = new Set(['skills', 'languages', 'certifications']);
-const FONT = "'JetBrains Mono', 'Noto Sans SC', monospace";
+const FONT = MONO_STACK;
 
 const bodies: OlderBodies = {
   dateSeparator: ' - ',

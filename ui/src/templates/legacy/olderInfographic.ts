@@ -2,12 +2,13 @@
 import { contactRowsNode } from '../contacts';
 import { el } from '../markup';
 import { jobTitleOf, nameOf, olderAvatar, type OlderDesign } from './olderParts';
+import { SANS_STACK } from '../theme/fontStacks';
 
 const BADGE_COLORS = ['#3b82f6', '#ef4444', '#f59e0b', '#10b981', '#8b5cf6', '#ec4899'];
 
 export const olderInfographic: OlderDesign = {
   id: 'infographic',
-  fontFamily: "Inter, 'Noto Sans SC', sans-serif",
+  fontFamily: SANS_STACK,
   colors: { title: '#18181b', text: '#3f3f46', muted: '#71717a', accent: '#1e40af' },
   bodies: {
     dateSeparator: ' – ',

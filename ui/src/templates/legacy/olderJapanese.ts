@@ -2,10 +2,11 @@
 // a dot.
 import { el } from '../markup';
 import { factLine, jobTitleOf, nameOf, olderAvatar, plainFacts, type OlderDesign } from './olderParts';
+import { SANS_STACK } from '../theme/fontStacks';
 
 export const olderJapanese: OlderDesign = {
   id: 'japanese',
-  fontFamily: "Inter, 'Noto Sans SC', sans-serif",
+  fontFamily: SANS_STACK,
   colors: { title: '#1c1917', text: '#44403c', muted: '#a8a29e', accent: '#78716c' },
   bodies: {
     dateSeparator: ' – ',

@@ -2,6 +2,7 @@
 // headings between gold lines.
 import { el, type MarkupNode } from '../markup';
 import { factLine, jobTitleOf, nameOf, olderAvatar, plainFacts, type OlderDesign } from './olderParts';
+import { SERIF_STACK } from '../theme/fontStacks';
 
 function ornament(): MarkupNode {
   return el(
@@ -15,7 +16,7 @@ function ornament(): MarkupNode {
 
 export const olderLuxe: OlderDesign = {
   id: 'luxe',
-  fontFamily: "Georgia, 'Noto Serif SC', serif",
+  fontFamily: SERIF_STACK,
   rootStyle: { background: '#fafaf9' },
   colors: { title: '#000000', text: '#44403c', muted: '#78716c', accent: '#a16207' },
   bodies: {

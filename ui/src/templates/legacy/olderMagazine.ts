@@ -2,10 +2,11 @@
 // headings led by a red square over a grey line.
 import { el } from '../markup';
 import { factLine, jobTitleOf, nameOf, olderAvatar, plainFacts, type OlderDesign } from './olderParts';
+import { SERIF_STACK } from '../theme/fontStacks';
 
 export const olderMagazine: OlderDesign = {
   id: 'magazine',
-  fontFamily: "Georgia, 'Noto Serif SC', serif",
+  fontFamily: SERIF_STACK,
   colors: { title: '#1a1a1a', text: '#3f3f46', muted: '#71717a', accent: '#dc2626' },
   bodies: {
     dateSeparator: ' - ',

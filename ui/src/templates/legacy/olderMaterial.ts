@@ -2,10 +2,11 @@
 // cards; the theme's section spacing pads the foot of each card.
 import { el } from '../markup';
 import { factChips, jobTitleOf, nameOf, olderAvatar, plainFacts, type OlderDesign } from './olderParts';
+import { SANS_STACK } from '../theme/fontStacks';
 
 export const olderMaterial: OlderDesign = {
   id: 'material',
-  fontFamily: "Inter, 'Noto Sans SC', sans-serif",
+  fontFamily: SANS_STACK,
   rootClassName: 'p-4',
   rootStyle: { background: '#f3f4f6' },
   colors: { title: '#1f2937', text: '#4b5563', muted: '#6b7280', accent: '#4f46e5' },

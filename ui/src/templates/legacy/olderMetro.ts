@@ -2,10 +2,11 @@
 // headings in dark boxes with an amber line.
 import { el } from '../markup';
 import { factChips, jobTitleOf, nameOf, olderAvatar, plainFacts, type OlderDesign } from './olderParts';
+import { SANS_STACK } from '../theme/fontStacks';
 
 export const olderMetro: OlderDesign = {
   id: 'metro',
-  fontFamily: "Inter, 'Noto Sans SC', sans-serif",
+  fontFamily: SANS_STACK,
   colors: { title: '#1e293b', text: '#334155', muted: '#64748b', accent: '#d97706' },
   bodies: {
     dateSeparator: ' - ',

@@ -2,6 +2,7 @@
 // cycle through four colours, each heading marked by a square in its box's colour.
 import { el } from '../markup';
 import { factChips, jobTitleOf, nameOf, olderAvatar, plainFacts, type OlderDesign } from './olderParts';
+import { SANS_STACK } from '../theme/fontStacks';
 
 const CYCLE = [
   { strong: '#3b82f6', tint: '#eff6ff' },
@@ -14,7 +15,7 @@ const colorAt = (index: number) => CYCLE[index % CYCLE.length];
 
 export const olderMosaic: OlderDesign = {
   id: 'mosaic',
-  fontFamily: "Inter, 'Noto Sans SC', sans-serif",
+  fontFamily: SANS_STACK,
   colors: { title: '#1e293b', text: '#334155', muted: '#64748b', accent: '#2563eb' },
   bodies: {
     dateSeparator: ' – ',

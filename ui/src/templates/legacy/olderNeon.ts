@@ -2,10 +2,11 @@
 // and skill chips alternating cyan and violet.
 import { el } from '../markup';
 import { factLine, jobTitleOf, nameOf, olderAvatar, plainFacts, type OlderDesign } from './olderParts';
+import { SANS_STACK } from '../theme/fontStacks';
 
 export const olderNeon: OlderDesign = {
   id: 'neon',
-  fontFamily: "Inter, 'Noto Sans SC', sans-serif",
+  fontFamily: SANS_STACK,
   rootStyle: { background: '#111827', color: '#e5e7eb' },
   colors: { title: '#f3f4f6', text: '#d1d5db', muted: '#9ca3af', accent: '#22d3ee' },
   bodies: {

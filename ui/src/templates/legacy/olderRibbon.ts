@@ -2,10 +2,11 @@
 // tip as headings.
 import { el } from '../markup';
 import { factLine, jobTitleOf, nameOf, olderAvatar, plainFacts, type OlderDesign } from './olderParts';
+import { SANS_STACK } from '../theme/fontStacks';
 
 export const olderRibbon: OlderDesign = {
   id: 'ribbon',
-  fontFamily: "Inter, 'Noto Sans SC', sans-serif",
+  fontFamily: SANS_STACK,
   colors: { title: '#18181b', text: '#3f3f46', muted: '#71717a', accent: '#dc2626' },
   bodies: {
     dateSeparator: ' – ',

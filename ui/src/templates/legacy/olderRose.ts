@@ -1,10 +1,11 @@
 // The older rose pair: a pink header box with a dotted ornament and headings led by a short bar.
 import { el } from '../markup';
 import { factLine, jobTitleOf, nameOf, olderAvatar, plainFacts, type OlderDesign } from './olderParts';
+import { SANS_STACK } from '../theme/fontStacks';
 
 export const olderRose: OlderDesign = {
   id: 'rose',
-  fontFamily: "Inter, 'Noto Sans SC', sans-serif",
+  fontFamily: SANS_STACK,
   colors: { title: '#881337', text: '#3f3f46', muted: '#71717a', accent: '#be185d' },
   bodies: {
     dateSeparator: ' – ',

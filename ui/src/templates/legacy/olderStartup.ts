@@ -2,10 +2,11 @@
 import { contactRowsNode } from '../contacts';
 import { el } from '../markup';
 import { jobTitleOf, nameOf, olderAvatar, type OlderDesign } from './olderParts';
+import { SANS_STACK } from '../theme/fontStacks';
 
 export const olderStartup: OlderDesign = {
   id: 'startup',
-  fontFamily: "Inter, 'Noto Sans SC', sans-serif",
+  fontFamily: SANS_STACK,
   colors: { title: '#18181b', text: '#3f3f46', muted: '#71717a', accent: '#6366f1' },
   bodies: {
     dateSeparator: ' – ',

@@ -2,10 +2,11 @@
 // photo on a gradient ring.
 import { el } from '../markup';
 import { factLine, jobTitleOf, nameOf, olderAvatar, plainFacts, type OlderDesign } from './olderParts';
+import { SANS_STACK } from '../theme/fontStacks';
 
 export const olderWatercolor: OlderDesign = {
   id: 'watercolor',
-  fontFamily: "Inter, 'Noto Sans SC', sans-serif",
+  fontFamily: SANS_STACK,
   colors: { title: '#4c1d95', text: '#3f3f46', muted: '#71717a', accent: '#7c3aed' },
   bodies: {
     dateSeparator: ' - ',

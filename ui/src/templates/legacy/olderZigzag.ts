@@ -2,10 +2,11 @@
 // boxes that alternate clear and tinted with dividers between them.
 import { el } from '../markup';
 import { factLine, jobTitleOf, nameOf, olderAvatar, plainFacts, type OlderDesign } from './olderParts';
+import { SANS_STACK } from '../theme/fontStacks';
 
 export const olderZigzag: OlderDesign = {
   id: 'zigzag',
-  fontFamily: "Inter, 'Noto Sans SC', sans-serif",
+  fontFamily: SANS_STACK,
   colors: { title: '#1e293b', text: '#334155', muted: '#64748b', accent: '#7c3aed' },
   bodies: {
     dateSeparator: ' – ',

@@ -5,8 +5,9 @@ import { el, type MarkupNode } from '../markup';
 import type { RenderResume } from '../types';
 import { defineTemplateModule, type RenderForm } from './defineModule';
 import { contextFor, enDashDates, jobTitleOf, nameOf, pageRoot, photoOf, sectionBlocks, type Look } from './memberParts';
+import { BOOK_SERIF_STACK } from '../theme/fontStacks';
 
-const FONT = "'CMU Serif', 'Computer Modern', 'Latin Modern Roman', Georgia, 'Noto Serif SC', serif";
+const FONT = BOOK_SERIF_STACK;
 
 const look: Look = {
   dates: enDashDates,

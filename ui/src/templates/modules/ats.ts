@@ -7,8 +7,9 @@ import type { RenderResume } from '../types';
 import { textOf } from '../values';
 import { defineTemplateModule, type RenderForm } from './defineModule';
 import { contextFor, hyphenDates, jobTitleOf, nameOf, pageRoot, photoOf, sectionBlocks, type Look } from './memberParts';
+import { GROTESQUE_STACK } from '../theme/fontStacks';
 
-const FONT = "Arial, 'Liberation Sans', 'Noto Sans SC', sans-serif";
+const FONT = GROTESQUE_STACK;
 
 const look: Look = {
   dates: hyphenDates,

@@ -12,8 +12,9 @@ import { qrCodesNode } from '../qr';
 import type { Content, RenderResume, RenderSection } from '../types';
 import { recordsOf, textOf, textsOf } from '../values';
 import { defineTemplateModule, type RenderForm } from './defineModule';
+import { SANS_STACK } from '../theme/fontStacks';
 
-const FONT = "Inter, 'Noto Sans SC', sans-serif";
+const FONT = SANS_STACK;
 
 function row(left: MarkupNode | MarkupNode[], date: string): MarkupNode {
   return el('div', { className: 'flex items-baseline justify-between gap-3' }, el('div', { className: 'min-w-0' }, left), date && el('span', { className: 'shrink-0 text-xs text-zinc-500' }, date));

@@ -6,8 +6,9 @@ import { el, type MarkupNode } from '../markup';
 import type { RenderResume } from '../types';
 import { defineTemplateModule, type RenderForm } from './defineModule';
 import { contextFor, enDashDates, jobTitleOf, nameOf, pageRoot, photoOf, sectionBlocks, sectionBody, type Look } from './memberParts';
+import { MONO_STACK } from '../theme/fontStacks';
 
-const FONT = "'JetBrains Mono', 'Noto Sans Mono CJK SC', monospace";
+const FONT = MONO_STACK;
 const GROUND = '#282c34';
 const GREEN = '#98c379';
 const BLUE = '#61afef';

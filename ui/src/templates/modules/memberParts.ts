@@ -14,12 +14,14 @@ import { parseBulletLines, renderRichText } from '../richText';
 import type { Content, PersonalInfo, RenderResume, RenderSection } from '../types';
 import { recordsOf, textOf, textsOf } from '../values';
 import type { RenderForm } from './defineModule';
+import { SANS_STACK, SERIF_STACK } from '../theme/fontStacks';
 
 // The plain fact list is shared by every family.
 export { plainFacts } from '../contacts';
 
-export const INTER = "Inter, 'Noto Sans SC', sans-serif";
-export const GEORGIA = "Georgia, 'Noto Serif SC', serif";
+// The sans and serif looks of the members (Inter and Georgia in their designs).
+export const INTER = SANS_STACK;
+export const GEORGIA = SERIF_STACK;
 
 // How a member writes a date range. The open end ("Present") is read by work entries marked
 // current and, where `openEducation`/`openProjects` hold, by entries without an end date.

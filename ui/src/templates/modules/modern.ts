@@ -12,8 +12,9 @@ import { qrCodesNode } from '../qr';
 import type { Content, RenderResume, RenderSection } from '../types';
 import { recordsOf, textOf } from '../values';
 import { defineTemplateModule, type RenderForm } from './defineModule';
+import { SANS_STACK } from '../theme/fontStacks';
 
-const FONT = "Inter, 'Noto Sans SC', sans-serif";
+const FONT = SANS_STACK;
 const ACCENT = '#e94560';
 const DEEP = '#0f3460';
 const NIGHT = '#1a1a2e';

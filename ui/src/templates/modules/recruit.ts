@@ -7,8 +7,9 @@ import type { PersonalInfo, RenderResume } from '../types';
 import { recordsOf, textOf } from '../values';
 import { defineTemplateModule, type RenderForm } from './defineModule';
 import { contextFor, pageRoot, photoOf, sectionBlocks, type Look } from './memberParts';
+import { SANS_STACK } from '../theme/fontStacks';
 
-const FONT = "Inter, 'Noto Sans SC', 'Microsoft YaHei', sans-serif";
+const FONT = SANS_STACK;
 const NAME = '#111111';
 const HEADING = '#202124';
 const TEXT = '#3c4043';

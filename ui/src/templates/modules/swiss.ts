@@ -4,8 +4,9 @@ import { el, type MarkupNode } from '../markup';
 import type { RenderResume } from '../types';
 import { defineTemplateModule, type RenderForm } from './defineModule';
 import { contextFor, factLine, jobTitleOf, nameOf, pageRoot, photoOf, plainFacts, sectionBlocks, type Look } from './memberParts';
+import { GROTESQUE_STACK } from '../theme/fontStacks';
 
-const FONT = "'Helvetica Neue', Helvetica, Arial, 'Noto Sans SC', sans-serif";
+const FONT = GROTESQUE_STACK;
 const INK = '#18181b';
 const RED = '#dc2626';
 

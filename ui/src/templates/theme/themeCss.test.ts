@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { safeFontFamily } from './cssValues';
+import { FONT_FAMILIES } from '../../editor/themePresets';
 import { buildThemeCss, checkedTheme, isDarkColor, previewThemeCss, scaleFontSize } from './themeCss';
 
 describe('font sizes', () => {
@@ -19,7 +20,25 @@ describe('font sizes', () => {
   });
 
   it('writes the scaled body size into the stylesheet', () => {
-    expect(buildThemeCss({ fontSize: 'medium', fontScale: 1.2 }, 'classic')).toContain('.resume-export p, .resume-export li, .resume-export span, .resume-export td, .resume-export a, .resume-export div { font-family: Inter, \'Noto Sans SC\', sans-serif !important; font-size: 16.80px !important;');
+    expect(buildThemeCss({ fontSize: 'medium', fontScale: 1.2 }, 'classic')).toContain('.resume-export p, .resume-export li, .resume-export span, .resume-export td, .resume-export a, .resume-export div { font-family: Roboto, \'WenQuanYi Micro Hei\', sans-serif !important; font-size: 16.80px !important;');
+  });
+});
+
+describe('theme font families', () => {
+  // Printed under its own name, an offered family reaches a CFF face (Inter) or one that
+  // fontconfig swaps for a CFF look-alike, and the PDF gets Type 3 fonts.
+  it.each(FONT_FAMILIES)('prints %s in one of the installed faces, not under its own name', (name) => {
+    const family = checkedTheme({ fontFamily: name }).family;
+    expect(family).not.toContain(name);
+    expect(family).toMatch(/'(WenQuanYi Micro Hei|WenQuanYi Micro Hei Mono|AR PL UMing CN)'/);
+  });
+
+  it('keeps a family the editor does not offer first, with the Chinese face after it', () => {
+    expect(checkedTheme({ fontFamily: 'Lato' }).family).toBe("Lato, 'WenQuanYi Micro Hei', sans-serif");
+  });
+
+  it('turns weight synthesis off for the whole drawing', () => {
+    expect(buildThemeCss({}, 'classic')).toContain('.resume-export { font-synthesis: style !important; }');
   });
 });
 
@@ -104,7 +123,7 @@ describe('theme values that could leave their declaration', () => {
       'classic',
     );
     expect(css).not.toMatch(/<|url\(|alert|Infinity|NaN|; x/);
-    expect(css).toContain("font-family: Inter, 'Noto Sans SC', sans-serif !important;");
+    expect(css).toContain("font-family: Roboto, 'WenQuanYi Micro Hei', sans-serif !important;");
     expect(css).toContain('color: #1a1a1a !important;');
     expect(css).toContain('border-color: #3b82f6 !important;');
     expect(css).toContain('padding-top: 20px !important; padding-right: 20px !important; padding-bottom: 5px !important; padding-left: 6px !important;');

@@ -5,6 +5,7 @@ import type { ThemeConfig } from '../../records/document';
 import { marginKeepingTemplates } from '../ids';
 import type { ThemeInput } from '../types';
 import { safeColor, safeFontFamily, safeNumber } from './cssValues';
+import { FONT_SYNTHESIS, themeFontStack } from './fontStacks';
 
 export const defaultThemeConfig: ThemeConfig = {
   primaryColor: '#1a1a1a',
@@ -67,7 +68,7 @@ export function checkedTheme(theme: ThemeInput): CheckedTheme {
   const margin = (typeof theme.margin === 'object' && theme.margin !== null ? theme.margin : {}) as Partial<ThemeConfig['margin']>;
   const lineSpacing = safeNumber(theme.lineSpacing, defaults.lineSpacing);
   return {
-    family: `${family}, 'Noto Sans SC', sans-serif`,
+    family: themeFontStack(family),
     primaryColor: safeColor(theme.primaryColor, defaults.primaryColor),
     accentColor: safeColor(theme.accentColor, defaults.accentColor),
     lineSpacing: lineSpacing > 0 ? lineSpacing : defaults.lineSpacing,
@@ -134,6 +135,7 @@ function themeSheet(theme: ThemeInput, templateId: string, form: SheetForm): str
   };
 
   const rules = [
+    rule([S], [important('font-synthesis', FONT_SYNTHESIS)]),
     rule([`${S} ${form.paddedBox}`], box),
     rule(['p', 'li', 'span', 'td', 'a', 'div'].map((tag) => `${S} ${tag}`), [family, important('font-size', t.sizes.body), line]),
     rule([`${S} h1:not([style*="color"])`], heading('h1', t.sizes.h1, true)),

@@ -1,20 +1,23 @@
 // The start page: notices, greeting, quick start, the latest resume and the recent resumes.
 import { useNavigate } from '@tanstack/react-router';
 import { BriefcaseBusiness, FileUp, LayoutTemplate, Plus, Sparkles, TriangleAlert, X } from 'lucide-react';
-import { useState, type ReactNode } from 'react';
+import { lazy, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import { AiGenerateDialog } from '../../ai/tasks/AiGenerateDialog';
+import { OnFirstUse } from '../../components/OnFirstUse';
 import { cn } from '../../lib/cn';
 import { toResume, type DocumentRecord, type Resume } from '../../records/document';
 import { LazyTemplatePreview } from '../gallery/LazyTemplatePreview';
 import { templateCount } from '../gallery/templateCategories';
 import { TemplateThumbnail } from '../gallery/TemplateThumbnail';
-import { CreateResumeDialog } from './create/CreateResumeDialog';
-import { ImportResumeDialog } from './create/ImportResumeDialog';
 import { createResumeWithProfile } from './createResume';
 import { DocumentMenu } from './DocumentMenu';
 import { CARDS_ON_SHOW, dataSizeLabel, motivationIndex, placeholderTiles, relativeTimeLabel, targetLabel, type PlaceholderTile } from './dashboardLabels';
 import { useDashboard, type DashboardFailure } from './useDashboard';
+
+// The dialogs behind the quick-start tiles load on their first opening: the start page draws none of them.
+const AiGenerateDialog = lazy(() => import('../../ai/tasks/AiGenerateDialog').then((module) => ({ default: module.AiGenerateDialog })));
+const CreateResumeDialog = lazy(() => import('./create/CreateResumeDialog').then((module) => ({ default: module.CreateResumeDialog })));
+const ImportResumeDialog = lazy(() => import('./create/ImportResumeDialog').then((module) => ({ default: module.ImportResumeDialog })));
 
 const FAILURE_TEXT: Record<DashboardFailure['kind'], string> = {
   load: 'dashboardLoadFailed',
@@ -245,24 +248,30 @@ export function DashboardPage() {
           </div>
         </section>
       )}
-      <CreateResumeDialog
-        open={createOpen}
-        onClose={() => setCreateOpen(false)}
-        onCreate={createResumeWithProfile}
-        onCreated={(record) => {
-          void dashboard.reload();
-          openRecord(record);
-        }}
-      />
-      <AiGenerateDialog open={generateOpen} onClose={() => setGenerateOpen(false)} />
-      <ImportResumeDialog
-        open={importOpen}
-        onClose={() => setImportOpen(false)}
-        onImport={async (record) => {
-          await dashboard.reload();
-          openRecord(record);
-        }}
-      />
+      <OnFirstUse wanted={createOpen}>
+        <CreateResumeDialog
+          open={createOpen}
+          onClose={() => setCreateOpen(false)}
+          onCreate={createResumeWithProfile}
+          onCreated={(record) => {
+            void dashboard.reload();
+            openRecord(record);
+          }}
+        />
+      </OnFirstUse>
+      <OnFirstUse wanted={generateOpen}>
+        <AiGenerateDialog open={generateOpen} onClose={() => setGenerateOpen(false)} />
+      </OnFirstUse>
+      <OnFirstUse wanted={importOpen}>
+        <ImportResumeDialog
+          open={importOpen}
+          onClose={() => setImportOpen(false)}
+          onImport={async (record) => {
+            await dashboard.reload();
+            openRecord(record);
+          }}
+        />
+      </OnFirstUse>
     </div>
   );
 }
