@@ -58,8 +58,11 @@ void run_resume_tool_calls(app::AppHandle& app, const ResumeToolStream& stream,
     } else {
       emit_tool_state(app, stream, call, AiToolCallState::output_error, input, std::nullopt,
                       result.error());
-      messages.push_back(
-          tool_message(call.id, JsonValue{{"error", result.error()}, {"success", false}}));
+      // The failure is worded from the restored arguments: masked like a result, it gives the
+      // model back its placeholders, never the values behind them.
+      messages.push_back(tool_message(
+          call.id, pii::mask_pii_json_if_enabled(
+                       masker, JsonValue{{"error", result.error()}, {"success", false}})));
     }
   }
 }
