@@ -276,5 +276,39 @@ TEST_F(ToolRound, TextCutBetweenEventsIsJoinedBeforeItIsStoredOrShown) {
   EXPECT_EQ(stored_summary(), before);
 }
 
+// An edit is stored the moment its call runs; a stream that fails afterwards must say so, or
+// the user takes the failure for an untouched resume.
+TEST_F(ToolRound, AFailureAfterAStoredEditNamesTheChangedSection) {
+  struct Case {
+    const char* name;
+    // Each case edits the text the case before left.
+    const char* original;
+    const char* replacement;
+    PlatformDouble::ChatReply last_round;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"error event", "reliable", "dependable", reply_of({{{"error", {{"message", "quota exceeded"}}}}}),
+       "quota exceeded（简历已修改：Summary）"},
+      {"no text at all", "dependable", "steady", reply_of({done("stop")}),
+       "模型未返回正文，请重试或切换模型。（简历已修改：Summary）"},
+  };
+  for (const Case& c : cases) {
+    shell.clear_events();
+    const JsonValue patch = {{"patches",
+                              {{{"originalText", c.original},
+                                {"replacementText", c.replacement},
+                                {"sectionId", summary_id}}}}};
+    platform.set_chat_script(
+        {reply_of({tool_call("call-1", "replaceResumeText", patch), done("tool_calls")}),
+         c.last_round});
+    start("polish my summary", document_id);
+    const std::vector<JsonValue> events = stream_events();
+    EXPECT_EQ(events.back()["kind"], "error") << c.name;
+    EXPECT_EQ(events.back()["errorMessage"], c.message) << c.name;
+    EXPECT_NE(stored_summary().find(c.replacement), std::string::npos) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace qv::test
