@@ -56,6 +56,8 @@ class EmbeddedJsonWalk {
         std::string type;
         if (!string_literal(&type)) return false;
         marked = marked || type == kPersonalInfoSectionType;
+      } else if (!masking_) {
+        if (!value(std::nullopt, false, depth)) return false;
       } else {
         const std::string key = normalize_pii_key(name);
         const bool member_contact = contact || opens_contact_object(key) ||
@@ -96,7 +98,7 @@ class EmbeddedJsonWalk {
     copied_to_ = at_;
   }
 
-  // The string literal at the walk's position, decoded into `decoded`.
+  // The string literal at the walk's position, decoded into `decoded` unless that is null.
   bool string_literal(std::string* decoded) {
     const std::size_t begin = at_;
     bool escaped = false;
@@ -112,6 +114,7 @@ class EmbeddedJsonWalk {
     if (at >= text_.size()) return false;
     at_ = at + 1;
     const std::string_view literal = text_.substr(begin, at_ - begin);
+    if (decoded == nullptr) return !escaped || parse_json_text(literal).has_value();
     if (!escaped) {
       *decoded = std::string(literal.substr(1, literal.size() - 2));
       return true;
@@ -128,9 +131,10 @@ class EmbeddedJsonWalk {
     if (c == '[') return array(contact, depth + 1);
     const std::size_t begin = at_;
     if (c == '"') {
+      if (!masking_) return string_literal(nullptr);
       std::string text;
       if (!string_literal(&text)) return false;
-      if (masking_) mask_string(begin, text, kind);
+      mask_string(begin, text, kind);
       return true;
     }
     while (at_ < text_.size() && is_scalar_char(text_[at_])) ++at_;

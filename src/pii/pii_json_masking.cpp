@@ -1,6 +1,7 @@
 // Masking inside JSON values: members whose names say they hold personal data are masked whole,
 // every other string is scanned as free text. Some names (tel, address, ...) mean personal data
 // only inside a contact object, so that flag passes down the tree.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,13 @@ std::string normalize_pii_key(std::string_view name) {
   kept.reserve(name.size());
   for (const char c : name) {
     if (c != ' ' && c != '-' && c != '.' && c != '_') kept.push_back(c);
+  }
+  // Most names are ASCII; the full case mapping is only needed for the others.
+  if (std::ranges::all_of(kept, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    for (char& c : kept) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return kept;
   }
   auto lowered = support::lowercase_unicode(kept);
   if (lowered) return std::move(*lowered);

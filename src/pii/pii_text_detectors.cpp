@@ -314,6 +314,8 @@ std::optional<PiiDetection> digit_run_at(std::string_view text, std::size_t p) {
 }  // namespace
 
 std::optional<PiiDetection> detect_pii_at(std::string_view text, std::size_t p) {
+  // Of the non-ASCII characters only full-width ones (EF BC ..) start a detection.
+  if (static_cast<unsigned char>(text[p]) >= 0x80 && text[p] != '\xEF') return std::nullopt;
   if (auto found = email_at(text, p)) return found;
   if (auto found = profile_link_at(text, p)) return found;
   if (auto found = digit_run_at(text, p)) return found;

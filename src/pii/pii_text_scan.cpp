@@ -2,7 +2,9 @@
 // value that came back restored, in a tool's result or failure, must not go out again in
 // clear), then a JSON object written into the text is masked by its member names, then the
 // detectors run. The scan is one pass over the text.
+#include <bitset>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,21 @@
 
 namespace qv::pii {
 namespace {
+
+// The first bytes of the values a masker holds, kept up to date as it gains entries: most
+// positions of a text start none of them and are passed at once.
+struct HeldStarts {
+  std::bitset<256> bytes;
+  std::size_t entries = 0;
+
+  bool may_start(const PiiMasker& masker, char c) {
+    for (; entries < masker.entries.size(); ++entries) {
+      const std::string& value = masker.entries[entries].value;
+      if (!value.empty()) bytes.set(static_cast<unsigned char>(value[0]));
+    }
+    return bytes.test(static_cast<unsigned char>(c));
+  }
+};
 
 // The number (0-based) of the longest held value that the text continues with at `p`.
 std::optional<std::size_t> held_value_at(const PiiMasker& masker, std::string_view text,
@@ -27,6 +44,7 @@ std::optional<std::size_t> held_value_at(const PiiMasker& masker, std::string_vi
 }
 
 std::size_t character_length(std::string_view text, std::size_t at) {
+  if (static_cast<unsigned char>(text[at]) < 0x80) return 1;
   char32_t code_point = 0;
   const std::size_t length = support::decode_utf8_at(text, at, code_point);
   return length == 0 ? 1 : length;
@@ -40,8 +58,11 @@ std::string mask_pii_in_text(PiiMasker& masker, std::string_view text) {
   masked.reserve(text.size());
   std::size_t p = 0;
   std::size_t json_from = 0;
+  HeldStarts held_starts;
   while (p < text.size()) {
-    if (const auto held = held_value_at(masker, text, p)) {
+    const auto held = held_starts.may_start(masker, text[p]) ? held_value_at(masker, text, p)
+                                                              : std::nullopt;
+    if (held) {
       const PiiEntry& entry = masker.entries[*held];
       masked += pii_placeholder_for(masker, entry.value, entry.kind);
       p += masker.entries[*held].value.size();
