@@ -31,7 +31,7 @@ void emit_tool_state(app::AppHandle& app, const ResumeToolStream& stream,
 constexpr std::string_view kResumeFieldsLabel = "简历基本信息";
 
 void add_edited(StoredResumeEdits& edits, std::string title) {
-  if (std::ranges::find(edits.sections, title) == edits.sections.end()) {
+  if (!title.empty() && std::ranges::find(edits.sections, title) == edits.sections.end()) {
     edits.sections.push_back(std::move(title));
   }
 }
