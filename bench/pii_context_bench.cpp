@@ -30,13 +30,14 @@ const std::string& prompt() {
     qv::JsonValue items = qv::JsonValue::array();
     qv::JsonValue context = {{"sections", sections}, {"title", "张伟的简历"}};
     for (int i = 0; context.dump(2).size() < kContextBytes; ++i) {
-      items.push_back({{"company", "Northwind " + std::to_string(i)},
-                       {"description",
-                        "负责交易系统的可靠性建设，on-call 电话 0755-1234567，"
-                        "reduced p99 latency by 40% across 12 services. 详见 https://github.com/zw"},
-                       {"endDate", "2023-06"},
-                       {"highlights", {"Led a team of 6", "Cut cloud cost by ¥1.2M"}},
-                       {"startDate", "2019-07"}});
+      items.push_back(
+          {{"company", "Northwind " + std::to_string(i)},
+           {"description",
+            "负责交易系统的可靠性建设，on-call 电话 0755-1234567，"
+            "reduced p99 latency by 40% across 12 services. 详见 https://github.com/zw"},
+           {"endDate", "2023-06"},
+           {"highlights", {"Led a team of 6", "Cut cloud cost by ¥1.2M"}},
+           {"startDate", "2019-07"}});
       context["sections"][1] = {{"content", {{"items", items}}},
                                 {"id", "s-work"},
                                 {"title", "工作经历"},

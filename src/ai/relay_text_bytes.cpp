@@ -66,9 +66,8 @@ std::string keep_strays(std::string_view data) {
       const std::optional<char32_t> unit =
           at + 1 < data.size() && data[at + 1] == 'u' ? hex_unit(data, at + 2) : std::nullopt;
       if (unit && is_half(*unit)) {
-        const std::optional<char32_t> next = data.substr(at + 6, 2) == "\\u"
-                                                 ? hex_unit(data, at + 8)
-                                                 : std::nullopt;
+        const std::optional<char32_t> next =
+            data.substr(at + 6, 2) == "\\u" ? hex_unit(data, at + 8) : std::nullopt;
         if (is_high_half(*unit) && next && *next >= 0xDC00 && *next <= 0xDFFF) {
           out.append(data.substr(at, 12));
           at += 12;

@@ -30,9 +30,14 @@ void emit_tool_state(app::AppHandle& app, const ResumeToolStream& stream,
 
 constexpr std::string_view kResumeFieldsLabel = "简历基本信息";
 
-void add_edited(StoredResumeEdits& edits, std::string title) {
-  if (!title.empty() && std::ranges::find(edits.sections, title) == edits.sections.end()) {
-    edits.sections.push_back(std::move(title));
+// A section is named by its title, or by its type when it has none.
+void add_edited(StoredResumeEdits& edits, const JsonValue& section) {
+  std::string name = section.value("title", std::string());
+  if (support::trim_unicode_whitespace(name).empty()) {
+    name = section.value("sectionType", std::string());
+  }
+  if (std::ranges::find(edits.sections, name) == edits.sections.end()) {
+    edits.sections.push_back(std::move(name));
   }
 }
 
@@ -40,13 +45,11 @@ void add_edited(StoredResumeEdits& edits, std::string title) {
 void note_stored_edit(StoredResumeEdits& edits, const ParsedToolCall& call,
                       const JsonValue& result) {
   if (call.name == kUpdateResumeMetadataTool) {
-    add_edited(edits, std::string(kResumeFieldsLabel));
+    add_edited(edits, JsonValue{{"title", kResumeFieldsLabel}});
   } else if (call.name == kUpdateSectionTool) {
-    add_edited(edits, result.value("title", std::string()));
+    add_edited(edits, result);
   } else if (call.name == kReplaceResumeTextTool && result.contains("patches")) {
-    for (const JsonValue& patch : result["patches"]) {
-      add_edited(edits, patch.value("title", std::string()));
-    }
+    for (const JsonValue& patch : result["patches"]) add_edited(edits, patch);
   }
 }
 

@@ -60,8 +60,8 @@ class EmbeddedJsonWalk {
         if (!value(std::nullopt, false, depth)) return false;
       } else {
         const std::string key = normalize_pii_key(name);
-        const bool member_contact = contact || opens_contact_object(key) ||
-                                    (personal && name == kSectionContentMember);
+        const bool member_contact =
+            contact || opens_contact_object(key) || (personal && name == kSectionContentMember);
         if (!value(pii_member_kind(key, member_contact), member_contact, depth)) return false;
       }
       skip_space();
@@ -143,7 +143,8 @@ class EmbeddedJsonWalk {
     const bool number = scalar[0] == '-' || (scalar[0] >= '0' && scalar[0] <= '9');
     if (!number && scalar != "true" && scalar != "false" && scalar != "null") return false;
     // A phone or card number stored as a JSON number is as personal as its text.
-    if (masking_ && number && kind) replace(begin, json_quoted(pii_placeholder_for(masker_, scalar, *kind)));
+    if (masking_ && number && kind)
+      replace(begin, json_quoted(pii_placeholder_for(masker_, scalar, *kind)));
     return true;
   }
 

@@ -60,8 +60,8 @@ std::string mask_pii_in_text(PiiMasker& masker, std::string_view text) {
   std::size_t json_from = 0;
   HeldStarts held_starts;
   while (p < text.size()) {
-    const auto held = held_starts.may_start(masker, text[p]) ? held_value_at(masker, text, p)
-                                                              : std::nullopt;
+    const auto held =
+        held_starts.may_start(masker, text[p]) ? held_value_at(masker, text, p) : std::nullopt;
     if (held) {
       const PiiEntry& entry = masker.entries[*held];
       masked += pii_placeholder_for(masker, entry.value, entry.kind);

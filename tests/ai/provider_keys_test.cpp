@@ -24,12 +24,12 @@ TEST_F(ProviderKeys, ADefaultProviderOutsideTheBuiltInOnesIsRefusedBeforeAnyKeyI
   const auto probe = send_provider_connectivity_probe(root, std::nullopt, client, store);
   ASSERT_FALSE(probe);
   EXPECT_EQ(probe.error(), refusal);
-  const auto models = list_provider_models(root, {std::nullopt, std::nullopt, std::nullopt},
-                                           client, store);
+  const auto models =
+      list_provider_models(root, {std::nullopt, std::nullopt, std::nullopt}, client, store);
   ASSERT_FALSE(models);
   EXPECT_EQ(models.error(), refusal);
-  const auto resolved = resolve_provider_request(root, std::nullopt, std::nullopt,
-                                                 double_.base_url("openai"), store);
+  const auto resolved =
+      resolve_provider_request(root, std::nullopt, std::nullopt, double_.base_url("openai"), store);
   ASSERT_FALSE(resolved);
   EXPECT_EQ(resolved.error(), refusal);
   EXPECT_TRUE(double_.requests().empty());
@@ -54,12 +54,14 @@ TEST_F(ProviderKeys, AReplyPastTheCapFailsAndListsNothing) {
   const std::string models = R"({"data":[{"id":"m-1"},{"id":"m-2"}]})";
   double_.set_reply("/openai/models", {.body = models});
   client.max_reply_bytes = models.size();
-  const auto within = list_provider_models(root, {"openai", std::nullopt, std::nullopt}, client, store);
+  const auto within =
+      list_provider_models(root, {"openai", std::nullopt, std::nullopt}, client, store);
   ASSERT_TRUE(within) << within.error();
   EXPECT_EQ(within->models.size(), 2u);
 
   client.max_reply_bytes = models.size() - 1;
-  const auto past = list_provider_models(root, {"openai", std::nullopt, std::nullopt}, client, store);
+  const auto past =
+      list_provider_models(root, {"openai", std::nullopt, std::nullopt}, client, store);
   ASSERT_FALSE(past);
   EXPECT_EQ(past.error(), "failed to parse OpenAI models response: the body is larger than " +
                               std::to_string(models.size() - 1) + " bytes");

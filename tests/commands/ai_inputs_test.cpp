@@ -1,10 +1,11 @@
 // The AI commands' input records in their array form: members in declared order, the
 // defaulted ones at the end optional, nothing past the last.
+#include "commands/inputs/ai_inputs.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "commands/inputs/ai_inputs.h"
 #include "commands/inputs/job_inputs.h"
 #include "commands/record_reader.h"
 #include "support/json_reader.h"
@@ -21,8 +22,8 @@ TEST(AiInputArrays, ThePromptStreamInputTakesElevenOrTwelveElements) {
   using qv::commands::StartAiPromptStreamInput;
   const std::string eleven =
       R"(["p","hello","doc-1",null,null,"req-1","sys",["img"],[["user","hi"]],true,900)";
-  const auto short_form = qv::read_json_value_as<StartAiPromptStreamInput>(
-      qv::parse_json_text(eleven + "]").value());
+  const auto short_form =
+      qv::read_json_value_as<StartAiPromptStreamInput>(qv::parse_json_text(eleven + "]").value());
   ASSERT_TRUE(short_form) << short_form.error();
   EXPECT_EQ(short_form->prompt, "hello");
   EXPECT_EQ(short_form->document_id, "doc-1");

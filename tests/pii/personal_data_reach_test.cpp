@@ -55,8 +55,11 @@ struct PersonalDataReach : PlatformWorkspace {
   void SetUp() override {
     PlatformWorkspace::SetUp();
     app::install_shared_state(app);
-    const JsonValue personal = {{"address", kAddress}, {"email", kEmail}, {"fullName", "张伟"},
-                                {"phone", kPhone},     {"wechat", kWechat}};
+    const JsonValue personal = {{"address", kAddress},
+                                {"email", kEmail},
+                                {"fullName", "张伟"},
+                                {"phone", kPhone},
+                                {"wechat", kWechat}};
     const JsonValue created = call_ok(
         "import_document",
         {{"input",
@@ -71,11 +74,11 @@ struct PersonalDataReach : PlatformWorkspace {
     // The resume as the interface writes it after "Resume context:".
     JsonValue sections = JsonValue::array();
     for (const JsonValue& section : created["sections"]) {
-      sections.push_back({{"id", section["id"]},
-                          {"type", section["sectionType"]},
-                          {"title", section["title"]},
-                          {"content", parse_json_text(section["contentJson"].get<std::string>())
-                                          .value()}});
+      sections.push_back(
+          {{"id", section["id"]},
+           {"type", section["sectionType"]},
+           {"title", section["title"]},
+           {"content", parse_json_text(section["contentJson"].get<std::string>()).value()}});
     }
     context = JsonValue{{"title", created["title"]}, {"sections", sections}}.dump(2);
   }
@@ -109,11 +112,10 @@ TEST_F(PersonalDataReach, NoRequestCarriesAPersonalValueAndTheResumeKeepsThem) {
   const JsonValue calls_round = {
       {"toolCall",
        {{"arguments",
-         write_compact_json(JsonValue{
-             {"patches",
-              {{{"originalText", placeholder(kWechat)},
-                {"replacementText", placeholder(kWechat) + "_new"},
-                {"sectionId", personal_id}}}}})},
+         write_compact_json(JsonValue{{"patches",
+                                       {{{"originalText", placeholder(kWechat)},
+                                         {"replacementText", placeholder(kWechat) + "_new"},
+                                         {"sectionId", personal_id}}}}})},
         {"id", "call-1"},
         {"index", 0},
         {"name", "replaceResumeText"}}}};
@@ -138,7 +140,8 @@ TEST_F(PersonalDataReach, NoRequestCarriesAPersonalValueAndTheResumeKeepsThem) {
           {"documentId", document_id},
           {"systemPrompt", "You edit resumes."}});
   stream({{"provider", "p"}, {"prompt", prompt("分析岗位匹配度")}, {"scenario", "jd-analysis"}});
-  stream({{"provider", "p"}, {"prompt", prompt("Translate to English")}, {"scenario", "translate"}});
+  stream(
+      {{"provider", "p"}, {"prompt", prompt("Translate to English")}, {"scenario", "translate"}});
   call_ok("jobs_run_json",
           {{"input", {{"system", "Match the resume."}, {"prompt", prompt("Posting: SRE")}}}});
 
@@ -152,7 +155,8 @@ TEST_F(PersonalDataReach, NoRequestCarriesAPersonalValueAndTheResumeKeepsThem) {
     collect_strings(parse_json_text(bodies[index]).value(), texts);
     for (const std::string& text : texts) {
       for (const std::string& value : {kPhone, kEmail, kWechat, kAddress, std::string("海淀区")}) {
-        EXPECT_EQ(text.find(value), std::string::npos) << "request " << index << " carries " << value;
+        EXPECT_EQ(text.find(value), std::string::npos)
+            << "request " << index << " carries " << value;
       }
     }
   }
