@@ -71,7 +71,7 @@ Result<ConnectivityTestResult> send_provider_connectivity_probe(
     const std::filesystem::path& workspace_root, const std::optional<std::string>& provider,
     const ProviderClient& client, platform::CredentialStore& store) {
   const auto settings = QV_TRY(workspace::load_workspace_settings(workspace_root));
-  const std::string id = provider_id_or_default(provider, settings);
+  const std::string id = QV_TRY(provider_id_or_default(provider, settings));
   const std::string base = without_trailing_slashes(configured_base_url(settings, id));
   const std::string model = configured_model(settings, id);
   const auto stored = QV_TRY(workspace::read_secret(workspace_root, provider_key_name(id), store));

@@ -108,7 +108,7 @@ Result<AiModelList> list_provider_models(const std::filesystem::path& workspace_
                                          const ProviderClient& client,
                                          platform::CredentialStore& store) {
   const auto settings = QV_TRY(workspace::load_workspace_settings(workspace_root));
-  AiModelList list{.provider = provider_id_or_default(input.provider, settings)};
+  AiModelList list{.provider = QV_TRY(provider_id_or_default(input.provider, settings))};
   const std::string configured = configured_base_url(settings, list.provider);
   const std::string given_base =
       input.base_url ? support::trimmed_unicode(*input.base_url) : std::string();

@@ -101,6 +101,8 @@ Result<ProviderReply> send_provider_call(const ProviderCall& call, const Provide
   request.body = call.body;
   request.total_timeout = client.request_limit;
   request.redirects = http::RedirectPolicy::refuse;
+  request.carries_secret = true;
+  request.max_body_bytes = client.max_reply_bytes;
 
   ProviderReply reply;
   request.on_response_head = [&](const http::ResponseHead& head) -> Status {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,9 +18,11 @@
 namespace qv::ai {
 
 // The whole-request limit of one provider call: 15 s for probes and model lists, 120 s for a
-// completion; tests lower it.
+// completion; tests lower it. A reply body past `max_reply_bytes` ends the call with a failure
+// instead of growing in memory: no model list or completion comes near 8 MiB.
 struct ProviderClient {
   std::chrono::milliseconds request_limit{15000};
+  std::size_t max_reply_bytes = std::size_t{8} << 20;
 };
 
 inline constexpr ProviderClient kProbeClient{std::chrono::milliseconds(15000)};

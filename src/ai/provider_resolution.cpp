@@ -25,6 +25,19 @@ const workspace::ProviderRuntimeSettings* entry_of(
 
 }  // namespace
 
+Result<std::string> known_provider(std::string_view name) {
+  if (auto id = normalize_provider_id(name)) return *id;
+  return failure("provider '" + support::trimmed_unicode(name) +
+                 "' is not part of the desktop runtime contract");
+}
+
+Result<std::string> default_provider(const workspace::WorkspaceSettingsDocument& settings) {
+  std::string stored = support::trimmed_unicode(settings.ai.default_provider);
+  // Used as stored: a default written by hand in capitals keeps the key name it was saved under.
+  if (normalize_provider_id(stored)) return stored;
+  return failure("provider '" + stored + "' is not part of the desktop runtime contract");
+}
+
 std::optional<std::string> normalize_provider_id(std::string_view name) {
   std::string id = support::trimmed_unicode(name);
   if (id.empty()) return std::nullopt;
@@ -36,12 +49,12 @@ std::optional<std::string> normalize_provider_id(std::string_view name) {
   return std::nullopt;
 }
 
-std::string provider_id_or_default(const std::optional<std::string>& name,
-                                   const workspace::WorkspaceSettingsDocument& settings) {
+Result<std::string> provider_id_or_default(const std::optional<std::string>& name,
+                                           const workspace::WorkspaceSettingsDocument& settings) {
   if (name) {
     if (auto id = normalize_provider_id(*name)) return *id;
   }
-  return support::trimmed_unicode(settings.ai.default_provider);
+  return default_provider(settings);
 }
 
 std::string configured_base_url(const workspace::WorkspaceSettingsDocument& settings,
@@ -77,13 +90,8 @@ Result<ResolvedProviderRequest> resolve_provider_request(
     platform::CredentialStore& store) {
   const auto settings = QV_TRY(workspace::load_workspace_settings(workspace_root));
   ResolvedProviderRequest resolved;
-  if (const auto named = given(provider)) {
-    const auto id = normalize_provider_id(*named);
-    if (!id) return failure("provider '" + *named + "' is not part of the desktop runtime contract");
-    resolved.provider_id = *id;
-  } else {
-    resolved.provider_id = support::trimmed_unicode(settings.ai.default_provider);
-  }
+  const auto named = given(provider);
+  resolved.provider_id = QV_TRY(named ? known_provider(*named) : default_provider(settings));
   const std::string configured = configured_base_url(settings, resolved.provider_id);
   resolved.base_url = given(base_url).value_or(configured);
   resolved.model = given(model).value_or(configured_model(settings, resolved.provider_id));

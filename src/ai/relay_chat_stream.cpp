@@ -195,8 +195,11 @@ std::optional<std::uint32_t> effective_max_tokens(std::optional<std::uint32_t> a
   return std::clamp(*asked, with_tools ? kMinMaxTokensWithTools : kMinMaxTokens, kMaxMaxTokens);
 }
 
-Status run_relay_chat_stream(app::AppHandle& app, AiStreamCancelRegistry& registry,
-                             const AiStreamParams& params, const RelayAccess& relay) {
+namespace {
+
+Status run_stream_rounds(app::AppHandle& app, AiStreamCancelRegistry& registry,
+                         const AiStreamParams& params, const RelayAccess& relay,
+                         StoredResumeEdits& edits) {
   const bool with_images = params.images_allowed && !params.images.empty();
   std::string scope;
   if (with_images) {
@@ -243,8 +246,21 @@ Status run_relay_chat_stream(app::AppHandle& app, AiStreamCancelRegistry& regist
                           {.request_id = params.request_id,
                            .started_at_epoch_ms = params.started_at_epoch_ms,
                            .document_id = *params.document_id},
-                          masker, answer.calls, messages);
+                          masker, answer.calls, messages, edits);
   }
+}
+
+}  // namespace
+
+Status run_relay_chat_stream(app::AppHandle& app, AiStreamCancelRegistry& registry,
+                             const AiStreamParams& params, const RelayAccess& relay) {
+  StoredResumeEdits edits;
+  Status outcome = run_stream_rounds(app, registry, params, relay, edits);
+  // "cancelled-by-user" stays as it is: callers recognise a cancel by that exact text.
+  if (!outcome && outcome.error() != kCancelledByUserMessage) {
+    return failure(with_stored_edits_note(std::move(outcome.error()), edits));
+  }
+  return outcome;
 }
 
 }  // namespace qv::ai

@@ -4,7 +4,8 @@
 // document offers the resume-editing tools; an answer that calls them has its calls run and
 // their results sent back in a further round, up to six tool rounds. It emits "started", the
 // "delta" events, two "tool" events per call and "completed"; a failure is returned for the
-// calling task to emit as the one "error" event. Runs inside its stream's task; shares only the
+// calling task to emit as the one "error" event; after an edit was stored, the failure names the
+// changed sections. Runs inside its stream's task; shares only the
 // cancel registry and, through the tools, the workspace database.
 #pragma once
 

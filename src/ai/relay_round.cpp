@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "ai/relay_text_bytes.h"
 #include "ai/sse_framing.h"
-#include "support/json_reader.h"
 
 namespace qv::ai {
 namespace {
@@ -19,6 +19,7 @@ struct RoundReader {
   const RelayRoundHooks& hooks;
   RelayRound round;
   SsePendingBuffer pending;
+  RelayTextJoin text;
   std::size_t received = 0;
   std::optional<std::string> failure;
 
@@ -34,12 +35,13 @@ struct RoundReader {
   RelayChunkVerdict read_block(const std::string& block) {
     const std::optional<std::string> data = sse_event_data(block);
     if (!data) return RelayChunkVerdict::keep_reading;
-    const Result<JsonValue> event = parse_json_text(*data);
+    const Result<JsonValue> event = parse_relay_payload(*data);
     if (!event) return fail(with_request_id_suffix(kRelayEndedEarlyMessage, round.request_id));
     if (std::optional<std::string> error = relay_event_error(*event, round.request_id)) {
       return fail(std::move(*error));
     }
-    const RelayStreamEvent read = read_relay_stream_event(*event);
+    RelayStreamEvent read = read_relay_stream_event(*event);
+    if (read.delta) read.delta = join_relay_text(text, *read.delta);
     hooks.on_event(read, round);
     if (!read.done) return RelayChunkVerdict::keep_reading;
     // The final event: whatever follows it in the body is not read.

@@ -1,9 +1,11 @@
 #include "ai/resume_tool_round.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
 #include "ai/ai_stream_events.h"
+#include "ai/resume_tool_definitions.h"
 #include "ai/resume_tool_execution.h"
 #include "support/json_writer.h"
 #include "support/unicode_trim.h"
@@ -26,6 +28,31 @@ void emit_tool_state(app::AppHandle& app, const ResumeToolStream& stream,
                                   });
 }
 
+constexpr std::string_view kResumeFieldsLabel = "简历基本信息";
+
+// A section is named by its title, or by its type when it has none.
+void add_edited(StoredResumeEdits& edits, const JsonValue& section) {
+  std::string name = section.value("title", std::string());
+  if (support::trim_unicode_whitespace(name).empty()) {
+    name = section.value("sectionType", std::string());
+  }
+  if (std::ranges::find(edits.sections, name) == edits.sections.end()) {
+    edits.sections.push_back(std::move(name));
+  }
+}
+
+// The parts of the resume a successful call stored.
+void note_stored_edit(StoredResumeEdits& edits, const ParsedToolCall& call,
+                      const JsonValue& result) {
+  if (call.name == kUpdateResumeMetadataTool) {
+    add_edited(edits, JsonValue{{"title", kResumeFieldsLabel}});
+  } else if (call.name == kUpdateSectionTool) {
+    add_edited(edits, result);
+  } else if (call.name == kReplaceResumeTextTool && result.contains("patches")) {
+    for (const JsonValue& patch : result["patches"]) add_edited(edits, patch);
+  }
+}
+
 JsonValue tool_message(const std::string& call_id, const JsonValue& content) {
   return JsonValue{{"content", write_compact_json(content)},
                    {"role", "tool"},
@@ -42,9 +69,19 @@ JsonValue assistant_tool_call_message(std::string_view round_text,
                    {"tool_calls", build_assistant_tool_calls(calls)}};
 }
 
+std::string with_stored_edits_note(std::string message, const StoredResumeEdits& edits) {
+  if (edits.sections.empty()) return message;
+  message += "（简历已修改：";
+  for (std::size_t index = 0; index < edits.sections.size(); ++index) {
+    if (index > 0) message += "、";
+    message += edits.sections[index];
+  }
+  return message + "）";
+}
+
 void run_resume_tool_calls(app::AppHandle& app, const ResumeToolStream& stream,
                            pii::PiiMasker& masker, const std::vector<ParsedToolCall>& calls,
-                           std::vector<JsonValue>& messages) {
+                           std::vector<JsonValue>& messages, StoredResumeEdits& edits) {
   for (const ParsedToolCall& call : calls) {
     // The model only ever saw placeholders; the resume gets the real values.
     const JsonValue input = pii::restore_pii_in_json(masker, call.arguments);
@@ -52,14 +89,18 @@ void run_resume_tool_calls(app::AppHandle& app, const ResumeToolStream& stream,
                     std::nullopt);
     Result<JsonValue> result = execute_resume_tool(app, stream.document_id, call, input);
     if (result) {
+      note_stored_edit(edits, call, *result);
       emit_tool_state(app, stream, call, AiToolCallState::output_available, input, *result,
                       std::nullopt);
       messages.push_back(tool_message(call.id, pii::mask_pii_json_if_enabled(masker, *result)));
     } else {
       emit_tool_state(app, stream, call, AiToolCallState::output_error, input, std::nullopt,
                       result.error());
-      messages.push_back(
-          tool_message(call.id, JsonValue{{"error", result.error()}, {"success", false}}));
+      // The failure is worded from the restored arguments: masked like a result, it gives the
+      // model back its placeholders, never the values behind them.
+      messages.push_back(tool_message(
+          call.id, pii::mask_pii_json_if_enabled(
+                       masker, JsonValue{{"error", result.error()}, {"success", false}})));
     }
   }
 }

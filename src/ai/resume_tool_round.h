@@ -27,12 +27,22 @@ struct ResumeToolStream {
   std::string document_id;
 };
 
+// What the stream's calls have stored so far: the titles of the changed sections, each once,
+// in the order they were first changed ("简历基本信息" for the resume's own fields).
+struct StoredResumeEdits {
+  std::vector<std::string> sections;
+};
+
+// The failure of a stream that had already stored edits, telling which parts changed, so that
+// nobody takes a failed answer for an untouched resume.
+std::string with_stored_edits_note(std::string message, const StoredResumeEdits& edits);
+
 // Runs `calls` in order with their masked values restored and appends one tool message per
 // call to `messages`, whose results are masked again with the stream's `masker`. A call's
 // "output-available" event is emitted only once its change is stored, so an interface that
 // reloads the document on it sees the edit.
 void run_resume_tool_calls(app::AppHandle& app, const ResumeToolStream& stream,
                            pii::PiiMasker& masker, const std::vector<ParsedToolCall>& calls,
-                           std::vector<JsonValue>& messages);
+                           std::vector<JsonValue>& messages, StoredResumeEdits& edits);
 
 }  // namespace qv::ai

@@ -19,7 +19,7 @@ std::string_view strip_line_ends(std::string_view text) {
 
 void add_block(std::vector<std::string>& blocks, std::string_view raw) {
   const std::string_view text = strip_line_ends(raw);
-  if (!text.empty()) blocks.push_back(utf8_lossy(text));
+  if (!text.empty()) blocks.emplace_back(text);
 }
 
 std::size_t separator_length_at(std::string_view bytes, std::size_t at) {

@@ -32,7 +32,8 @@ struct SseBlocks {
 
 // Appends the chunk and returns the blocks it completed; the unfinished rest stays pending.
 // A block is the text before a "\n\n" or "\r\n\r\n" separator without its trailing carriage
-// returns and line feeds; empty blocks are dropped, invalid UTF-8 is replaced by U+FFFD.
+// returns and line feeds; empty blocks are dropped. The bytes stay as they came: a character
+// the relay cut between two events is joined by the reader of the payloads.
 SseBlocks split_sse_events(SsePendingBuffer& pending, std::string_view chunk,
                            const SseLimits& limits = {});
 

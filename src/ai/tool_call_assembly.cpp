@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <utility>
 
+#include "ai/relay_text_bytes.h"
+#include "support/display_path.h"
 #include "support/ids.h"
 #include "support/json_reader.h"
 #include "support/json_writer.h"
@@ -10,6 +12,8 @@
 
 namespace qv::ai {
 namespace {
+
+constexpr std::string_view kArgumentsNotText = "the arguments are not valid UTF-8 text";
 
 std::optional<std::string> string_member(const JsonValue& object, const char* name) {
   const auto member = object.find(name);
@@ -37,7 +41,11 @@ std::optional<ToolCallDelta> read_tool_call_delta(const JsonValue& tool_call) {
   }
   delta.id = string_member(tool_call, "id");
   delta.name = string_member(tool_call, "name");
+  if (delta.id) delta.id = utf8_lossy(relay_piece_bytes(*delta.id));
+  if (delta.name) delta.name = utf8_lossy(relay_piece_bytes(*delta.name));
+  // The arguments are kept as bytes: a piece may end inside a character the next one completes.
   delta.arguments = string_member(tool_call, "arguments");
+  if (delta.arguments) delta.arguments = relay_piece_bytes(*delta.arguments);
   if (delta.arguments && delta.arguments->empty()) delta.arguments.reset();
   return delta;
 }
@@ -58,7 +66,12 @@ Result<ParsedToolCall> parse_tool_call_arguments(ToolCallAccumulator call) {
     parsed.arguments = JsonValue::object();
     return parsed;
   }
-  Result<JsonValue> arguments = parse_json_text(call.arguments);
+  const std::optional<std::string> text = decode_assembled_text(call.arguments);
+  if (!text) {
+    return failure(fmt::format("failed to parse tool arguments for {}: {}", parsed.name,
+                               kArgumentsNotText));
+  }
+  Result<JsonValue> arguments = parse_json_text(*text);
   if (!arguments) {
     return failure(fmt::format("failed to parse tool arguments for {}: {}", parsed.name,
                                arguments.error()));

@@ -4,6 +4,7 @@
 
 #include "ai/json_extraction.h"
 #include "ai/relay_stream.h"
+#include "ai/relay_text_bytes.h"
 #include "ai/sse_framing.h"
 #include "entitlement/relay_submission.h"
 #include "pii/pii_masking.h"
@@ -26,6 +27,7 @@ struct AnswerCollector {
   std::optional<std::string> request_id;
   std::chrono::steady_clock::time_point stream_start = std::chrono::steady_clock::now();
   ai::SsePendingBuffer pending;
+  ai::RelayTextJoin text;
   std::string answer;
   std::optional<ai::RelayStreamEvent> final_event;
   std::optional<std::string> failure;
@@ -49,7 +51,7 @@ struct AnswerCollector {
   bool take_block(const std::string& block) {
     const std::optional<std::string> data = ai::sse_event_data(block);
     if (!data) return true;
-    const auto event = parse_json_text(*data);
+    const auto event = ai::parse_relay_payload(*data);
     if (!event) {
       failure = ai::with_request_id_suffix(ai::kRelayEndedEarlyMessage, request_id);
       return false;
@@ -60,7 +62,7 @@ struct AnswerCollector {
     }
     ai::RelayStreamEvent read = ai::read_relay_stream_event(*event);
     if (read.delta) {
-      answer += *read.delta;
+      answer += ai::join_relay_text(text, *read.delta);
       if (answer.size() > limits.max_answer_bytes) {
         failure = transport_failure(false);
         return false;

@@ -39,6 +39,9 @@ inline constexpr std::string_view kPiiPlaceholderNote =
 PiiMasker load_pii_masker();
 
 std::string pii_placeholder_for(PiiMasker& masker, std::string_view text, std::string_view kind);
+// Values the masker already holds go out as their placeholders wherever they stand; a JSON
+// object written into the text (a resume or profile context) is masked by its member names;
+// the rest is scanned by the detectors.
 std::string mask_pii_in_text(PiiMasker& masker, std::string_view text);
 std::string normalize_pii_key(std::string_view name);
 JsonValue mask_pii_json_if_enabled(PiiMasker& masker, const JsonValue& value);

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "pii/pii_masking.h"
 #include "pii/placeholder_reader.h"
@@ -33,6 +35,77 @@ std::size_t read_placeholder(PlaceholderReader& reader, std::string_view text, s
   }
   if (!placeholder_decided(reader)) end_placeholder_text(reader);
   return at;
+}
+
+bool is_blank_byte(char c) { return c == ' ' || c == '\t'; }
+
+std::size_t skip_blanks(std::string_view text, std::size_t at) {
+  while (at < text.size() && is_blank_byte(text[at])) ++at;
+  return at;
+}
+
+bool pii_word_at(std::string_view text, std::size_t at) {
+  if (at + 3 > text.size()) return false;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if ((text[at + i] | 0x20) != "pii"[i]) return false;
+  }
+  return true;
+}
+
+// A placeholder the model copied in a near shape ("[[pii:phone:1]]", "[[PII: phone : 1 ]]"):
+// its canonical text and where the near shape ends, when one starts at `at` ("[[").
+std::optional<std::pair<std::string, std::size_t>> near_placeholder_at(std::string_view text,
+                                                                        std::size_t at,
+                                                                        std::size_t entries) {
+  std::size_t p = skip_blanks(text, at + 2);
+  if (!pii_word_at(text, p)) return std::nullopt;
+  p = skip_blanks(text, p + 3);
+  if (p >= text.size() || text[p] != ':') return std::nullopt;
+  p = skip_blanks(text, p + 1);
+  const std::size_t kind_start = p;
+  while (p < text.size() && is_kind_char(text[p])) ++p;
+  const std::string_view kind = text.substr(kind_start, p - kind_start);
+  p = skip_blanks(text, p);
+  if (!kind.empty()) {
+    if (p >= text.size() || text[p] != ':') return std::nullopt;
+    p = skip_blanks(text, p + 1);
+  }
+  const std::size_t digits_start = p;
+  while (p < text.size() && is_ascii_digit(text[p])) ++p;
+  if (p == digits_start) return std::nullopt;
+  const std::string_view digits = text.substr(digits_start, p - digits_start);
+  // Only a number the masker gave: anything else stays exactly as the model wrote it.
+  if (digits.size() > 9 || std::stoul(std::string(digits)) == 0 ||
+      std::stoul(std::string(digits)) > entries) {
+    return std::nullopt;
+  }
+  p = skip_blanks(text, p);
+  if (p >= text.size() || text[p] != ']') return std::nullopt;
+  ++p;
+  if (p < text.size() && text[p] == ']') ++p;
+  std::string canonical = std::string(kPlaceholderOpening);
+  if (!kind.empty()) canonical += std::string(kind) + ":";
+  return std::pair{canonical + std::string(digits) + "]]", p};
+}
+
+// Near shapes rewritten to the canonical form, so that the final text and tool arguments never
+// keep a placeholder the model only slightly misspelled.
+std::string with_canonical_placeholders(std::string_view text, std::size_t entries) {
+  std::string out;
+  std::size_t at = 0;
+  std::size_t copied = 0;
+  while ((at = text.find("[[", at)) != std::string_view::npos) {
+    if (auto near = near_placeholder_at(text, at, entries)) {
+      out.append(text.substr(copied, at - copied));
+      out += near->first;
+      at = copied = near->second;
+      continue;
+    }
+    at += 2;
+  }
+  if (copied == 0) return std::string(text);
+  out.append(text.substr(copied));
+  return out;
 }
 
 }  // namespace
@@ -105,11 +178,14 @@ const PiiEntry* placeholder_entry(const PiiMasker& masker, const PlaceholderRead
   return &masker.entries[reader.number - 1];
 }
 
-std::string restore_pii_placeholders(const PiiMasker& masker, std::string_view text,
+std::string restore_pii_placeholders(const PiiMasker& masker, std::string_view input,
                                      PiiRestore form) {
-  if (!masker.enabled || text.find(kPlaceholderOpening) == std::string_view::npos) {
-    return std::string(text);
-  }
+  if (!masker.enabled) return std::string(input);
+  const std::string canonical =
+      form == PiiRestore::lenient ? with_canonical_placeholders(input, masker.entries.size())
+                                   : std::string();
+  const std::string_view text = form == PiiRestore::lenient ? std::string_view(canonical) : input;
+  if (text.find(kPlaceholderOpening) == std::string_view::npos) return std::string(text);
   std::string restored;
   restored.reserve(text.size());
   std::size_t at = 0;

@@ -1,13 +1,12 @@
-// Free-text scanning: at each position the e-mail, profile-link and digit-run detectors are
-// tried in that order and the first match is replaced by its placeholder. Every detector looks
-// back at most one byte, so the scan is one pass over the text.
+// The free-text detectors: e-mail, profile link and digit run, tried in that order. Every
+// detector looks back at most two bytes, so the scan is one pass over the text.
+#include "pii/pii_text_detectors.h"
+
 #include <array>
 #include <cstddef>
-#include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include "pii/pii_masking.h"
 #include "support/ascii.h"
 #include "support/unicode_trim.h"
 #include "support/utf8.h"
@@ -21,11 +20,6 @@ constexpr std::size_t npos = std::string_view::npos;
 constexpr std::array<std::string_view, 9> kProfileHosts = {
     "github.com",  "linkedin.com", "gitee.com",     "weibo.com", "zhihu.com",
     "twitter.com", "facebook.com", "instagram.com", "x.com",
-};
-
-struct Detection {
-  std::size_t end;
-  std::string_view kind;
 };
 
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -52,7 +46,7 @@ bool digits_at(std::string_view text, std::size_t at, std::size_t count) {
   return true;
 }
 
-std::optional<Detection> email_at(std::string_view text, std::size_t p) {
+std::optional<PiiDetection> email_at(std::string_view text, std::size_t p) {
   if (!is_letter(text[p]) && !is_ascii_digit(text[p])) return std::nullopt;
   if (p > 0 && is_local_char(text[p - 1])) return std::nullopt;
   std::size_t at = p;
@@ -65,7 +59,7 @@ std::optional<Detection> email_at(std::string_view text, std::size_t p) {
   while (end > domain_start && text[end - 1] == '.') --end;
   const std::string_view domain = text.substr(domain_start, end - domain_start);
   if (domain.size() < 3 || domain.find('.') == npos) return std::nullopt;
-  return Detection{end, "email"};
+  return PiiDetection{end, "email"};
 }
 
 bool ends_link(char32_t code_point) {
@@ -112,7 +106,7 @@ bool is_profile_host(std::string_view host) {
   return false;
 }
 
-std::optional<Detection> profile_link_at(std::string_view text, std::size_t p) {
+std::optional<PiiDetection> profile_link_at(std::string_view text, std::size_t p) {
   if (text[p] != 'h' && text[p] != 'H') return std::nullopt;
   if (text.size() - p < 8) return std::nullopt;
   if (p + 8 < text.size() && is_continuation_byte(text[p + 8])) return std::nullopt;
@@ -128,7 +122,7 @@ std::optional<Detection> profile_link_at(std::string_view text, std::size_t p) {
     host = host.substr(0, host.find(':'));
   }
   if (!is_profile_host(host)) return std::nullopt;
-  return Detection{end, "url"};
+  return PiiDetection{end, "url"};
 }
 
 // The end of a mobile number that starts at `at`: eleven digits beginning with 1 and 3 to 9,
@@ -197,62 +191,136 @@ DigitRun read_digit_run(std::string_view text, std::size_t p) {
   return run;
 }
 
-std::optional<Detection> digit_run_at(std::string_view text, std::size_t p) {
-  const bool after_number = p > 0 && (is_ascii_digit(text[p - 1]) || text[p - 1] == '-');
-  if (text[p] == '+') {
-    if (after_number || text.substr(p + 1, 2) != "86") return std::nullopt;
-    const std::size_t end = mobile_end_at(text, p + 3);
-    if (end == npos) return std::nullopt;
-    return Detection{end, "phone"};
-  }
-  if (!is_ascii_digit(text[p]) || after_number) return std::nullopt;
+// The rules of a digit run that starts at `p` once its start is known to be free.
+std::optional<PiiDetection> digit_rules_at(std::string_view text, std::size_t p) {
   const DigitRun run = read_digit_run(text, p);
   const std::size_t count = run.digits.size();
   if (count == 17 && !run.hyphen && run.end < text.size() &&
       (text[run.end] == 'X' || text[run.end] == 'x')) {
-    return Detection{run.end + 1, "id"};
+    return PiiDetection{run.end + 1, "id"};
   }
   std::size_t mobile_end = mobile_end_at(text, p);
   if (mobile_end == npos && text.substr(p, 2) == "86") mobile_end = mobile_end_at(text, p + 2);
-  if (mobile_end != npos) return Detection{mobile_end, "phone"};
+  if (mobile_end != npos) return PiiDetection{mobile_end, "phone"};
   if (count == 18 && !run.hyphen && run.digits[0] != '0') {
     const int year = std::stoi(run.digits.substr(6, 4));
-    if (year >= 1900 && year <= 2099) return Detection{run.end, "id"};
+    if (year >= 1900 && year <= 2099) return PiiDetection{run.end, "id"};
   }
   if (count >= 16 && count <= 19 && !run.hyphen && passes_luhn(run.digits)) {
-    return Detection{run.end, "bank"};
+    return PiiDetection{run.end, "bank"};
   }
-  if (run.hyphen && count == 11 && run.digits[0] == '0') return Detection{run.end, "phone"};
+  if (run.hyphen && count == 11 && run.digits[0] == '0') return PiiDetection{run.end, "phone"};
   return std::nullopt;
 }
 
-std::size_t character_length(std::string_view text, std::size_t at) {
-  char32_t code_point = 0;
-  const std::size_t length = support::decode_utf8_at(text, at, code_point);
-  return length == 0 ? 1 : length;
+// "+86" with or without one separator before the mobile number: +8613812345678,
+// +86 138 1234 5678, +86-138-1234-5678.
+std::optional<PiiDetection> international_mobile_at(std::string_view text, std::size_t p) {
+  if (text.substr(p, 3) != "+86") return std::nullopt;
+  std::size_t end = mobile_end_at(text, p + 3);
+  if (end == npos && p + 3 < text.size() && (text[p + 3] == '-' || text[p + 3] == ' ')) {
+    end = mobile_end_at(text, p + 4);
+  }
+  if (end == npos) return std::nullopt;
+  return PiiDetection{end, "phone"};
+}
+
+constexpr std::string_view kFullWidthOpen = "\xEF\xBC\x88";   // （
+constexpr std::string_view kFullWidthClose = "\xEF\xBC\x89";  // ）
+
+// A landline whose area code stands in brackets: (010) 6275-1234, （0755）1234567. Eleven
+// digits in all, as for a landline written with a hyphen.
+std::optional<PiiDetection> bracketed_landline_at(std::string_view text, std::size_t p) {
+  std::size_t at = p;
+  if (text[at] == '(') {
+    ++at;
+  } else if (text.substr(at, kFullWidthOpen.size()) == kFullWidthOpen) {
+    at += kFullWidthOpen.size();
+  } else {
+    return std::nullopt;
+  }
+  const std::size_t area_start = at;
+  while (at < text.size() && is_ascii_digit(text[at])) ++at;
+  const std::size_t area_digits = at - area_start;
+  if (area_digits < 3 || area_digits > 4 || text[area_start] != '0') return std::nullopt;
+  if (at < text.size() && text[at] == ')') {
+    ++at;
+  } else if (text.substr(at, kFullWidthClose.size()) == kFullWidthClose) {
+    at += kFullWidthClose.size();
+  } else {
+    return std::nullopt;
+  }
+  if (at < text.size() && text[at] == ' ') ++at;
+  if (at >= text.size() || !is_ascii_digit(text[at])) return std::nullopt;
+  const DigitRun local = read_digit_run(text, at);
+  if (area_digits + local.digits.size() != 11 || local.digits.size() < 7) return std::nullopt;
+  return PiiDetection{local.end, "phone"};
+}
+
+// Full-width digits (０ to ９) are U+FF10 to U+FF19: EF BC 90 to EF BC 99.
+bool full_width_digit_at(std::string_view text, std::size_t at) {
+  return at + 3 <= text.size() && text[at] == '\xEF' && text[at + 1] == '\xBC' &&
+         static_cast<unsigned char>(text[at + 2]) >= 0x90 &&
+         static_cast<unsigned char>(text[at + 2]) <= 0x99;
+}
+
+constexpr std::string_view kFullWidthHyphen = "\xEF\xBC\x8D";  // －
+
+// A number typed with full-width digits reads as the same number in ASCII digits: the run is
+// translated, the digit rules applied to it and the match mapped back to the original bytes.
+std::optional<PiiDetection> full_width_number_at(std::string_view text, std::size_t p) {
+  if (!full_width_digit_at(text, p)) return std::nullopt;
+  if (p >= 3 && full_width_digit_at(text, p - 3)) return std::nullopt;
+  std::string ascii;
+  std::vector<std::size_t> offsets;  // where each translated character starts in `text`
+  std::size_t at = p;
+  while (at < text.size()) {
+    offsets.push_back(at);
+    if (full_width_digit_at(text, at)) {
+      ascii.push_back(static_cast<char>('0' + (static_cast<unsigned char>(text[at + 2]) - 0x90)));
+      at += 3;
+    } else if (is_ascii_digit(text[at]) || text[at] == '-') {
+      ascii.push_back(text[at]);
+      at += 1;
+    } else if (text.substr(at, kFullWidthHyphen.size()) == kFullWidthHyphen) {
+      ascii.push_back('-');
+      at += kFullWidthHyphen.size();
+    } else {
+      offsets.pop_back();
+      break;
+    }
+  }
+  offsets.push_back(at);
+  const std::optional<PiiDetection> found = digit_rules_at(ascii, 0);
+  if (!found) return std::nullopt;
+  return PiiDetection{offsets[found->end], found->kind};
+}
+
+std::optional<PiiDetection> digit_run_at(std::string_view text, std::size_t p) {
+  if (p > 0 && is_ascii_digit(text[p - 1])) return std::nullopt;
+  // A hyphen right before may be a dash of the prose ("电话-138…") or join a longer number;
+  // only a whole mobile number is taken there.
+  const bool after_hyphen = p > 0 && text[p - 1] == '-';
+  if (text[p] == '+') return international_mobile_at(text, p);
+  if (!is_ascii_digit(text[p])) return std::nullopt;
+  if (after_hyphen) {
+    const std::size_t end = mobile_end_at(text, p);
+    if (end == npos) return std::nullopt;
+    return PiiDetection{end, "phone"};
+  }
+  return digit_rules_at(text, p);
 }
 
 }  // namespace
 
-std::string mask_pii_in_text(PiiMasker& masker, std::string_view text) {
-  if (!masker.enabled || text.empty()) return std::string(text);
-  std::string masked;
-  masked.reserve(text.size());
-  std::size_t p = 0;
-  while (p < text.size()) {
-    std::optional<Detection> found = email_at(text, p);
-    if (!found) found = profile_link_at(text, p);
-    if (!found) found = digit_run_at(text, p);
-    if (found) {
-      masked += pii_placeholder_for(masker, text.substr(p, found->end - p), found->kind);
-      p = found->end;
-      continue;
-    }
-    const std::size_t length = character_length(text, p);
-    masked.append(text.substr(p, length));
-    p += length;
-  }
-  return masked;
+std::optional<PiiDetection> detect_pii_at(std::string_view text, std::size_t p) {
+  // Of the non-ASCII characters only full-width ones (EF BC ..) start a detection.
+  if (static_cast<unsigned char>(text[p]) >= 0x80 && text[p] != '\xEF') return std::nullopt;
+  if (auto found = email_at(text, p)) return found;
+  if (auto found = profile_link_at(text, p)) return found;
+  if (auto found = digit_run_at(text, p)) return found;
+  if (auto found = bracketed_landline_at(text, p)) return found;
+  return full_width_number_at(text, p);
 }
 
 }  // namespace qv::pii

@@ -1,5 +1,7 @@
 #include "support/http_client.h"
 
+#include "support/https_or_loopback.h"
+
 #include <curl/curl.h>
 #include <sys/socket.h>
 #include <fmt/format.h>
@@ -337,7 +339,11 @@ std::expected<Response, TransportError> exchange(const Request& request) {
     curl_easy_setopt(curl, CURLOPT_CAINFO, request.ca_file.c_str());
   }
   // The empty proxy name switches proxies off, those of the environment included.
-  if (!request.use_proxies) curl_easy_setopt(curl, CURLOPT_PROXY, "");
+  if (!request.use_proxies || (request.carries_secret && !is_remote_https(request.url))) {
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+  } else if (request.carries_secret) {
+    curl_easy_setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
+  }
   if (request.check_address) {
     curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, open_checked_socket);
     curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &transfer);

@@ -75,6 +75,9 @@ struct Request {
   // False ignores every proxy, the environment's included: for clients that must reach the
   // service directly.
   bool use_proxies = true;
+  // The request carries a key or a signature: a proxy may only ever see it inside an https
+  // tunnel, so plain http and any loopback address go direct, whatever the environment names.
+  bool carries_secret = false;
 
   // A PEM file of the certificate authorities to trust instead of the system's; empty keeps the
   // system's store. Only tests with their own authority set it.

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 
 #include <cctype>
+#include <optional>
 #include <string>
 
 namespace qv::http {
@@ -27,17 +28,35 @@ bool is_loopback_host(const std::string& host) {
   return (ntohl(address.s_addr) >> 24) == 127;
 }
 
+struct SchemeAndAuthority {
+  std::string scheme;
+  std::string_view authority;
+};
+
+std::optional<SchemeAndAuthority> split_address(std::string_view url) {
+  const std::size_t separator = url.find("://");
+  if (separator == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = url.substr(separator + 3);
+  return SchemeAndAuthority{lower_ascii(url.substr(0, separator)),
+                            rest.substr(0, rest.find_first_of("/?#"))};
+}
+
+bool names_loopback(std::string_view authority) {
+  return authority.find('@') == std::string_view::npos && is_loopback_host(host_of(authority));
+}
+
 }  // namespace
 
 bool is_https_or_loopback_http(std::string_view url) {
-  const std::size_t separator = url.find("://");
-  if (separator == std::string_view::npos) return false;
-  const std::string scheme = lower_ascii(url.substr(0, separator));
-  const std::string_view rest = url.substr(separator + 3);
-  const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
-  if (scheme == "https") return true;
-  return scheme == "http" && authority.find('@') == std::string_view::npos &&
-         is_loopback_host(host_of(authority));
+  const auto address = split_address(url);
+  if (!address) return false;
+  if (address->scheme == "https") return true;
+  return address->scheme == "http" && names_loopback(address->authority);
+}
+
+bool is_remote_https(std::string_view url) {
+  const auto address = split_address(url);
+  return address && address->scheme == "https" && !names_loopback(address->authority);
 }
 
 }  // namespace qv::http

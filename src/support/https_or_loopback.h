@@ -11,4 +11,8 @@ namespace qv::http {
 // taken as loopback, since "127.0.0.1@elsewhere" would name another host.
 bool is_https_or_loopback_http(std::string_view url);
 
+// Whether the address is https to a host other than this machine's loopback: the one kind of
+// request that may carry a secret through a proxy, inside its encrypted tunnel.
+bool is_remote_https(std::string_view url);
+
 }  // namespace qv::http

@@ -265,8 +265,10 @@ TEST_F(ToolStreamInvoke, AModelThatKeepsCallingToolsIsStoppedAfterSixRounds) {
   }
   expected_kinds.push_back("error");
   ASSERT_EQ(kinds(events), expected_kinds);
+  // The six rounds stored their edits, and the failure says so.
   EXPECT_EQ(events.back()["errorMessage"],
-            "resume tool execution exceeded the desktop safety limit of 6 rounds");
+            "resume tool execution exceeded the desktop safety limit of 6 rounds"
+            "（简历已修改：简历基本信息）");
   // The seventh answer's call did not run.
   const JsonValue document = invoke("get_document", JsonValue{{"documentId", document_id}}.dump());
   EXPECT_EQ(document["targetCompany"], "R6");

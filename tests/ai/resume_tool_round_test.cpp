@@ -192,5 +192,123 @@ TEST_F(ToolRound, ACancelDuringAToolRoundEndsTheStreamBeforeItsNextRelayCall) {
   EXPECT_NE(stored_summary().find("dependable"), std::string::npos);
 }
 
+// The model works with placeholders; a failure worded from the restored arguments must reach
+// it with its placeholders again, never with the values behind them.
+TEST_F(ToolRound, AToolFailureGoesBackToTheModelMasked) {
+  platform.set_chat_script(
+      {reply_of({tool_call("call-1", "updateSection",
+                           {{"content", {{"text", "x"}}},
+                            {"sectionId", "[[PII:email:2]] [[PII:phone:1]]"}}),
+                 done("tool_calls")}),
+       reply_of({{{"delta", "ok"}}, done("stop")})});
+  start("电话 13812345678 邮箱 zhang.wei@example.com", document_id);
+  const std::vector<JsonValue> events = stream_events();
+  ASSERT_EQ(events.back()["kind"], "completed");
+  ASSERT_EQ(events[2]["toolCall"]["state"], "output-error");
+  EXPECT_EQ(events[2]["toolCall"]["errorText"],
+            "section not found: zhang.wei@example.com 13812345678");
+  const std::vector<JsonValue> bodies = chat_bodies();
+  ASSERT_EQ(bodies.size(), 2u);
+  const JsonValue& reply = bodies[1]["messages"].back();
+  EXPECT_EQ(reply["role"], "tool");
+  EXPECT_EQ(parse_json_text(reply["content"].get<std::string>()).value(),
+            JsonValue({{"error", "section not found: [[PII:email:2]] [[PII:phone:1]]"},
+                       {"success", false}}));
+  const std::string sent = write_compact_json(bodies[1]);
+  EXPECT_EQ(sent.find("zhang.wei@example.com"), std::string::npos);
+  EXPECT_EQ(sent.find("13812345678"), std::string::npos);
+}
+
+// A relay may cut the text anywhere between two events: inside a character's bytes or between
+// the two halves of an escaped character. The pieces are joined before they are read, so the
+// stored text is exactly what the model sent, and bytes that never make text change nothing.
+TEST_F(ToolRound, TextCutBetweenEventsIsJoinedBeforeItIsStoredOrShown) {
+  const std::string word = "清华大学";
+  const std::string arguments = write_compact_json(
+      JsonValue{{"content", {{"text", "I studied at " + word}}}, {"sectionId", summary_id}});
+  // The arguments as they stand inside a payload's string, without its quotes.
+  const std::string literal = write_compact_json(JsonValue(arguments));
+  const std::string escaped = literal.substr(1, literal.size() - 2);
+  const std::size_t word_at = escaped.find(word);
+  ASSERT_NE(word_at, std::string::npos);
+  const auto piece = [](const std::string& arguments_text) {
+    return PlatformDouble::sse_event(
+        R"({"toolCall":{"arguments":")" + arguments_text +
+        R"(","id":"call-1","index":0,"name":"updateSection"}})");
+  };
+  const auto script = [&](const std::string& first, const std::string& second) {
+    PlatformDouble::ChatReply call;
+    call.write(piece(first)).write(piece(second)).write(event(done("tool_calls")));
+    platform.set_chat_script({call, reply_of({{{"delta", "ok"}}, done("stop")})});
+  };
+  for (std::size_t cut = 0; cut <= word.size(); ++cut) {
+    shell.clear_events();
+    script(escaped.substr(0, word_at + cut), escaped.substr(word_at + cut));
+    start("update my summary", document_id);
+    EXPECT_EQ(stream_events().back()["kind"], "completed") << "cut " << cut;
+    EXPECT_EQ(parse_json_text(stored_summary()).value()["text"], "I studied at " + word)
+        << "cut " << cut;
+  }
+
+  // An emoji escaped in two halves, in a delta and in the arguments.
+  shell.clear_events();
+  PlatformDouble::ChatReply halves;
+  const std::string half_arguments = R"({\"content\":{\"text\":\"go \ud83d)";
+  halves.write(PlatformDouble::sse_event(R"({"delta":"Rocket \ud83d"})"))
+      .write(PlatformDouble::sse_event(R"({"delta":"\ude80!"})"))
+      .write(piece(half_arguments))
+      .write(piece(R"(\ude80\"},\"sectionId\":\")" + summary_id + R"(\"})"))
+      .write(event(done("tool_calls")));
+  platform.set_chat_script({halves, reply_of({{{"delta", " done"}}, done("stop")})});
+  start("update my summary", document_id);
+  const std::vector<JsonValue> events = stream_events();
+  EXPECT_EQ(events.back()["accumulatedText"], "Rocket \U0001F680! done");
+  EXPECT_EQ(parse_json_text(stored_summary()).value()["text"], "go \U0001F680");
+
+  // Bytes that no piece completes: the call fails and the stored row keeps every byte.
+  shell.clear_events();
+  const std::string before = stored_summary();
+  script(escaped.substr(0, word_at + 1), "\xFF" + escaped.substr(word_at + 3));
+  start("update my summary", document_id);
+  EXPECT_EQ(stream_events().back()["errorMessage"],
+            "failed to parse tool arguments for updateSection: the arguments are not valid UTF-8 "
+            "text");
+  EXPECT_EQ(stored_summary(), before);
+}
+
+// An edit is stored the moment its call runs; a stream that fails afterwards must say so, or
+// the user takes the failure for an untouched resume.
+TEST_F(ToolRound, AFailureAfterAStoredEditNamesTheChangedSection) {
+  struct Case {
+    const char* name;
+    // Each case edits the text the case before left.
+    const char* original;
+    const char* replacement;
+    PlatformDouble::ChatReply last_round;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"error event", "reliable", "dependable", reply_of({{{"error", {{"message", "quota exceeded"}}}}}),
+       "quota exceeded（简历已修改：Summary）"},
+      {"no text at all", "dependable", "steady", reply_of({done("stop")}),
+       "模型未返回正文，请重试或切换模型。（简历已修改：Summary）"},
+  };
+  for (const Case& c : cases) {
+    shell.clear_events();
+    const JsonValue patch = {{"patches",
+                              {{{"originalText", c.original},
+                                {"replacementText", c.replacement},
+                                {"sectionId", summary_id}}}}};
+    platform.set_chat_script(
+        {reply_of({tool_call("call-1", "replaceResumeText", patch), done("tool_calls")}),
+         c.last_round});
+    start("polish my summary", document_id);
+    const std::vector<JsonValue> events = stream_events();
+    EXPECT_EQ(events.back()["kind"], "error") << c.name;
+    EXPECT_EQ(events.back()["errorMessage"], c.message) << c.name;
+    EXPECT_NE(stored_summary().find(c.replacement), std::string::npos) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace qv::test

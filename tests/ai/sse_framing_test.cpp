@@ -41,9 +41,10 @@ TEST(SseFraming, CutsBlocksAtBlankLinesOnly) {
       {"cr cr never separates", {"data: a\r\r\rdata: b\n\n"}, {"data: a\r\r\rdata: b"}, ""},
       {"empty cuts vanish", {"\n\n\n\n"}, {}, ""},
       {"unfinished rest stays", {"data: a\n\ndata: b\n"}, {"data: a"}, "data: b\n"},
-      {"invalid utf-8 is replaced",
+      // The payload reader joins a character cut between two events; the framing keeps bytes.
+      {"invalid utf-8 is kept as it came",
        {"data: \xFF x\n\ndata: b\n\n"},
-       {"data: \xEF\xBF\xBD x", "data: b"},
+       {"data: \xFF x", "data: b"},
        ""},
   };
   for (const Case& c : cases) {

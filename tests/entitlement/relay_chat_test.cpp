@@ -182,6 +182,17 @@ TEST_F(RelayRun, TheAnswerIsReadAsJsonTheLenientWay) {
   }
 }
 
+// A relay may cut a character between two events, in its bytes or in its escaped halves.
+TEST_F(RelayRun, AnAnswerCutInsideACharacterIsJoinedWhole) {
+  platform.set_chat_reply(PlatformDouble::chat_answer({
+      "{\"delta\":\"{\\\"school\\\":\\\"清\xE5\"}",
+      "{\"delta\":\"\x8D\x8E \\ud83d\"}",
+      "{\"delta\":\"\\ude80\\\"}\"}",
+  }));
+  const Run result = run_scope("jobs.parse");
+  EXPECT_EQ(failure_of(result.answer), "answered {\"school\":\"清华 \U0001F680\"}");
+}
+
 TEST_F(RelayRun, AJobsParseWhoseConnectIsRefusedIsResentOnceByteForByte) {
   platform.refuse_connects_after_next_ticket(120ms);
   const Run result = run_scope("jobs.parse");

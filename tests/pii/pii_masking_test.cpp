@@ -37,7 +37,9 @@ TEST(PiiTextMasking, DetectsEachKindWhereItStartsAndEnds) {
       // Mobile numbers: run together, grouped 3-4-4, or behind +86 / 86.
       {"电话13812345678", "电话[[PII:phone:1]]"},
       {"a13812345678b", "a[[PII:phone:1]]b"},
-      {"-13812345678", "-13812345678"},
+      {"-13812345678", "-[[PII:phone:1]]"},
+      {"电话-13812345678", "电话-[[PII:phone:1]]"},
+      {"2019-13812345678", "2019-[[PII:phone:1]]"},
       {"913812345678", "913812345678"},
       {"12812345678", "12812345678"},
       {"tel 138-1234-5678.", "tel [[PII:phone:1]]."},
@@ -45,6 +47,13 @@ TEST(PiiTextMasking, DetectsEachKindWhereItStartsAndEnds) {
       {"tel +8613812345678", "tel [[PII:phone:1]]"},
       {"tel 8613812345678", "tel [[PII:phone:1]]"},
       {"tel +86138-1234-5678", "tel [[PII:phone:1]]"},
+      {"tel +86-136-1234-5678", "tel [[PII:phone:1]]"},
+      {"tel +86 136 1234 5678", "tel [[PII:phone:1]]"},
+      {"tel +86 13612345678", "tel [[PII:phone:1]]"},
+      // Full-width digits are the same number.
+      {"手机１３８１２３４５６７８。", "手机[[PII:phone:1]]。"},
+      {"０１０－１２３４５６７８", "[[PII:phone:1]]"},
+      {"１２３４５", "１２３４５"},
       {"138-1234-56789", "138-1234-56789"},
       {"138 1234 5678 9", "138 1234 5678 9"},
       {"138-1234 5678", "138-1234 5678"},
@@ -53,6 +62,10 @@ TEST(PiiTextMasking, DetectsEachKindWhereItStartsAndEnds) {
       {"0755-1234567", "[[PII:phone:1]]"},
       {"0755-12345678", "0755-12345678"},
       {"01012345678", "01012345678"},
+      {"电话 (010) 6275-1234 转", "电话 [[PII:phone:1]] 转"},
+      {"（0755）1234567", "[[PII:phone:1]]"},
+      {"(010) 6275-12345", "(010) 6275-12345"},
+      {"(10) 62751234", "(10) 62751234"},
       // Identity numbers and bank cards.
       {"11010519491231002X", "[[PII:id:1]]"},
       {"身份证11010519491231002x号", "身份证[[PII:id:1]]号"},
@@ -88,6 +101,71 @@ TEST(PiiTextMasking, NumbersValuesInMeetingOrderAcrossTexts) {
             "[[PII:email:2]], [[PII:phone:3]], [[PII:phone:1]]");
   ASSERT_EQ(masker.entries.size(), 3u);
   EXPECT_EQ(masker.entries[2].value, "13912345678");
+}
+
+// A resume or profile written into a prompt as JSON: its members are masked by their names, the
+// rest of its bytes stay as they were, and restoring gives the text back.
+TEST(PiiTextMasking, MasksJsonWrittenIntoTheTextByMemberNames) {
+  const std::string text = "Polish it.\n\nResume context:\n" + std::string(R"({
+  "sections": [
+    {
+      "content": {
+        "address": "北京市海淀区中关村大街1号",
+        "email": "zhang.wei@example.com",
+        "fullName": "张伟",
+        "phone": "13812345678",
+        "wechat": "zw_2024"
+      },
+      "type": "personal_info"
+    },
+    {
+      "content": {"address": "Plant 4", "text": "Reach me on \"zw_2024\" or 021-12345678"},
+      "sectionType": "summary"
+    }
+  ]
+} and {"qq": 12345, "note": {"contact": {"tel": "8"}}})");
+  PiiMasker masker;
+  const std::string masked = qv::pii::mask_pii_in_text(masker, text);
+  EXPECT_EQ(masked, "Polish it.\n\nResume context:\n" + std::string(R"({
+  "sections": [
+    {
+      "content": {
+        "address": "[[PII:address:1]]",
+        "email": "[[PII:email:2]]",
+        "fullName": "张伟",
+        "phone": "[[PII:phone:3]]",
+        "wechat": "[[PII:contact:4]]"
+      },
+      "type": "personal_info"
+    },
+    {
+      "content": {"address": "Plant 4", "text": "Reach me on \"[[PII:contact:4]]\" or [[PII:phone:5]]"},
+      "sectionType": "summary"
+    }
+  ]
+} and {"qq": "[[PII:contact:6]]", "note": {"contact": {"tel": "[[PII:phone:7]]"}}})"));
+  EXPECT_EQ(qv::pii::restore_pii_placeholders(masker, masked, qv::pii::PiiRestore::lenient),
+            std::string(text).replace(text.find("\"qq\": 12345"), 11, "\"qq\": \"12345\""));
+
+  // Text that only looks like JSON is scanned as free text.
+  const std::pair<std::string, std::string> broken[] = {
+      {R"({"wechat": "zw_1", 13912345678)", R"({"wechat": "zw_1", [[PII:phone:8]])"},
+      {R"({"wechat": "zw_1"} {{{"phone": "x)", R"({"wechat": "[[PII:contact:9]]"} {{{"phone": "x)"},
+  };
+  for (const auto& [input, expected] : broken) {
+    EXPECT_EQ(qv::pii::mask_pii_in_text(masker, input), expected) << input;
+  }
+}
+
+// A value restored into a tool's arguments may come back in the tool's reply, where no detector
+// would find it: whatever the masker holds goes out as its placeholder.
+TEST(PiiTextMasking, AHeldValueGoesOutAsItsPlaceholderWherever) {
+  PiiMasker masker;
+  EXPECT_EQ(qv::pii::mask_pii_json_if_enabled(masker, json(R"({"wechat":"zw_2024"})")),
+            json(R"({"wechat":"[[PII:contact:1]]"})"));
+  EXPECT_EQ(qv::pii::mask_pii_in_text(masker, "section not found: zw_2024zw_2024"),
+            "section not found: [[PII:contact:1]][[PII:contact:1]]");
+  EXPECT_EQ(masker.entries.size(), 1u);
 }
 
 TEST(PiiJsonMasking, NormalisesMemberNames) {

@@ -43,6 +43,13 @@ TEST(PiiRestore, ReadsPlaceholdersStrictlyOrLeniently) {
       {"[[PII:ph", "[[PII:ph", "[[PII:ph"},
       {"[[PII:[[PII:phone:2]]", "[[PII:a@b.com", "[[PII:a@b.com"},
       {"no marker [[PII", "no marker [[PII", "no marker [[PII"},
+      // Near shapes a model copies: the final text takes their value, the stream shows them.
+      {"T [[PII: phone:1]].", "T [[PII: phone:1]].", "T " + phone + "."},
+      {"T [[pii:phone:1]]", "T [[pii:phone:1]]", "T " + phone},
+      {"[[ Pii : email : 2 ]]", "[[ Pii : email : 2 ]]", "a@b.com"},
+      {"[[pii:1]", "[[pii:1]", phone},
+      {"[[pii:phone:3]] [[pii:phone]] [[pi:phone:1]]", "[[pii:phone:3]] [[pii:phone]] [[pi:phone:1]]",
+       "[[pii:phone:3]] [[pii:phone]] [[pi:phone:1]]"},
   };
   const PiiMasker masker = two_entries();
   for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "doubles/loopback_server.h"
+#include "doubles/recording_proxy.h"
 #include "test_support/result_text.h"
 
 namespace {
@@ -144,6 +145,44 @@ TEST(HttpClient, UsesTheProxyNamedByTheEnvironment) {
   // A proxy gets the whole address in the request line.
   EXPECT_EQ(response->body.rfind("GET http://127.0.0.2:9/feed HTTP/1.1 | ", 0), 0u)
       << response->body;
+}
+
+// A request with a key may pass a proxy only inside an https tunnel: the proxy then reads the
+// tunnel's CONNECT line and nothing of the request inside it.
+TEST(HttpClient, ARequestWithASecretNeverPassesAProxyInClear) {
+  LoopbackServer direct(Transport::http);
+  direct.routes().Get("/models", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("direct", "text/plain");
+  });
+  direct.start();
+  struct Case {
+    std::string url;
+    bool carries_secret;
+    // What the proxy's log starts with, or empty when nothing reached it.
+    std::string proxy_saw;
+  };
+  const Case cases[] = {
+      {direct.base_url() + "/models", true, ""},
+      {"https://provider.invalid/v1/models", true, "CONNECT provider.invalid:443 HTTP/1.1"},
+      {"http://127.0.0.2:9/models", false, "GET http://127.0.0.2:9/models HTTP/1.1"},
+  };
+  for (const Case& c : cases) {
+    qv::test::RecordingProxy proxy;
+    const qv::test::ProxyEnvironment environment(proxy.url());
+    const auto response = qv::http::send(Request{.url = c.url,
+                                                 .headers = {{"Authorization", "Bearer sk-secret"}},
+                                                 .carries_secret = c.carries_secret});
+    const std::vector<std::string> heads = proxy.heads();
+    if (c.proxy_saw.empty()) {
+      EXPECT_TRUE(heads.empty()) << c.url;
+      ASSERT_TRUE(response) << response.error();
+      EXPECT_EQ(response->body, "direct");
+      continue;
+    }
+    ASSERT_EQ(heads.size(), 1u) << c.url;
+    EXPECT_TRUE(heads[0].starts_with(c.proxy_saw)) << heads[0];
+    EXPECT_EQ(heads[0].find("sk-secret") == std::string::npos, c.carries_secret) << heads[0];
+  }
 }
 
 TEST(HttpClient, StreamsTheBodyAfterTheFinalHeadAndStopsWhenACallbackRefuses) {

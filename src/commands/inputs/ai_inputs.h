@@ -55,7 +55,9 @@ constexpr auto describe_record(std::type_identity<StartAiPromptStreamInput>) {
       member("systemPrompt", &R::system_prompt), defaulted_member("images", &R::images),
       defaulted_member("conversation", &R::conversation),
       defaulted_member("thinkingEnabled", &R::thinking_enabled),
-      member("maxTokens", &R::max_tokens), member("scenario", &R::scenario));
+      member("maxTokens", &R::max_tokens),
+      // Callers that send the array form may leave the last element out.
+      defaulted_member("scenario", &R::scenario));
 }
 
 struct FetchAiModelsInput {

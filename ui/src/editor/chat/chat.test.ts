@@ -3,7 +3,7 @@ import type { AiStreamEvent, AiToolCall } from '../../desktop/aiStream';
 import type { Resume, ResumeSection } from '../../records/document';
 import { aiStreamEvent } from '../../testing/aiStreamEvents';
 import { splitThinking } from './chatAnswer';
-import { classifyChatError } from './chatErrors';
+import { chatErrorText, classifyChatError } from './chatErrors';
 import { buildChatPrompt, buildHistory, builtInSystemPrompt } from './chatRequest';
 import { chatStorageKey, loadSessions, parseStoredSessions, removeSession, titleFromMessage, type ChatMessage, type ChatSession } from './chatSessions';
 import { runChatTurn, type StartStream } from './chatTurn';
@@ -158,6 +158,14 @@ describe('error wording', () => {
 
   it('shows any other message as it came', () => {
     expect(classifyChatError('cancelled-by-user')).toEqual({ text: 'cancelled-by-user' });
+  });
+
+  it.each([
+    ['quota exceeded（简历已修改：Summary）', 'quota exceeded（简历已修改：Summary）'],
+    ['network down（简历已修改：Summary、简历基本信息）', 'aiChat.error.unreachable（简历已修改：Summary、简历基本信息）'],
+    ['（简历已修改：Summary）', 'aiChat.error.failed（简历已修改：Summary）'],
+  ])('keeps the note of the stored edits in %j', (message, shown) => {
+    expect(chatErrorText(message, (key) => key)).toBe(shown);
   });
 });
 

@@ -1,5 +1,7 @@
 // A failed reply as the panel words it: known kinds of failure get a hint of what to check,
-// anything else shows the host's own message.
+// anything else shows the host's own message. A reply that stored an edit before it failed
+// ends with the host's note of the changed sections, which stays however the failure reads:
+// without it the user would take the failure for an untouched resume.
 export type ChatErrorKind = 'failed' | 'apiKey' | 'rateLimited' | 'timedOut' | 'unreachable';
 
 const RULES: { kind: ChatErrorKind; needles: string[] }[] = [
@@ -16,7 +18,12 @@ export function classifyChatError(message: string): { kind: ChatErrorKind } | { 
   return rule ? { kind: rule.kind } : { text: message };
 }
 
+const STORED_EDITS_NOTE = '（简历已修改：';
+
 export function chatErrorText(message: string, t: (key: string) => string): string {
-  const classified = classifyChatError(message);
-  return 'text' in classified ? classified.text : t(`aiChat.error.${classified.kind}`);
+  const at = message.lastIndexOf(STORED_EDITS_NOTE);
+  const failure = at < 0 ? message : message.slice(0, at);
+  const note = at < 0 ? '' : message.slice(at);
+  const classified = classifyChatError(failure);
+  return ('text' in classified ? classified.text : t(`aiChat.error.${classified.kind}`)) + note;
 }

@@ -1,0 +1,32 @@
+// Resume contexts and career profiles reach the model as JSON written into the prompt text.
+// Scanned as free text, their messenger ids and addresses would go out as they are: only their
+// member names say what they are. So a JSON object inside a text is masked by its member names
+// as a JSON value would be, and everything else in it is kept byte for byte.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pii/pii_masking.h"
+
+namespace qv::pii {
+
+struct EmbeddedJson {
+  // The masked text of the object, and where it ends in the scanned text.
+  std::string masked;
+  std::size_t end = 0;
+};
+
+struct EmbeddedJsonAttempt {
+  std::optional<EmbeddedJson> found;
+  // How far the scan read before it found that no JSON object starts here; no object is
+  // looked for again before this point, which keeps the scan of a text one pass.
+  std::size_t read_to = 0;
+};
+
+// The JSON object that starts at text[p] ("{"), masked.
+EmbeddedJsonAttempt mask_embedded_json_at(PiiMasker& masker, std::string_view text, std::size_t p);
+
+}  // namespace qv::pii
