@@ -69,6 +69,15 @@ async function streamIds(page: Page, count: number): Promise<string[]> {
   return (await recordedCalls(page, 'start_ai_prompt_stream')).map((call) => (call.args.input as { requestId: string }).requestId);
 }
 
+// Tasks that run at once start their streams in whichever order their preparation ends: a stream
+// is told apart by the posting its prompt is for.
+async function streamIdFor(page: Page, company: string): Promise<string> {
+  const inputs = (await recordedCalls(page, 'start_ai_prompt_stream')).map((call) => call.args.input as { requestId: string; prompt: string });
+  const matching = inputs.filter((input) => input.prompt.includes(company));
+  expect(matching).toHaveLength(1);
+  return matching[0].requestId;
+}
+
 test('a generation task started from the dialog is cancelled in its model step: cancelled, model skipped, the host told', async ({ page }) => {
   await open(page, '/dashboard');
   await page.getByRole('button', { name: /AI 生成/ }).click();
@@ -257,23 +266,25 @@ test('three batch postings run two at once, the third when one finishes; failure
 
   const first = await streamIds(page, 2);
   expect(first.every((id) => /^batch-resume-[0-9a-f-]{36}$/.test(id))).toBe(true);
+  const [analyst, business] = [await streamIdFor(page, '蓝鲸科技'), await streamIdFor(page, '星河零售')];
   await expect(rows.nth(0)).toHaveAttribute('data-status', 'running');
   await expect(rows.nth(1)).toHaveAttribute('data-status', 'running');
   await expect(rows.nth(2)).toHaveAttribute('data-status', 'pending');
-  await emit(page, streamEvent(first[0], 'started'));
-  await emit(page, streamEvent(first[0], 'delta_thinking', { deltaText: '对照岗位要求挑选事实。' }));
+  await emit(page, streamEvent(analyst, 'started'));
+  await emit(page, streamEvent(analyst, 'delta_thinking', { deltaText: '对照岗位要求挑选事实。' }));
   await expect(rows.nth(0).getByTestId('ai-task-progress').locator('[data-step-id=model]')).toHaveAttribute('data-status', 'running');
   await page.screenshot({ path: '../build/ui-ai-batch-page.png', fullPage: true });
   // Two at once: the third waits until one of them ends.
   await page.waitForTimeout(150);
   expect(await recordedCalls(page, 'start_ai_prompt_stream')).toHaveLength(2);
 
-  await emit(page, streamEvent(first[1], 'error', { errorMessage: '积分不足' }));
-  const all = await streamIds(page, 3);
+  await emit(page, streamEvent(business, 'error', { errorMessage: '积分不足' }));
+  await streamIds(page, 3);
+  const third = await streamIdFor(page, '青禾数据');
   await expect(rows.nth(1)).toHaveAttribute('data-status', 'failed');
   await expect(rows.nth(2)).toHaveAttribute('data-status', 'running');
-  await emit(page, streamEvent(first[0], 'error', { errorMessage: '模型超时' }));
-  await emit(page, streamEvent(all[2], 'error', { errorMessage: '积分不足' }));
+  await emit(page, streamEvent(analyst, 'error', { errorMessage: '模型超时' }));
+  await emit(page, streamEvent(third, 'error', { errorMessage: '积分不足' }));
 
   const summary = page.getByTestId('batch-summary');
   await expect(summary).toContainText('本轮完成 0 份，失败 3 份，失败原因见下方。');
