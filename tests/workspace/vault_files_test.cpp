@@ -38,6 +38,35 @@ TEST_F(VaultFiles, NewManifestIsSavedOnceAndThenRead) {
   EXPECT_NE(test::read_file(manifest_file()).find("\"provider\": null"), std::string::npos);
 }
 
+// The manifest names the vault's entries: one that cannot be reached is reported, never
+// replaced by an empty one.
+TEST_F(VaultFiles, AManifestThatCannotBeReachedIsAnErrorAndIsNeverReplaced) {
+  struct Case {
+    const char* what;
+    const char* target;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"a link to itself", "secrets-manifest.json", "Too many levels of symbolic links"},
+      {"a broken link", "elsewhere.json", "the symbolic link points to a missing file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(manifest_file().parent_path());
+    std::filesystem::create_directories(manifest_file().parent_path());
+    std::filesystem::create_symlink(c.target, manifest_file());
+
+    auto loaded = load_secrets_manifest(workspace);
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error(), "failed to read " + manifest_file().string() + ": " + c.cause);
+    EXPECT_TRUE(std::filesystem::is_symlink(manifest_file()));
+    EXPECT_EQ(std::filesystem::read_symlink(manifest_file()), c.target);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(manifest_file().parent_path()),
+                            std::filesystem::directory_iterator{}),
+              1);
+  }
+}
+
 TEST_F(VaultFiles, ManifestWithoutAKeyCannotBeLoaded) {
   test::write_file(manifest_file(), R"({"schemaVersion":1,"vaultBackend":"os_keyring",)"
                                     R"("encryptedAtRest":true,"keyDescriptors":[],)"

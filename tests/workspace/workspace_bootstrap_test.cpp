@@ -127,6 +127,36 @@ TEST_F(WorkspaceBootstrapTest, ABadManifestOrFolderStopsTheRunAndTouchesNothingM
   EXPECT_FALSE(fs::exists(manifest()));
 }
 
+// Only a manifest that is not there at all is created; one that cannot be reached keeps the
+// workspace's identity behind it, so it is reported and left as it is.
+TEST_F(WorkspaceBootstrapTest, AManifestThatCannotBeReachedIsAnErrorAndIsNeverReplaced) {
+  struct Case {
+    const char* what;
+    const char* target;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"a link to itself", "workspace.json", "Too many levels of symbolic links"},
+      {"a broken link", "elsewhere.json", "the symbolic link points to a missing file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(workspace());
+    fs::create_directories(manifest().parent_path());
+    fs::create_symlink(c.target, manifest());
+
+    auto snapshot = qv::workspace::bootstrap_workspace(app);
+    ASSERT_FALSE(snapshot);
+    EXPECT_EQ(snapshot.error(),
+              "failed to read workspace manifest at " + manifest().string() + ": " + c.cause);
+    EXPECT_TRUE(fs::is_symlink(manifest()));
+    EXPECT_EQ(fs::read_symlink(manifest()), c.target);
+    EXPECT_EQ(std::distance(fs::directory_iterator(manifest().parent_path()),
+                            fs::directory_iterator{}),
+              1);
+  }
+}
+
 TEST_F(WorkspaceBootstrapTest, LegacyCandidatesAreListedPerRoot) {
   const fs::path parent = home.app_data().parent_path();
   qv::test::write_file(parent / "Tessmire" / "window-state.json", "{}");
