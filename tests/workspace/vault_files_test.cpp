@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support/scoped_data_home.h"
+#include "test_support/unreachable_file.h"
 #include "workspace/vault_fixture.h"
 
 namespace qv::workspace {
@@ -41,29 +42,13 @@ TEST_F(VaultFiles, NewManifestIsSavedOnceAndThenRead) {
 // The manifest names the vault's entries: one that cannot be reached is reported, never
 // replaced by an empty one.
 TEST_F(VaultFiles, AManifestThatCannotBeReachedIsAnErrorAndIsNeverReplaced) {
-  struct Case {
-    const char* what;
-    const char* target;
-    const char* cause;
-  };
-  const Case cases[] = {
-      {"a link to itself", "secrets-manifest.json", "Too many levels of symbolic links"},
-      {"a broken link", "elsewhere.json", "the symbolic link points to a missing file"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(manifest_file().parent_path());
-    std::filesystem::create_directories(manifest_file().parent_path());
-    std::filesystem::create_symlink(c.target, manifest_file());
-
+  for (const test::UnreachableLink& link : test::unreachable_links(manifest_file())) {
+    SCOPED_TRACE(link.what);
+    test::place_link(manifest_file(), link);
     auto loaded = load_secrets_manifest(workspace);
     ASSERT_FALSE(loaded);
-    EXPECT_EQ(loaded.error(), "failed to read " + manifest_file().string() + ": " + c.cause);
-    EXPECT_TRUE(std::filesystem::is_symlink(manifest_file()));
-    EXPECT_EQ(std::filesystem::read_symlink(manifest_file()), c.target);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(manifest_file().parent_path()),
-                            std::filesystem::directory_iterator{}),
-              1);
+    EXPECT_EQ(loaded.error(), "failed to read " + manifest_file().string() + ": " + link.cause);
+    test::expect_link_left_alone(manifest_file(), link);
   }
 }
 

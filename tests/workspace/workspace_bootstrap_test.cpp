@@ -6,6 +6,7 @@
 
 #include "test_support/app_fixture.h"
 #include "test_support/scoped_data_home.h"
+#include "test_support/unreachable_file.h"
 
 namespace {
 
@@ -130,30 +131,15 @@ TEST_F(WorkspaceBootstrapTest, ABadManifestOrFolderStopsTheRunAndTouchesNothingM
 // Only a manifest that is not there at all is created; one that cannot be reached keeps the
 // workspace's identity behind it, so it is reported and left as it is.
 TEST_F(WorkspaceBootstrapTest, AManifestThatCannotBeReachedIsAnErrorAndIsNeverReplaced) {
-  struct Case {
-    const char* what;
-    const char* target;
-    const char* cause;
-  };
-  const Case cases[] = {
-      {"a link to itself", "workspace.json", "Too many levels of symbolic links"},
-      {"a broken link", "elsewhere.json", "the symbolic link points to a missing file"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  for (const qv::test::UnreachableLink& link : qv::test::unreachable_links(manifest())) {
+    SCOPED_TRACE(link.what);
     fs::remove_all(workspace());
-    fs::create_directories(manifest().parent_path());
-    fs::create_symlink(c.target, manifest());
-
+    qv::test::place_link(manifest(), link);
     auto snapshot = qv::workspace::bootstrap_workspace(app);
     ASSERT_FALSE(snapshot);
     EXPECT_EQ(snapshot.error(),
-              "failed to read workspace manifest at " + manifest().string() + ": " + c.cause);
-    EXPECT_TRUE(fs::is_symlink(manifest()));
-    EXPECT_EQ(fs::read_symlink(manifest()), c.target);
-    EXPECT_EQ(std::distance(fs::directory_iterator(manifest().parent_path()),
-                            fs::directory_iterator{}),
-              1);
+              "failed to read workspace manifest at " + manifest().string() + ": " + link.cause);
+    qv::test::expect_link_left_alone(manifest(), link);
   }
 }
 
