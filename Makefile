@@ -53,8 +53,8 @@ test-desktop:
 test-tray:
 	@$(STAGE) test-tray e2e/run-tray-smoke
 
-# Only what the host tests run is built with the sanitizers: the tests and qv-invoke, not the
-# compressed interface table nor the program. The same tests run slower here: until this folder
+# Only what the host tests run is built with the sanitizers: the tests (with the compressed
+# interface table that one of them reads) and qv-invoke, not the program. The same tests run slower here: until this folder
 # has timed them, CTest orders them by the plain run's times.
 test-asan:
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DQV_SANITIZE=ON -DQV_BUILD_DESKTOP=OFF

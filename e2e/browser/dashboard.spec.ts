@@ -62,6 +62,15 @@ test('nine resumes: greeting, notices, eight cards with placeholder tiles, and t
   await expect(page).toHaveURL(/\/editor\/doc-3$/);
 });
 
+test('the latest resume has its stacked-pages drawing on wide screens only', async ({ page }) => {
+  await openDashboard(page);
+  const drawing = page.getByTestId('latest-panel').getByTestId('stacked-pages');
+  await expect(drawing).toBeVisible();
+  await expect(drawing).toHaveAttribute('aria-hidden', 'true');
+  await page.setViewportSize({ width: 1200, height: 1000 });
+  await expect(drawing).toBeHidden();
+});
+
 test('the dashboard loads only the designs it draws; the editor comes when it is opened', async ({ page }) => {
   const scripts: string[] = [];
   page.on('request', (request) => {

@@ -54,6 +54,14 @@ void settle_workspace_operations() {
   }
 }
 
+// Built-ins missing or at another version are written again; a failure leaves the skills as
+// they are and start-up goes on.
+void seed_builtin_skills_or_report(AppHandle& app) {
+  if (auto seeded = skills::seed_builtin_skills(app); !seeded) {
+    print_setup_failure("[skills] failed to bootstrap built-in skills: ", seeded.error());
+  }
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> platform_workspace_root() {
@@ -66,27 +74,32 @@ void set_platform_workspace_root_once(const std::filesystem::path& root) {
   if (!workspace_root_cell) workspace_root_cell = root;
 }
 
+BackgroundThreads program_background_threads() {
+  return {
+      .webdav_auto_sync = [](AppHandle& app) { sync::start_webdav_auto_sync(app); },
+      .endpoint_watcher = [](AppHandle& app) { entitlement::start_platform_endpoint_watcher(app); },
+      .heartbeat = [](AppHandle& app) { entitlement::start_platform_heartbeat(app); },
+  };
+}
+
 void run_workspace_setup_steps(AppHandle& app) {
   settle_workspace_operations();
-  // Built-ins missing or at another version are written again; a failure leaves the skills as
-  // they are and start-up goes on.
-  if (auto seeded = skills::seed_builtin_skills(app); !seeded) {
-    print_setup_failure("[skills] failed to bootstrap built-in skills: ", seeded.error());
-  }
+  seed_builtin_skills_or_report(app);
 }
 
 void setup_shell(AppHandle& app, const SetupHooks& hooks) {
-  run_workspace_setup_steps(app);
+  settle_workspace_operations();
   install_shared_state(app);
+  hooks.threads.webdav_auto_sync(app);
 
   // The workspace root is remembered for the platform client; a root that cannot be resolved
   // leaves the cell empty, silently.
   if (auto root = workspace::resolve_workspace_root()) set_platform_workspace_root_once(*root);
-
-  sync::start_webdav_auto_sync(app);
   // After the cell is set, so the threads' requests count for the endpoint failover.
-  entitlement::start_platform_endpoint_watcher(app);
-  entitlement::start_platform_heartbeat(app);
+  hooks.threads.endpoint_watcher(app);
+  hooks.threads.heartbeat(app);
+
+  seed_builtin_skills_or_report(app);
 
   if (hooks.create_tray) {
     if (auto created = hooks.create_tray(); !created) {

@@ -11,9 +11,20 @@
 
 namespace qv::app {
 
+// Starters of the three background threads, each given the handle the thread keeps a copy of.
+struct BackgroundThreads {
+  std::function<void(AppHandle&)> webdav_auto_sync;
+  std::function<void(AppHandle&)> endpoint_watcher;
+  std::function<void(AppHandle&)> heartbeat;
+};
+
+// The program's own threads: automatic upload, platform endpoint watcher, platform heartbeat.
+BackgroundThreads program_background_threads();
+
 struct SetupHooks {
   // Creates the notification-area icon; provided by the window-system layer.
   std::function<Status()> create_tray;
+  BackgroundThreads threads = program_background_threads();
 };
 
 void setup_shell(AppHandle& app, const SetupHooks& hooks);

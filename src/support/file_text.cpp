@@ -1,6 +1,7 @@
 #include "support/file_text.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,19 @@ struct DescriptorCloser {
 };
 
 }  // namespace
+
+Result<bool> file_is_present(const std::filesystem::path& file) {
+  struct stat metadata {};
+  if (::lstat(file.c_str(), &metadata) != 0) {
+    if (errno == ENOENT) return false;
+    return failure(os_error_text(errno));
+  }
+  if (S_ISLNK(metadata.st_mode) && ::stat(file.c_str(), &metadata) != 0) {
+    if (errno == ENOENT) return failure("the symbolic link points to a missing file");
+    return failure(os_error_text(errno));
+  }
+  return true;
+}
 
 Result<std::string> read_file_bytes(const std::filesystem::path& file, std::size_t at_most) {
   DescriptorCloser input{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};

@@ -1,9 +1,5 @@
 #include "workspace/settings_store.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <mutex>
 
 #include "support/atomic_write.h"
@@ -39,22 +35,14 @@ Status save_unlocked(const std::filesystem::path& workspace_root,
 
 Result<WorkspaceSettingsDocument> load_unlocked(const std::filesystem::path& workspace_root) {
   const std::filesystem::path path = workspace_settings_path(workspace_root);
-  // Only a name that is not there at all makes the file absent. Any other failure (a link
-  // loop, a broken link, a folder that cannot be searched, an I/O error) must not be taken for
-  // a missing file: saving the defaults would replace whatever is at the path.
-  struct stat metadata {};
-  if (::lstat(path.c_str(), &metadata) != 0) {
-    if (errno != ENOENT)
-      return failure("failed to read " + path.native() + ": " + std::strerror(errno));
+  // Saving the defaults over anything but a name that is not there would replace it.
+  auto present = file_is_present(path);
+  if (!present) return failure("failed to read " + path.native() + ": " + present.error());
+  if (!*present) {
     const auto now = static_cast<std::uint64_t>(QV_TRY(now_epoch_ms()));
     WorkspaceSettingsDocument document = default_settings_document(now);
     QV_TRY_STATUS(save_unlocked(workspace_root, document));
     return document;
-  }
-  if (S_ISLNK(metadata.st_mode) && ::stat(path.c_str(), &metadata) != 0) {
-    const std::string cause =
-        errno == ENOENT ? "the symbolic link points to a missing file" : std::strerror(errno);
-    return failure("failed to read " + path.native() + ": " + cause);
   }
   auto text = read_utf8_file(path);
   if (!text) return failure("failed to read " + path.native() + ": " + text.error());

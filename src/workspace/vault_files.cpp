@@ -64,7 +64,11 @@ Result<VaultFallbackDocument> read_vault_fallback_file(const std::filesystem::pa
 
 Result<SecretsManifestDocument> load_secrets_manifest(const std::filesystem::path& workspace) {
   const auto path = secrets_manifest_path(workspace);
-  if (vault_file_exists(path)) return read_secrets_manifest_file(path);
+  // Only a manifest that is not there at all is created: one behind a link loop or an unreadable
+  // folder still names the vault's entries and must not be replaced by an empty one.
+  auto present = file_is_present(path);
+  if (!present) return failure(fmt::format("failed to read {}: {}", path.string(), present.error()));
+  if (*present) return read_secrets_manifest_file(path);
   SecretsManifestDocument manifest;
   manifest.warnings = {std::string(kVaultUnconfiguredWarning),
                        std::string(kVaultNoPlaintextWarning)};

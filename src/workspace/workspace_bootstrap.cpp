@@ -85,7 +85,14 @@ Result<WorkspaceSnapshot> bootstrap_workspace(app::AppHandle&) {
     QV_TRY_STATUS(qv::create_directory(workspace / folder));
 
   const fs::path manifest_path = workspace / "manifests" / "workspace.json";
-  const bool existed = metadata_readable(manifest_path);
+  // A manifest that cannot be reached is an error, never a reason to write a new identity over
+  // it: only a manifest that is not there at all is created.
+  auto present = file_is_present(manifest_path);
+  if (!present) {
+    return failure("failed to read workspace manifest at " + manifest_path.native() + ": " +
+                   present.error());
+  }
+  const bool existed = *present;
   WorkspaceManifest manifest = existed ? QV_TRY(read_existing_manifest(manifest_path))
                                        : QV_TRY(create_manifest(manifest_path));
   manifest.last_opened_at_epoch_ms = QV_TRY(now_unsigned());

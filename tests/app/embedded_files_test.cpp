@@ -99,4 +99,27 @@ TEST(EmbeddedFiles, ContentTypes) {
   EXPECT_EQ(qv::app::content_type_for_path("/unknown.bin"), "application/octet-stream");
 }
 
+// The files the page names by their own path must be served as themselves, never as the
+// single page that every unknown path falls back to.
+TEST(EmbeddedInterfaceFiles, ServeTheEntryPageAndTheIconsUnderTheirOwnPaths) {
+  struct Case {
+    std::string_view path;
+    std::string_view begins_with;
+  };
+  const Case cases[] = {
+      {"/index.html", "<!doctype html>"},
+      {"/icon.png", "\x89PNG"},
+      {"/logo-icon.svg", "<svg "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const EmbeddedFile* file = qv::app::lookup_embedded_file(qv::app::embedded_interface_files(), c.path);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->path, c.path);
+    auto bytes = qv::app::decompress_embedded_file(*file);
+    ASSERT_TRUE(bytes) << bytes.error();
+    EXPECT_TRUE(bytes->starts_with(c.begins_with)) << bytes->substr(0, 20);
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support/scoped_data_home.h"
+#include "test_support/unreachable_file.h"
 #include "workspace/vault_fixture.h"
 
 namespace qv::workspace {
@@ -36,6 +37,19 @@ TEST_F(VaultFiles, NewManifestIsSavedOnceAndThenRead) {
 
   ASSERT_TRUE(save_secrets_manifest(workspace, *again));
   EXPECT_NE(test::read_file(manifest_file()).find("\"provider\": null"), std::string::npos);
+}
+
+// The manifest names the vault's entries: one that cannot be reached is reported, never
+// replaced by an empty one.
+TEST_F(VaultFiles, AManifestThatCannotBeReachedIsAnErrorAndIsNeverReplaced) {
+  for (const test::UnreachableLink& link : test::unreachable_links(manifest_file())) {
+    SCOPED_TRACE(link.what);
+    test::place_link(manifest_file(), link);
+    auto loaded = load_secrets_manifest(workspace);
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error(), "failed to read " + manifest_file().string() + ": " + link.cause);
+    test::expect_link_left_alone(manifest_file(), link);
+  }
 }
 
 TEST_F(VaultFiles, ManifestWithoutAKeyCannotBeLoaded) {

@@ -6,6 +6,7 @@
 
 #include "test_support/app_fixture.h"
 #include "test_support/scoped_data_home.h"
+#include "test_support/unreachable_file.h"
 
 namespace {
 
@@ -125,6 +126,21 @@ TEST_F(WorkspaceBootstrapTest, ABadManifestOrFolderStopsTheRunAndTouchesNothingM
   EXPECT_TRUE(fs::is_directory(workspace() / "documents"));
   EXPECT_FALSE(fs::exists(workspace() / "imports"));
   EXPECT_FALSE(fs::exists(manifest()));
+}
+
+// Only a manifest that is not there at all is created; one that cannot be reached keeps the
+// workspace's identity behind it, so it is reported and left as it is.
+TEST_F(WorkspaceBootstrapTest, AManifestThatCannotBeReachedIsAnErrorAndIsNeverReplaced) {
+  for (const qv::test::UnreachableLink& link : qv::test::unreachable_links(manifest())) {
+    SCOPED_TRACE(link.what);
+    fs::remove_all(workspace());
+    qv::test::place_link(manifest(), link);
+    auto snapshot = qv::workspace::bootstrap_workspace(app);
+    ASSERT_FALSE(snapshot);
+    EXPECT_EQ(snapshot.error(),
+              "failed to read workspace manifest at " + manifest().string() + ": " + link.cause);
+    qv::test::expect_link_left_alone(manifest(), link);
+  }
 }
 
 TEST_F(WorkspaceBootstrapTest, LegacyCandidatesAreListedPerRoot) {

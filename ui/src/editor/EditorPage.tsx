@@ -121,7 +121,7 @@ export function EditorPage({ id, tailorJobId }: { id: string; tailorJobId?: stri
       </div>
       <AiChatAssistant key={id} resumeId={id} />
       <EditorAiDialogs resumeId={id} tailorJobId={tailorJobId} />
-      <ExportDialog open={activeModal === 'export'} onClose={() => useEditorModalStore.getState().closeModal()} resumeId={id} />
+      <ExportDialog open={activeModal === 'export'} onClose={() => useEditorModalStore.getState().closeModal()} resumeId={resume.id} />
       <SettingsDialog open={activeModal === 'settings'} onClose={() => useEditorModalStore.getState().closeModal()} />
     </div>
   );

@@ -11,6 +11,7 @@ import { templateCount } from '../gallery/templateCategories';
 import { TemplateThumbnail } from '../gallery/TemplateThumbnail';
 import { createResumeWithProfile } from './createResume';
 import { DocumentMenu } from './DocumentMenu';
+import { StackedPages } from './StackedPages';
 import { CARDS_ON_SHOW, dataSizeLabel, motivationIndex, placeholderTiles, relativeTimeLabel, targetLabel, type PlaceholderTile } from './dashboardLabels';
 import { useDashboard, type DashboardFailure } from './useDashboard';
 
@@ -151,7 +152,7 @@ export function DashboardPage() {
         </div>
       </section>
 
-      <section className="min-h-[280px] rounded-2xl border border-vq-line bg-vq-surface p-6" data-testid="latest-panel">
+      <section className="relative min-h-[280px] overflow-hidden rounded-2xl border border-vq-line bg-vq-surface p-6" data-testid="latest-panel">
         {loading ? (
           <div className="h-[232px] animate-pulse rounded-xl bg-zinc-100 dark:bg-zinc-800" data-testid="latest-loading" />
         ) : latest ? (
@@ -177,6 +178,7 @@ export function DashboardPage() {
                 {t('dashboardContinueEdit')}
               </button>
             </div>
+            <StackedPages className="pointer-events-none absolute -bottom-2 right-4 hidden h-32 w-40 xl:block" />
           </div>
         ) : (
           <div className="flex items-center gap-6" data-testid="latest-empty">

@@ -22,7 +22,7 @@ describe('template catalogue', () => {
       for (const category of templateCategories) expect(t(category.descriptionKey)).not.toBe(category.descriptionKey);
     }
     expect(templateDisplayName('recruit', texts.getFixedT('zh'))).toBe('朴素');
-    expect(templateDisplayName('no-such-template', texts.getFixedT('en'))).toBe('no-such-template');
+    expect(templateDisplayName('no-such-template', texts.getFixedT('en'))).toBe(texts.getFixedT('en')('dashboard.templateClassic'));
     expect(texts.getFixedT('en')('dashboardTemplatesDescription', { count: templateCount })).toBe('Browse 64 templates');
   });
 });

@@ -51,10 +51,8 @@ export const templateNameKeys: Readonly<Record<string, string>> = Object.fromEnt
   templateIds.map((id) => [id, id === 'stackoverflow' ? 'dashboard.templateStackOverflow' : `dashboard.template${pascalCase(id)}`]),
 );
 
-// The display name of a template, or the id itself where there is no text for it.
+// The display name of a template; an id this build does not know (a resume from a newer
+// version, say) is shown under the name of the classic template it is drawn with.
 export function templateDisplayName(id: string, t: (key: string) => string): string {
-  const key = templateNameKeys[id];
-  if (!key) return id;
-  const text = t(key);
-  return text === key ? id : text;
+  return t(templateNameKeys[id] ?? templateNameKeys.classic);
 }

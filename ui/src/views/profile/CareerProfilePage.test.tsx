@@ -15,6 +15,22 @@ afterEach(() => {
 });
 
 describe('the career profile page', () => {
+  it('shows only the spinner until its load finishes', async () => {
+    let answer: (profile: unknown) => void = () => undefined;
+    bridge = installFakeBridge({ get_career_profile: () => new Promise((resolve) => (answer = resolve)), save_career_profile: () => null });
+    render(
+      <ConfirmProvider>
+        <CareerProfilePage />
+      </ConfirmProvider>,
+    );
+    const page = screen.getByTestId('profile-page');
+    expect(page.getAttribute('role')).toBe('status');
+    expect(page.querySelectorAll('button, input, h1, h2')).toHaveLength(0);
+    answer({ version: 1, basics: {}, modules: [], updatedAtEpochMs: 1 });
+    expect(await screen.findByRole('heading', { level: 1 })).toBeTruthy();
+    expect(screen.queryByRole('status')).toBeNull();
+  });
+
   it('shows a stored profile whose custom links and entries hold nulls, skipping them', async () => {
     const stored = {
       version: 1,

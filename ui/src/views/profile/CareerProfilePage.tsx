@@ -193,6 +193,17 @@ export function CareerProfilePage() {
 
   const statusText = { idle: '', saving: pair(['保存中', 'Saving']), saved: pair(['已保存', 'Saved']), failed: pair(['保存失败', 'Save failed']) }[editing.status.kind];
 
+  // Nothing of the page before its profile is there: the header's actions and the import panel
+  // would act on a profile that is not loaded yet.
+  if (editing.loading) {
+    return (
+      <div className="mx-auto flex max-w-4xl justify-center py-12" data-testid="profile-page" role="status">
+        <Loader2 className="size-6 animate-spin text-zinc-400" />
+        <span className="sr-only">{pair(['正在读取个人资料库…', 'Loading your career profile…'])}</span>
+      </div>
+    );
+  }
+
   return (
     <div className="mx-auto flex max-w-4xl flex-col gap-5 py-4" data-testid="profile-page">
       <header className="flex items-start gap-4">
@@ -243,13 +254,7 @@ export function CareerProfilePage() {
         </p>
       )}
 
-      {editing.loading && (
-        <div className="flex justify-center py-12" role="status">
-          <Loader2 className="size-6 animate-spin text-zinc-400" />
-          <span className="sr-only">{pair(['正在读取个人资料库…', 'Loading your career profile…'])}</span>
-        </div>
-      )}
-      {!editing.loading && editing.loadFailed && (
+      {editing.loadFailed && (
         <div role="alert" className="flex items-center gap-3 rounded-lg border border-red-200 bg-red-50 px-3 py-2 text-sm text-red-700 dark:border-red-900/60 dark:bg-red-950/40 dark:text-red-300" data-testid="profile-load-failed">
           <span className="flex-1">{pair(['读取个人资料库失败。', 'Could not load your career profile.'])}</span>
           <button type="button" className="rounded-md border border-red-300 px-2 py-0.5 dark:border-red-800" onClick={() => void editing.load()}>
@@ -258,7 +263,7 @@ export function CareerProfilePage() {
         </div>
       )}
 
-      {!editing.loading && profile && (
+      {profile && (
         <>
           <Card title={pair(['基本信息 · 原样写入', 'Basic information · Copied as entered'])}>
             <div className="mb-5 flex items-center gap-4">
