@@ -85,6 +85,17 @@ test.describe('Library tab', () => {
     await page.screenshot({ path: '../build/ui-jobs-library.png' });
   });
 
+  test('a revisit shows the library as it is now, not the count of the earlier visit', async ({ page }) => {
+    await open(page, '/jobs?tab=library');
+    await expect(page.getByRole('tab', { name: '岗位库（0）' })).toBeVisible();
+    await page.getByTestId('side-rail').getByRole('link', { name: '首页' }).click();
+    await page.evaluate((answer) => (window.__bridgeDouble.answers.jobs_list_library = answer), library([posting(1), posting(2)]));
+    await page.getByTestId('side-rail').getByRole('link', { name: '求职' }).click();
+    await page.getByRole('tab', { name: /岗位库/ }).click();
+    await expect(page.getByRole('tab', { name: '岗位库（2）' })).toBeVisible();
+    await expect(page.getByTestId('jobs-library-row')).toHaveCount(2);
+  });
+
   test('filters reload with their values; clear filters resets them', async ({ page }) => {
     await open(page, '/jobs?tab=library', { jobs_list_library: library([posting(1), posting(2)]) });
     await expect(page.getByRole('button', { name: '清除筛选' })).toHaveCount(0);
