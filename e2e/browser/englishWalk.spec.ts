@@ -4,27 +4,18 @@
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, settingsDocument } from './bridgeDouble';
 import { hostWorkspace, relayToHost } from './hostRelay';
+import { posting } from './jobFixtures';
 
 const routes = ['/dashboard', '/jobs', '/skills', '/templates', '/profile', '/privacy', '/settings', '/batch-generate'];
 
 // A stored posting the user pasted in English: its own words are English, so any Chinese on its
 // row is the interface's.
-const englishPosting = {
-  id: 'manual:0000abcd',
+const englishPosting = posting(1, {
   title: 'Data Analyst',
-  url: '',
   company: 'Acme Inc.',
   city: 'Hangzhou',
-  salary: '面议',
-  source: 'manual',
-  sourceLabel: '手动粘贴',
-  official: false,
-  posting: null,
-  parsed: null,
   rawText: 'Responsibilities: build dashboards and report on sales every month. Requirements: SQL and Excel.',
-  createdAtEpochMs: 1,
-  updatedAtEpochMs: 1,
-};
+});
 
 // Every text a user can read on the page: the visible text and the words of tooltips,
 // accessible names and placeholders.
