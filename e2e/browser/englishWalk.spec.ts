@@ -38,6 +38,9 @@ test('every route of the English interface reads in English', async ({ page }) =
     answers: {
       get_bootstrap_context: { resolve: desktopBootstrap },
       jobs_list_library: { resolve: { items: [englishPosting], total: 1 } },
+      jobs_get_job: { resolve: englishPosting },
+      list_skills: { resolve: [] },
+      get_skill_settings: { resolve: { defaultSelections: {}, variableValues: {}, updatedAtEpochMs: 0 } },
     },
     settings: settingsDocument({ locale: 'en' }),
   });
@@ -57,6 +60,11 @@ test('every route of the English interface reads in English', async ({ page }) =
     const chinese = await chineseOnPage(page);
     if (chinese.length > 0) found[`jobs ${tab}`] = chinese;
   }
+  // The AI generation dialog of a stored posting.
+  await page.getByTestId('jobs-library-row').first().getByRole('button', { name: /Generate/ }).click();
+  await expect(page.getByTestId('ai-generate-dialog')).toBeVisible();
+  const generate = await chineseOnPage(page);
+  if (generate.length > 0) found['AI generate dialog'] = generate;
   await page.goto('/dashboard');
   await page.getByTestId('about-button').click();
   await expect(page.getByTestId('about-dialog')).toBeVisible();
