@@ -4,9 +4,18 @@
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, settingsDocument } from './bridgeDouble';
 import { hostWorkspace, relayToHost } from './hostRelay';
+import { posting } from './jobFixtures';
 
-// The jobs page is not walked: its suggested search roles are Chinese job-site keywords.
-const routes = ['/dashboard', '/skills', '/templates', '/profile', '/privacy', '/settings', '/batch-generate'];
+const routes = ['/dashboard', '/jobs', '/skills', '/templates', '/profile', '/privacy', '/settings', '/batch-generate'];
+
+// A stored posting the user pasted in English: its own words are English, so any Chinese on its
+// row is the interface's.
+const englishPosting = posting(1, {
+  title: 'Data Analyst',
+  company: 'Acme Inc.',
+  city: 'Hangzhou',
+  rawText: 'Responsibilities: build dashboards and report on sales every month. Requirements: SQL and Excel.',
+});
 
 // Every text a user can read on the page: the visible text and the words of tooltips,
 // accessible names and placeholders.
@@ -25,7 +34,16 @@ async function chineseOnPage(page: Page): Promise<string[]> {
 }
 
 test('every route of the English interface reads in English', async ({ page }) => {
-  await installBridgeDouble(page, { answers: { get_bootstrap_context: { resolve: desktopBootstrap } }, settings: settingsDocument({ locale: 'en' }) });
+  await installBridgeDouble(page, {
+    answers: {
+      get_bootstrap_context: { resolve: desktopBootstrap },
+      jobs_list_library: { resolve: { items: [englishPosting], total: 1 } },
+      jobs_get_job: { resolve: englishPosting },
+      list_skills: { resolve: [] },
+      get_skill_settings: { resolve: { defaultSelections: {}, variableValues: {}, updatedAtEpochMs: 0 } },
+    },
+    settings: settingsDocument({ locale: 'en' }),
+  });
   await page.setViewportSize({ width: 1400, height: 900 });
   const found: Record<string, string[]> = {};
   for (const route of routes) {
@@ -35,7 +53,24 @@ test('every route of the English interface reads in English', async ({ page }) =
     const chinese = await chineseOnPage(page);
     if (chinese.length > 0) found[route] = chinese;
   }
+  // The jobs page's other tabs, each with what it shows.
+  await page.goto('/jobs');
+  for (const tab of ['Paste', 'Library']) {
+    await page.getByRole('tab', { name: new RegExp(tab) }).click();
+    const chinese = await chineseOnPage(page);
+    if (chinese.length > 0) found[`jobs ${tab}`] = chinese;
+  }
+  // The AI generation dialog of a stored posting.
+  await page.getByTestId('jobs-library-row').first().getByRole('button', { name: /Generate/ }).click();
+  await expect(page.getByTestId('ai-generate-dialog')).toBeVisible();
+  const generate = await chineseOnPage(page);
+  if (generate.length > 0) found['AI generate dialog'] = generate;
   await page.goto('/dashboard');
+  await page.getByTestId('about-button').click();
+  await expect(page.getByTestId('about-dialog')).toBeVisible();
+  const about = await chineseOnPage(page);
+  if (about.length > 0) found['about dialog'] = about;
+  await page.getByTestId('about-dialog').getByRole('button', { name: 'Close' }).first().click();
   await page.getByTestId('dashboard-create').click();
   const chinese = await chineseOnPage(page);
   if (chinese.length > 0) found['create dialog'] = chinese;
@@ -65,5 +100,14 @@ test('a resume made in the English interface opens in an English editor', async 
     for (const line of await chineseOnPage(page)) found.add(line);
   }
   await expect(page.getByTestId('markdown-field').first()).toBeAttached();
+  // The editor's export and AI settings dialogs.
+  await page.getByTestId('editor-export').click();
+  await expect(page.getByRole('dialog')).toBeVisible();
+  for (const line of await chineseOnPage(page)) found.add(`export: ${line}`);
+  await page.getByRole('dialog').getByRole('button', { name: 'Close' }).first().click();
+  await expect(page.getByRole('dialog')).toHaveCount(0);
+  await page.getByTestId('editor-ai-settings').click();
+  await expect(page.getByRole('dialog')).toBeVisible();
+  for (const line of await chineseOnPage(page)) found.add(`AI settings: ${line}`);
   expect([...found]).toEqual([]);
 });

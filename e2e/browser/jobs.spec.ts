@@ -9,29 +9,7 @@ import { hostStream } from './importStreams';
 import { connectToPlatformDouble, modelReply } from './platformSession';
 import type { AiStreamEvent } from '../../ui/src/desktop/aiStream';
 import { aiStreamEvent } from '../../ui/src/testing/aiStreamEvents';
-
-const duties =
-  '岗位职责：\n1. 负责搭建业务数据看板，跟进核心经营指标；\n2. 输出月度销售分析报告，支持业务决策；\n任职要求：\n1. 熟练使用 SQL 做数据分析；\n2. 熟悉 Excel 与数据可视化工具。';
-
-function posting(index: number, fields: Record<string, unknown> = {}) {
-  return {
-    id: `manual:${String(index).padStart(8, '0')}`,
-    title: `岗位 ${index}`,
-    url: '',
-    company: `公司 ${index}`,
-    city: '杭州',
-    salary: '面议',
-    source: 'manual',
-    sourceLabel: '手动粘贴',
-    official: false,
-    posting: null,
-    parsed: null,
-    rawText: duties,
-    createdAtEpochMs: 1,
-    updatedAtEpochMs: 1,
-    ...fields,
-  };
-}
+import { duties, posting } from './jobFixtures';
 
 const library = (items: unknown[], total = items.length): Answer => ({ resolve: { items, total } });
 
@@ -83,6 +61,17 @@ test.describe('Library tab', () => {
     await expect(page.getByTestId('jobs-library-row').nth(0)).not.toContainText('正文单薄');
     expect((await recordedCalls(page, 'jobs_list_library'))[0].args).toEqual({ input: { limit: 200 } });
     await page.screenshot({ path: '../build/ui-jobs-library.png' });
+  });
+
+  test('a revisit shows the library as it is now, not the count of the earlier visit', async ({ page }) => {
+    await open(page, '/jobs?tab=library');
+    await expect(page.getByRole('tab', { name: '岗位库（0）' })).toBeVisible();
+    await page.getByTestId('side-rail').getByRole('link', { name: '首页' }).click();
+    await page.evaluate((answer) => (window.__bridgeDouble.answers.jobs_list_library = answer), library([posting(1), posting(2)]));
+    await page.getByTestId('side-rail').getByRole('link', { name: '求职' }).click();
+    await page.getByRole('tab', { name: /岗位库/ }).click();
+    await expect(page.getByRole('tab', { name: '岗位库（2）' })).toBeVisible();
+    await expect(page.getByTestId('jobs-library-row')).toHaveCount(2);
   });
 
   test('filters reload with their values; clear filters resets them', async ({ page }) => {

@@ -147,7 +147,7 @@ test.describe('Radar search', () => {
     await expect(page.getByTestId('radar-web-section')).toHaveCount(0);
   });
 
-  test('shows the not-configured box for the web search and the host message of a failed site fetch', async ({ page }) => {
+  test('shows the not-configured box for the web search, and a failed site fetch in the user\'s words with the host message as details', async ({ page }) => {
     await openRadar(page, {
       jobs_web_search: { resolve: { status: 0, body: '', errorCode: 'not_configured' } },
       jobs_fetch_ncss: { reject: '读取官方接口响应失败：响应正文超过大小上限' },
@@ -155,7 +155,8 @@ test.describe('Radar search', () => {
     await search(page);
     await expect(page.getByTestId('radar-web-not-configured')).toHaveText('平台网页搜索暂未开放，请稍后再试。');
     await expect(page.getByTestId('radar-web-card')).toHaveCount(0);
-    await expect(page.getByTestId('radar-search-error')).toContainText('读取官方接口响应失败：响应正文超过大小上限');
+    await expect(page.getByTestId('radar-search-error')).toContainText(/^暂时连不上国家大学生就业服务平台，请检查网络后再试。/);
+    await expect(page.getByTestId('radar-search-error-details')).toHaveText('读取官方接口响应失败：响应正文超过大小上限');
     await expect(page.getByTestId('radar-search-error')).not.toContainText('没有返回有效职位数据');
     await page.screenshot({ path: '../build/ui-jobs-radar-not-configured.png', fullPage: true });
   });

@@ -1,4 +1,5 @@
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { initInterfaceTexts } from '../i18n/texts';
 import { installFakeBridge } from '../testing/fakeBridge';
 import { aiStreamEvent } from '../testing/aiStreamEvents';
 import { parseAiResponseJson, splitCoverLetter } from './aiAnswers';
@@ -11,6 +12,10 @@ import {
   runJobsJsonStream,
 } from './aiStream';
 import { createGenerationTracker, failStep, skipStep, startStep } from './useGenerationSteps';
+
+beforeAll(() => {
+  initInterfaceTexts();
+});
 
 afterEach(() => {
   delete window.__QUORVANE__;

@@ -5,6 +5,7 @@
 import { listenDesktopEvent } from './bridge';
 import { warnFallback } from './callStyles';
 import { cancelAiStream, jobsRunJsonStream, parseMarkdownResumeStream, startAiPromptStream } from './client';
+import { modelNoStructuredBodyText } from './hostCallTexts';
 
 export const AI_STREAM_EVENT = 'desktop://ai-stream';
 // Every AI request of the interface goes to the platform relay, which stands as provider and model.
@@ -195,7 +196,7 @@ export async function parseMarkdownResumeViaStream(input: Record<string, unknown
 
 export async function runJobsJsonStream(input: Record<string, unknown>, options: DesktopStreamOptions = {}): Promise<string> {
   const text = await runDesktopStream((requestId) => jobsRunJsonStream({ ...input, requestId }), options);
-  if (text.trim() === '') throw new Error('模型未返回结构化正文，请重试或切换模型。');
+  if (text.trim() === '') throw new Error(modelNoStructuredBodyText());
   return text;
 }
 

@@ -1,5 +1,6 @@
 // The four ways a client function calls the host, which differ only in what a failure becomes.
 import { invokeCommand, isDesktopRuntime } from './bridge';
+import { platformRequestFailedText } from './hostCallTexts';
 
 export function warnFallback(command: string, error: unknown): void {
   console.warn(`[desktop-api] Falling back for ${command}.`, error);
@@ -35,7 +36,7 @@ export class PlatformRequestError extends Error {
   readonly status: number;
 
   constructor(message: string, code: string, status: number) {
-    super(message || '平台请求失败');
+    super(message || platformRequestFailedText());
     this.name = 'PlatformRequestError';
     this.code = code;
     this.status = status;

@@ -1,13 +1,20 @@
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import i18next from 'i18next';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { initInterfaceTexts } from '../i18n/texts';
 import { installFakeBridge } from '../testing/fakeBridge';
 import { PlatformRequestError, toPlatformRequestError } from './callStyles';
 import * as client from './client';
 import { fallbackBootstrapContext, fallbackSettingsDocument } from './fallbacks';
 import { isBrowserFallback, openExternalUrl, restartApp } from './utilities';
 
-afterEach(() => {
+beforeAll(() => {
+  initInterfaceTexts();
+});
+
+afterEach(async () => {
   delete window.__QUORVANE__;
   vi.restoreAllMocks();
+  await i18next.changeLanguage('zh');
 });
 
 describe('outside the desktop shell', () => {
@@ -82,9 +89,13 @@ describe('inside the desktop shell', () => {
     await expect(client.jobsDeleteJobs(['j1'])).rejects.toBe('Command jobs_delete_jobs not found');
   });
 
-  it('refuses an empty structured answer from jobs_run_json', async () => {
+  it.each([
+    ['zh', '模型未返回结构化正文，请重试或切换模型。'],
+    ['en', 'The model returned no structured answer. Try again or choose another model.'],
+  ])('refuses an empty structured answer from jobs_run_json, worded in the interface language (%s)', async (language, message) => {
+    await i18next.changeLanguage(language);
     installFakeBridge({ jobs_run_json: () => '   ' });
-    await expect(client.jobsRunJson({ prompt: 'p' })).rejects.toThrow('模型未返回结构化正文，请重试或切换模型。');
+    await expect(client.jobsRunJson({ prompt: 'p' })).rejects.toThrow(message);
   });
 
   it('announces a saved career profile to the window', async () => {
@@ -119,6 +130,11 @@ describe('toPlatformRequestError', () => {
     const error = toPlatformRequestError(failure);
     expect(error).toMatchObject(expected);
     expect(error instanceof PlatformRequestError).toBe(expected.name === 'PlatformRequestError');
+  });
+
+  it('words a platform failure without a message in the interface language', async () => {
+    await i18next.changeLanguage('en');
+    expect(toPlatformRequestError('{"status":500,"code":"x","message":""}').message).toBe('The platform request failed');
   });
 
   it('keeps an Error and wraps anything else', () => {

@@ -3,6 +3,7 @@
 import { invokeCommand } from './bridge';
 import { invokePlatform, invokeSkillWithFallback, invokeSkillWrite, invokeWithFallback } from './callStyles';
 import { fallbackBootstrapContext, fallbackSettingsDocument, fallbackSkillSettings, fallbackTemplateValidationSnapshot } from './fallbacks';
+import { modelNoStructuredBodyText } from './hostCallTexts';
 import type {
   AppUpdateCheck,
   BootstrapContext,
@@ -108,7 +109,7 @@ export const jobsWebFetch = (url: string) =>
 export const jobsRunJson = async (input: Input) => {
   const answer = await invokeCommand<unknown>('jobs_run_json', { input });
   if (answer === null || answer === undefined || (typeof answer === 'string' && answer.trim() === '')) {
-    throw new Error('模型未返回结构化正文，请重试或切换模型。');
+    throw new Error(modelNoStructuredBodyText());
   }
   return answer;
 };

@@ -19,6 +19,8 @@ export const jobsGroupsEn: TextTable = {
       sourceOfficial: 'Official',
       sourceManual: 'Pasted',
       sourceWeb: 'Web discovery',
+      sourceOfficialSite: 'NCSS (official)',
+      salaryNegotiable: 'Negotiable',
       bodyAll: 'All postings',
       bodyUnparsed: 'Unparsed',
       bodyParsed: 'Parsed',

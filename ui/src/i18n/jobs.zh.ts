@@ -20,6 +20,8 @@ export const jobsGroupsZh: TextTable = {
       sourceOfficial: '官方源',
       sourceManual: '手动粘贴',
       sourceWeb: '网络发现',
+      sourceOfficialSite: '国家大学生就业服务平台',
+      salaryNegotiable: '面议',
       bodyAll: '全部正文',
       bodyUnparsed: '未解析',
       bodyParsed: '已解析',

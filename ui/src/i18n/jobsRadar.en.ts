@@ -22,6 +22,13 @@ export const jobsRadarGroupsEn: TextTable = {
       webSkipped: 'Filtered out {count} listing pages',
       webEmpty: 'No additional job links found.',
       webNotConfigured: 'Platform web search is not available yet. Please try again later.',
+      officialErrors: {
+        unreachable: 'Could not reach the graduate-jobs site. Check your network and try again.',
+        refused: 'The graduate-jobs site is not giving out public postings right now. Try again in a few minutes.',
+        unavailable: 'The graduate-jobs site is unavailable at the moment. Try again later.',
+        invalid: 'The graduate-jobs site sent no usable postings. Try again later.',
+        resting: 'The graduate-jobs site refused a request a moment ago. Try again in a few minutes.',
+      },
       officialNotConfigured: 'The graduate-jobs site has no address configured in this build, so official postings cannot be searched.',
       webCount: '{count} found',
       webErrors: {

@@ -20,6 +20,13 @@ export const jobsRadarGroupsZh: TextTable = {
       webSkipped: '已过滤 {count} 条列表页结果',
       webEmpty: '网络发现没有找到新的岗位链接。',
       webNotConfigured: '平台网页搜索暂未开放，请稍后再试。',
+      officialErrors: {
+        unreachable: '暂时连不上国家大学生就业服务平台，请检查网络后再试。',
+        refused: '国家大学生就业服务平台暂时不提供公开职位数据，请过几分钟再试。',
+        unavailable: '国家大学生就业服务平台暂时不可用，请稍后再试。',
+        invalid: '国家大学生就业服务平台没有返回有效职位数据，请稍后再试。',
+        resting: '国家大学生就业服务平台刚刚拒绝了请求，请过几分钟再试。',
+      },
       officialNotConfigured: '国家大学生就业服务平台的地址尚未配置，暂时不能搜索官方岗位。',
       webCount: '共 {count} 条',
       webErrors: {

@@ -1,6 +1,10 @@
 import type { TextTable } from './merge';
 
 export const platformGroupsEn: TextTable = {
+  hostCalls: {
+    modelNoStructuredBody: 'The model returned no structured answer. Try again or choose another model.',
+    platformRequestFailed: 'The platform request failed',
+  },
   settings: {
     ai: {
       platformModelLabel: 'Platform model',

@@ -1,6 +1,10 @@
 import type { TextTable } from './merge';
 
 export const platformGroupsZh: TextTable = {
+  hostCalls: {
+    modelNoStructuredBody: '模型未返回结构化正文，请重试或切换模型。',
+    platformRequestFailed: '平台请求失败',
+  },
   settings: {
     ai: {
       platformModelLabel: '平台模型',

@@ -2,6 +2,14 @@ import type { TextTable } from './merge';
 
 export const skillGroupsEn: TextTable = {
   skill: {
+    builtin: {
+      'builtin-resume-assistant': { name: 'Resume Assistant', description: 'The resume editing assistant built into Quorvane.', capabilityName: 'Resume editing', capabilityDescription: 'Conversational resume editing with tool-assisted changes to passages of text.' },
+      'builtin-cover-letter': { name: 'Cover Letter Writer', description: 'The cover letter assistant built into Quorvane.', capabilityName: 'Cover letter writing', capabilityDescription: 'Writes a cover letter tailored to the job description from your resume.' },
+      'builtin-translate': { name: 'Resume Translation', description: 'The resume translation assistant built into Quorvane.', capabilityName: 'Resume translation', capabilityDescription: 'Translates each part of the resume between languages, keeping its JSON structure.' },
+      'builtin-grammar-check': { name: 'Grammar Check', description: 'The resume grammar and style checker built into Quorvane.', capabilityName: 'Grammar check', capabilityDescription: 'Reviews the resume for grammar and style issues and answers in structured JSON.' },
+      'builtin-jd-analysis': { name: 'JD Analysis', description: 'The resume-to-JD match analyser built into Quorvane.', capabilityName: 'JD analysis', capabilityDescription: 'Analyses how well the resume matches the job description and answers with structured suggestions in JSON.' },
+      'builtin-generate-resume': { name: 'Resume Generator', description: 'The starter resume generator built into Quorvane.', capabilityName: 'Resume generation', capabilityDescription: 'Generates a professional starter resume in JSON from a few details.' },
+    },
     selectorDefault: 'Default assistant',
     selectorLabel: 'Skill',
     defaultSaveFailed: 'The skill could not be kept as the default for next time ({reason}); it is still used for this run.',

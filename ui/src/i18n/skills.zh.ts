@@ -2,6 +2,14 @@ import type { TextTable } from './merge';
 
 export const skillGroupsZh: TextTable = {
   skill: {
+    builtin: {
+      'builtin-resume-assistant': { name: '简历助手', description: 'Quorvane 内置的简历编辑助手。', capabilityName: '简历编辑', capabilityDescription: '对话式简历编辑，支持工具辅助的文本片段修改。' },
+      'builtin-cover-letter': { name: '求职信撰写', description: 'Quorvane 内置求职信撰写助手。', capabilityName: '求职信撰写', capabilityDescription: '基于简历与岗位 JD 生成定制求职信。' },
+      'builtin-translate': { name: '简历翻译', description: 'Quorvane 内置简历翻译助手。', capabilityName: '简历翻译', capabilityDescription: '在语言间翻译简历各部分，保持 JSON 结构不变。' },
+      'builtin-grammar-check': { name: '语法检查', description: 'Quorvane 内置简历语法与文风检查器。', capabilityName: '语法检查', capabilityDescription: '审查简历内容的语法与文风问题，输出结构化 JSON。' },
+      'builtin-jd-analysis': { name: 'JD 分析', description: 'Quorvane 内置简历-JD 匹配分析助手。', capabilityName: 'JD 分析', capabilityDescription: '分析简历与岗位 JD 的匹配度，输出结构化建议 JSON。' },
+      'builtin-generate-resume': { name: '简历生成', description: 'Quorvane 内置起步简历生成器。', capabilityName: '简历生成', capabilityDescription: '基于最小输入生成专业起步简历 JSON。' },
+    },
     selectorDefault: '默认助手',
     defaultSaveFailed: '未能把该技能保存为下次的默认选择（{reason}）；本次仍会使用它。',
     selectorLabel: 'Skill',

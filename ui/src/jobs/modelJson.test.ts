@@ -1,8 +1,13 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { initInterfaceTexts } from '../i18n/texts';
 import { AI_STREAM_EVENT, type AiStreamEvent } from '../desktop/aiStream';
 import { installFakeBridge, type FakeBridge } from '../testing/fakeBridge';
 import { readModelJson, repairJsonQuotes, runJobsJson, stripCodeFence } from './modelJson';
 import { objectOrEmpty, stringField, type ModelSchema } from './modelSchema';
+
+beforeAll(() => {
+  initInterfaceTexts();
+});
 
 const schema: ModelSchema<{ title: string; note: string }> = {
   parse(value) {

@@ -95,7 +95,7 @@ describe('fetchOfficialJobsPage', () => {
     let status = 429;
     const site = fakeSite(() => (status === 429 ? { status, body: '' } : listReply([job('1')])));
     const page = () => fetchOfficialJobsPage(site.fetcher, '数据', '', { backoff, host });
-    await expect(page()).rejects.toThrow('国家大学生就业服务平台暂时无法提供公开职位数据。');
+    await expect(page()).rejects.toMatchObject({ message: '国家大学生就业服务平台暂时无法提供公开职位数据。', kind: 'refused', details: 'HTTP 429' });
     status = 200;
     now += 299_999;
     await expect(page()).rejects.toThrow('国家大学生就业服务平台暂时不可用，请稍后再试。');
@@ -106,19 +106,24 @@ describe('fetchOfficialJobsPage', () => {
   });
 
   it.each([
-    [{ status: 500, body: '' }, '国家大学生就业服务平台暂时不可用。'],
-    [{ status: 0, body: '' }, '国家大学生就业服务平台没有返回有效职位数据。'],
-  ])('refuses %j', async (reply, message) => {
+    [{ status: 500, body: '' }, '国家大学生就业服务平台暂时不可用。', { kind: 'unavailable', details: 'HTTP 500' }],
+    [{ status: 0, body: '' }, '国家大学生就业服务平台没有返回有效职位数据。', { kind: 'invalid', details: '' }],
+  ])('refuses %j', async (reply, message, failure) => {
     const backoff = createOfficialBackoff(() => 0);
-    await expect(fetchOfficialJobsPage(async () => reply, 'x', '', { backoff, host })).rejects.toThrow(message);
+    const refusal = fetchOfficialJobsPage(async () => reply, 'x', '', { backoff, host });
+    await expect(refusal).rejects.toThrow(message);
+    await expect(refusal).rejects.toMatchObject(failure);
     expect(backoff.isRunning()).toBe(false);
   });
 
-  it('names the fetcher failure', async () => {
+  it('names the fetcher failure, and keeps its own report, address included, as the details', async () => {
+    const report = 'Could not connect to www.ncss.example: Connection refused';
     const failing = async (): Promise<FetcherReply> => {
-      throw new Error('timed out');
+      throw new Error(report);
     };
-    await expect(fetchOfficialJobsPage(failing, 'x', '', { backoff: createOfficialBackoff(() => 0), host })).rejects.toThrow('国家大学生就业服务平台暂时不可用：timed out');
+    const refusal = fetchOfficialJobsPage(failing, 'x', '', { backoff: createOfficialBackoff(() => 0), host });
+    await expect(refusal).rejects.toThrow(`国家大学生就业服务平台暂时不可用：${report}`);
+    await expect(refusal).rejects.toMatchObject({ kind: 'unreachable', details: report });
   });
 });
 

@@ -9,10 +9,19 @@ import { isRecord } from './text';
 export const officialServiceLabel = '国家大学生就业服务平台';
 const BACKOFF_MS = 300_000;
 
+// What went wrong with the site, for the words the user reads, and the technical report (the
+// transport's message with its address, or the HTTP status) for a details line under them.
+export type OfficialFailure = 'unreachable' | 'refused' | 'unavailable' | 'invalid' | 'resting';
+
 export class OfficialSourceError extends Error {
-  constructor(message: string) {
+  readonly kind: OfficialFailure;
+  readonly details: string;
+
+  constructor(kind: OfficialFailure, message: string, details = '') {
     super(message);
     this.name = 'OfficialSourceError';
+    this.kind = kind;
+    this.details = details;
   }
 }
 
@@ -98,17 +107,17 @@ export function parseOfficialJobList(body: string): Record<string, unknown>[] {
   try {
     value = JSON.parse(body);
   } catch {
-    throw new OfficialSourceError(invalidDataMessage);
+    throw new OfficialSourceError('invalid', invalidDataMessage);
   }
-  if (!isRecord(value)) throw new OfficialSourceError(invalidDataMessage);
+  if (!isRecord(value)) throw new OfficialSourceError('invalid', invalidDataMessage);
   const data = value.flag ? value.data : undefined;
   if (!isRecord(data)) {
     if (value.flag === false || value.flag === 0) return [];
-    throw new OfficialSourceError(invalidDataMessage);
+    throw new OfficialSourceError('invalid', invalidDataMessage);
   }
-  if (data.list === undefined) throw new OfficialSourceError(invalidDataMessage);
+  if (data.list === undefined) throw new OfficialSourceError('invalid', invalidDataMessage);
   if (data.list === null) return [];
-  if (!Array.isArray(data.list) || !data.list.every(isRecord)) throw new OfficialSourceError(invalidDataMessage);
+  if (!Array.isArray(data.list) || !data.list.every(isRecord)) throw new OfficialSourceError('invalid', invalidDataMessage);
   return data.list;
 }
 
@@ -194,7 +203,7 @@ export async function fetchOfficialJobsPage(fetcher: OfficialFetcher, query: str
   const size = Math.min(50, Math.max(1, Math.trunc(options.limit ?? 50) || 1));
   const backoff = options.backoff ?? officialBackoff;
   const host = options.host ?? jobSites.ncssHost;
-  if (backoff.isRunning()) throw new OfficialSourceError('国家大学生就业服务平台暂时不可用，请稍后再试。');
+  if (backoff.isRunning()) throw new OfficialSourceError('resting', '国家大学生就业服务平台暂时不可用，请稍后再试。');
   const url = buildOfficialListUrl(query, city, { track: options.track ?? 'campus', page: options.page ?? 1, limit: size, host });
   let reply: FetcherReply;
   try {
@@ -202,13 +211,13 @@ export async function fetchOfficialJobsPage(fetcher: OfficialFetcher, query: str
   } catch (failure) {
     const message = failure instanceof Error ? failure.message : String(failure);
     // The host's own site fetch already names the service in its messages.
-    throw new OfficialSourceError(message.startsWith(officialServiceLabel) ? message : `国家大学生就业服务平台暂时不可用：${message}`);
+    throw new OfficialSourceError('unreachable', message.startsWith(officialServiceLabel) ? message : `国家大学生就业服务平台暂时不可用：${message}`, message);
   }
   if (reply.status === 401 || reply.status === 403 || reply.status === 429) {
     backoff.start();
-    throw new OfficialSourceError('国家大学生就业服务平台暂时无法提供公开职位数据。');
+    throw new OfficialSourceError('refused', '国家大学生就业服务平台暂时无法提供公开职位数据。', `HTTP ${reply.status}`);
   }
-  if (reply.status >= 400) throw new OfficialSourceError('国家大学生就业服务平台暂时不可用。');
+  if (reply.status >= 400) throw new OfficialSourceError('unavailable', '国家大学生就业服务平台暂时不可用。', `HTTP ${reply.status}`);
   const list = parseOfficialJobList(reply.body);
   const items = list.flatMap((entry) => mapOfficialPosting(entry, city, host) ?? []);
   return { items, hasMore: list.length >= size };
@@ -258,7 +267,8 @@ export async function searchOfficialJobs(fetcher: OfficialFetcher, keyword: stri
   }
   if (merged.length === 0 && firstError !== undefined) {
     if (firstError instanceof OfficialSourceError) throw firstError;
-    throw new OfficialSourceError(`国家大学生就业服务平台请求失败：${firstError instanceof Error ? firstError.message : String(firstError)}`);
+    const message = firstError instanceof Error ? firstError.message : String(firstError);
+    throw new OfficialSourceError('unreachable', `国家大学生就业服务平台请求失败：${message}`, message);
   }
   return merged;
 }

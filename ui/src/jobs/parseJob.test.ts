@@ -64,9 +64,9 @@ describe('parseJobPosting', () => {
     expect(argsOf('jobs_save_parsed').rawText).toBe(long);
   });
 
-  it('stores nothing when no requirement was extracted', async () => {
+  it('stores nothing when no requirement was extracted, and lays the miss on the model', async () => {
     bridge = installFakeBridge({ jobs_run_json: () => ({ title: 'x', mustHave: [], responsibilities: [] }) });
-    await expect(parseJobPosting(storedJob({ rawText: duties }))).rejects.toThrow('没能从公告里提取到岗位要求，请检查内容是否为完整的招聘公告。');
+    await expect(parseJobPosting(storedJob({ rawText: duties }))).rejects.toThrow('模型没有从这份公告里提取出职责或要求，请重试或换一个模型。');
     expect(commands()).toEqual(['jobs_run_json']);
   });
 

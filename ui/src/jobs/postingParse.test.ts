@@ -47,6 +47,13 @@ describe('ParsedPostingSchema and normalizeParsedPosting', () => {
     }
   });
 
+  it.each([
+    ['a text that reads as a posting: the model missed them', '岗位职责：\n1. 负责数据报表；\n任职要求：本科。', '模型没有从这份公告里提取出职责或要求，请重试或换一个模型。'],
+    ['a text without duties: the posting is the doubt', '欢迎加入我们的大家庭，一起成长。', '没能从公告里提取到岗位要求，请检查内容是否为完整的招聘公告。'],
+  ])('an answer without duties or requirements from %s', (_case, rawText, message) => {
+    expect(() => normalize({ responsibilities: [], mustHave: [] }, { rawText })).toThrow(message);
+  });
+
   it('keeps 24,000 characters of the text it was made from', () => {
     expect(normalize({ mustHave: ['x'] }, { rawText: 'a'.repeat(30000) }).rawText).toHaveLength(24000);
   });

@@ -1,7 +1,7 @@
 // The parsed posting: the prompt sent to the model, the lenient reading of its answer, the
 // normalised record with its limits, and what a posting contributes to resume generation.
 import { objectOrEmpty, stringField, textListField, withAliases, type ModelSchema } from './modelSchema';
-import { postingBodyQuality } from './postingText';
+import { looksLikePosting, postingBodyQuality } from './postingText';
 import { postingSourceOf, type JobPosting, type ParsedJobPosting, type PostingSource } from './records';
 import { cutText } from '../lib/cutText';
 import { isRecord, stringList, trimmed, uniqueIgnoringCase } from './text';
@@ -114,6 +114,9 @@ export interface ParseContext {
 }
 
 export const noRequirementsMessage = '没能从公告里提取到岗位要求，请检查内容是否为完整的招聘公告。';
+// A text with duty headings or numbered duties has requirements to find: an answer without any
+// is the model's miss, and asking the user to check the posting would send them the wrong way.
+export const modelMissedRequirementsMessage = '模型没有从这份公告里提取出职责或要求，请重试或换一个模型。';
 
 export function normalizeParsedPosting(value: ParsedPostingAnswer | Record<string, unknown>, context: ParseContext): ParsedJobPosting {
   const L = postingLimits;
@@ -133,7 +136,9 @@ export function normalizeParsedPosting(value: ParsedPostingAnswer | Record<strin
     url: context.url.trim(),
     source: context.source,
   };
-  if (parsed.responsibilities.length === 0 && parsed.mustHave.length === 0) throw new Error(noRequirementsMessage);
+  if (parsed.responsibilities.length === 0 && parsed.mustHave.length === 0) {
+    throw new Error(looksLikePosting(context.rawText) ? modelMissedRequirementsMessage : noRequirementsMessage);
+  }
   return parsed;
 }
 

@@ -72,6 +72,30 @@ describe('buildManualPosting', () => {
     expect(buildManualPosting({ text: 'a\nb' }).title).toBe('未命名岗位');
   });
 
+  const duties = '岗位职责：\n1. 负责搭建业务数据看板，跟进核心经营指标；';
+  it.each([
+    ['数据分析师 | 甲科技有限公司 | 杭州 | 15-25K', { title: '数据分析师', company: '甲科技有限公司', city: '杭州', salary: '15-25K' }],
+    ['数据分析师｜乙集团｜上海市｜面议', { title: '数据分析师', company: '乙集团', city: '上海市', salary: '面议' }],
+    ['后端开发工程师  丙银行  深圳·南山区  20-30K·14薪', { title: '后端开发工程师', company: '丙银行', city: '深圳·南山区', salary: '20-30K·14薪' }],
+    ['产品经理 - 8000-12000元/月 - 成都', { title: '产品经理', company: '', city: '成都', salary: '8000-12000元/月' }],
+    ['岗位名称：运营专员\n公司：丁文化传媒有限公司\n工作地点：武汉\n薪资：6-8K', { title: '运营专员', company: '丁文化传媒有限公司', city: '武汉', salary: '6-8K' }],
+    ['Data Analyst | Acme Inc. | 北京 | 20k-30k/month', { title: 'Data Analyst', company: 'Acme Inc.', city: '北京', salary: '20k-30k/month' }],
+    ['数据分析师\n甲科技有限公司\n杭州 · 15-25K', { title: '数据分析师', company: '甲科技有限公司', city: '杭州', salary: '15-25K' }],
+  ])('reads the head of %j into its fields', (head, fields) => {
+    expect(buildManualPosting({ text: `${head}\n${duties}` })).toMatchObject({ ...fields, salary: fields.salary || '面议' });
+  });
+
+  it('keeps what the user typed over the head, and the posting\'s own city over the one it is filed under', () => {
+    const text = `数据分析师 | 甲科技有限公司 | 杭州 | 15-25K\n${duties}`;
+    expect(buildManualPosting({ text, title: '数据岗', company: '甲公司', city: '上海', salary: '面议' })).toMatchObject({ title: '数据岗', company: '甲公司', city: '杭州', salary: '面议' });
+    expect(buildManualPosting({ text: `数据分析师\n${duties}`, city: '上海' }).city).toBe('上海');
+  });
+
+  it('keeps the id a stored paste was saved under, keyed on its opening line', () => {
+    const text = `数据分析师 | 甲科技有限公司 | 杭州 | 15-25K\n${duties}`;
+    expect(buildManualPosting({ text }).id).toBe(`manual:${fnv1aHex(`数据分析师 | 甲科技有限公司 | 杭州 | 15-25K::${text}`)}`);
+  });
+
   it('keys the id on the link, else on the title and opening text', () => {
     expect(buildManualPosting({ url: ' https://jobs.example.com/1 ', text: 'x' }).id).toBe(`manual:${fnv1aHex('https://jobs.example.com/1')}`);
     expect(buildManualPosting({ title: '分析师', text: '正文' }).id).toBe(`manual:${fnv1aHex('分析师::正文')}`);

@@ -3,6 +3,7 @@
 import type { PostingRecord } from './records';
 import { nonSpaceLength } from './text';
 import { cutText } from '../lib/cutText';
+import { readPostingHeader } from './postingHeader';
 
 export const dutyHeadings = [
   '岗位职责', '工作职责', '职责描述', '职位描述', '工作内容', '任职要求', '任职资格',
@@ -97,17 +98,19 @@ export function buildManualPosting(fields: ManualPostingFields): PostingRecord {
     .split(/\r?\n/)
     .map((line) => line.trim())
     .find((line) => line.length >= 2 && line.length <= 40);
-  const title = (fields.title ?? '').trim() || firstLine || '未命名岗位';
+  const typedTitle = (fields.title ?? '').trim();
+  const header = readPostingHeader(text);
   // The same link, or the same title and opening text, always gives the same id, so storing a
-  // paste twice updates one posting.
-  const key = url !== '' ? url : `${title}::${cutText(text, 200)}`;
+  // paste twice updates one posting; the key keeps the opening line, as stored pastes have it.
+  const key = url !== '' ? url : `${typedTitle || firstLine || '未命名岗位'}::${cutText(text, 200)}`;
   return {
     id: `manual:${fnv1aHex(key)}`,
-    title,
+    title: typedTitle || header.title || firstLine || '未命名岗位',
     url,
-    company: (fields.company ?? '').trim(),
-    city: (fields.city ?? '').trim(),
-    salary: (fields.salary ?? '').trim() || '面议',
+    company: (fields.company ?? '').trim() || header.company,
+    // The posting's own city line beats the city the paste is filed under.
+    city: header.city || (fields.city ?? '').trim(),
+    salary: (fields.salary ?? '').trim() || header.salary || '面议',
     tags: [],
     source: 'manual',
     sourceLabel: '手动粘贴',

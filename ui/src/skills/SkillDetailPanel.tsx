@@ -9,7 +9,7 @@ import { cn } from '../lib/cn';
 import { listSkillScenarios } from './scenarios';
 import { SkillSourceBadge } from './SkillBadge';
 import { listOf, type Skill, type SkillCapability } from './skillRecords';
-import { scenarioName, useSkillText, type SkillText } from './skillTexts';
+import { builtinSkillText, scenarioName, shownSkillDescription, shownSkillName, useSkillText, type SkillText } from './skillTexts';
 import { useSkillsStore } from './skillsStore';
 import { SkillVariablesForm } from './SkillVariablesForm';
 
@@ -54,14 +54,14 @@ export function SkillDetailPanel({ skill }: { skill?: Skill | null }) {
     <div className="grid gap-4 rounded-xl border border-vq-line bg-vq-surface p-4" data-testid="skill-detail">
       <div>
         <div className="flex items-center gap-3">
-          <h2 className="flex-1 truncate text-lg font-semibold">{skill.name}</h2>
+          <h2 className="flex-1 truncate text-lg font-semibold">{shownSkillName(text, skill)}</h2>
           <Switch
             checked={skill.enabled}
             onCheckedChange={(enabled) => void saveSkill({ ...skill, enabled })}
             aria-label={text('skill.management.enabled', '启用')}
           />
         </div>
-        {skill.description && <p className="mt-1 text-sm text-zinc-600 dark:text-zinc-300">{skill.description}</p>}
+        {skill.description && <p className="mt-1 text-sm text-zinc-600 dark:text-zinc-300">{shownSkillDescription(text, skill)}</p>}
         <div className="mt-2 flex flex-wrap items-center gap-2 text-xs text-zinc-500">
           <SkillSourceBadge source={skill.source} text={text} />
           <span>v{skill.version}</span>
@@ -74,7 +74,7 @@ export function SkillDetailPanel({ skill }: { skill?: Skill | null }) {
         <h3 className={heading}>
           {text('skill.management.capabilities', '能力')}（{capabilities.length}）
         </h3>
-        {capabilities.length === 0 ? <p className="text-sm text-zinc-400">—</p> : capabilities.map((capability) => <CapabilityCard key={capability.id} capability={capability} text={text} />)}
+        {capabilities.length === 0 ? <p className="text-sm text-zinc-400">—</p> : capabilities.map((capability) => <CapabilityCard key={capability.id} capability={capability} skill={skill} text={text} />)}
       </section>
 
       {imported && (
@@ -148,16 +148,16 @@ function matchOnSummary(capability: SkillCapability): string {
 }
 
 // The prompt is what steers the model, so it is there to read, folded until asked for.
-export function CapabilityCard({ capability, text, showMatch = true }: { capability: SkillCapability; text: SkillText; showMatch?: boolean }) {
+export function CapabilityCard({ capability, skill, text, showMatch = true }: { capability: SkillCapability; skill?: Pick<Skill, 'id' | 'source'>; text: SkillText; showMatch?: boolean }) {
   const tools = listOf(capability.requiresTools);
   return (
     <div className="rounded-lg border border-vq-line p-3 text-sm" data-testid={`capability-${capability.id}`}>
       <div className="flex items-center gap-2">
-        <span className="font-medium">{capability.name}</span>
+        <span className="font-medium">{builtinSkillText(text, skill, 'capabilityName', capability.name)}</span>
         <span className="font-mono text-xs text-zinc-400">{capability.id}</span>
         {capability.outputFormat && <span className={chip}>{capability.outputFormat}</span>}
       </div>
-      {capability.description && <p className="mt-1 text-xs text-zinc-500">{capability.description}</p>}
+      {capability.description && <p className="mt-1 text-xs text-zinc-500">{builtinSkillText(text, skill, 'capabilityDescription', capability.description)}</p>}
       {showMatch && matchOnSummary(capability) && <p className="mt-1 text-xs text-zinc-500">matchOn: {matchOnSummary(capability)}</p>}
       {showMatch && tools.length > 0 && <p className="mt-1 text-xs text-zinc-500">tools: {tools.join(', ')}</p>}
       <details className="mt-2" data-testid="capability-prompt">

@@ -2,7 +2,7 @@ import { Switch } from '../components/ui/switch';
 import { cn } from '../lib/cn';
 import { SkillSourceBadge } from './SkillBadge';
 import type { Skill } from './skillRecords';
-import { useSkillText } from './skillTexts';
+import { shownSkillDescription, shownSkillName, useSkillText } from './skillTexts';
 
 export interface SkillListCardProps {
   skill: Skill;
@@ -34,10 +34,10 @@ export function SkillListCard({ skill, selected, onSelect, onToggleEnabled }: Sk
     >
       <div className="min-w-0 flex-1">
         <div className="flex items-center gap-2">
-          <span className="truncate font-semibold">{skill.name}</span>
+          <span className="truncate font-semibold">{shownSkillName(text, skill)}</span>
           <SkillSourceBadge source={skill.source} text={text} />
         </div>
-        {skill.description && <p className="mt-1 line-clamp-2 text-xs text-zinc-500 dark:text-zinc-400">{skill.description}</p>}
+        {skill.description && <p className="mt-1 line-clamp-2 text-xs text-zinc-500 dark:text-zinc-400">{shownSkillDescription(text, skill)}</p>}
         <div className="mt-1 flex items-center gap-2 text-[11px] text-zinc-400">
           <span>v{skill.version}</span>
           <span className="truncate font-mono">{skill.id}</span>

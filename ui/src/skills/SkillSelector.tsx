@@ -2,7 +2,7 @@
 // (skill id, ":" and capability id); the default entry stands for the view's own prompt.
 import { useMemo } from 'react';
 import { SkillRegistry } from './SkillRegistry';
-import { useSkillText } from './skillTexts';
+import { builtinSkillText, useSkillText } from './skillTexts';
 import { useSkillsStore } from './skillsStore';
 
 export const DEFAULT_ENTRY = '__default__';
@@ -19,6 +19,7 @@ export function SkillSelector({ scenarioId, value, onChange, disabled, required 
   const text = useSkillText();
   const skills = useSkillsStore((state) => state.skills);
   const options = useMemo(() => new SkillRegistry(skills).getCapabilitiesForScenario(scenarioId), [skills, scenarioId]);
+  const skillOf = (id: string) => skills.find((skill) => skill.id === id);
   const defaultLabel = text('skill.selectorDefault', '默认助手');
   const chosen = typeof value === 'string' && value !== '' ? value : null;
   const shown = chosen ?? (required ? '' : DEFAULT_ENTRY);
@@ -49,8 +50,8 @@ export function SkillSelector({ scenarioId, value, onChange, disabled, required 
         {options.map((option) => {
           const selection = `${option.skillId}:${option.capabilityId}`;
           return (
-            <option key={selection} value={selection} title={option.capabilityDescription}>
-              {option.capabilityName}
+            <option key={selection} value={selection} title={builtinSkillText(text, skillOf(option.skillId), 'capabilityDescription', option.capabilityDescription)}>
+              {builtinSkillText(text, skillOf(option.skillId), 'capabilityName', option.capabilityName)}
             </option>
           );
         })}

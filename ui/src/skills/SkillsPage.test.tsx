@@ -1,4 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import i18next from 'i18next';
 import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { ConfirmProvider } from '../components/confirm/ConfirmProvider';
 import { initInterfaceTexts } from '../i18n/texts';
@@ -17,9 +18,10 @@ beforeEach(() => {
   useSkillsStore.getState().reset();
 });
 
-afterEach(() => {
+afterEach(async () => {
   cleanup();
   delete window.__QUORVANE__;
+  await i18next.changeLanguage('zh');
 });
 
 const emptySettings = { defaultSelections: {}, variableValues: {}, updatedAtEpochMs: 0 };
@@ -49,6 +51,33 @@ describe('SkillsPage', () => {
     const prompt = within(screen.getByTestId('skill-detail')).getByTestId('capability-prompt') as HTMLDetailsElement;
     expect(prompt.open).toBe(false);
     expect(prompt.textContent).toContain('Coach the user.');
+  });
+});
+
+describe('SkillsPage in English', () => {
+  it('names a built-in skill and its capability in English, and keeps an imported skill\'s own texts', async () => {
+    await i18next.changeLanguage('en');
+    // As the host stores them: the built-in skill with its Chinese texts.
+    const builtin = skill('builtin-translate', {
+      source: 'builtin',
+      name: '简历翻译',
+      description: 'Quorvane 内置简历翻译助手。',
+      capabilities: [capability('default', ['translate'], { name: '简历翻译', description: '在语言间翻译简历各部分，保持 JSON 结构不变。' })],
+    });
+    installFakeBridge({ list_skills: () => [builtin, skill('mine', { name: '我的技能' })], get_skill_settings: () => emptySettings });
+    render(
+      <ConfirmProvider>
+        <SkillsPage />
+      </ConfirmProvider>,
+    );
+    expect((await screen.findByTestId('skill-card-mine')).textContent).toContain('我的技能');
+    fireEvent.click(screen.getByRole('tab', { name: /Built-in/ }));
+    const card = await screen.findByTestId('skill-card-builtin-translate');
+    expect(card.textContent).toContain('Resume Translation');
+    fireEvent.click(card);
+    const detail = await screen.findByTestId('skill-detail');
+    await waitFor(() => expect(detail.textContent).toContain('Translates each part of the resume between languages'));
+    expect(detail.textContent).not.toMatch(/[\u3400-\u9fff]/);
   });
 });
 

@@ -24,3 +24,23 @@ export function useSkillText(): SkillText {
 export function scenarioName(text: SkillText, scenarioId: string): string {
   return text(`skill.scenario.${scenarioId}`, getSkillScenario(scenarioId)?.name ?? scenarioId);
 }
+
+// The built-in skills are stored by the host with their Chinese texts; the interface names them,
+// and their one capability, in its own language by the skill's id. Imported skills are the
+// user's and keep the texts of their package.
+interface ShownSkill {
+  id: string;
+  source?: string | null;
+  name: string;
+  description?: string | null;
+}
+
+type BuiltinField = 'name' | 'description' | 'capabilityName' | 'capabilityDescription';
+
+export function builtinSkillText(text: SkillText, skill: Pick<ShownSkill, 'id' | 'source'> | undefined, field: BuiltinField, stored: string): string {
+  if (!skill || skill.source !== 'builtin') return stored;
+  return text(`skill.builtin.${skill.id}.${field}`, stored);
+}
+
+export const shownSkillName = (text: SkillText, skill: ShownSkill): string => builtinSkillText(text, skill, 'name', skill.name);
+export const shownSkillDescription = (text: SkillText, skill: ShownSkill): string => builtinSkillText(text, skill, 'description', skill.description ?? '');

@@ -26,6 +26,7 @@ import type { JobsStep } from '../modelJson';
 import { fieldClass } from './LibraryTab';
 import { writeLastResumeId } from './jobsPageModel';
 import type { ResumeChoice } from './JobsPage';
+import { postingSalaryText } from './postingLabels';
 import { useJobTask } from './useJobTask';
 
 type Action = 'save' | 'parse' | 'match' | 'tailor';
@@ -253,7 +254,7 @@ export function JobDetailView({ posting, resumes, linkedResumeId, onLinkedResume
     openExternalUrl(verdict.url).catch((failure: unknown) => setFetchError(errorText(failure)));
   };
 
-  const subtitle = (parsed ? [parsed.company, parsed.city, parsed.seniority] : [posting.company, posting.city, posting.salary]).filter((part) => part && part.trim()).join(' · ');
+  const subtitle = (parsed ? [parsed.company, parsed.city, parsed.seniority] : [posting.company, posting.city, postingSalaryText(posting.salary ?? '', t)]).filter((part) => part && part.trim()).join(' · ');
   const quality = postingBodyQuality(text);
   const spinner = (action: Action) => busy === action && <Loader2 className="animate-spin" />;
   const coverage = match ? { covered: match.coverage.covered.length, total: match.coverage.covered.length + match.coverage.missing.length } : null;

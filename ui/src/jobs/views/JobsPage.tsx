@@ -114,6 +114,18 @@ export function JobsPage() {
     [filters, library.items, t],
   );
 
+  // A revisited page is handed the router's cached listing first and the fresh read a moment
+  // later; the page takes each later read, under its own filters, or the stale count stays
+  // until the user refreshes.
+  const handedLoad = useRef(loaded);
+  const reloadRef = useRef(reload);
+  reloadRef.current = reload;
+  useEffect(() => {
+    if (handedLoad.current === loaded) return;
+    handedLoad.current = loaded;
+    void reloadRef.current();
+  }, [loaded]);
+
   const openPostingById = async (id: string) => {
     const request = ++openRequest.current;
     setActionError('');

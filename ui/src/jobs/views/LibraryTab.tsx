@@ -5,6 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { Button } from '../../components/ui/button';
 import { postingBodyQuality } from '../postingText';
 import type { JobPosting } from '../records';
+import { postingSourceText } from './postingLabels';
 import { filtersInUse, type LibraryBody, type LibraryFilters, type LibrarySource } from './jobsPageModel';
 
 export const fieldClass = 'rounded-md border border-vq-line bg-transparent px-3 py-1.5 text-sm';
@@ -149,7 +150,7 @@ export function LibraryTab(props: LibraryTabProps) {
 function LibraryRow({ posting, selected, onToggle, onOpen, onDelete, onGenerate }: LibraryTabProps & { posting: JobPosting; selected: boolean }) {
   const { t } = useTranslation();
   const text = textBadge(posting);
-  const sourceText = posting.source === 'web' ? t('jobs.library.sourceWeb') : posting.sourceLabel || posting.source;
+  const sourceText = postingSourceText(posting, t);
   return (
     <li
       className="flex cursor-pointer items-center gap-3 px-3 py-2 hover:bg-vq-surface"

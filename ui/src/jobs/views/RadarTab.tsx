@@ -81,7 +81,12 @@ export function RadarTab({ library, profile, digest, reloadLibrary, openLibraryP
       {showFilterBar ? <ResultFilterBar /> : null}
       {searchError ? (
         <p className="rounded-lg bg-red-50 p-3 text-sm text-red-700 dark:bg-red-950 dark:text-red-300" data-testid="radar-search-error">
-          {searchError}
+          {messageText(searchError.message, t)}
+          {searchError.details && (
+            <span className="mt-0.5 block text-xs text-zinc-500" data-testid="radar-search-error-details">
+              {searchError.details}
+            </span>
+          )}
         </p>
       ) : null}
       {addStatus ? (

@@ -1,14 +1,19 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import i18next from 'i18next';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { initInterfaceTexts } from '../../../i18n/texts';
 import { emptyDigest } from '../../resumeEvidence';
-import { suggestKeywords } from '../../keywordSuggestions';
+import { majorRoleTable, openRoles, skillRoleTable, suggestKeywords } from '../../keywordSuggestions';
+import { roleLabel } from './roleLabels';
 import { KeywordSuggestions } from './KeywordSuggestions';
 
 beforeAll(() => {
   initInterfaceTexts();
 });
-afterEach(cleanup);
+afterEach(async () => {
+  cleanup();
+  await i18next.changeLanguage('zh');
+});
 
 const hint = '完善个人信息库里的专业和求职意向，可以获得更贴合你的推荐。';
 
@@ -33,5 +38,21 @@ describe('KeywordSuggestions', () => {
     render(<KeywordSuggestions groups={{ best: ['数据分析'], related: [], open: [], profileEmpty: false }} onPick={() => {}} disabled />);
     expect((screen.getByRole('button', { name: '数据分析' }) as HTMLButtonElement).disabled).toBe(true);
     expect(screen.queryByText(hint)).toBeNull();
+  });
+
+  it('names the built-in roles in English in the English interface, and still picks the search keyword', async () => {
+    await i18next.changeLanguage('en');
+    const onPick = vi.fn();
+    render(<KeywordSuggestions groups={{ best: ['数据分析师（我的方向）'], related: ['数据运营'], open: ['管培生'], profileEmpty: false }} onPick={onPick} disabled={false} />);
+    expect(screen.getByTestId('radar-suggestions-related').textContent).toContain('Data Operations');
+    // The user's own direction is their content, shown as they wrote it.
+    expect(screen.getByTestId('radar-suggestions-best').textContent).toContain('数据分析师（我的方向）');
+    fireEvent.click(screen.getByRole('button', { name: 'Management Trainee' }));
+    expect(onPick).toHaveBeenCalledWith('管培生');
+  });
+
+  it('has an English name for every built-in role', () => {
+    const builtIn = [...majorRoleTable, ...skillRoleTable].flatMap(([, roles]) => roles).concat(openRoles);
+    expect(builtIn.filter((role) => /[\u3400-\u9fff]/.test(roleLabel(role, 'en')))).toEqual([]);
   });
 });

@@ -1,6 +1,7 @@
 // Target roles as chips in three groups; a chip fills the keyword field without searching.
 import { useTranslation } from 'react-i18next';
 import type { KeywordSuggestionGroups } from '../../keywordSuggestions';
+import { roleLabel } from './roleLabels';
 
 const groupTones = {
   best: 'border-blue-200 bg-blue-50 text-blue-700 hover:bg-blue-100 dark:border-blue-900 dark:bg-blue-950 dark:text-blue-300',
@@ -11,7 +12,7 @@ const groupTones = {
 const groupOrder = ['best', 'related', 'open'] as const;
 
 export function KeywordSuggestions({ groups, onPick, disabled }: { groups: KeywordSuggestionGroups; onPick(keyword: string): void; disabled: boolean }) {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
   if (groupOrder.every((group) => groups[group].length === 0)) return null;
   return (
     <div className="space-y-1.5" data-testid="radar-suggestions">
@@ -27,7 +28,7 @@ export function KeywordSuggestions({ groups, onPick, disabled }: { groups: Keywo
                 onClick={() => onPick(role)}
                 className={`rounded-full border px-2.5 py-0.5 text-xs transition disabled:opacity-50 ${groupTones[group]}`}
               >
-                {role}
+                {roleLabel(role, i18n.language)}
               </button>
             ))}
           </div>

@@ -7,6 +7,7 @@ import { Button } from '../../../components/ui/button';
 import { openExternalUrl } from '../../../desktop/utilities';
 import { classifyJobLink } from '../../jobLinks';
 import type { RadarResult } from './radarResults';
+import { postingSalaryText, postingSourceText } from '../postingLabels';
 
 export interface ResultActions {
   inLibrary(id: string): boolean;
@@ -126,8 +127,8 @@ export function OfficialResultCard({ item, actions }: { item: RadarResult; actio
       <div className="flex flex-wrap items-center gap-2 text-xs text-zinc-500">
         <span>{item.company || '—'}</span>
         <span>{item.city || '—'}</span>
-        {item.salary ? <span>{item.salary}</span> : null}
-        {item.sourceLabel ? <Badge>{item.sourceLabel}</Badge> : null}
+        {item.salary ? <span>{postingSalaryText(item.salary, t)}</span> : null}
+        {item.sourceLabel ? <Badge>{postingSourceText(item, t)}</Badge> : null}
         {actions.inLibrary(item.id) ? <Badge tone="green">{t('jobs.search.inLibrary')}</Badge> : null}
       </div>
       {item.fitReason ? <p className="text-xs text-zinc-500">{item.fitReason}</p> : null}

@@ -8,6 +8,7 @@ import { Button } from '../../../components/ui/button';
 import { previewSubtitle } from './radarResults';
 import { closePreview, readPreview, useRadarStore } from './radarStore';
 import { AddButton, Badge, OpenOriginalButton, type ResultActions } from './ResultCards';
+import { postingSourceText } from '../postingLabels';
 import { messageText } from './viewMessage';
 
 export function SearchPreviewPage({ actions, progress }: { actions: ResultActions; progress?: ReactNode }) {
@@ -35,7 +36,7 @@ export function SearchPreviewPage({ actions, progress }: { actions: ResultAction
       <section className="space-y-3 rounded-2xl border border-vq-line bg-vq-surface p-4">
         {progress}
         <div className="flex flex-wrap gap-2">
-          <Badge tone="blue">{item.source === 'web' ? t('jobs.search.webTitle') : item.sourceLabel}</Badge>
+          <Badge tone="blue">{item.source === 'web' ? t('jobs.search.webTitle') : postingSourceText(item, t)}</Badge>
           {item.degree ? <Badge>{item.degree}</Badge> : null}
           {item.major ? <Badge>{item.major}</Badge> : null}
           {item.headCount ? <Badge>{t('jobs.preview.headCount', { count: item.headCount })}</Badge> : null}

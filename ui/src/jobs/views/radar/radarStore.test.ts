@@ -98,7 +98,7 @@ describe('reading the preview text', () => {
 });
 
 describe('the search', () => {
-  it('runs both searches and shows the site fetch failure with the host message', async () => {
+  it('runs both searches and says the site fetch failure in the user\'s words, the host message as its details', async () => {
     bridge = installFakeBridge({
       jobs_fetch_ncss: () => {
         throw '读取官方接口响应失败：响应正文超过大小上限';
@@ -107,7 +107,7 @@ describe('the search', () => {
     });
     updateRadar({ keyword: '数据分析师' });
     await runRadarSearch(null);
-    expect(state().searchError).toContain('读取官方接口响应失败：响应正文超过大小上限');
+    expect(state().searchError).toEqual({ message: { key: 'jobs.search.officialErrors.unreachable' }, details: '读取官方接口响应失败：响应正文超过大小上限' });
     expect(state()).toMatchObject({ webError: 'not_configured', officialBusy: false, webBusy: false, officialResults: null });
   });
 
@@ -120,7 +120,7 @@ describe('the search', () => {
     });
     updateRadar({ keyword: '数据分析师' });
     await runRadarSearch(null);
-    expect(state()).toMatchObject({ officialNotConfigured: true, searchError: '', officialBusy: false, officialResults: null });
+    expect(state()).toMatchObject({ officialNotConfigured: true, searchError: null, officialBusy: false, officialResults: null });
     expect(state().webResults?.map((item) => item.url)).toEqual([link]);
   });
 
@@ -135,7 +135,7 @@ describe('the search', () => {
 
     bridge.handlers.jobs_fetch_ncss = () => ({ status: 500, body: '', contentType: null });
     await runRadarSearch(null);
-    expect(state().searchError).toBe('国家大学生就业服务平台暂时不可用。');
+    expect(state().searchError).toEqual({ message: { key: 'jobs.search.officialErrors.unavailable' }, details: 'HTTP 500' });
     expect(state().officialResults).toHaveLength(1);
   });
 

@@ -4,7 +4,7 @@
 import { create } from 'zustand';
 import { errorText } from '../../../lib/errorText';
 import type { ParseOptions } from '../../parseJob';
-import { officialSiteNotConfiguredMessage } from '../../officialJobs';
+import { OfficialSourceError, officialSiteNotConfiguredMessage } from '../../officialJobs';
 import { addPostingToLibrary, searchOfficialPostings } from '../../postingIntake';
 import type { Track } from '../../records';
 import type { EngineResume } from '../../resume';
@@ -24,6 +24,18 @@ export interface RadarTask {
   failStep(message: string): void;
 }
 
+// A failed site search: the user's words first, the technical report (an address, a status)
+// under them.
+export interface SearchFailure {
+  message: ViewMessage;
+  details: string;
+}
+
+function searchFailureOf(failure: unknown): SearchFailure {
+  if (failure instanceof OfficialSourceError) return { message: { key: `jobs.search.officialErrors.${failure.kind}` }, details: failure.details };
+  return { message: { text: errorText(failure) }, details: '' };
+}
+
 export interface RadarState {
   keyword: string;
   city: string;
@@ -32,7 +44,7 @@ export interface RadarState {
   officialBusy: boolean;
   // The graduate-jobs site has no real address in this build: said plainly, not as a failure.
   officialNotConfigured: boolean;
-  searchError: string;
+  searchError: SearchFailure | null;
   webResults: RadarResult[] | null;
   webBusy: boolean;
   webError: string | null;
@@ -61,7 +73,7 @@ export const initialRadarState: RadarState = {
   officialResults: null,
   officialBusy: false,
   officialNotConfigured: false,
-  searchError: '',
+  searchError: null,
   webResults: null,
   webBusy: false,
   webError: null,
@@ -112,7 +124,7 @@ export async function runRadarSearch(profile: EngineResume | null): Promise<void
   if (!canSearch(state)) return;
   const { keyword, city, track } = state;
   const webGeneration = state.webGeneration + 1;
-  useRadarStore.setState({ searchError: '', officialNotConfigured: false, webError: null, officialBusy: true, webBusy: true, webResults: null, droppedListings: 0, webGeneration });
+  useRadarStore.setState({ searchError: null, officialNotConfigured: false, webError: null, officialBusy: true, webBusy: true, webResults: null, droppedListings: 0, webGeneration });
   const settle = stateOfThisVisit();
 
   const official = searchOfficialPostings({ keyword, city, track, limit: OFFICIAL_LIMIT, resume: profile }).then(
@@ -120,7 +132,7 @@ export async function runRadarSearch(profile: EngineResume | null): Promise<void
     (failure: unknown) => {
       const message = errorText(failure);
       if (message === officialSiteNotConfiguredMessage) settle({ officialNotConfigured: true, officialBusy: false });
-      else settle({ searchError: message, officialBusy: false });
+      else settle({ searchError: searchFailureOf(failure), officialBusy: false });
     },
   );
   const current = () => useRadarStore.getState().webGeneration === webGeneration;
