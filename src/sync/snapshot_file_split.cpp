@@ -1,12 +1,14 @@
 #include "sync/snapshot_file_split.h"
 
 #include <fmt/format.h>
+#include <openssl/evp.h>
 #include <sodium.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -24,7 +26,10 @@ constexpr std::size_t kPieceBytes = 1 << 16;
 // group may carry padding, which the whole-text decoder's rules then check.
 class StreamingBase64 {
  public:
-  explicit StreamingBase64(std::ofstream& out) : out_(out) { crypto_hash_sha256_init(&digest_); }
+  explicit StreamingBase64(std::ofstream& out)
+      : out_(out), digest_(EVP_MD_CTX_new(), &EVP_MD_CTX_free) {
+    failed_ = !digest_ || EVP_DigestInit_ex(digest_.get(), EVP_sha256(), nullptr) != 1;
+  }
 
   void add(std::string_view text) {
     length_ += text.size();
@@ -40,7 +45,9 @@ class StreamingBase64 {
       return failure(fmt::format("invalid base64 text of {} characters", length_));
     }
     unsigned char digest[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256_final(&digest_, digest);
+    if (EVP_DigestFinal_ex(digest_.get(), digest, nullptr) != 1) {
+      return failure("the database's SHA-256 could not be taken");
+    }
     char hex[crypto_hash_sha256_BYTES * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
     return std::string(hex, crypto_hash_sha256_BYTES * 2);
@@ -71,14 +78,19 @@ class StreamingBase64 {
       }
       bytes_.insert(bytes_.end(), last->begin(), last->end());
     }
-    crypto_hash_sha256_update(&digest_, bytes_.data(), bytes_.size());
+    if (EVP_DigestUpdate(digest_.get(), bytes_.data(), bytes_.size()) != 1) {
+      failed_ = true;
+      return;
+    }
     out_.write(reinterpret_cast<const char*>(bytes_.data()),
                static_cast<std::streamsize>(bytes_.size()));
     pending_.erase(0, usable);
   }
 
   std::ofstream& out_;
-  crypto_hash_sha256_state digest_;
+  // The library's digest uses the processor's SHA instructions, many times faster over a
+  // database of tens of megabytes.
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest_;
   std::string pending_;
   std::vector<unsigned char> bytes_;
   std::uint64_t length_ = 0;
