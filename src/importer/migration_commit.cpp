@@ -267,20 +267,27 @@ Result<LegacyImportCommitOutcome> write_everything(sqlite3* connection, const Co
   return outcome;
 }
 
+// SQLite may have ended the transaction itself on the failure (a full disk, an I/O error): that
+// is a rollback too.
+bool roll_back(sqlite3* connection) {
+  return sqlite3_get_autocommit(connection) != 0 ||
+         storage::execute_batch(connection, "ROLLBACK").has_value();
+}
+
 }  // namespace
 
-Result<LegacyImportCommitOutcome> commit_legacy_import(const ImporterDryRunReport& report,
-                                                       const StagedMigrationInput& sqlite_input,
-                                                       const LegacyImportRows& rows,
-                                                       ImportWarnings& warnings,
-                                                       VaultWriteJournal& journal,
-                                                       platform::CredentialStore& store) {
+LegacyImportCommitAttempt commit_legacy_import(const ImporterDryRunReport& report,
+                                               const StagedMigrationInput& sqlite_input,
+                                               const LegacyImportRows& rows,
+                                               ImportWarnings& warnings, VaultWriteJournal& journal,
+                                               platform::CredentialStore& store) {
   storage::WorkspaceDatabaseShare share = storage::share_workspace_database();
   auto connection = storage::open_sqlite(
       report.config.workspace_database_path,
       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
   if (!connection) {
-    return failure("failed to open workspace db for migration commit: " + connection.error());
+    return {failure("failed to open workspace db for migration commit: " + connection.error()),
+            true};
   }
   connection->get_deleter().hold = std::move(share);
   sqlite3* db = connection->get();
@@ -288,21 +295,22 @@ Result<LegacyImportCommitOutcome> commit_legacy_import(const ImporterDryRunRepor
   if (auto configured = storage::execute_batch(
           db, "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL;");
       !configured) {
-    return failure("failed to configure workspace db for migration commit: " + configured.error());
+    return {failure("failed to configure workspace db for migration commit: " + configured.error()),
+            true};
   }
   if (auto begun = storage::execute_batch(db, "BEGIN DEFERRED"); !begun) {
-    return failure("failed to start migration transaction: " + begun.error());
+    return {failure("failed to start migration transaction: " + begun.error()), roll_back(db)};
   }
   auto outcome = write_everything(db, {report, sqlite_input, rows, warnings, journal, store});
   if (!outcome) {
-    (void)storage::execute_batch(db, "ROLLBACK");
-    return outcome;
+    const bool rolled_back = roll_back(db);
+    return {std::move(outcome), rolled_back};
   }
   if (auto committed = storage::execute_batch(db, "COMMIT"); !committed) {
-    (void)storage::execute_batch(db, "ROLLBACK");
-    return failure("failed to commit migration transaction: " + committed.error());
+    const bool rolled_back = roll_back(db);
+    return {failure("failed to commit migration transaction: " + committed.error()), rolled_back};
   }
-  return outcome;
+  return {std::move(outcome), false};
 }
 
 }  // namespace qv::importer

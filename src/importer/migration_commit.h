@@ -1,7 +1,8 @@
 // The one step of a legacy migration that writes into the workspace database: inside one
 // transaction the checkpoint audit rows, the imported documents, sections, chat and analyses,
 // the window state, the legacy secrets (through the vault, outside the transaction) and the
-// closing audit rows. Any failure rolls the whole transaction back and is one message.
+// closing audit rows. Any failure rolls the whole transaction back and is one message; the
+// attempt says whether that rollback took.
 #pragma once
 
 #include <cstdint>
@@ -31,12 +32,18 @@ struct LegacyImportCommitOutcome {
   bool window_state_applied = false;
 };
 
+struct LegacyImportCommitAttempt {
+  Result<LegacyImportCommitOutcome> outcome;
+  // After a failure: SQLite undid the transaction, so the database holds what it held before
+  // together with whatever other connections committed meanwhile.
+  bool rolled_back = false;
+};
+
 // `journal` receives what the vault held before each value the secrets step stored.
-Result<LegacyImportCommitOutcome> commit_legacy_import(const ImporterDryRunReport& report,
-                                                       const StagedMigrationInput& sqlite_input,
-                                                       const LegacyImportRows& rows,
-                                                       ImportWarnings& warnings,
-                                                       VaultWriteJournal& journal,
-                                                       platform::CredentialStore& store);
+LegacyImportCommitAttempt commit_legacy_import(const ImporterDryRunReport& report,
+                                               const StagedMigrationInput& sqlite_input,
+                                               const LegacyImportRows& rows,
+                                               ImportWarnings& warnings, VaultWriteJournal& journal,
+                                               platform::CredentialStore& store);
 
 }  // namespace qv::importer

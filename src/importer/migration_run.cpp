@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <system_error>
 
+#include "importer/import_recovery.h"
 #include "importer/legacy_reader.h"
 #include "importer/migration_audit.h"
 #include "importer/migration_steps.h"
-#include "importer/import_recovery.h"
 #include "importer/staging_run.h"
 #include "storage/consistent_copy.h"
 #include "storage/database_replacement.h"
+#include "storage/sqlite.h"
 #include "storage/workspace_database_gate.h"
 #include "support/display_path.h"
 
@@ -99,6 +100,13 @@ Status restore_workspace_database(const fs::path& backup, const fs::path& databa
   return storage::replace_database_files(database, &scratch);
 }
 
+bool database_passes_quick_check(const fs::path& database) {
+  auto connection = storage::open_sqlite(database.native(), SQLITE_OPEN_READONLY);
+  if (!connection) return false;
+  auto verdict = storage::query_optional_text(connection->get(), "PRAGMA quick_check(1)");
+  return verdict && *verdict == std::optional<std::string>("ok");
+}
+
 // After a failed commit everything the run staged goes, except the backup, which is kept so
 // that nothing the workspace held can be lost with it.
 Status clean_staging_keeping_backup(const fs::path& staging_dir, const fs::path& backup) {
@@ -181,7 +189,9 @@ ImporterMigrationExecution migrate_staged_files(const ImporterDryRunReport& repo
     return save_interrupted_import_record(
         store, {report.config.workspace_root, report.config.run_id, database, *snapshot, entries});
   };
-  auto committed = commit_legacy_import(report, chosen.sqlite, *rows, warnings, journal, store);
+  migration_step_done("database-backed-up");
+  auto attempt = commit_legacy_import(report, chosen.sqlite, *rows, warnings, journal, store);
+  auto& committed = attempt.outcome;
   // The run ends here either way: the record of the values written over is for a dead run only.
   const auto forget_record = [&] {
     if (journal.entries.empty()) return;
@@ -207,7 +217,14 @@ ImporterMigrationExecution migrate_staged_files(const ImporterDryRunReport& repo
   }
 
   std::string summary = "Document migration failed: " + committed.error();
-  if (auto restored = restore_workspace_database(backup, database); restored) {
+  migration_step_done("commit-failed");
+  // The backup goes back only over a database that SQLite could not bring back itself: over a
+  // whole one it would wipe what other processes wrote while the run was going.
+  if (attempt.rolled_back && database_passes_quick_check(database)) {
+    warnings.emplace_back(
+        "the migration's transaction was rolled back; the workspace database was kept.");
+    summary += " The migration's transaction was rolled back.";
+  } else if (auto restored = restore_workspace_database(backup, database); restored) {
     warnings.emplace_back("workspace database restored from the pre-import backup.");
     summary += " Workspace database was restored from the backup copy.";
   } else {

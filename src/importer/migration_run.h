@@ -1,7 +1,8 @@
 // The migration run: stage the planned files again, choose one staged file per kind, read the
 // legacy database, back up the workspace database and snapshot the vault files, commit, then
-// clean up; after a failed commit the backup, the vault files and the vault's values go back
-// and the staging folder is removed. Every failure after staging is inside the result.
+// clean up; after a failed commit the vault files and the vault's values go back, the backup
+// too where SQLite could not roll the database back whole, and the staging folder is removed.
+// Every failure after staging is inside the result.
 #pragma once
 
 #include <filesystem>

@@ -6,8 +6,11 @@
 
 namespace qv::importer {
 
-// "secret-written": one secret of the predecessor is in the vault; "rollback-staged": the
-// backup's copy is flushed beside the database, not yet renamed into place.
+// "database-backed-up": the workspace database is copied, nothing imported yet;
+// "secret-written": one secret of the predecessor is in the vault; "commit-failed": the
+// transaction failed and was rolled back where SQLite could, nothing put back yet;
+// "rollback-staged": the backup's copy is flushed beside the database, not yet renamed into
+// place.
 using MigrationStepHook = void (*)(std::string_view step);
 void set_migration_step_hook(MigrationStepHook hook);
 

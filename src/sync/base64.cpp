@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <sodium.h>
 
+#include <array>
+#include <cstdint>
+
 namespace qv::sync {
 
 std::string encode_base64(std::string_view bytes) {
@@ -25,6 +28,45 @@ Result<std::string> decode_base64(std::string_view text) {
   }
   bytes.resize(length);
   return bytes;
+}
+
+namespace {
+
+constexpr std::int8_t kNotInAlphabet = -1;
+
+constexpr std::array<std::int8_t, 256> alphabet_values() {
+  std::array<std::int8_t, 256> values{};
+  values.fill(kNotInAlphabet);
+  constexpr std::string_view alphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (std::size_t i = 0; i < alphabet.size(); ++i) {
+    values[static_cast<unsigned char>(alphabet[i])] = static_cast<std::int8_t>(i);
+  }
+  return values;
+}
+
+constexpr std::array<std::int8_t, 256> kAlphabetValues = alphabet_values();
+
+}  // namespace
+
+// A table look-up per character: the constant-time decoder guards key material and costs many
+// times this on a database of tens of megabytes.
+bool decode_unpadded_base64_groups(std::string_view groups, unsigned char* out) {
+  const auto* in = reinterpret_cast<const unsigned char*>(groups.data());
+  for (std::size_t at = 0; at + 4 <= groups.size(); at += 4, out += 3) {
+    const int a = kAlphabetValues[in[at]];
+    const int b = kAlphabetValues[in[at + 1]];
+    const int c = kAlphabetValues[in[at + 2]];
+    const int d = kAlphabetValues[in[at + 3]];
+    if ((a | b | c | d) < 0) return false;
+    const std::uint32_t bits = (static_cast<std::uint32_t>(a) << 18) |
+                               (static_cast<std::uint32_t>(b) << 12) |
+                               (static_cast<std::uint32_t>(c) << 6) | static_cast<std::uint32_t>(d);
+    out[0] = static_cast<unsigned char>(bits >> 16);
+    out[1] = static_cast<unsigned char>(bits >> 8);
+    out[2] = static_cast<unsigned char>(bits);
+  }
+  return true;
 }
 
 std::string sha256_hex(std::string_view bytes) {

@@ -13,6 +13,11 @@ std::string encode_base64(std::string_view bytes);
 // Fails with "invalid base64 text of N characters" for anything but canonical padded base64.
 Result<std::string> decode_base64(std::string_view text);
 
+// Decodes whole four-character groups without padding into `out` (3 bytes a group); false at the
+// first character outside the alphabet, "=" included. For the bulk of a long text, whose last
+// group goes through decode_base64's rules.
+bool decode_unpadded_base64_groups(std::string_view groups, unsigned char* out);
+
 // The lower-case hexadecimal SHA-256 of the bytes.
 std::string sha256_hex(std::string_view bytes);
 

@@ -1,15 +1,19 @@
 #include "sync/snapshot_file_split.h"
 
 #include <fmt/format.h>
+#include <openssl/evp.h>
 #include <sodium.h>
 
 #include <algorithm>
 #include <array>
-#include <string_view>
+#include <cstring>
 #include <fstream>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "support/atomic_write.h"
+#include "sync/base64.h"
 
 namespace qv::sync {
 namespace {
@@ -22,7 +26,10 @@ constexpr std::size_t kPieceBytes = 1 << 16;
 // group may carry padding, which the whole-text decoder's rules then check.
 class StreamingBase64 {
  public:
-  explicit StreamingBase64(std::ofstream& out) : out_(out) { crypto_hash_sha256_init(&digest_); }
+  explicit StreamingBase64(std::ofstream& out)
+      : out_(out), digest_(EVP_MD_CTX_new(), &EVP_MD_CTX_free) {
+    failed_ = !digest_ || EVP_DigestInit_ex(digest_.get(), EVP_sha256(), nullptr) != 1;
+  }
 
   void add(std::string_view text) {
     length_ += text.size();
@@ -38,7 +45,9 @@ class StreamingBase64 {
       return failure(fmt::format("invalid base64 text of {} characters", length_));
     }
     unsigned char digest[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256_final(&digest_, digest);
+    if (EVP_DigestFinal_ex(digest_.get(), digest, nullptr) != 1) {
+      return failure("the database's SHA-256 could not be taken");
+    }
     char hex[crypto_hash_sha256_BYTES * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
     return std::string(hex, crypto_hash_sha256_BYTES * 2);
@@ -46,7 +55,7 @@ class StreamingBase64 {
 
  private:
   // Decodes every whole group but the last one of the pending text (the last may be padded),
-  // or all of it at the end.
+  // or all of it at the end, where the last group goes through the whole-text decoder's rules.
   void decode_whole_groups(bool at_end) {
     std::size_t usable = pending_.size() / 4 * 4;
     if (!at_end && usable == pending_.size()) usable -= 4;
@@ -55,20 +64,33 @@ class StreamingBase64 {
       return;
     }
     if (usable == 0) return;
-    bytes_.resize(usable / 4 * 3);
-    std::size_t length = 0;
-    if (sodium_base642bin(bytes_.data(), bytes_.size(), pending_.data(), usable, nullptr, &length,
-                          nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
+    const std::size_t bulk = at_end ? usable - 4 : usable;
+    bytes_.resize(bulk / 4 * 3);
+    if (!decode_unpadded_base64_groups(std::string_view(pending_).substr(0, bulk), bytes_.data())) {
       failed_ = true;
       return;
     }
-    crypto_hash_sha256_update(&digest_, bytes_.data(), length);
-    out_.write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(length));
+    if (at_end) {
+      auto last = decode_base64(std::string_view(pending_).substr(bulk));
+      if (!last) {
+        failed_ = true;
+        return;
+      }
+      bytes_.insert(bytes_.end(), last->begin(), last->end());
+    }
+    if (EVP_DigestUpdate(digest_.get(), bytes_.data(), bytes_.size()) != 1) {
+      failed_ = true;
+      return;
+    }
+    out_.write(reinterpret_cast<const char*>(bytes_.data()),
+               static_cast<std::streamsize>(bytes_.size()));
     pending_.erase(0, usable);
   }
 
   std::ofstream& out_;
-  crypto_hash_sha256_state digest_;
+  // The library's digest uses the processor's SHA instructions, many times faster over a
+  // database of tens of megabytes.
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest_;
   std::string pending_;
   std::vector<unsigned char> bytes_;
   std::uint64_t length_ = 0;
@@ -83,6 +105,19 @@ struct Frame {
   std::string key;
 };
 
+// Two scans of the library's search rather than find_first_of, which looks each character up in
+// the set with a call of its own: the database's text is tens of megabytes of neither.
+std::size_t next_quote_or_backslash(std::string_view piece, std::size_t at) {
+  const char* from = piece.data() + at;
+  const std::size_t left = piece.size() - at;
+  const void* quote = std::memchr(from, '"', left);
+  const std::size_t before_quote =
+      quote ? static_cast<std::size_t>(static_cast<const char*>(quote) - from) : left;
+  const void* backslash = std::memchr(from, '\\', before_quote);
+  return at + (backslash ? static_cast<std::size_t>(static_cast<const char*>(backslash) - from)
+                         : before_quote);
+}
+
 class SnapshotScanner {
  public:
   SnapshotScanner(std::string& rest, StreamingBase64& database) : rest_(rest), database_(database) {}
@@ -92,7 +127,7 @@ class SnapshotScanner {
     std::size_t at = 0;
     while (at < piece.size()) {
       if (in_database_ && !escaped_) {
-        const std::size_t stop = std::min(piece.find_first_of("\"\\", at), piece.size());
+        const std::size_t stop = next_quote_or_backslash(piece, at);
         database_.add(piece.substr(at, stop - at));
         at = stop;
         if (at == piece.size()) break;

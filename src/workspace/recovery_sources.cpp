@@ -1,6 +1,7 @@
 #include "workspace/recovery_sources.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "support/display_path.h"
 #include "support/uuid_text.h"
@@ -14,14 +15,34 @@ fs::path recovery_folder(const fs::path& workspace_root) {
   return workspace_root / "workspace-recovery";
 }
 
-std::optional<WorkspaceRecoverySource> saved_workspace_source(const fs::path& entry) {
+namespace {
+
+// Whether the entry holds a ready marker; the cause when the marker's metadata cannot be read.
+Result<bool> ready_marker_present(const fs::path& entry) {
+  std::error_code ec;
+  const fs::file_status marker = fs::symlink_status(entry / "ready", ec);
+  if (marker.type() == fs::file_type::not_found) return false;
+  if (ec) return failure(ec.message());
+  return fs::exists(marker);
+}
+
+// An entry of the recovery folder named by a UUID and holding a ready marker.
+Result<std::optional<WorkspaceRecoverySource>> saved_workspace_source(const fs::path& entry) {
   auto id = parse_uuid_text(entry.filename().string());
   if (!id) return std::nullopt;
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(entry / "ready", ec))) return std::nullopt;
+  if (!QV_TRY(ready_marker_present(entry))) return std::nullopt;
   return WorkspaceRecoverySource{*id, "切换前保留的工作区 (" + id->substr(0, 8) + ")",
                                  entry / "previous" / "tessmire.db"};
 }
+
+// Nothing in the status reply has room for it: the line goes to the log, and the listing goes on.
+void log_unreadable_entry(const fs::path& entry, const std::string& cause) {
+  std::fprintf(stderr, "[workspace recovery] skipped the recovery entry %s: %s\n",
+               display_path(entry).c_str(), cause.c_str());
+  std::fflush(stderr);
+}
+
+}  // namespace
 
 std::vector<WorkspaceRecoverySource> list_recovery_sources(const fs::path& app_data) {
   std::vector<WorkspaceRecoverySource> sources;
@@ -36,8 +57,17 @@ std::vector<WorkspaceRecoverySource> list_recovery_sources(const fs::path& app_d
   fs::directory_iterator entries(recovery_folder(root), ec);
   if (!ec) {
     for (auto it = fs::begin(entries); it != fs::end(entries); it.increment(ec)) {
-      if (ec) break;
-      if (auto source = saved_workspace_source(it->path())) saved.push_back(std::move(*source));
+      if (ec) {
+        // The folder's own reading failed: there is no next entry to go on with.
+        log_unreadable_entry(recovery_folder(root), ec.message());
+        break;
+      }
+      auto source = saved_workspace_source(it->path());
+      if (!source) {
+        log_unreadable_entry(it->path(), source.error());
+      } else if (*source) {
+        saved.push_back(std::move(**source));
+      }
     }
   }
   std::stable_sort(saved.begin(), saved.end(),

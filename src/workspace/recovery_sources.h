@@ -31,12 +31,9 @@ struct WorkspaceRecoveryCandidate {
 std::filesystem::path recovery_folder(const std::filesystem::path& workspace_root);
 
 // "legacy" (when the former identifier's folder can be named), "before-migrate" (always), then
-// the saved workspaces in ascending id order. Never fails.
+// the saved workspaces in ascending id order. Never fails: an entry whose ready marker cannot be
+// read is logged and passed over.
 std::vector<WorkspaceRecoverySource> list_recovery_sources(const std::filesystem::path& app_data);
-
-// An entry of the recovery folder named by a UUID and holding a ready marker.
-std::optional<WorkspaceRecoverySource> saved_workspace_source(
-    const std::filesystem::path& entry);
 
 // "找不到该工作区恢复来源" unless a source has exactly that id.
 Result<std::filesystem::path> find_recovery_source(const std::filesystem::path& app_data,

@@ -44,8 +44,8 @@ TEST(LegacyMigrationThroughQvInvoke, StoresTheImportedKeyInTheSecretService) {
 // A run killed after it wrote the first of the predecessor's secrets: its database transaction
 // rolls back on its own, and the next start puts back the vault value it had written over, so
 // the workspace is the one before the run, in the database and in the vault alike. A run whose
-// commit failed and that is killed while its rollback puts the backup back leaves a whole
-// database. Each kill is repeated; the trials and their outcomes are printed.
+// commit failed and that is killed once SQLite rolled it back leaves a whole database without
+// the run's rows. Each kill is repeated; the trials and their outcomes are printed.
 TEST(LegacyMigrationThroughQvInvoke, KilledAtEachStepTheWorkspaceIsTheOneBeforeTheRun) {
   constexpr int kTrials = 5;
   qv::test::ScopedDataHome home;
@@ -77,7 +77,7 @@ TEST(LegacyMigrationThroughQvInvoke, KilledAtEachStepTheWorkspaceIsTheOneBeforeT
       "' \"CREATE TRIGGER planted BEFORE INSERT ON migration_audit WHEN NEW.status = "
       "'commit_completed' BEGIN SELECT RAISE(ABORT, 'planted failure'); END\"";
   for (int trial = 0; trial < kTrials; ++trial) {
-    rollback_trials += " && " + killed_after("rollback-staged") + " && echo whole=$(sqlite3 '" +
+    rollback_trials += " && " + killed_after("commit-failed") + " && echo whole=$(sqlite3 '" +
                        database + "' 'PRAGMA integrity_check; SELECT count(*) FROM documents' | "
                        "tr '\\n' ,)";
   }
@@ -98,7 +98,7 @@ TEST(LegacyMigrationThroughQvInvoke, KilledAtEachStepTheWorkspaceIsTheOneBeforeT
   const int whole = occurrences("killed=137\nwhole=ok,0,\n");
   std::printf("[migration crash] killed after secret-written: %d trials, %d with the vault put back\n",
               kTrials, put_back);
-  std::printf("[migration crash] killed after rollback-staged: %d trials, %d with a whole database\n",
+  std::printf("[migration crash] killed after commit-failed: %d trials, %d with a whole database\n",
               kTrials, whole);
   EXPECT_EQ(put_back, kTrials) << outcome.output;
   EXPECT_EQ(whole, kTrials) << outcome.output;

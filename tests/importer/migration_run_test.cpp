@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <csignal>
-
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -75,13 +75,32 @@ struct MigrationRunTest : qv::test::CommandWorkspace {
     return fs::path(report.staging.staging_dir);
   }
 
-  // The run in a forked child that kills itself after `step`, as a power cut there would; the
-  // child never returns into the test. Its wait status.
-  int run_killed_after(const qv::importer::ImporterDryRunReport& report, const char* step) {
+  // The commit fails on its last audit row, so that the run rolls back.
+  void plant_commit_failure() {
+    auto connection = open_database();
+    ASSERT_TRUE(qv::storage::execute_batch(
+        connection.get(),
+        "CREATE TRIGGER planted BEFORE INSERT ON migration_audit WHEN NEW.status = "
+        "'commit_completed' BEGIN SELECT RAISE(ABORT, 'planted failure'); END"));
+  }
+
+  // Overwrites the file's header in place, as a damaged disk would: no connection opens it since.
+  static void damage_header(const fs::path& file) {
+    std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+    stream.write("not a database!!", 16);
+  }
+  static inline fs::path damaged_database;
+
+  // The run in a forked child that kills itself after `step`, as a power cut there would, and
+  // passes every step to `also` first; the child never returns into the test. Its wait status.
+  int run_killed_after(const qv::importer::ImporterDryRunReport& report, const char* step,
+                       qv::importer::MigrationStepHook also = nullptr) {
     const pid_t child = ::fork();
     if (child == 0) {
       kill_step = step;
+      also_at_step = also;
       qv::importer::set_migration_step_hook([](std::string_view reached) {
+        if (also_at_step != nullptr) also_at_step(reached);
         if (reached == kill_step) std::raise(SIGKILL);
       });
       (void)qv::importer::migrate_staged_legacy_workspace(report, store);
@@ -92,6 +111,7 @@ struct MigrationRunTest : qv::test::CommandWorkspace {
     return status;
   }
   static inline const char* kill_step = nullptr;
+  static inline qv::importer::MigrationStepHook also_at_step = nullptr;
 };
 
 TEST_F(MigrationRunTest, ImportsRowsWindowStateAndSecretsAndKeepsWhatTheWorkspaceHeld) {
@@ -147,9 +167,9 @@ TEST_F(MigrationRunTest, ImportsRowsWindowStateAndSecretsAndKeepsWhatTheWorkspac
   }
 }
 
-TEST_F(MigrationRunTest, AFailedCommitPutsBackTheDatabaseTheVaultFilesAndTheVaultValues) {
-  // The trigger stays in the workspace's -wal only: a backup that copied the main file alone
-  // would lose it, and the restore would not give the workspace back as it was.
+TEST_F(MigrationRunTest, AFailedCommitRollsBackTheDatabaseAndPutsBackTheVaultFilesAndValues) {
+  // The trigger stays in the workspace's -wal only: a rollback that dropped the -wal would lose
+  // it, and the workspace would not be the one before the run.
   {
     auto connection = open_database();
     sqlite3_db_config(connection.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -171,11 +191,10 @@ TEST_F(MigrationRunTest, AFailedCommitPutsBackTheDatabaseTheVaultFilesAndTheVaul
   EXPECT_EQ(migration.state, ImporterMigrationState::kFailed);
   EXPECT_EQ(migration.summary,
             "Document migration failed: failed to insert semantic migration audit row: planted "
-            "failure Workspace database was restored from the backup copy. Staging artifacts were "
-            "cleaned. The pre-import backup was kept at " + backup.string() + ".");
+            "failure The migration's transaction was rolled back. Staging artifacts were "
+            "cleaned. The pre-import backup was kept at " +
+                backup.string() + ".");
   EXPECT_EQ(migration.backup_path, backup.string());
-  EXPECT_EQ(read_file(database), read_file(backup));
-  EXPECT_FALSE(fs::exists(database.string() + "-wal"));
   EXPECT_EQ(count("SELECT count(*) FROM documents"), 0);
   EXPECT_EQ(count("SELECT count(*) FROM migration_audit"), 0);
   EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name = 'planted'"), 1);
@@ -187,6 +206,47 @@ TEST_F(MigrationRunTest, AFailedCommitPutsBackTheDatabaseTheVaultFilesAndTheVaul
   std::vector<fs::path> left;
   for (const auto& entry : fs::directory_iterator(staging)) left.push_back(entry.path());
   EXPECT_EQ(left, std::vector<fs::path>{backup});
+}
+
+// An ordinary command of another process writes a document after the run backed the database
+// up: the failed commit takes back the run's own rows only, never the other process's.
+TEST_F(MigrationRunTest, AFailedCommitKeepsADocumentAnotherProcessWroteMeanwhile) {
+  plant_commit_failure();
+  static qv::test::QvInvokeOutcome other;
+  qv::importer::set_migration_step_hook([](std::string_view reached) {
+    if (reached != "database-backed-up") return;
+    other = qv::test::run_qv_invoke(
+        {"create_document", R"({"input":["Written meanwhile","modern","en","{}",null,null]})"});
+  });
+  auto run = qv::importer::migrate_staged_legacy_workspace(plan(), store);
+  qv::importer::set_migration_step_hook(nullptr);
+
+  ASSERT_TRUE(run) << run.error();
+  ASSERT_EQ(other.status, 0) << other.err;
+  EXPECT_EQ(run->migration.state, ImporterMigrationState::kFailed);
+  EXPECT_EQ(count("SELECT count(*) FROM documents WHERE title = 'Written meanwhile'"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM documents"), 1);
+}
+
+// A database SQLite cannot vouch for after the failed commit is replaced by the backup whole.
+TEST_F(MigrationRunTest, ADatabaseDamagedWhenTheCommitFailedIsPutBackFromTheBackup) {
+  plant_commit_failure();
+  qv::importer::set_migration_step_hook([](std::string_view reached) {
+    if (reached == "commit-failed") damage_header(damaged_database);
+  });
+  damaged_database = database;
+  const auto report = plan();
+  auto run = qv::importer::migrate_staged_legacy_workspace(report, store);
+  qv::importer::set_migration_step_hook(nullptr);
+
+  ASSERT_TRUE(run) << run.error();
+  const fs::path backup = staging_of(report) / "workspace-db-backup.sqlite";
+  EXPECT_NE(run->migration.summary.find(" Workspace database was restored from the backup copy."),
+            std::string::npos)
+      << run->migration.summary;
+  EXPECT_EQ(read_file(database), read_file(backup));
+  EXPECT_EQ(count("SELECT count(*) FROM documents"), 0);
+  EXPECT_EQ(vault("provider.openai.api_key"), "sk-old");
 }
 
 TEST_F(MigrationRunTest, AStagedDatabaseGoneBeforeTheChoiceFailsWithoutTouchingTheWorkspace) {
@@ -226,28 +286,28 @@ TEST_F(MigrationRunTest, TheCommandIsRefusedWhileAnotherOperationHoldsTheWorkspa
   EXPECT_TRUE(taken_again) << "the lock goes with the operation that held it";
 }
 
-// A crash while the rollback puts the backup back: the copy is whole and flushed beside the
-// database before one rename makes it live, so the database is never a cut-off file. The run
-// is killed at that moment.
+// A crash while the rollback puts the backup back over a damaged database: the copy is whole
+// and flushed beside the database before one rename makes it live, so the database is never a
+// cut-off file. The run is killed at that moment.
 TEST_F(MigrationRunTest, KilledWhileTheRollbackPutsTheBackupBackLeavesAWholeDatabase) {
-  {
-    auto connection = open_database();
-    ASSERT_TRUE(qv::storage::execute_batch(
-        connection.get(),
-        "CREATE TRIGGER planted BEFORE INSERT ON migration_audit WHEN NEW.status = "
-        "'commit_completed' BEGIN SELECT RAISE(ABORT, 'planted failure'); END"));
-  }
+  plant_commit_failure();
+  const auto length_before = fs::file_size(database);
+  damaged_database = database;
   const auto report = plan();
-  const int status = run_killed_after(report, "rollback-staged");
+  const int status = run_killed_after(report, "rollback-staged", [](std::string_view reached) {
+    if (reached == "commit-failed") damage_header(damaged_database);
+  });
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
       << "the rollback never reached its copy: " << status;
 
-  ASSERT_GT(fs::file_size(database), 0u);
-  auto connection = open_database();
-  EXPECT_EQ(qv::storage::query_optional_text(connection.get(), "PRAGMA integrity_check").value(),
+  EXPECT_EQ(fs::file_size(database), length_before);
+  const fs::path backup = staging_of(report) / "workspace-db-backup.sqlite";
+  const fs::path staged = staging_of(report) / "workspace-db-rollback.sqlite";
+  EXPECT_EQ(read_file(staged), read_file(backup));
+  auto connection = qv::storage::open_sqlite(staged.native(), SQLITE_OPEN_READONLY);
+  ASSERT_TRUE(connection) << connection.error();
+  EXPECT_EQ(qv::storage::query_optional_text(connection->get(), "PRAGMA integrity_check").value(),
             std::optional<std::string>("ok"));
-  EXPECT_EQ(count("SELECT count(*) FROM documents"), 0);
-  EXPECT_TRUE(fs::exists(staging_of(report) / "workspace-db-backup.sqlite"));
 }
 
 // The predecessor's keys are read where they are: a run killed in the middle of writing them

@@ -19,9 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The kill lands at the same step every time; a few trials per step catch what varies between
-// runs (timing of the keyring and the server) while the whole stays short on two cores.
-constexpr int kTrials = 5;
+// The kill lands at the same step every time; the trials per step catch what varies between runs
+// (timing of the keyring and the server). The steps run side by side as tests of their own.
+constexpr int kTrials = 20;
 const char* const kKeys[] = {"provider.anthropic.api_key", "provider.gemini.api_key",
                              "provider.openai.api_key"};
 

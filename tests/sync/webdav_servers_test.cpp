@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "support/json_writer.h"
 #include "test_support/apache_webdav.h"
 #include "test_support/command_workspace.h"
 #include "test_support/keyring_session.h"

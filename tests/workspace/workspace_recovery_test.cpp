@@ -13,6 +13,7 @@
 #include "test_support/scoped_data_home.h"
 #include "workspace/database_classification.h"
 #include "workspace/recovery_commands.h"
+#include "workspace/recovery_sources.h"
 #include "workspace/recovery_state.h"
 #include "workspace/startup_recovery.h"
 
@@ -196,6 +197,26 @@ TEST_F(WorkspaceRecoveryTest, AnUnreadableStateFileIsReportedAndBlocksSelection)
   EXPECT_NE(status.problem->find("struct RecoveryState with 3 elements"), std::string::npos);
   ASSERT_EQ(status.candidates.size(), 1u);
   EXPECT_FALSE(status.candidates[0].selectable);
+}
+
+// An entry whose ready marker cannot be read (a link to itself: even root cannot read through
+// it) is named in the log, and the entries after it are still offered.
+TEST_F(WorkspaceRecoveryTest, AnUnreadableRecoveryEntryIsLoggedAndTheRestAreListed) {
+  const fs::path looping = recovery() / "00000000-0000-4000-8000-000000000001";
+  const std::string saved = "00000000-0000-4000-8000-000000000002";
+  fs::create_directories(recovery());
+  fs::create_symlink(looping.filename(), looping);
+  qv::test::write_file(recovery() / saved / "ready", "sqlite");
+
+  testing::internal::CaptureStderr();
+  const auto sources = qv::workspace::list_recovery_sources(home.app_data());
+  const std::string log = testing::internal::GetCapturedStderr();
+
+  ASSERT_FALSE(sources.empty());
+  EXPECT_EQ(sources.back().id, saved);
+  EXPECT_NE(log.find("[workspace recovery] skipped the recovery entry " + looping.string() + ": "),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(WorkspaceRecoveryTest, StartUpSwitchesANewWorkspaceToTheLegacyOne) {
