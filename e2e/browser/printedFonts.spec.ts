@@ -4,9 +4,9 @@ import { execFile, execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
 import { expect, test, type Page } from '@playwright/test';
 import { harnessOrigin } from './origins';
+import { printToPdfInBackground } from './templatePrinting';
 import type { Resume } from '../../ui/src/records/document';
 
 test.use({ baseURL: harnessOrigin });
@@ -76,24 +76,6 @@ function printThroughHost(html: string, folder: string): Promise<string> {
       done(pdf);
     });
   });
-}
-
-// The same print in a context of the test's browser: the same PDF writer, without a browser
-// start per page, for the sweep over every template.
-async function printInBrowser(page: Page, html: string, folder: string, name: string): Promise<string> {
-  const source = join(folder, `${name}.html`);
-  const pdf = join(folder, `${name}.pdf`);
-  writeFileSync(source, html);
-  const context = await page.context().browser()!.newContext();
-  try {
-    const printer = await context.newPage();
-    await printer.goto(pathToFileURL(source).href);
-    await printer.evaluate(() => document.fonts.ready);
-    await printer.pdf({ path: pdf, printBackground: true, preferCSSPageSize: true });
-  } finally {
-    await context.close();
-  }
-  return pdf;
 }
 
 interface EmbeddedFont {
@@ -186,7 +168,7 @@ test('every template and every theme family prints its text as embedded TrueType
     const found: Record<string, EmbeddedFont[]> = {};
     for (const print of prints) {
       const html = await printDocument(page, print.template, print.language, print.family);
-      const bad = notEmbeddedTrueType(embeddedFonts(await printInBrowser(page, html, folder, print.name)));
+      const bad = notEmbeddedTrueType(embeddedFonts(await printToPdfInBackground(page, html, folder, print.name)));
       if (bad.length > 0) found[print.name] = bad;
     }
     return found;

@@ -25,9 +25,9 @@ export async function showSample(page: Page, template: string) {
 // Prints the document as the host's headless print does (backgrounds, the page size its CSS
 // asks for, no header or footer, once it has loaded and its fonts are ready), in a context of
 // the test's own browser: a browser started for each print cost more than the rest of the test.
-export async function printToPdfInBackground(page: Page, html: string, folder: string): Promise<string> {
-  const source = join(folder, 'resume.html');
-  const pdf = join(folder, 'resume.pdf');
+export async function printToPdfInBackground(page: Page, html: string, folder: string, name = 'resume'): Promise<string> {
+  const source = join(folder, `${name}.html`);
+  const pdf = join(folder, `${name}.pdf`);
   writeFileSync(source, html);
   const context = await page.context().browser()!.newContext();
   try {
