@@ -23,20 +23,27 @@ const workspace::ProviderRuntimeSettings* entry_of(
   return found == settings.ai.provider_configs.end() ? nullptr : &found->second;
 }
 
-}  // namespace
-
-Result<std::string> known_provider(std::string_view name) {
-  if (auto id = normalize_provider_id(name)) return *id;
-  return failure("provider '" + support::trimmed_unicode(name) +
+std::unexpected<std::string> unknown_provider(std::string_view trimmed_name) {
+  return failure("provider '" + std::string(trimmed_name) +
                  "' is not part of the desktop runtime contract");
 }
 
+// The built-in id of `name` (see `normalize_provider_id`), or the unknown-provider failure.
+Result<std::string> known_provider(std::string_view name) {
+  if (auto id = normalize_provider_id(name)) return *id;
+  return unknown_provider(support::trimmed_unicode(name));
+}
+
+// The settings' default provider, trimmed and used as stored, when it is one of the four in any
+// letter case; else the unknown-provider failure.
 Result<std::string> default_provider(const workspace::WorkspaceSettingsDocument& settings) {
   std::string stored = support::trimmed_unicode(settings.ai.default_provider);
   // Used as stored: a default written by hand in capitals keeps the key name it was saved under.
   if (normalize_provider_id(stored)) return stored;
-  return failure("provider '" + stored + "' is not part of the desktop runtime contract");
+  return unknown_provider(stored);
 }
+
+}  // namespace
 
 std::optional<std::string> normalize_provider_id(std::string_view name) {
   std::string id = support::trimmed_unicode(name);

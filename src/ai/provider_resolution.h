@@ -20,14 +20,6 @@ namespace qv::ai {
 // not accepted here.
 std::optional<std::string> normalize_provider_id(std::string_view name);
 
-// The built-in id of `name` (see `normalize_provider_id`), or "provider '…' is not part of the
-// desktop runtime contract".
-Result<std::string> known_provider(std::string_view name);
-
-// The settings' default provider, trimmed and used as stored, when it is one of the four in any
-// letter case; else the same failure as `known_provider`.
-Result<std::string> default_provider(const workspace::WorkspaceSettingsDocument& settings);
-
 // The provider of a request that names one when `normalize_provider_id` accepts it, else the
 // settings' default provider. A default that is none of the four (a hand-edited settings file)
 // fails before any key is read: its key name could be another service's, whose key would then

@@ -9,10 +9,9 @@
 namespace qv::entitlement {
 
 Status check_platform_base_url(std::string_view base_url) {
-  const std::size_t separator = base_url.find("://");
-  if (separator == std::string_view::npos) return failure(std::string(kInsecurePlatformAddressMessage));
-  const std::string_view rest = base_url.substr(separator + 3);
-  const std::string_view authority = rest.substr(0, rest.find('/'));
+  const auto parts = http::split_address(base_url);
+  if (!parts) return failure(std::string(kInsecurePlatformAddressMessage));
+  const std::string_view authority = parts->authority;
   if (holds_ascii_control(base_url) || base_url.find_first_of("?#") != std::string_view::npos ||
       authority.find('@') != std::string_view::npos) {
     return failure(std::string(kPlatformAddressPartsMessage));

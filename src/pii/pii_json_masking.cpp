@@ -9,6 +9,7 @@
 
 #include "pii/pii_masking.h"
 #include "pii/pii_member_kinds.h"
+#include "support/ascii.h"
 #include "support/json_writer.h"
 #include "support/unicode_lowercase.h"
 #include "support/unicode_trim.h"
@@ -63,18 +64,12 @@ std::string normalize_pii_key(std::string_view name) {
   }
   // Most names are ASCII; the full case mapping is only needed for the others.
   if (std::ranges::all_of(kept, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    for (char& c : kept) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return kept;
+    return ascii_lowercase(std::move(kept));
   }
   auto lowered = support::lowercase_unicode(kept);
   if (lowered) return std::move(*lowered);
   // Should the case mapper fail, the ASCII letters of the name are still matched.
-  for (char& c : kept) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return kept;
+  return ascii_lowercase(std::move(kept));
 }
 
 JsonValue mask_pii_json_if_enabled(PiiMasker& masker, const JsonValue& value) {

@@ -28,10 +28,11 @@ bool is_loopback_host(const std::string& host) {
   return (ntohl(address.s_addr) >> 24) == 127;
 }
 
-struct SchemeAndAuthority {
-  std::string scheme;
-  std::string_view authority;
-};
+bool names_loopback(std::string_view authority) {
+  return authority.find('@') == std::string_view::npos && is_loopback_host(host_of(authority));
+}
+
+}  // namespace
 
 std::optional<SchemeAndAuthority> split_address(std::string_view url) {
   const std::size_t separator = url.find("://");
@@ -40,12 +41,6 @@ std::optional<SchemeAndAuthority> split_address(std::string_view url) {
   return SchemeAndAuthority{lower_ascii(url.substr(0, separator)),
                             rest.substr(0, rest.find_first_of("/?#"))};
 }
-
-bool names_loopback(std::string_view authority) {
-  return authority.find('@') == std::string_view::npos && is_loopback_host(host_of(authority));
-}
-
-}  // namespace
 
 bool is_https_or_loopback_http(std::string_view url) {
   const auto address = split_address(url);

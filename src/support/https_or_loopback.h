@@ -3,9 +3,19 @@
 // clear.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace qv::http {
+
+// An absolute address's scheme (lower-cased) and its authority (what lies between "://" and the
+// first "/", "?" or "#"); nothing for an address without "://".
+struct SchemeAndAuthority {
+  std::string scheme;
+  std::string_view authority;
+};
+std::optional<SchemeAndAuthority> split_address(std::string_view url);
 
 // The scheme is compared without regard to case; an address with user information is never
 // taken as loopback, since "127.0.0.1@elsewhere" would name another host.
