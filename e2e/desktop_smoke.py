@@ -61,9 +61,10 @@ class RecordingServer(http.server.ThreadingHTTPServer):
 
 class PlatformServer(http.server.ThreadingHTTPServer):
     """A loopback platform that answers the configuration, registration, device check and
-    heartbeat, and records when each path was asked for."""
+    heartbeat (and the paths of `replies`, which win over those), and records when each path was
+    asked for. `chat`, when given, answers /v1/ai/chat with the request handler in hand."""
 
-    def __init__(self):
+    def __init__(self, replies=None, chat=None):
         self.asked = []
         server = self
         replies = {
@@ -71,6 +72,7 @@ class PlatformServer(http.server.ThreadingHTTPServer):
             "/v1/device/register": {"deviceId": "dev-smoke-0001", "userId": "usr-smoke", "freeGranted": True},
             "/v1/device/me": {"deviceId": "dev-smoke-0001", "userId": "usr-smoke", "creditsMilli": 0},
             "/v1/device/heartbeat": {"onlineCount": 1, "creditsMilli": 0, "planId": None},
+            **(replies or {}),
         }
 
         class Handler(http.server.BaseHTTPRequestHandler):
@@ -78,6 +80,9 @@ class PlatformServer(http.server.ThreadingHTTPServer):
                 self.rfile.read(int(self.headers.get("Content-Length") or 0))
                 path = self.path.split("?")[0]
                 server.asked.append((path, time.time()))
+                if chat and path == "/v1/ai/chat":
+                    chat(self)
+                    return
                 body = json.dumps(replies.get(path, {})).encode()
                 self.send_response(200 if path in replies else 404)
                 self.send_header("Content-Type", "application/json")
@@ -92,6 +97,7 @@ class PlatformServer(http.server.ThreadingHTTPServer):
                 pass
 
         super().__init__(("127.0.0.1", 0), Handler)
+        self.daemon_threads = True
         threading.Thread(target=self.serve_forever, daemon=True).start()
 
     def first(self, path):

@@ -37,7 +37,7 @@ std::string html_document_language(std::string_view html) {
   const std::size_t end = text.find('>', start);
   const std::string_view tag =
       std::string_view(html).substr(start, end == std::string::npos ? end : end - start);
-  const std::string lowered_tag = lowered(tag);
+  const std::string_view lowered_tag = std::string_view(text).substr(start, tag.size());
   for (std::size_t at = lowered_tag.find("lang"); at != std::string::npos;
        at = lowered_tag.find("lang", at + 1)) {
     // Only the attribute itself, not xml:lang's tail or a name that merely ends in "lang".

@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "storage/sidecar_files.h"
 #include "support/atomic_write.h"
 
 namespace qv::storage {
@@ -25,7 +26,7 @@ Status remove_file_entry(const fs::path& path) {
 
 Status replace_database_files(const fs::path& database, const fs::path* replacement) {
   for (const char* suffix : {"-wal", "-shm"}) {
-    QV_TRY_STATUS(remove_file_entry(fs::path(database.native() + suffix)));
+    QV_TRY_STATUS(remove_file_entry(sidecar_path(database, suffix)));
   }
   if (replacement == nullptr) {
     QV_TRY_STATUS(remove_file_entry(database));

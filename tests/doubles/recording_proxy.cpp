@@ -77,29 +77,10 @@ void RecordingProxy::serve() {
 }
 
 ProxyEnvironment::ProxyEnvironment(const std::string& url) {
-  const std::pair<const char*, bool> names[] = {
-      {"http_proxy", true},  {"HTTP_PROXY", true}, {"https_proxy", true},
-      {"HTTPS_PROXY", true}, {"no_proxy", false},  {"NO_PROXY", false},
-  };
-  for (const auto& [name, points_at_proxy] : names) {
-    const char* value = std::getenv(name);
-    saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    if (points_at_proxy) {
-      setenv(name, url.c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
+  for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY"}) {
+    variables_.emplace_back(name, url);
   }
-}
-
-ProxyEnvironment::~ProxyEnvironment() {
-  for (const auto& [name, value] : saved_) {
-    if (value) {
-      setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      unsetenv(name.c_str());
-    }
-  }
+  for (const char* name : {"no_proxy", "NO_PROXY"}) variables_.emplace_back(name, std::nullopt);
 }
 
 }  // namespace qv::test

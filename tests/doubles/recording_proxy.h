@@ -4,11 +4,14 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "test_support/scoped_env.h"
 
 namespace qv::test {
 
@@ -39,12 +42,9 @@ class RecordingProxy {
 class ProxyEnvironment {
  public:
   explicit ProxyEnvironment(const std::string& url);
-  ~ProxyEnvironment();
-  ProxyEnvironment(const ProxyEnvironment&) = delete;
-  ProxyEnvironment& operator=(const ProxyEnvironment&) = delete;
 
  private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  std::deque<ScopedEnv> variables_;
 };
 
 }  // namespace qv::test

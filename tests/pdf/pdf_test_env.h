@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support/scoped_env.h"
 #include "test_support/text_pdf.h"
 
 namespace qv::pdf::testing {
@@ -38,30 +39,7 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
-// Sets (or, with no value, unsets) a variable and restores the old state afterwards.
-class ScopedEnv {
- public:
-  ScopedEnv(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
-    if (const char* old = std::getenv(name_.c_str())) {
-      old_ = old;
-    }
-    apply(value);
-  }
-  ~ScopedEnv() { apply(old_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  void apply(const std::optional<std::string>& value) {
-    if (value) {
-      ::setenv(name_.c_str(), value->c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-  std::string name_;
-  std::optional<std::string> old_;
-};
+using ::qv::test::ScopedEnv;
 
 inline void write_text_file(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;

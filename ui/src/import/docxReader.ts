@@ -3,7 +3,7 @@
 // into Markdown (styled headings, "- " bullets, and short, bold or large lines as headings) so
 // that the model sees the resume's structure; and the portrait photos among its pictures. The zip
 // library is loaded on first use only.
-import { headingLevelOf, listMarkOf, numberingOf, readDocxStructure, type DocxStructure, type ListMark } from './docxStructure';
+import { childNamed, headingLevelOf, listMarkOf, numberingOf, readDocxStructure, type DocxStructure, type ListMark } from './docxStructure';
 
 export interface DocxParagraph {
   text: string;
@@ -29,11 +29,6 @@ type Zip = import('jszip');
 async function openZip(bytes: ArrayBuffer | Uint8Array): Promise<Zip> {
   const { default: JSZip } = await import('jszip');
   return JSZip.loadAsync(bytes);
-}
-
-function childNamed(element: Element, name: string): Element | undefined {
-  for (let child = element.firstElementChild; child; child = child.nextElementSibling) if (child.tagName === name) return child;
-  return undefined;
 }
 
 const BOLD_ON = new Set([null, '', '1', 'true']);

@@ -26,7 +26,7 @@ const HEADING_NAME = /^(?:heading|标题)\s*([1-6])$/i;
 const TITLE_NAMES = new Set(['title', '标题']);
 const STYLE_CHAIN_LIMIT = 10;
 
-function childNamed(element: Element, name: string): Element | undefined {
+export function childNamed(element: Element, name: string): Element | undefined {
   for (let child = element.firstElementChild; child; child = child.nextElementSibling) if (child.tagName === name) return child;
   return undefined;
 }

@@ -5,6 +5,7 @@
 import type { Resume } from '../../records/document';
 import { entryLabelOf } from '../../jobs/resumeEvidence';
 import { sameJson } from '../../print/budget/relevance';
+import { isRecord } from '../../templates/values';
 
 export interface FittingLoss {
   kind: 'entry' | 'line' | 'shortened';
@@ -15,10 +16,6 @@ export interface FittingLoss {
 }
 
 type Entry = Record<string, unknown>;
-
-function isEntry(value: unknown): value is Entry {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 function firstText(entry: Entry): string {
   const text = Object.entries(entry).find(([key, value]) => key !== 'id' && typeof value === 'string' && value.trim() !== '');
@@ -41,13 +38,13 @@ function textLoss(section: string, entry: string, was: string, now: string, out:
 }
 
 function listLosses(section: string, entry: string, was: readonly unknown[], now: readonly unknown[], out: FittingLoss[]) {
-  const remaining = now.filter(isEntry);
+  const remaining = now.filter(isRecord);
   for (const item of was) {
     if (typeof item === 'string') {
       if (item.trim() !== '' && !now.includes(item)) out.push({ kind: 'line', section, entry, line: item });
       continue;
     }
-    if (!isEntry(item)) continue;
+    if (!isRecord(item)) continue;
     const match = remaining.findIndex((candidate) => sameEntry(item, candidate));
     if (match < 0) {
       out.push({ kind: 'entry', section, entry: labelOf(item), line: '' });
@@ -72,7 +69,7 @@ export function fittingLosses(unfitted: Resume, fitted: Resume): FittingLoss[] {
   const out: FittingLoss[] = [];
   unfitted.sections.forEach((section, position) => {
     const after = fitted.sections[position]?.content;
-    if (isEntry(section.content) && isEntry(after)) recordLosses(section.title || section.type, '', section.content, after, out);
+    if (isRecord(section.content) && isRecord(after)) recordLosses(section.title || section.type, '', section.content, after, out);
   });
   return out;
 }

@@ -2,6 +2,8 @@
 // entries by their names, and from the entries kept, the highlights and skills dropped and the
 // texts shortened. Sections are matched by position, entries by id (else by their content).
 
+import { isRecord } from '../../templates/values';
+
 type Entry = Record<string, unknown>;
 
 export interface LeftOutSection {
@@ -15,13 +17,9 @@ export interface LeftOutTexts {
 
 const NAME_KEYS = ['position', 'company', 'name', 'title', 'institution', 'degree', 'language', 'label'];
 
-function isEntry(value: unknown): value is Entry {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
 function entriesOf(content: Record<string, unknown>): Entry[] {
   const list = Array.isArray(content.items) ? content.items : Array.isArray(content.categories) ? content.categories : [];
-  return list.filter(isEntry);
+  return list.filter(isRecord);
 }
 
 function texts(value: unknown): string[] {
