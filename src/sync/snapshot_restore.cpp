@@ -267,12 +267,9 @@ Status replace_workspace(app::AppHandle& app, const fs::path& root, CheckedSnaps
     return {};
   }));
   step_done("settings");
-  std::uint64_t written = 0;
-  for (const SecretBackupEntry& entry : snapshot.secrets.secrets) {
-    if (workspace::is_device_credential_key(entry.key)) continue;
-    QV_TRY_STATUS(write_backup_entry(root, entry));
-    step_done("secret-" + std::to_string(++written));
-  }
+  QV_TRY(restore_secrets_from_backup(root, snapshot.secrets.secrets, [](std::uint64_t written) {
+    step_done("secret-" + std::to_string(written));
+  }));
   QV_TRY(storage::get_storage_snapshot(app));
   return {};
 }
@@ -400,15 +397,17 @@ Status copy_dir_recursive(const fs::path& source, const fs::path& target) {
   return {};
 }
 
-Result<std::uint64_t> restore_secrets_from_backup(const fs::path& workspace_root,
-                                                  const std::vector<SecretBackupEntry>& entries) {
-  std::uint64_t written = 0;
+Result<std::uint64_t> restore_secrets_from_backup(
+    const fs::path& workspace_root, const std::vector<SecretBackupEntry>& entries,
+    const std::function<void(std::uint64_t)>& written) {
+  std::uint64_t count = 0;
   for (const SecretBackupEntry& entry : entries) {
     if (workspace::is_device_credential_key(entry.key)) continue;
     QV_TRY_STATUS(write_backup_entry(workspace_root, entry));
-    ++written;
+    ++count;
+    if (written) written(count);
   }
-  return written;
+  return count;
 }
 
 }  // namespace qv::sync

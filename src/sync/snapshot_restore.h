@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -42,8 +43,10 @@ Result<std::filesystem::path> create_pre_restore_backup(const std::filesystem::p
 // Files and sub-folders copied, replacing files; a missing source copies nothing.
 Status copy_dir_recursive(const std::filesystem::path& source, const std::filesystem::path& target);
 
-// Writes every entry but device credentials; the number written.
-Result<std::uint64_t> restore_secrets_from_backup(const std::filesystem::path& workspace_root,
-                                                  const std::vector<SecretBackupEntry>& entries);
+// Writes every entry but device credentials; the number written. `written`, when given, hears
+// the running count after each write.
+Result<std::uint64_t> restore_secrets_from_backup(
+    const std::filesystem::path& workspace_root, const std::vector<SecretBackupEntry>& entries,
+    const std::function<void(std::uint64_t)>& written = {});
 
 }  // namespace qv::sync

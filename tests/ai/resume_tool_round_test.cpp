@@ -9,29 +9,13 @@
 
 #include "ai/stream_cancel_registry.h"
 #include "app/app_handle.h"
+#include "doubles/chat_script.h"
 #include "entitlement/platform_fixture.h"
 #include "support/json_reader.h"
 #include "support/json_writer.h"
 
 namespace qv::test {
 namespace {
-
-std::string event(const JsonValue& payload) {
-  return PlatformDouble::sse_event(write_compact_json(payload));
-}
-
-PlatformDouble::ChatReply reply_of(const std::vector<JsonValue>& events) {
-  PlatformDouble::ChatReply reply;
-  for (const JsonValue& payload : events) reply.write(event(payload));
-  return reply;
-}
-
-JsonValue tool_call(const std::string& id, const std::string& name, const JsonValue& arguments) {
-  return {{"toolCall",
-           {{"arguments", write_compact_json(arguments)}, {"id", id}, {"index", 0}, {"name", name}}}};
-}
-
-JsonValue done(const std::string& reason) { return {{"done", true}, {"finishReason", reason}}; }
 
 struct ToolRound : PlatformWorkspace {
   std::string document_id;
@@ -55,9 +39,10 @@ struct ToolRound : PlatformWorkspace {
                               {{{"originalText", "reliable"},
                                 {"replacementText", "dependable"},
                                 {"sectionId", summary_id}}}}};
-    platform.set_chat_script({reply_of({tool_call("call-1", "replaceResumeText", patch),
-                                        done(finish_reason)}),
-                              reply_of({{{"delta", "ok"}}, done("stop")})});
+    platform.set_chat_script(
+        {chat_script::reply_of({chat_script::tool_call("call-1", "replaceResumeText", patch),
+                                chat_script::done(finish_reason)}),
+         chat_script::reply_of({{{"delta", "ok"}}, chat_script::done("stop")})});
   }
 
   JsonValue start(const std::string& prompt, std::optional<std::string> document,
@@ -113,7 +98,8 @@ TEST_F(ToolRound, ToolsGoWithTheDocumentAndOnlyAPolishRequestForcesTheFirstRound
     if (c.with_document) {
       script_one_patch("STOP");
     } else {
-      platform.set_chat_script({reply_of({{{"delta", "ok"}}, done("stop")})});
+      platform.set_chat_script(
+          {chat_script::reply_of({{{"delta", "ok"}}, chat_script::done("stop")})});
     }
     start(c.prompt, c.with_document ? std::optional(document_id) : std::nullopt, 1000);
     EXPECT_EQ(stream_events().back()["kind"], "completed") << c.prompt;
@@ -163,9 +149,10 @@ TEST_F(ToolRound, TextBeforeTheToolCallsIsTheAnswerWhenTheLastRoundHasNone) {
                               {"replacementText", "dependable"},
                               {"sectionId", summary_id}}}}};
   platform.set_chat_script(
-      {reply_of({{{"delta", "I made it sound steadier. "}},
-                 tool_call("call-1", "replaceResumeText", patch), done("tool_calls")}),
-       reply_of({{{"delta", " "}}, done("stop")})});
+      {chat_script::reply_of({{{"delta", "I made it sound steadier. "}},
+                              chat_script::tool_call("call-1", "replaceResumeText", patch),
+                              chat_script::done("tool_calls")}),
+       chat_script::reply_of({{{"delta", " "}}, chat_script::done("stop")})});
   start("polish my summary", document_id);
   const std::vector<JsonValue> events = stream_events();
   EXPECT_EQ(events.back()["kind"], "completed");
@@ -196,11 +183,12 @@ TEST_F(ToolRound, ACancelDuringAToolRoundEndsTheStreamBeforeItsNextRelayCall) {
 // it with its placeholders again, never with the values behind them.
 TEST_F(ToolRound, AToolFailureGoesBackToTheModelMasked) {
   platform.set_chat_script(
-      {reply_of({tool_call("call-1", "updateSection",
-                           {{"content", {{"text", "x"}}},
-                            {"sectionId", "[[PII:email:2]] [[PII:phone:1]]"}}),
-                 done("tool_calls")}),
-       reply_of({{{"delta", "ok"}}, done("stop")})});
+      {chat_script::reply_of(
+           {chat_script::tool_call(
+                "call-1", "updateSection",
+                {{"content", {{"text", "x"}}}, {"sectionId", "[[PII:email:2]] [[PII:phone:1]]"}}),
+            chat_script::done("tool_calls")}),
+       chat_script::reply_of({{{"delta", "ok"}}, chat_script::done("stop")})});
   start("电话 13812345678 邮箱 zhang.wei@example.com", document_id);
   const std::vector<JsonValue> events = stream_events();
   ASSERT_EQ(events.back()["kind"], "completed");
@@ -232,14 +220,16 @@ TEST_F(ToolRound, TextCutBetweenEventsIsJoinedBeforeItIsStoredOrShown) {
   const std::size_t word_at = escaped.find(word);
   ASSERT_NE(word_at, std::string::npos);
   const auto piece = [](const std::string& arguments_text) {
-    return PlatformDouble::sse_event(
-        R"({"toolCall":{"arguments":")" + arguments_text +
-        R"(","id":"call-1","index":0,"name":"updateSection"}})");
+    return PlatformDouble::sse_event(R"({"toolCall":{"arguments":")" + arguments_text +
+                                     R"(","id":"call-1","index":0,"name":"updateSection"}})");
   };
   const auto script = [&](const std::string& first, const std::string& second) {
     PlatformDouble::ChatReply call;
-    call.write(piece(first)).write(piece(second)).write(event(done("tool_calls")));
-    platform.set_chat_script({call, reply_of({{{"delta", "ok"}}, done("stop")})});
+    call.write(piece(first))
+        .write(piece(second))
+        .write(chat_script::event(chat_script::done("tool_calls")));
+    platform.set_chat_script(
+        {call, chat_script::reply_of({{{"delta", "ok"}}, chat_script::done("stop")})});
   };
   for (std::size_t cut = 0; cut <= word.size(); ++cut) {
     shell.clear_events();
@@ -258,8 +248,9 @@ TEST_F(ToolRound, TextCutBetweenEventsIsJoinedBeforeItIsStoredOrShown) {
       .write(PlatformDouble::sse_event(R"({"delta":"\ude80!"})"))
       .write(piece(half_arguments))
       .write(piece(R"(\ude80\"},\"sectionId\":\")" + summary_id + R"(\"})"))
-      .write(event(done("tool_calls")));
-  platform.set_chat_script({halves, reply_of({{{"delta", " done"}}, done("stop")})});
+      .write(chat_script::event(chat_script::done("tool_calls")));
+  platform.set_chat_script(
+      {halves, chat_script::reply_of({{{"delta", " done"}}, chat_script::done("stop")})});
   start("update my summary", document_id);
   const std::vector<JsonValue> events = stream_events();
   EXPECT_EQ(events.back()["accumulatedText"], "Rocket \U0001F680! done");
@@ -288,9 +279,10 @@ TEST_F(ToolRound, AFailureAfterAStoredEditNamesTheChangedSection) {
     const char* message;
   };
   const Case cases[] = {
-      {"error event", "reliable", "dependable", reply_of({{{"error", {{"message", "quota exceeded"}}}}}),
+      {"error event", "reliable", "dependable",
+       chat_script::reply_of({{{"error", {{"message", "quota exceeded"}}}}}),
        "quota exceeded（简历已修改：Summary）"},
-      {"no text at all", "dependable", "steady", reply_of({done("stop")}),
+      {"no text at all", "dependable", "steady", chat_script::reply_of({chat_script::done("stop")}),
        "模型未返回正文，请重试或切换模型。（简历已修改：Summary）"},
   };
   for (const Case& c : cases) {
@@ -300,7 +292,8 @@ TEST_F(ToolRound, AFailureAfterAStoredEditNamesTheChangedSection) {
                                 {"replacementText", c.replacement},
                                 {"sectionId", summary_id}}}}};
     platform.set_chat_script(
-        {reply_of({tool_call("call-1", "replaceResumeText", patch), done("tool_calls")}),
+        {chat_script::reply_of({chat_script::tool_call("call-1", "replaceResumeText", patch),
+                                chat_script::done("tool_calls")}),
          c.last_round});
     start("polish my summary", document_id);
     const std::vector<JsonValue> events = stream_events();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app_handle.h"
+#include "doubles/chat_script.h"
 #include "entitlement/platform_fixture.h"
 #include "pii/pii_masking.h"
 #include "support/json_reader.h"
@@ -20,18 +21,6 @@ const std::string kPhone = "13812345678";
 const std::string kEmail = "zhang.wei@example.com";
 const std::string kWechat = "zw_2024";
 const std::string kAddress = "北京市海淀区中关村大街1号";
-
-std::string event(const JsonValue& payload) {
-  return PlatformDouble::sse_event(write_compact_json(payload));
-}
-
-PlatformDouble::ChatReply reply_of(const std::vector<JsonValue>& events) {
-  PlatformDouble::ChatReply reply;
-  for (const JsonValue& payload : events) reply.write(event(payload));
-  return reply;
-}
-
-JsonValue done(const std::string& reason) { return {{"done", true}, {"finishReason", reason}}; }
 
 // Every string of a value, at any depth, member names included: the decoded forms of a body.
 void collect_strings(const JsonValue& value, std::vector<std::string>& out) {
@@ -109,30 +98,23 @@ TEST_F(PersonalDataReach, NoRequestCarriesAPersonalValueAndTheResumeKeepsThem) {
   const auto placeholder = [&](const std::string& value) {
     return pii::pii_placeholder_for(masker, value, "unused");
   };
-  const JsonValue calls_round = {
-      {"toolCall",
-       {{"arguments",
-         write_compact_json(JsonValue{{"patches",
-                                       {{{"originalText", placeholder(kWechat)},
-                                         {"replacementText", placeholder(kWechat) + "_new"},
-                                         {"sectionId", personal_id}}}}})},
-        {"id", "call-1"},
-        {"index", 0},
-        {"name", "replaceResumeText"}}}};
-  const JsonValue failing_call = {
-      {"toolCall",
-       {{"arguments", write_compact_json(JsonValue{
-                          {"content", {{"text", "x"}}},
-                          {"sectionId", placeholder(kEmail) + " " + placeholder(kPhone)}})},
-        {"id", "call-2"},
-        {"index", 1},
-        {"name", "updateSection"}}}};
+  const JsonValue calls_round =
+      chat_script::tool_call("call-1", "replaceResumeText",
+                             {{"patches",
+                               {{{"originalText", placeholder(kWechat)},
+                                 {"replacementText", placeholder(kWechat) + "_new"},
+                                 {"sectionId", personal_id}}}}});
+  const JsonValue failing_call =
+      chat_script::tool_call("call-2", "updateSection",
+                             {{"content", {{"text", "x"}}},
+                              {"sectionId", placeholder(kEmail) + " " + placeholder(kPhone)}},
+                             1);
   platform.set_chat_script({
-      reply_of({calls_round, failing_call, done("tool_calls")}),
-      reply_of({{{"delta", "已更新"}}, done("stop")}),
-      reply_of({{{"delta", "匹配度高"}}, done("stop")}),
-      reply_of({{{"delta", "Translated"}}, done("stop")}),
-      reply_of({{{"delta", R"({"match":true})"}}, done("stop")}),
+      chat_script::reply_of({calls_round, failing_call, chat_script::done("tool_calls")}),
+      chat_script::reply_of({{{"delta", "已更新"}}, chat_script::done("stop")}),
+      chat_script::reply_of({{{"delta", "匹配度高"}}, chat_script::done("stop")}),
+      chat_script::reply_of({{{"delta", "Translated"}}, chat_script::done("stop")}),
+      chat_script::reply_of({{{"delta", R"({"match":true})"}}, chat_script::done("stop")}),
   });
 
   stream({{"provider", "p"},
