@@ -36,6 +36,17 @@ struct RemoteConfigFetch : PlatformWorkspace {
   void serve(const std::string& payload, const std::string& version) {
     platform.set_config({.payload = payload, .version = version});
   }
+
+  // A payload served under `version` is refused with `message`, and the kept file stays as it was.
+  void expect_refused(const std::string& payload, const std::string& version,
+                      const std::string& message, const std::string& kept_text) {
+    serve(payload, version);
+    const RemoteConfigSnapshot refused = fetch();
+    EXPECT_FALSE(refused.verified) << version;
+    EXPECT_EQ(refused.verification, message);
+    EXPECT_EQ(refused.payload, JsonValue::object());
+    EXPECT_EQ(read_file(kept("stable")), kept_text);
+  }
 };
 
 TEST_F(RemoteConfigFetch, AVerifiedReplyIsReturnedAndKept) {
@@ -164,12 +175,8 @@ TEST_F(RemoteConfigFetch, APayloadTheChannelMovedOnFromIsRefusedWhateverItsVersi
   const std::string kept_text = read_file(kept("stable"));
 
   for (const char* version : {"6", "4", "0"}) {
-    serve(R"({ "apiBaseUrl" : "https://old.example" })", version);
-    const RemoteConfigSnapshot replayed = fetch();
-    EXPECT_FALSE(replayed.verified) << version;
-    EXPECT_EQ(replayed.verification, "配置版本早于已接受的版本，已忽略");
-    EXPECT_EQ(replayed.payload, JsonValue::object());
-    EXPECT_EQ(read_file(kept("stable")), kept_text);
+    expect_refused(R"({ "apiBaseUrl" : "https://old.example" })", version,
+                   "配置版本早于已接受的版本，已忽略", kept_text);
   }
 
   // The kept payload may be fetched again; other channels keep their own history; a payload
@@ -192,12 +199,8 @@ TEST_F(RemoteConfigFetch, AnUnbelievableVersionIsRefusedAndForgotten) {
   const std::int64_t two_days_ahead = static_cast<std::int64_t>(now_epoch_ms_or_zero()) + 172'800'000;
   for (const std::string& version :
        {std::string("9223372036854775807"), std::to_string(two_days_ahead)}) {
-    serve(R"({"apiBaseUrl":"https://b.example"})", version);
-    const RemoteConfigSnapshot absurd = fetch();
-    EXPECT_FALSE(absurd.verified) << version;
-    EXPECT_EQ(absurd.verification, "配置版本不可信，已忽略");
-    EXPECT_EQ(absurd.payload, JsonValue::object());
-    EXPECT_EQ(read_file(kept("stable")), kept_text);
+    expect_refused(R"({"apiBaseUrl":"https://b.example"})", version, "配置版本不可信，已忽略",
+                   kept_text);
   }
   const std::int64_t an_hour_ahead = static_cast<std::int64_t>(now_epoch_ms_or_zero()) + 3'600'000;
   serve(R"({"apiBaseUrl":"https://b.example"})", std::to_string(an_hour_ahead));
