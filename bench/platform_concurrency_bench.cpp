@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <string>
@@ -55,6 +56,22 @@ double median_announcements_ms(BenchApp& bench) {
   return times[times.size() / 2];
 }
 
+// Waits until the platform says it holds `quota` quota requests and `chats` chat answers (it
+// writes the two counts to `held_file`), with a limit far above the time that takes.
+bool platform_holds(const char* held_file, int quota, int chats) {
+  if (held_file == nullptr) return false;
+  const auto limit = Clock::now() + std::chrono::seconds(30);
+  while (Clock::now() < limit) {
+    int held_quota = 0;
+    int held_chats = 0;
+    if (std::ifstream counts(held_file); counts >> held_quota >> held_chats) {
+      if (held_quota >= quota && held_chats >= chats) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 }  // namespace
 
 int main() {
@@ -88,8 +105,10 @@ int main() {
       return 1;
     }
   }
-  // Let the slow calls and the streams reach the platform before measuring.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  if (!platform_holds(std::getenv("QV_BENCH_HELD_FILE"), 4, 2)) {
+    std::fprintf(stderr, "the platform never held the four slow calls and the two streams\n");
+    return 1;
+  }
   const double loaded = median_announcements_ms(bench);
   std::printf("[bench] platform_announcements: %.1f ms alone, %.1f ms while four slow platform "
               "calls and two streams run: %.2f x (target: under 2 x)\n",
