@@ -1,6 +1,6 @@
 // The three resume-editing tools offered to the model when a stream edits a stored resume:
 // their names, their definitions as sent in every chat request, and the records their
-// arguments are read into (commands/record_reader.h gives each record its reader:
+// arguments are read into (support/records/record_reader.h gives each record its reader:
 // read_json_value_as<ReplaceResumeTextToolInput>(arguments) and so on).
 #pragma once
 
@@ -10,8 +10,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "commands/record_reader.h"
 #include "support/json_value.h"
+#include "support/records/record_reader.h"
 
 namespace qv::ai {
 

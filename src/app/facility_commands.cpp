@@ -1,16 +1,16 @@
 #include "app/facility_commands.h"
 
-#include "commands/argument_decoding.h"
 #include "support/json_reader.h"
+#include "support/records/argument_decoding.h"
 
 namespace qv::app {
 namespace {
 
 Status open_url(AppHandle& app, const PermissionSet& permissions,
-                const commands::CommandPayload& arguments) {
+                const CommandPayload& arguments) {
   constexpr std::string_view kCommand = "open_url";
-  const std::string url = QV_TRY(commands::decode_string_arg({kCommand, "url", arguments}));
-  const auto program = QV_TRY(commands::decode_optional_string_arg({kCommand, "with", arguments}));
+  const std::string url = QV_TRY(decode_string_arg({kCommand, "url", arguments}));
+  const auto program = QV_TRY(decode_optional_string_arg({kCommand, "with", arguments}));
   QV_TRY_STATUS(check_opener_url(permissions, url, program.has_value()));
   return app.shell.open_url(url);
 }
@@ -30,7 +30,7 @@ bool invoke_facility_command(AppHandle& app, const PermissionSet& permissions,
       reply(failure(std::move(parsed).error()));
       return true;
     }
-    const Status opened = open_url(app, permissions, commands::CommandPayload(std::move(*parsed)));
+    const Status opened = open_url(app, permissions, CommandPayload(std::move(*parsed)));
     reply(opened ? Result<std::string>("null") : failure(opened.error()));
     return true;
   }

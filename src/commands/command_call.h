@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "app/app_handle.h"
-#include "commands/argument_decoding.h"
+#include "support/records/argument_decoding.h"
 #include "support/result.h"
 
 namespace qv::commands {

@@ -30,10 +30,10 @@
 
 #include "ai/stream_cancel_registry.h"
 #include "app/app_handle.h"
-#include "commands/argument_decoding.h"
 #include "commands/command_call.h"
 #include "commands/identity_source_argument.h"
 #include "support/json_writer.h"
+#include "support/records/argument_decoding.h"
 #include "support/result.h"
 
 namespace qv::commands {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "commands/command_table.h"
-#include "commands/record_reader.h"
 #include "support/json_reader.h"
+#include "support/records/record_reader.h"
 
 namespace qv::commands {
 

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "commands/argument_decoding.h"
 #include "entitlement/identity_source.h"
+#include "support/records/argument_decoding.h"
 #include "support/result.h"
 
 namespace qv::commands {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "commands/record_reader.h"
+#include "support/records/record_reader.h"
 #include "support/result.h"
 
 namespace qv {

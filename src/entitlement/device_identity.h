@@ -14,10 +14,10 @@
 #include <type_traits>
 #include <variant>
 
-#include "commands/record_reader.h"
 #include "entitlement/device_key.h"
 #include "entitlement/identity_source.h"
 #include "support/json_writer.h"
+#include "support/records/record_reader.h"
 #include "support/result.h"
 
 namespace qv::entitlement {

@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include "commands/record_reader.h"
 #include "entitlement/platform_address.h"
 #include "entitlement/platform_clients.h"
 #include "entitlement/signed_request.h"
@@ -11,6 +10,7 @@
 #include "support/clock.h"
 #include "support/json_reader.h"
 #include "support/json_writer.h"
+#include "support/records/record_reader.h"
 
 namespace qv::entitlement {
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "commands/record_reader.h"
 #include "entitlement/identity_loading.h"
 #include "entitlement/platform_clients.h"
 #include "entitlement/signed_request.h"
+#include "support/records/record_reader.h"
 
 namespace qv::entitlement {
 

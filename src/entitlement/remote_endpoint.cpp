@@ -6,13 +6,13 @@
 #include <mutex>
 
 #include "app/setup_shell.h"
-#include "commands/record_reader.h"
 #include "entitlement/platform_error.h"
 #include "support/atomic_write.h"
 #include "support/clock.h"
 #include "support/directories.h"
 #include "support/file_text.h"
 #include "support/json_writer.h"
+#include "support/records/record_reader.h"
 #include "support/unicode_trim.h"
 #include "support/utf8.h"
 

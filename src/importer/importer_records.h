@@ -10,8 +10,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "commands/record_writer.h"
 #include "support/json_enum.h"
+#include "support/records/record_writer.h"
 
 namespace qv::importer {
 

@@ -1,5 +1,5 @@
 // The JSON text reader. `parse_json_text` turns a whole text into a JsonValue; JsonTextReader is
-// the pull reader underneath, which the record readers (commands/record_reader.h) drive directly
+// the pull reader underneath, which the record readers (support/records/record_reader.h) drive directly
 // so that a record read from a file reports duplicate members and the exact place where reading
 // stopped.
 //

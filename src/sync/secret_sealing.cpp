@@ -4,7 +4,7 @@
 #include <sodium.h>
 #include <sys/random.h>
 
-#include "commands/record_writer.h"
+#include "support/records/record_writer.h"
 #include "sync/base64.h"
 #include "workspace/vault_inventory.h"
 #include "workspace/vault_keys.h"

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/record_reader.h"
 #include "support/json_writer.h"
+#include "support/records/record_reader.h"
 #include "support/result.h"
 
 namespace qv::sync {

@@ -1,10 +1,10 @@
 #include "sync/snapshot_envelope.h"
 
 #include "app/package_info.h"
-#include "commands/record_writer.h"
 #include "storage/consistent_copy.h"
 #include "storage/storage_snapshot.h"
 #include "support/clock.h"
+#include "support/records/record_writer.h"
 #include "sync/base64.h"
 #include "workspace/settings_store.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "app/app_handle.h"
-#include "commands/record_reader.h"
+#include "support/records/record_reader.h"
 #include "support/result.h"
 #include "sync/secret_sealing.h"
 #include "workspace/settings_document_json.h"

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "commands/record_reader.h"
 #include "support/json_writer.h"
+#include "support/records/record_reader.h"
 #include "support/result.h"
 
 namespace qv::workspace {

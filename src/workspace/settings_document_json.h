@@ -6,8 +6,8 @@
 
 #include <type_traits>
 
-#include "commands/record_reader.h"
 #include "support/json_writer.h"
+#include "support/records/record_reader.h"
 #include "workspace/settings_document.h"
 
 namespace qv::workspace {

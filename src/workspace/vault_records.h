@@ -13,9 +13,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "commands/record_reader.h"
 #include "support/json_enum.h"
 #include "support/json_writer.h"
+#include "support/records/record_reader.h"
 
 namespace qv::workspace {
 

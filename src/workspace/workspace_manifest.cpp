@@ -1,8 +1,8 @@
 #include "workspace/workspace_manifest.h"
 
-#include "commands/record_reader.h"
 #include "support/atomic_write.h"
 #include "support/json_writer.h"
+#include "support/records/record_reader.h"
 
 namespace qv::workspace {
 

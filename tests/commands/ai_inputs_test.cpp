@@ -7,8 +7,8 @@
 #include <string>
 
 #include "commands/inputs/job_inputs.h"
-#include "commands/record_reader.h"
 #include "support/json_reader.h"
+#include "support/records/record_reader.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 namespace {
 
 using qv::JsonValue;
-using qv::commands::CommandPayload;
+using qv::CommandPayload;
 using qv::commands::CommandWay;
-using qv::commands::RawBytesPayload;
+using qv::RawBytesPayload;
 
 // What one call saw: every answer, and where and when it came.
 struct Observed {

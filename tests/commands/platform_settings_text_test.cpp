@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "commands/record_reader.h"
+#include "support/records/record_reader.h"
 #include "workspace/settings_document_json.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "commands/argument_decoding.h"
 #include "fuzz_records.h"
 #include "support/json_reader.h"
+#include "support/records/argument_decoding.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ void expect_invalid_args_form(const qv::Result<T>& decoded) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto value = qv::parse_json_text(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!value) return 0;
-  const qv::commands::CommandPayload payload(std::move(*value));
-  using namespace qv::commands;
+  const qv::CommandPayload payload(std::move(*value));
+  using namespace qv;
   for (std::string_view key : {"input", "documentId", "page", "bytes", "source", "history"}) {
     const ArgumentContext context{"fuzz_command", key, payload};
     expect_invalid_args_form(decode_string_arg(context));

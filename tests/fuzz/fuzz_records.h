@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/record_reader.h"
+#include "support/records/record_reader.h"
 
 namespace fuzz {
 

@@ -25,7 +25,7 @@ class PdfCommandsDispatch : public ::testing::Test {
     EXPECT_TRUE(parsed) << parsed.error();
     std::promise<qv::Result<std::string>> answered;
     const bool handled = qv::commands::dispatch_command(
-        fixture.app(), name, qv::commands::CommandPayload(*parsed),
+        fixture.app(), name, qv::CommandPayload(*parsed),
         [&](qv::Result<std::string> reply) { answered.set_value(std::move(reply)); });
     EXPECT_TRUE(handled) << name;
     return answered.get_future().get();

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/record_reader.h"
 #include "support/json_enum.h"
+#include "support/records/record_reader.h"
 
 namespace qv::commands {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "commands/record_reader.h"
+#include "support/records/record_reader.h"
 
 namespace qv::commands {
 

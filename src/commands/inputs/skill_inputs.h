@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "commands/record_reader.h"
 #include "support/json_value.h"
+#include "support/records/record_reader.h"
 
 namespace qv::commands {
 

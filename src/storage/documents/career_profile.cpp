@@ -1,10 +1,10 @@
 #include "storage/documents/career_profile.h"
 
-#include "commands/record_reader.h"
 #include "storage/documents/statement_binding.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
 #include "support/clock.h"
+#include "support/records/record_reader.h"
 
 namespace qv::commands {
 

@@ -1,4 +1,4 @@
-#include "commands/argument_decoding.h"
+#include "support/records/argument_decoding.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +43,8 @@ constexpr auto describe_record(std::type_identity<SaveDocument>) {
 
 namespace {
 
-using qv::commands::ArgumentContext;
-using qv::commands::CommandPayload;
+using qv::ArgumentContext;
+using qv::CommandPayload;
 
 CommandPayload payload(std::string_view json) {
   auto value = qv::parse_json_text(json);
@@ -72,24 +72,24 @@ TEST(ArgumentDecoding, RequiredStringRefusesEveryOtherValue) {
   };
   for (const auto& [json, message] : cases) {
     auto call = payload(json);
-    auto decoded = qv::commands::decode_string_arg({"get_document", "documentId", call});
+    auto decoded = qv::decode_string_arg({"get_document", "documentId", call});
     ASSERT_FALSE(decoded) << json;
     EXPECT_EQ(decoded.error(), message);
   }
   auto call = payload(R"({"documentId":"  d 1 ","extra":true})");
-  EXPECT_EQ(qv::commands::decode_string_arg({"get_document", "documentId", call}).value(),
+  EXPECT_EQ(qv::decode_string_arg({"get_document", "documentId", call}).value(),
             "  d 1 ");
 }
 
 TEST(ArgumentDecoding, RawBytePayloadFailsEveryKindOptionalOnesIncluded) {
-  const CommandPayload bytes = qv::commands::RawBytesPayload{1, 2, 3};
+  const CommandPayload bytes = qv::RawBytesPayload{1, 2, 3};
   const ArgumentContext context{"list_documents", "origin", bytes};
   const std::string message =
       "invalid args `origin` for command `list_documents`: command list_documents expected a "
       "value for key origin but the IPC call used a bytes payload";
-  EXPECT_EQ(qv::commands::decode_optional_string_arg(context).error(), message);
+  EXPECT_EQ(qv::decode_optional_string_arg(context).error(), message);
   EXPECT_EQ(
-      qv::commands::decode_record_arg<sample::SaveDocument>({"list_documents", "origin", bytes})
+      qv::decode_record_arg<sample::SaveDocument>({"list_documents", "origin", bytes})
           .error(),
       message);
 }
@@ -98,20 +98,20 @@ TEST(ArgumentDecoding, OptionalKindsTakeAbsenceAndNullAsNothing) {
   auto empty = payload("{}");
   auto nulls = payload(R"({"origin":null,"page":null,"history":null,"source":null})");
   for (const auto* call : {&empty, &nulls}) {
-    EXPECT_EQ(qv::commands::decode_optional_string_arg({"list_documents", "origin", *call}).value(),
+    EXPECT_EQ(qv::decode_optional_string_arg({"list_documents", "origin", *call}).value(),
               std::nullopt);
-    EXPECT_EQ(qv::commands::decode_optional_integer_arg({"platform_ledger", "page", *call}).value(),
+    EXPECT_EQ(qv::decode_optional_integer_arg({"platform_ledger", "page", *call}).value(),
               std::nullopt);
-    EXPECT_EQ(qv::commands::decode_optional_bool_arg({"platform_announcements", "history", *call})
+    EXPECT_EQ(qv::decode_optional_bool_arg({"platform_announcements", "history", *call})
                   .value(),
               std::nullopt);
-    EXPECT_EQ(qv::commands::decode_optional_enum_arg<sample::IdentitySource>(
+    EXPECT_EQ(qv::decode_optional_enum_arg<sample::IdentitySource>(
                   {"platform_register", "source", *call})
                   .value(),
               std::nullopt);
   }
   auto origin = payload(R"({"origin":1})");
-  EXPECT_EQ(qv::commands::decode_optional_string_arg({"list_documents", "origin", origin}).error(),
+  EXPECT_EQ(qv::decode_optional_string_arg({"list_documents", "origin", origin}).error(),
             "invalid args `origin` for command `list_documents`: invalid type: integer `1`, "
             "expected a string");
 }
@@ -128,21 +128,21 @@ TEST(ArgumentDecoding, OptionalIntegerWantsAWholeNumberWithinI64) {
   };
   for (const auto& [number, detail] : refused) {
     auto call = payload(R"({"page":)" + number + "}");
-    auto page = qv::commands::decode_optional_integer_arg({"platform_ledger", "page", call});
+    auto page = qv::decode_optional_integer_arg({"platform_ledger", "page", call});
     ASSERT_FALSE(page) << number;
     EXPECT_EQ(page.error(), "invalid args `page` for command `platform_ledger`: " + detail);
   }
   auto negative = payload(R"({"page":-1,"pageSize":9223372036854775807})");
   EXPECT_EQ(
-      qv::commands::decode_optional_integer_arg({"platform_ledger", "page", negative}).value(), -1);
+      qv::decode_optional_integer_arg({"platform_ledger", "page", negative}).value(), -1);
   EXPECT_EQ(
-      qv::commands::decode_optional_integer_arg({"platform_ledger", "pageSize", negative}).value(),
+      qv::decode_optional_integer_arg({"platform_ledger", "pageSize", negative}).value(),
       9223372036854775807);
 }
 
 TEST(ArgumentDecoding, ByteListTakesWholeNumbersUpTo255) {
   auto good = payload(R"({"bytes":[104,105]})");
-  EXPECT_EQ(qv::commands::decode_byte_list_arg({"write_export_file", "bytes", good}).value(),
+  EXPECT_EQ(qv::decode_byte_list_arg({"write_export_file", "bytes", good}).value(),
             (std::vector<std::uint8_t>{104, 105}));
   const std::vector<std::pair<std::string, std::string>> refused = {
       {"[1,256]", "invalid value: integer `256`, expected u8"},
@@ -153,7 +153,7 @@ TEST(ArgumentDecoding, ByteListTakesWholeNumbersUpTo255) {
   };
   for (const auto& [bytes, detail] : refused) {
     auto call = payload(R"({"bytes":)" + bytes + "}");
-    auto decoded = qv::commands::decode_byte_list_arg({"write_export_file", "bytes", call});
+    auto decoded = qv::decode_byte_list_arg({"write_export_file", "bytes", call});
     ASSERT_FALSE(decoded) << bytes;
     EXPECT_EQ(decoded.error(), "invalid args `bytes` for command `write_export_file`: " + detail);
   }
@@ -163,7 +163,7 @@ TEST(ArgumentDecoding, RecordsComeAsObjectOrArray) {
   auto object = payload(
       R"({"input":{"title":"T","id":"d1","sections":[{"sectionType":"summary","content":{"b":1}}],"newer":1}})");
   auto record =
-      qv::commands::decode_record_arg<sample::SaveDocument>({"save_document", "input", object});
+      qv::decode_record_arg<sample::SaveDocument>({"save_document", "input", object});
   ASSERT_TRUE(record) << record.error();
   EXPECT_EQ(record->id, "d1");
   EXPECT_FALSE(record->language);
@@ -171,7 +171,7 @@ TEST(ArgumentDecoding, RecordsComeAsObjectOrArray) {
   EXPECT_EQ(record->sections[0].content["b"], 1);
 
   auto array = payload(R"({"input":["d1","T",null,7,[["summary",null]]]})");
-  record = qv::commands::decode_record_arg<sample::SaveDocument>({"save_document", "input", array});
+  record = qv::decode_record_arg<sample::SaveDocument>({"save_document", "input", array});
   ASSERT_TRUE(record) << record.error();
   EXPECT_EQ(record->limit, 7);
   EXPECT_FALSE(record->pinned);
@@ -190,7 +190,7 @@ TEST(ArgumentDecoding, RecordsComeAsObjectOrArray) {
   for (const auto& [input, detail] : refused) {
     auto call = payload(R"({"input":)" + input + "}");
     auto decoded =
-        qv::commands::decode_record_arg<sample::SaveDocument>({"save_document", "input", call});
+        qv::decode_record_arg<sample::SaveDocument>({"save_document", "input", call});
     ASSERT_FALSE(decoded) << input;
     EXPECT_EQ(decoded.error(), "invalid args `input` for command `save_document`: " + detail);
   }
@@ -199,7 +199,7 @@ TEST(ArgumentDecoding, RecordsComeAsObjectOrArray) {
 TEST(ArgumentDecoding, IdentitySourceByName) {
   using sample::IdentitySource;
   auto legacy = payload(R"({"source":"legacy"})");
-  EXPECT_EQ(qv::commands::decode_optional_enum_arg<IdentitySource>(
+  EXPECT_EQ(qv::decode_optional_enum_arg<IdentitySource>(
                 {"platform_register", "source", legacy})
                 .value(),
             IdentitySource::legacy);
@@ -210,7 +210,7 @@ TEST(ArgumentDecoding, IdentitySourceByName) {
   };
   for (const auto& [source, detail] : refused) {
     auto call = payload(R"({"source":)" + source + "}");
-    auto decoded = qv::commands::decode_optional_enum_arg<IdentitySource>(
+    auto decoded = qv::decode_optional_enum_arg<IdentitySource>(
         {"platform_register", "source", call});
     ASSERT_FALSE(decoded) << source;
     EXPECT_EQ(decoded.error(), "invalid args `source` for command `platform_register`: " + detail);

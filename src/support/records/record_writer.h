@@ -1,4 +1,4 @@
-// Writing a declared record (commands/record_reader.h) without a hand-written writer: its
+// Writing a declared record (support/records/record_reader.h) without a hand-written writer: its
 // members in declared order under their declared names, each by its own writer, in the form of
 // the JsonWriter. A hand-written `write_json` for the same record, in the record's namespace,
 // takes precedence, for records whose written shape differs from what is read.
@@ -6,8 +6,8 @@
 
 #include <tuple>
 
-#include "commands/record_reader.h"
 #include "support/json_writer.h"
+#include "support/records/record_reader.h"
 
 namespace qv {
 

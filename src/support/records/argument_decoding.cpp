@@ -1,8 +1,8 @@
-#include "commands/argument_decoding.h"
+#include "support/records/argument_decoding.h"
 
 #include <fmt/format.h>
 
-namespace qv::commands {
+namespace qv {
 
 std::string invalid_args_message(const ArgumentContext& context, std::string_view detail) {
   return fmt::format("invalid args `{}` for command `{}`: {}", context.key, context.command,
@@ -43,4 +43,4 @@ Result<std::vector<std::uint8_t>> decode_byte_list_arg(const ArgumentContext& co
   return decode_required_arg<std::vector<std::uint8_t>>(context);
 }
 
-}  // namespace qv::commands
+}  // namespace qv

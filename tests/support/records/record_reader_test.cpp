@@ -1,4 +1,4 @@
-#include "commands/record_reader.h"
+#include "support/records/record_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/record_writer.h"
+#include "support/records/record_writer.h"
 
 namespace sample {
 

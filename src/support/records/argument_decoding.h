@@ -8,7 +8,7 @@
 // and with the reader's invalid-type message on `null`. Nothing is trimmed, coerced or repaired.
 //
 // Records (the `input`, `profile`, `skill` arguments) are declared once with `describe_record`
-// (commands/record_reader.h) and decoded with `decode_record_arg<Record>`:
+// (support/records/record_reader.h) and decoded with `decode_record_arg<Record>`:
 //
 //   auto input = QV_TRY(decode_record_arg<SaveDocumentInput>({"save_document", "input", payload}));
 //
@@ -24,12 +24,12 @@
 #include <variant>
 #include <vector>
 
-#include "commands/record_reader.h"
 #include "support/json_enum.h"
 #include "support/json_value.h"
+#include "support/records/record_reader.h"
 #include "support/result.h"
 
-namespace qv::commands {
+namespace qv {
 
 using RawBytesPayload = std::vector<std::uint8_t>;
 using CommandPayload = std::variant<JsonValue, RawBytesPayload>;
@@ -95,4 +95,4 @@ Result<std::optional<E>> decode_optional_enum_arg(const ArgumentContext& context
   return decode_optional_arg<E>(context);
 }
 
-}  // namespace qv::commands
+}  // namespace qv

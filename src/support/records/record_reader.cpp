@@ -1,4 +1,4 @@
-#include "commands/record_reader.h"
+#include "support/records/record_reader.h"
 
 #include <set>
 

@@ -31,7 +31,7 @@
 //
 //   auto from_file = qv::read_json_text_as<WorkspaceWebdavSettings>(text);
 //   auto from_args = qv::read_json_value_as<WorkspaceWebdavSettings>(value);
-//   std::string file = qv::write_indented_json(settings);  // with commands/record_writer.h
+//   std::string file = qv::write_indented_json(settings);  // with support/records/record_writer.h
 //
 // Absence rules: `member` has no default: absent from an object it is "missing field `name`",
 // except that a std::optional member then holds nothing; an array that ends before it is the
