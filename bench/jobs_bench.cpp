@@ -34,8 +34,8 @@ struct BenchWorkspace : bench::BenchWorkspace {
   BenchWorkspace() : bench::BenchWorkspace("jobs") {}
 };
 
-commands::JobsSavePostingsInput postings(int count, int first = 0) {
-  commands::JobsSavePostingsInput input;
+jobs::JobsSavePostingsInput postings(int count, int first = 0) {
+  jobs::JobsSavePostingsInput input;
   for (int i = first; i < first + count; ++i) {
     input.items.push_back({{"id", fmt::format("job-{}", i)},
                            {"title", fmt::format("软件工程师 {}", i)},
@@ -57,7 +57,7 @@ void BM_ListLibrary200Of10000(benchmark::State& state) {
   for (int batch = 0; batch < 40; ++batch) {
     must(jobs::jobs_save_postings(postings(250, batch * 250), workspace.app));
   }
-  commands::JobsLibraryInput filter;
+  jobs::JobsLibraryInput filter;
   filter.limit = 200;
   for (auto _ : state) {
     auto page = must(jobs::jobs_list_library(filter, workspace.app));
@@ -132,7 +132,7 @@ void add_matches(BenchWorkspace& workspace) {
 }
 
 void BM_Delete200PostingsAmong50000Matches(benchmark::State& state) {
-  commands::JobsDeleteJobsInput input;
+  jobs::JobsDeleteJobsInput input;
   for (int i = 0; i < 200; ++i) input.ids.push_back(fmt::format("job-{}", i * 2));
   for (auto _ : state) {
     state.PauseTiming();

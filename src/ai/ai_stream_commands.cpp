@@ -16,21 +16,21 @@ RelayAccess platform_relay_access() {
 }  // namespace
 
 Result<AiStreamStart> start_ai_prompt_stream(AiStreamCancelRegistry& registry,
-                                             const commands::StartAiPromptStreamInput& input,
+                                             const StartAiPromptStreamInput& input,
                                              app::AppHandle& app) {
   const std::filesystem::path root = QV_TRY(workspace::resolve_workspace_root());
   return begin_ai_prompt_stream(app, root, registry, input, platform_relay_access());
 }
 
 Result<AiStreamStart> jobs_run_json_stream(AiStreamCancelRegistry& registry,
-                                           const commands::StartJobsJsonStreamInput& input,
+                                           const StartJobsJsonStreamInput& input,
                                            app::AppHandle& app) {
   QV_TRY_STATUS(workspace::resolve_workspace_root());
   return begin_jobs_json_stream(app, registry, input, platform_relay_access());
 }
 
 Result<AiStreamStart> parse_markdown_resume_stream(
-    AiStreamCancelRegistry& registry, const commands::StartMarkdownResumeStreamInput& input,
+    AiStreamCancelRegistry& registry, const StartMarkdownResumeStreamInput& input,
     app::AppHandle& app) {
   QV_TRY_STATUS(workspace::resolve_workspace_root());
   return begin_markdown_resume_stream(app, registry, input, platform_relay_access());

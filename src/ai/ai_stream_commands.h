@@ -4,26 +4,24 @@
 // answer itself follows as "desktop://ai-stream" events.
 #pragma once
 
+#include "ai/ai_inputs.h"
 #include "ai/ai_stream_events.h"
 #include "ai/stream_cancel_registry.h"
 #include "app/app_handle.h"
-#include "commands/inputs/ai_inputs.h"
-#include "commands/inputs/document_inputs.h"
-#include "commands/inputs/job_inputs.h"
 #include "support/result.h"
 
 namespace qv::ai {
 
 Result<AiStreamStart> start_ai_prompt_stream(AiStreamCancelRegistry& registry,
-                                             const commands::StartAiPromptStreamInput& input,
+                                             const StartAiPromptStreamInput& input,
                                              app::AppHandle& app);
 
 Result<AiStreamStart> jobs_run_json_stream(AiStreamCancelRegistry& registry,
-                                           const commands::StartJobsJsonStreamInput& input,
+                                           const StartJobsJsonStreamInput& input,
                                            app::AppHandle& app);
 
 Result<AiStreamStart> parse_markdown_resume_stream(
-    AiStreamCancelRegistry& registry, const commands::StartMarkdownResumeStreamInput& input,
+    AiStreamCancelRegistry& registry, const StartMarkdownResumeStreamInput& input,
     app::AppHandle& app);
 
 }  // namespace qv::ai

@@ -56,7 +56,7 @@ std::string stream_request_id(const std::optional<std::string>& requested) {
 Result<AiStreamStart> begin_ai_prompt_stream(app::AppHandle& app,
                                              const std::filesystem::path& workspace_root,
                                              AiStreamCancelRegistry& registry,
-                                             const commands::StartAiPromptStreamInput& input,
+                                             const StartAiPromptStreamInput& input,
                                              RelayAccess relay) {
   AiStreamStart start = QV_TRY(new_stream_start(input.prompt, input.request_id));
   const std::optional<std::string> model = workspace::platform_model_setting(workspace_root);
@@ -91,7 +91,7 @@ std::string jobs_stream_scope(const std::optional<std::string>& scope) {
 }
 
 Result<AiStreamStart> begin_jobs_json_stream(app::AppHandle& app, AiStreamCancelRegistry& registry,
-                                             const commands::StartJobsJsonStreamInput& input,
+                                             const StartJobsJsonStreamInput& input,
                                              RelayAccess relay) {
   AiStreamStart start = QV_TRY(new_stream_start(input.prompt, input.request_id));
   // The model is looked up again here; without a workspace the relay picks its default.

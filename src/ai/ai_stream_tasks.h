@@ -6,12 +6,11 @@
 
 #include <filesystem>
 
+#include "ai/ai_inputs.h"
 #include "ai/ai_stream_events.h"
 #include "ai/relay_round.h"
 #include "ai/stream_cancel_registry.h"
 #include "app/app_handle.h"
-#include "commands/inputs/ai_inputs.h"
-#include "commands/inputs/job_inputs.h"
 #include "support/result.h"
 
 namespace qv::ai {
@@ -24,12 +23,12 @@ std::string stream_request_id(const std::optional<std::string>& requested);
 Result<AiStreamStart> begin_ai_prompt_stream(app::AppHandle& app,
                                              const std::filesystem::path& workspace_root,
                                              AiStreamCancelRegistry& registry,
-                                             const commands::StartAiPromptStreamInput& input,
+                                             const StartAiPromptStreamInput& input,
                                              RelayAccess relay);
 
 // The jobs feature's JSON stream; its caller has resolved the workspace folder already.
 Result<AiStreamStart> begin_jobs_json_stream(app::AppHandle& app, AiStreamCancelRegistry& registry,
-                                             const commands::StartJobsJsonStreamInput& input,
+                                             const StartJobsJsonStreamInput& input,
                                              RelayAccess relay);
 
 // The output limit of a jobs answer: 4,096 unless asked, and within 512 to 16,000.

@@ -62,7 +62,7 @@ Result<std::string> parse_resume_answer(const MarkdownResumeStream& stream,
 
 Result<AiStreamStart> begin_markdown_resume_stream(
     app::AppHandle& app, AiStreamCancelRegistry& registry,
-    const commands::StartMarkdownResumeStreamInput& input, RelayAccess relay) {
+    const StartMarkdownResumeStreamInput& input, RelayAccess relay) {
   const std::string_view content = support::trim_unicode_whitespace(input.content);
   if (content.size() < kMinResumeBytes) return failure(std::string(kResumeTooShortMessage));
   AiStreamStart start;

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <string>
 
+#include "ai/ai_inputs.h"
 #include "ai/ai_stream_events.h"
 #include "ai/relay_round.h"
 #include "ai/stream_cancel_registry.h"
 #include "app/app_handle.h"
-#include "commands/inputs/document_inputs.h"
 #include "support/result.h"
 
 namespace qv::ai {
@@ -37,7 +37,7 @@ struct MarkdownResumeStream {
 // Checks the content and starts the task; the workspace folder is resolved by the caller.
 Result<AiStreamStart> begin_markdown_resume_stream(
     app::AppHandle& app, AiStreamCancelRegistry& registry,
-    const commands::StartMarkdownResumeStreamInput& input, RelayAccess relay);
+    const StartMarkdownResumeStreamInput& input, RelayAccess relay);
 
 // The task's whole work; its outcome is only the events it emits.
 void run_markdown_resume_stream_task(app::AppHandle& app, AiStreamCancelRegistry& registry,

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai_inputs.h"
 #include "ai/provider_http.h"
 #include "app/app_handle.h"
-#include "commands/inputs/ai_inputs.h"
 #include "platform/credential_store.h"
 #include "platform/secret_service_credential_store.h"
 #include "support/json_value.h"
@@ -16,8 +16,6 @@
 #include "support/result.h"
 
 namespace qv::ai {
-
-using commands::FetchAiModelsInput;
 
 struct AiModelList {
   std::string provider;

@@ -105,7 +105,7 @@ ProviderCall resume_parse_call(const ResolvedProviderRequest& resolved,
 }  // namespace
 
 Result<documents::ParsedResumeDocument> parse_resume_with_provider(
-    const std::filesystem::path& workspace_root, const commands::ParseMarkdownResumeInput& input,
+    const std::filesystem::path& workspace_root, const ParseMarkdownResumeInput& input,
     const ProviderClient& client, platform::CredentialStore& store) {
   const std::string_view content = support::trim_unicode_whitespace(input.content);
   if (content.size() < kMinResumeBytes) return failure(std::string(kResumeTooShortMessage));

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
+#include "ai/ai_inputs.h"
 #include "ai/provider_http.h"
-#include "commands/inputs/document_inputs.h"
 #include "platform/credential_store.h"
 #include "platform/secret_service_credential_store.h"
 #include "storage/documents/parsed_resume_document.h"
@@ -19,7 +19,7 @@ namespace qv::ai {
 // Checks the length, resolves the provider, sends the parser messages and converts the answer;
 // one message for every failure.
 Result<documents::ParsedResumeDocument> parse_resume_with_provider(
-    const std::filesystem::path& workspace_root, const commands::ParseMarkdownResumeInput& input,
+    const std::filesystem::path& workspace_root, const ParseMarkdownResumeInput& input,
     const ProviderClient& client = kCompletionClient,
     platform::CredentialStore& store = platform::system_credential_store());
 

@@ -8,14 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "ai/ai_inputs.h"
 #include "app/app_handle.h"
-#include "commands/inputs/ai_inputs.h"
 #include "support/result.h"
 #include "workspace/settings_document.h"
 
 namespace qv::ai {
-
-using commands::ProviderConfigUpdateInput;
 
 // Looked up by the exact id; "anthropic", "gemini" and "orcarouter" have their own, every other
 // text gets OpenAI's.

@@ -43,8 +43,8 @@ JsonValue text_message(std::string_view role, std::string_view content) {
   return JsonValue{{"content", content}, {"role", role}};
 }
 
-std::string_view role_name(commands::AiConversationRole role) {
-  return role == commands::AiConversationRole::assistant ? "assistant" : "user";
+std::string_view role_name(AiConversationRole role) {
+  return role == AiConversationRole::assistant ? "assistant" : "user";
 }
 
 JsonValue request_content(const std::string& masked_prompt, const std::vector<std::string>& images,
@@ -177,7 +177,7 @@ std::vector<JsonValue> build_stream_messages(const AiStreamParams& params, bool 
     const std::string_view system = support::trim_unicode_whitespace(*params.system_prompt);
     if (!system.empty()) messages.push_back(text_message("system", system));
   }
-  for (const commands::DesktopAiConversationMessage& turn : params.conversation) {
+  for (const DesktopAiConversationMessage& turn : params.conversation) {
     const std::string_view content = support::trim_unicode_whitespace(turn.content);
     if (!content.empty()) messages.push_back(text_message(role_name(turn.role), content));
   }

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai_inputs.h"
 #include "ai/relay_round.h"
 #include "ai/stream_cancel_registry.h"
 #include "app/app_handle.h"
-#include "commands/inputs/ai_inputs.h"
 #include "pii/pii_masking.h"
 #include "support/json_value.h"
 #include "support/result.h"
@@ -27,7 +27,7 @@ namespace qv::ai {
 struct AiStreamParams {
   std::string prompt;
   std::optional<std::string> system_prompt;
-  std::vector<commands::DesktopAiConversationMessage> conversation;
+  std::vector<DesktopAiConversationMessage> conversation;
   std::vector<std::string> images;
   bool images_allowed = false;
   std::optional<std::string> scenario;

@@ -45,13 +45,13 @@ Result<std::string> read_pdf_resume_text(const std::string& file_path) {
 }
 
 Result<documents::ParsedResumeDocument> parse_markdown_resume(
-    const commands::ParseMarkdownResumeInput& input, app::AppHandle&) {
+    const ParseMarkdownResumeInput& input, app::AppHandle&) {
   const auto root = QV_TRY(workspace::resolve_workspace_root());
   return parse_resume_with_provider(root, input);
 }
 
 Result<documents::ParsedResumeDocument> parse_pdf_resume(
-    const commands::ParsePdfResumeInput& input, app::AppHandle&) {
+    const ParsePdfResumeInput& input, app::AppHandle&) {
   const auto root = QV_TRY(workspace::resolve_workspace_root());
   std::string text = QV_TRY(read_pdf_resume_text(input.file_path));
   return parse_resume_with_provider(

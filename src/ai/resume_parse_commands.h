@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "ai/ai_inputs.h"
 #include "app/app_handle.h"
-#include "commands/inputs/document_inputs.h"
 #include "storage/documents/parsed_resume_document.h"
 #include "support/result.h"
 
@@ -23,8 +23,8 @@ inline constexpr std::uintmax_t kMaxResumePdfBytes = 10u * 1024u * 1024u;
 Result<std::string> read_pdf_resume_text(const std::string& file_path);
 
 Result<documents::ParsedResumeDocument> parse_markdown_resume(
-    const commands::ParseMarkdownResumeInput& input, app::AppHandle& app);
+    const ParseMarkdownResumeInput& input, app::AppHandle& app);
 Result<documents::ParsedResumeDocument> parse_pdf_resume(
-    const commands::ParsePdfResumeInput& input, app::AppHandle& app);
+    const ParsePdfResumeInput& input, app::AppHandle& app);
 
 }  // namespace qv::ai

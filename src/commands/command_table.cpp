@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ai/ai_inputs.h"
 #include "ai/ai_stream_commands.h"
 #include "ai/connectivity_tests.h"
 #include "ai/model_lists.h"
@@ -9,21 +10,17 @@
 #include "ai/resume_parse_commands.h"
 #include "app/app_update_commands.h"
 #include "commands/command_handler.h"
-#include "commands/inputs/ai_inputs.h"
-#include "commands/inputs/document_inputs.h"
-#include "commands/inputs/job_inputs.h"
-#include "commands/inputs/platform_inputs.h"
-#include "commands/inputs/settings_inputs.h"
-#include "commands/inputs/skill_inputs.h"
 #include "commands/shell_commands.h"
 #include "entitlement/announcements.h"
 #include "entitlement/binding_commands.h"
 #include "entitlement/credit_commands.h"
 #include "entitlement/heartbeat.h"
 #include "entitlement/platform_commands.h"
+#include "entitlement/platform_inputs.h"
 #include "entitlement/remote_config.h"
 #include "importer/importer_commands.h"
 #include "importer/legacy_import_contract.h"
+#include "jobs/job_inputs.h"
 #include "jobs/job_library.h"
 #include "jobs/job_matches.h"
 #include "jobs/job_text.h"
@@ -36,21 +33,25 @@
 #include "pdf/template_validation_export.h"
 #include "pdf/template_validation_snapshot.h"
 #include "release/release_readiness.h"
+#include "skills/skill_inputs.h"
 #include "skills/skill_package.h"
 #include "skills/skill_settings.h"
 #include "skills/skill_store.h"
 #include "storage/documents/analysis_records.h"
 #include "storage/documents/career_profile.h"
 #include "storage/documents/document_commands.h"
+#include "storage/documents/document_inputs.h"
 #include "storage/storage_snapshot.h"
 #include "sync/connection_test.h"
 #include "sync/snapshot_restore.h"
 #include "sync/snapshot_upload.h"
 #include "sync/webdav_settings.h"
+#include "sync/webdav_settings_input.h"
 #include "workspace/domain_contract_summary.h"
 #include "workspace/recovery_commands.h"
 #include "workspace/settings_commands.h"
 #include "workspace/settings_document_json.h"
+#include "workspace/settings_inputs.h"
 #include "workspace/vault_commands.h"
 #include "workspace/workspace_bootstrap.h"
 
@@ -63,6 +64,42 @@ constexpr PageAccess kPage = PageAccess::kAllowed;
 constexpr PageAccess kHostOnly = PageAccess::kHostOnly;
 constexpr bool kUi = true;  // the interface calls it
 constexpr bool kNoUi = false;
+
+// The input records the rows read, each declared beside the bodies that run it.
+using ai::FetchAiModelsInput;
+using ai::ParseMarkdownResumeInput;
+using ai::ParsePdfResumeInput;
+using ai::ProviderConfigUpdateInput;
+using ai::StartAiPromptStreamInput;
+using ai::StartJobsJsonStreamInput;
+using ai::StartMarkdownResumeStreamInput;
+using documents::CareerProfile;
+using documents::CreateDocumentInput;
+using documents::ImportDocumentInput;
+using documents::ListAiAnalysisRecordsInput;
+using documents::SaveAiAnalysisRecordInput;
+using documents::SaveDocumentInput;
+using documents::UpdateDocumentInput;
+using entitlement::PlatformSettingsUpdateInput;
+using jobs::JobsAiJsonInput;
+using jobs::JobsDeleteJobsInput;
+using jobs::JobsFindMatchInput;
+using jobs::JobsLibraryInput;
+using jobs::JobsListMatchesInput;
+using jobs::JobsNcssFetchInput;
+using jobs::JobsSaveMatchInput;
+using jobs::JobsSaveParsedInput;
+using jobs::JobsSavePostingsInput;
+using jobs::JobsSaveRawTextInput;
+using jobs::JobsSaveTailoredInput;
+using jobs::JobsWebFetchInput;
+using jobs::JobsWebSearchInput;
+using skills::SetDefaultSkillSelectionInput;
+using skills::Skill;
+using sync::WebdavSettingsUpdateInput;
+using workspace::PrivacySettingsUpdateInput;
+using workspace::SecretValueWriteInput;
+using workspace::WorkspaceAppearanceSettingsUpdateInput;
 
 // One row per command, in the order of the app's permission: name, way, page access, whether
 // the interface calls it, and the handler with the arguments in reading order.

@@ -112,7 +112,7 @@ PlatformResult<PlatformAccount> platform_account() {
 DeviceRecoveryStatus get_device_recovery_status() { return current_device_recovery_status(); }
 
 Result<workspace::WorkspaceSettingsDocument> platform_settings_update(
-    const commands::PlatformSettingsUpdateInput& input) {
+    const PlatformSettingsUpdateInput& input) {
   const auto root = QV_TRY(workspace::resolve_workspace_root());
   const bool reset_needed =
       input.base_url && !support::trim_unicode_whitespace(*input.base_url).empty();

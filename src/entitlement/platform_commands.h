@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "commands/inputs/platform_inputs.h"
 #include "entitlement/device_identity.h"
 #include "entitlement/device_recovery_status.h"
 #include "entitlement/identity_source.h"
 #include "entitlement/platform_error.h"
+#include "entitlement/platform_inputs.h"
 #include "support/json_value.h"
 #include "support/json_writer.h"
 #include "support/result.h"
@@ -65,6 +65,6 @@ DeviceRecoveryStatus get_device_recovery_status();
 // https or loopback http, else nothing is written. A new non-empty address empties the cached
 // identity state.
 Result<workspace::WorkspaceSettingsDocument> platform_settings_update(
-    const commands::PlatformSettingsUpdateInput& input);
+    const PlatformSettingsUpdateInput& input);
 
 }  // namespace qv::entitlement

@@ -184,7 +184,7 @@ Status write_vault_files(const fs::path& workspace_root, const Conversion& conve
   return write_file_atomically(workspace::vault_fallback_path(workspace_root), *text);
 }
 
-Status journalled_write(const fs::path& workspace_root, const commands::SecretValueWriteInput& write,
+Status journalled_write(const fs::path& workspace_root, const workspace::SecretValueWriteInput& write,
                         VaultWriteJournal& journal, platform::CredentialStore& store) {
   const std::string target = workspace::vault_credential_target(write.key);
   auto before = QV_TRY(platform::credential_manager_read(store, target));

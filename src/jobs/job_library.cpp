@@ -34,7 +34,7 @@ struct LibraryFilter {
   std::int64_t limit = 100;
 };
 
-LibraryFilter normalise_filter(const commands::JobsLibraryInput& input) {
+LibraryFilter normalise_filter(const JobsLibraryInput& input) {
   auto trimmed = [](const std::optional<std::string>& text, std::string_view absent) {
     return text ? std::string(support::trim_unicode_whitespace(*text)) : std::string(absent);
   };
@@ -89,7 +89,7 @@ Result<std::int64_t> delete_posting(sqlite3* connection, sqlite3_stmt* statement
 
 }  // namespace
 
-Result<std::uint32_t> jobs_save_postings(const commands::JobsSavePostingsInput& input,
+Result<std::uint32_t> jobs_save_postings(const JobsSavePostingsInput& input,
                                          app::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const std::int64_t now = QV_TRY(now_epoch_ms());
@@ -130,7 +130,7 @@ Result<std::uint32_t> jobs_save_postings(const commands::JobsSavePostingsInput& 
   return count;
 }
 
-Result<JobsLibraryPage> jobs_list_library(const commands::JobsLibraryInput& input,
+Result<JobsLibraryPage> jobs_list_library(const JobsLibraryInput& input,
                                           app::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const LibraryFilter filter = normalise_filter(input);
@@ -165,7 +165,7 @@ Result<bool> jobs_delete_job(const std::string& job_id, app::AppHandle& app) {
   return *deleted > 0;
 }
 
-Result<std::uint32_t> jobs_delete_jobs(const commands::JobsDeleteJobsInput& input,
+Result<std::uint32_t> jobs_delete_jobs(const JobsDeleteJobsInput& input,
                                        app::AppHandle& app) {
   if (input.ids.empty()) return 0u;
   auto connection = QV_TRY(storage::open_workspace_database(app));

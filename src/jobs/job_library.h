@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/app_handle.h"
-#include "commands/inputs/job_inputs.h"
+#include "jobs/job_inputs.h"
 #include "jobs/job_records.h"
 #include "support/result.h"
 
@@ -16,10 +16,10 @@ namespace qv::jobs {
 
 // Writes every item with an id in one transaction, all with one clock reading, and answers how
 // many were written; a failure of any item leaves the library as it was.
-Result<std::uint32_t> jobs_save_postings(const commands::JobsSavePostingsInput& input,
+Result<std::uint32_t> jobs_save_postings(const JobsSavePostingsInput& input,
                                          app::AppHandle& app);
 
-Result<JobsLibraryPage> jobs_list_library(const commands::JobsLibraryInput& input,
+Result<JobsLibraryPage> jobs_list_library(const JobsLibraryInput& input,
                                           app::AppHandle& app);
 
 Result<std::optional<JobPosting>> jobs_get_job(const std::string& job_id, app::AppHandle& app);
@@ -27,7 +27,7 @@ Result<std::optional<JobPosting>> jobs_get_job(const std::string& job_id, app::A
 Result<bool> jobs_delete_job(const std::string& job_id, app::AppHandle& app);
 
 // All ids in one transaction; answers how many postings were deleted.
-Result<std::uint32_t> jobs_delete_jobs(const commands::JobsDeleteJobsInput& input,
+Result<std::uint32_t> jobs_delete_jobs(const JobsDeleteJobsInput& input,
                                        app::AppHandle& app);
 
 }  // namespace qv::jobs

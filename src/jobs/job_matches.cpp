@@ -60,7 +60,7 @@ Result<std::vector<JobMatch>> query_matches(sqlite3* connection, std::string_vie
 
 }  // namespace
 
-Result<std::string> jobs_save_match(const commands::JobsSaveMatchInput& input,
+Result<std::string> jobs_save_match(const JobsSaveMatchInput& input,
                                     app::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const std::int64_t now = QV_TRY(now_epoch_ms());
@@ -76,7 +76,7 @@ Result<std::string> jobs_save_match(const commands::JobsSaveMatchInput& input,
   return std::move(**saved);
 }
 
-Result<void> jobs_save_tailored(const commands::JobsSaveTailoredInput& input, app::AppHandle& app) {
+Result<void> jobs_save_tailored(const JobsSaveTailoredInput& input, app::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const std::int64_t now = QV_TRY(now_epoch_ms());
   const std::string new_id = new_uuid_v4();
@@ -91,7 +91,7 @@ Result<void> jobs_save_tailored(const commands::JobsSaveTailoredInput& input, ap
   return {};
 }
 
-Result<std::optional<JobMatch>> jobs_find_match(const commands::JobsFindMatchInput& input,
+Result<std::optional<JobMatch>> jobs_find_match(const JobsFindMatchInput& input,
                                                 app::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   auto matches = query_matches(connection.get(), "WHERE resume_id = ?1 AND job_id = ?2",
@@ -101,7 +101,7 @@ Result<std::optional<JobMatch>> jobs_find_match(const commands::JobsFindMatchInp
   return std::move(matches->front());
 }
 
-Result<std::vector<JobMatch>> jobs_list_matches(const commands::JobsListMatchesInput& input,
+Result<std::vector<JobMatch>> jobs_list_matches(const JobsListMatchesInput& input,
                                                 app::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   auto matches =

@@ -8,22 +8,22 @@
 #include <vector>
 
 #include "app/app_handle.h"
-#include "commands/inputs/job_inputs.h"
+#include "jobs/job_inputs.h"
 #include "jobs/job_records.h"
 #include "support/result.h"
 
 namespace qv::jobs {
 
 // Answers the row's id: new when inserted, the stored one when updated.
-Result<std::string> jobs_save_match(const commands::JobsSaveMatchInput& input, app::AppHandle& app);
+Result<std::string> jobs_save_match(const JobsSaveMatchInput& input, app::AppHandle& app);
 
-Result<void> jobs_save_tailored(const commands::JobsSaveTailoredInput& input, app::AppHandle& app);
+Result<void> jobs_save_tailored(const JobsSaveTailoredInput& input, app::AppHandle& app);
 
-Result<std::optional<JobMatch>> jobs_find_match(const commands::JobsFindMatchInput& input,
+Result<std::optional<JobMatch>> jobs_find_match(const JobsFindMatchInput& input,
                                                 app::AppHandle& app);
 
 // Newest first.
-Result<std::vector<JobMatch>> jobs_list_matches(const commands::JobsListMatchesInput& input,
+Result<std::vector<JobMatch>> jobs_list_matches(const JobsListMatchesInput& input,
                                                 app::AppHandle& app);
 
 }  // namespace qv::jobs

@@ -34,7 +34,7 @@ std::uint32_t jobs_max_tokens(std::optional<std::uint32_t> requested) {
   return requested ? std::clamp<std::uint32_t>(*requested, 512, 16000) : 4096;
 }
 
-Result<JsonValue> jobs_run_json(const commands::JobsAiJsonInput& input) {
+Result<JsonValue> jobs_run_json(const JobsAiJsonInput& input) {
   QV_TRY_STATUS(workspace::resolve_workspace_root());
   // A blank prompt would still be charged for; it is refused before anything is sent.
   if (support::trim_unicode_whitespace(input.prompt).empty()) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/inputs/job_inputs.h"
+#include "jobs/job_inputs.h"
 #include "support/json_value.h"
 #include "support/result.h"
 
@@ -18,6 +18,6 @@ inline constexpr std::string_view kBlankPromptMessage = "prompt is required for 
 // The token limit of a jobs run: 4096 when none is given, else kept within 512..16000.
 std::uint32_t jobs_max_tokens(std::optional<std::uint32_t> requested);
 
-Result<JsonValue> jobs_run_json(const commands::JobsAiJsonInput& input);
+Result<JsonValue> jobs_run_json(const JobsAiJsonInput& input);
 
 }  // namespace qv::jobs

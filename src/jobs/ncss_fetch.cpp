@@ -84,7 +84,7 @@ http::Request ncss_request(const url::Url& address) {
   return request;
 }
 
-Result<NcssFetchResult> jobs_fetch_ncss(const commands::JobsNcssFetchInput& input) {
+Result<NcssFetchResult> jobs_fetch_ncss(const JobsNcssFetchInput& input) {
   if (!ncss_site_configured()) return failure(std::string(kNcssSiteNotConfigured));
   const url::Url address = QV_TRY(check_ncss_job_api_url(input.url));
   auto reply = http::exchange(ncss_request(address));

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/inputs/job_inputs.h"
+#include "jobs/job_inputs.h"
 #include "support/http_client.h"
 #include "support/json_writer.h"
 #include "support/result.h"
@@ -43,6 +43,6 @@ Result<url::Url> check_ncss_job_api_url(std::string_view text);
 // redirects answered rather than followed, and the body capped.
 http::Request ncss_request(const url::Url& address);
 
-Result<NcssFetchResult> jobs_fetch_ncss(const commands::JobsNcssFetchInput& input);
+Result<NcssFetchResult> jobs_fetch_ncss(const JobsNcssFetchInput& input);
 
 }  // namespace qv::jobs

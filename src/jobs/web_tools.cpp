@@ -13,7 +13,7 @@ constexpr std::string_view kTestQuery = "高校 招聘 site:edu.cn";
 
 }  // namespace
 
-entitlement::WebToolResult jobs_web_search(const commands::JobsWebSearchInput& input) {
+entitlement::WebToolResult jobs_web_search(const JobsWebSearchInput& input) {
   const std::string_view query = support::trim_unicode_whitespace(input.query);
   if (query.empty()) return {.status = 0, .body = "", .error_code = "bad_request"};
   const std::uint32_t count = input.count ? std::clamp<std::uint32_t>(*input.count, 1, 50) : 20;
@@ -23,7 +23,7 @@ entitlement::WebToolResult jobs_web_search(const commands::JobsWebSearchInput& i
   return entitlement::platform_proxy_post("/v1/ai/search", body);
 }
 
-Result<entitlement::WebToolResult> jobs_web_fetch(const commands::JobsWebFetchInput& input) {
+Result<entitlement::WebToolResult> jobs_web_fetch(const JobsWebFetchInput& input) {
   // The platform fetches, so the name is checked by its text only: resolving it here would say
   // nothing about what the platform's resolver finds.
   const url::Url address =

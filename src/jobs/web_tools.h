@@ -3,8 +3,8 @@
 #pragma once
 
 #include "ai/connectivity_tests.h"
-#include "commands/inputs/job_inputs.h"
 #include "entitlement/platform_proxy.h"
+#include "jobs/job_inputs.h"
 #include "support/result.h"
 
 namespace qv::jobs {
@@ -12,9 +12,9 @@ namespace qv::jobs {
 // The search's connectivity test answers as the providers' tests do.
 using ai::ConnectivityTestResult;
 
-entitlement::WebToolResult jobs_web_search(const commands::JobsWebSearchInput& input);
+entitlement::WebToolResult jobs_web_search(const JobsWebSearchInput& input);
 // Fails, with nothing sent, when the address does not pass the public-address guard.
-Result<entitlement::WebToolResult> jobs_web_fetch(const commands::JobsWebFetchInput& input);
+Result<entitlement::WebToolResult> jobs_web_fetch(const JobsWebFetchInput& input);
 ConnectivityTestResult jobs_test_web_search();
 
 std::string web_search_error_message(std::string_view error_code);

@@ -3,7 +3,7 @@
 #include "storage/sqlite.h"
 #include "support/json_column.h"
 
-namespace qv::commands {
+namespace qv::skills {
 
 void write_json(JsonWriter& out, const Skill& skill) {
   JsonObjectWriter object(out);
@@ -23,10 +23,6 @@ void write_json(JsonWriter& out, const Skill& skill) {
   object.member("createdAtEpochMs", skill.created_at_epoch_ms);
   object.member("updatedAtEpochMs", skill.updated_at_epoch_ms);
 }
-
-}  // namespace qv::commands
-
-namespace qv::skills {
 
 Result<Skill> read_skill_row(sqlite3_stmt* statement) {
   Skill skill;

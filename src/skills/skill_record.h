@@ -5,21 +5,15 @@
 
 #include <sqlite3.h>
 
-#include "commands/inputs/skill_inputs.h"
+#include "skills/skill_inputs.h"
 #include "support/json_writer.h"
 #include "support/result.h"
 
-namespace qv::commands {
+namespace qv::skills {
 
 // Beside the record so that argument-dependent lookup finds it. `author` and `icon` are always
 // written, null when absent.
 void write_json(JsonWriter& out, const Skill& skill);
-
-}  // namespace qv::commands
-
-namespace qv::skills {
-
-using commands::Skill;
 
 // The fifteen columns, in table order, as every skill query selects them.
 inline constexpr const char* kSkillColumns =

@@ -6,14 +6,12 @@
 #include <cstdint>
 
 #include "app/app_handle.h"
-#include "commands/inputs/skill_inputs.h"
+#include "skills/skill_inputs.h"
 #include "support/json_value.h"
 #include "support/json_writer.h"
 #include "support/result.h"
 
 namespace qv::skills {
-
-using commands::SetDefaultSkillSelectionInput;
 
 struct SkillSettings {
   JsonValue default_selections = JsonValue::object();

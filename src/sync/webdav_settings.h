@@ -12,13 +12,11 @@
 #include <string_view>
 
 #include "app/app_handle.h"
-#include "commands/inputs/settings_inputs.h"
 #include "support/json_writer.h"
 #include "support/result.h"
+#include "sync/webdav_settings_input.h"
 
 namespace qv::sync {
-
-using commands::WebdavSettingsUpdateInput;
 
 struct WebdavSyncStatus {
   bool configured = false;

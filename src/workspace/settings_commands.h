@@ -5,14 +5,11 @@
 #include <filesystem>
 
 #include "app/app_handle.h"
-#include "commands/inputs/settings_inputs.h"
 #include "support/result.h"
 #include "workspace/settings_document.h"
+#include "workspace/settings_inputs.h"
 
 namespace qv::workspace {
-
-using commands::PrivacySettingsUpdateInput;
-using commands::WorkspaceAppearanceSettingsUpdateInput;
 
 Result<WorkspaceSettingsDocument> get_workspace_settings_snapshot(app::AppHandle& app);
 

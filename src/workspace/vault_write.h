@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "commands/inputs/settings_inputs.h"
 #include "platform/credential_store.h"
 #include "platform/secret_service_credential_store.h"
 #include "support/result.h"
+#include "workspace/settings_inputs.h"
 #include "workspace/vault_inventory.h"
 
 namespace qv::workspace {
@@ -19,7 +19,6 @@ namespace qv::workspace {
 // The request to store or clear one secret: `key`, `provider` (a provider name for the
 // descriptor), `purpose` (a sentence for the descriptor) and `value` (empty after trimming:
 // clear). The record is read from command arguments by the command surface.
-using commands::SecretValueWriteInput;
 
 inline constexpr std::string_view kDefaultSecretPurpose = "Desktop AI runtime credential.";
 

@@ -12,10 +12,10 @@
 #include "commands/dispatcher.h"
 #include "support/json_reader.h"
 #include "test_support/app_fixture.h"
-#include "test_support/scripted_relay.h"
-#include "test_support/scoped_data_home.h"
-#include "workspace/settings_store.h"
 #include "test_support/json_text.h"
+#include "test_support/scoped_data_home.h"
+#include "test_support/scripted_relay.h"
+#include "workspace/settings_store.h"
 
 namespace {
 
@@ -61,8 +61,8 @@ struct StreamTasks : testing::Test {
   }
 };
 
-qv::commands::StartAiPromptStreamInput prompt_input(std::string prompt) {
-  qv::commands::StartAiPromptStreamInput input;
+qv::ai::StartAiPromptStreamInput prompt_input(std::string prompt) {
+  qv::ai::StartAiPromptStreamInput input;
   input.provider = "ignored";
   input.prompt = std::move(prompt);
   return input;
@@ -119,7 +119,7 @@ TEST_F(StreamTasks, ABlankPromptIsRefusedBeforeAnything) {
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), "prompt is required for native streaming");
 
-  qv::commands::StartJobsJsonStreamInput jobs{.system = "s", .prompt = "  \n"};
+  qv::ai::StartJobsJsonStreamInput jobs{.system = "s", .prompt = "  \n"};
   const auto jobs_refused = qv::ai::begin_jobs_json_stream(fixture.app(), registry, jobs,
                                                            relay.access());
   ASSERT_FALSE(jobs_refused);
@@ -145,7 +145,7 @@ TEST_F(StreamTasks, AJobsStreamClampsItsLimitAndKeepsOnlyJobsScopes) {
 
   set_platform_model("m-7");
   ScriptedRelay relay(RelayScript{.chunks = {kDone}});
-  const qv::commands::StartJobsJsonStreamInput input{
+  const qv::ai::StartJobsJsonStreamInput input{
       .system = "sys", .prompt = " raw prompt ", .max_tokens = 100, .request_id = "j-1",
       .scope = "jobs.match"};
   const auto start = qv::ai::begin_jobs_json_stream(fixture.app(), registry, input,

@@ -8,8 +8,8 @@
 #include "storage/documents/markdown_resume_prompt.h"
 #include "support/json_reader.h"
 #include "test_support/app_fixture.h"
-#include "test_support/scripted_relay.h"
 #include "test_support/json_text.h"
+#include "test_support/scripted_relay.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ struct MarkdownStream : testing::Test {
   qv::ai::AiStreamCancelRegistry& registry = *fixture.app().state.ai_stream_cancels;
 
   qv::Result<qv::ai::AiStreamStart> begin(ScriptedRelay& relay,
-                                          qv::commands::StartMarkdownResumeStreamInput input) {
+                                          qv::ai::StartMarkdownResumeStreamInput input) {
     return qv::ai::begin_markdown_resume_stream(fixture.app(), registry, input, relay.access());
   }
 

@@ -8,8 +8,8 @@
 
 #include "support/json_reader.h"
 #include "test_support/app_fixture.h"
-#include "test_support/scripted_relay.h"
 #include "test_support/json_text.h"
+#include "test_support/scripted_relay.h"
 
 namespace {
 
@@ -108,9 +108,9 @@ TEST(RelayChatStream, SendsTheTrimmedInstructionTheNonBlankTurnsAndThePromptLast
   EngineRun engine;
   AiStreamParams params = prompt("  rewrite this \n");
   params.system_prompt = "\t be brief  ";
-  params.conversation = {{qv::commands::AiConversationRole::user, " first "},
-                         {qv::commands::AiConversationRole::assistant, " \n\u3000"},
-                         {qv::commands::AiConversationRole::assistant, "answer"}};
+  params.conversation = {{qv::ai::AiConversationRole::user, " first "},
+                         {qv::ai::AiConversationRole::assistant, " \n\u3000"},
+                         {qv::ai::AiConversationRole::assistant, "answer"}};
   params.model = "m-2";
   ASSERT_TRUE(engine.run(relay, params));
   ASSERT_EQ(relay.requests().size(), 1u);

@@ -1,12 +1,11 @@
 // The AI commands' input records in their array form: members in declared order, the
 // defaulted ones at the end optional, nothing past the last.
-#include "commands/inputs/ai_inputs.h"
+#include "ai/ai_inputs.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "commands/inputs/job_inputs.h"
 #include "support/json_reader.h"
 #include "support/records/record_reader.h"
 
@@ -19,7 +18,7 @@ std::string read_error(const std::string& text) {
 }
 
 TEST(AiInputArrays, ThePromptStreamInputTakesElevenOrTwelveElements) {
-  using qv::commands::StartAiPromptStreamInput;
+  using qv::ai::StartAiPromptStreamInput;
   const std::string eleven =
       R"(["p","hello","doc-1",null,null,"req-1","sys",["img"],[["user","hi"]],true,900)";
   const auto short_form =
@@ -50,15 +49,15 @@ TEST(AiInputArrays, EachOtherInputReadsItsArrayForm) {
     const char* expected;
   };
   const Case cases[] = {
-      {"message", read_error<qv::commands::DesktopAiConversationMessage>(R"(["assistant","ok"])"),
+      {"message", read_error<qv::ai::DesktopAiConversationMessage>(R"(["assistant","ok"])"),
        ""},
-      {"short message", read_error<qv::commands::DesktopAiConversationMessage>(R"(["user"])"),
+      {"short message", read_error<qv::ai::DesktopAiConversationMessage>(R"(["user"])"),
        "invalid length 1, expected struct DesktopAiConversationMessage with 2 elements"},
-      {"jobs stream", read_error<qv::commands::StartJobsJsonStreamInput>(R"(["s","p",512,"r"])"),
+      {"jobs stream", read_error<qv::ai::StartJobsJsonStreamInput>(R"(["s","p",512,"r"])"),
        ""},
-      {"model list", read_error<qv::commands::FetchAiModelsInput>(R"(["openai",null,null])"), ""},
+      {"model list", read_error<qv::ai::FetchAiModelsInput>(R"(["openai",null,null])"), ""},
       {"provider config",
-       read_error<qv::commands::ProviderConfigUpdateInput>(
+       read_error<qv::ai::ProviderConfigUpdateInput>(
            R"(["openai","https://a.example","m",true,null,null,false])"),
        ""},
   };

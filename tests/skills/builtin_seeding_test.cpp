@@ -98,7 +98,7 @@ TEST_F(BuiltinSeeding, AFailureIsOneLineAndStartUpGoesOn) {
 // The prompts are product text that models were tuned against: any changed byte shows here.
 TEST(BuiltinSkills, CarryTheirPromptsByteForByteAndOneCapabilityForTheirScenario) {
   struct Case {
-    qv::Result<qv::commands::Skill> (*build)();
+    qv::Result<qv::skills::Skill> (*build)();
     const char* scenario;
     std::size_t lines;
     const char* sha256;

@@ -12,14 +12,11 @@
 #include <vector>
 
 #include "app/app_handle.h"
-#include "commands/inputs/document_inputs.h"
+#include "storage/documents/document_inputs.h"
 #include "support/json_writer.h"
 #include "support/result.h"
 
 namespace qv::documents {
-
-using commands::ListAiAnalysisRecordsInput;
-using commands::SaveAiAnalysisRecordInput;
 
 struct AiAnalysisRecord {
   std::string id;

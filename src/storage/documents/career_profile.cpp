@@ -6,7 +6,7 @@
 #include "support/clock.h"
 #include "support/records/record_reader.h"
 
-namespace qv::commands {
+namespace qv::documents {
 
 void write_json(JsonWriter& out, const CareerProfileModule& module) {
   JsonObjectWriter object(out);
@@ -24,10 +24,6 @@ void write_json(JsonWriter& out, const CareerProfile& profile) {
   object.member("modules", profile.modules);
   object.member("updatedAtEpochMs", profile.updated_at_epoch_ms);
 }
-
-}  // namespace qv::commands
-
-namespace qv::documents {
 
 Result<CareerProfile> parse_career_profile(std::string_view text) {
   return read_json_text_as<CareerProfile>(text);

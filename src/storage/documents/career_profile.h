@@ -7,23 +7,16 @@
 #include <string_view>
 
 #include "app/app_handle.h"
-#include "commands/inputs/document_inputs.h"
+#include "storage/documents/document_inputs.h"
 #include "support/json_writer.h"
 #include "support/result.h"
 
-namespace qv::commands {
+namespace qv::documents {
 
 // Compact, keys in record order, every key present; the members of `basics` and `items`
 // objects in ascending byte order of their keys.
 void write_json(JsonWriter& out, const CareerProfileModule& module);
 void write_json(JsonWriter& out, const CareerProfile& profile);
-
-}  // namespace qv::commands
-
-namespace qv::documents {
-
-using commands::CareerProfile;
-using commands::CareerProfileModule;
 
 // One profile from stored text: unknown keys dropped, a repeated known key, trailing text or
 // nesting of 128 levels refused.

@@ -13,19 +13,12 @@
 #include <vector>
 
 #include "app/app_handle.h"
-#include "commands/inputs/document_inputs.h"
+#include "storage/documents/document_inputs.h"
 #include "storage/documents/document_records.h"
 #include "support/json_value.h"
 #include "support/result.h"
 
 namespace qv::documents {
-
-using commands::CreateDocumentInput;
-using commands::ImportDocumentInput;
-using commands::ImportSectionInput;
-using commands::SaveDocumentInput;
-using commands::SaveDocumentSectionInput;
-using commands::UpdateDocumentInput;
 
 // The summaries as a JSON array, newest change first; `origin` (trimmed, ignored when blank)
 // filters by exact origin. Written straight from the rows: lists run to thousands of documents.

@@ -12,7 +12,7 @@
 #include "support/json_value.h"
 #include "support/records/record_reader.h"
 
-namespace qv::commands {
+namespace qv::documents {
 
 struct CreateDocumentInput {
   std::optional<std::string> title;
@@ -195,53 +195,4 @@ constexpr auto describe_record(std::type_identity<CareerProfile>) {
       defaulted_member("updatedAtEpochMs", &R::updated_at_epoch_ms));
 }
 
-struct StartMarkdownResumeStreamInput {
-  std::string content;
-  std::optional<std::string> provider;
-  std::optional<std::string> model;
-  std::optional<std::string> base_url;
-  std::optional<std::string> locale;
-  std::optional<std::string> request_id;
-  std::optional<std::string> source_kind;
-};
-
-constexpr auto describe_record(std::type_identity<StartMarkdownResumeStreamInput>) {
-  using R = StartMarkdownResumeStreamInput;
-  return record_description<R>(
-      "StartMarkdownResumeStreamInput", member("content", &R::content),
-      member("provider", &R::provider), member("model", &R::model),
-      member("baseUrl", &R::base_url), member("locale", &R::locale),
-      member("requestId", &R::request_id), defaulted_member("sourceKind", &R::source_kind));
-}
-
-struct ParseMarkdownResumeInput {
-  std::string content;
-  std::optional<std::string> provider;
-  std::optional<std::string> model;
-  std::optional<std::string> base_url;
-  std::optional<std::string> locale;
-};
-
-constexpr auto describe_record(std::type_identity<ParseMarkdownResumeInput>) {
-  using R = ParseMarkdownResumeInput;
-  return record_description<R>("ParseMarkdownResumeInput", member("content", &R::content),
-                               member("provider", &R::provider), member("model", &R::model),
-                               member("baseUrl", &R::base_url), member("locale", &R::locale));
-}
-
-struct ParsePdfResumeInput {
-  std::string file_path;
-  std::optional<std::string> provider;
-  std::optional<std::string> model;
-  std::optional<std::string> base_url;
-  std::optional<std::string> locale;
-};
-
-constexpr auto describe_record(std::type_identity<ParsePdfResumeInput>) {
-  using R = ParsePdfResumeInput;
-  return record_description<R>("ParsePdfResumeInput", member("filePath", &R::file_path),
-                               member("provider", &R::provider), member("model", &R::model),
-                               member("baseUrl", &R::base_url), member("locale", &R::locale));
-}
-
-}  // namespace qv::commands
+}  // namespace qv::documents

@@ -1,5 +1,6 @@
-// The input records of the AI commands (prompt streams, model lists, provider settings), read
-// from a call's arguments as a JSON object by member name or a JSON array in declared order.
+// The input records of the AI commands (prompt streams, model lists, provider settings, resume
+// parsing), read from a call's arguments as a JSON object by member name or a JSON array in
+// declared order.
 #pragma once
 
 #include <array>
@@ -11,7 +12,7 @@
 #include "support/json_enum.h"
 #include "support/records/record_reader.h"
 
-namespace qv::commands {
+namespace qv::ai {
 
 enum class AiConversationRole { user, assistant };
 
@@ -92,4 +93,69 @@ constexpr auto describe_record(std::type_identity<ProviderConfigUpdateInput>) {
       member("clearBaseUrl", &R::clear_base_url), member("clearModel", &R::clear_model));
 }
 
-}  // namespace qv::commands
+struct StartMarkdownResumeStreamInput {
+  std::string content;
+  std::optional<std::string> provider;
+  std::optional<std::string> model;
+  std::optional<std::string> base_url;
+  std::optional<std::string> locale;
+  std::optional<std::string> request_id;
+  std::optional<std::string> source_kind;
+};
+
+constexpr auto describe_record(std::type_identity<StartMarkdownResumeStreamInput>) {
+  using R = StartMarkdownResumeStreamInput;
+  return record_description<R>(
+      "StartMarkdownResumeStreamInput", member("content", &R::content),
+      member("provider", &R::provider), member("model", &R::model),
+      member("baseUrl", &R::base_url), member("locale", &R::locale),
+      member("requestId", &R::request_id), defaulted_member("sourceKind", &R::source_kind));
+}
+
+struct ParseMarkdownResumeInput {
+  std::string content;
+  std::optional<std::string> provider;
+  std::optional<std::string> model;
+  std::optional<std::string> base_url;
+  std::optional<std::string> locale;
+};
+
+constexpr auto describe_record(std::type_identity<ParseMarkdownResumeInput>) {
+  using R = ParseMarkdownResumeInput;
+  return record_description<R>("ParseMarkdownResumeInput", member("content", &R::content),
+                               member("provider", &R::provider), member("model", &R::model),
+                               member("baseUrl", &R::base_url), member("locale", &R::locale));
+}
+
+struct ParsePdfResumeInput {
+  std::string file_path;
+  std::optional<std::string> provider;
+  std::optional<std::string> model;
+  std::optional<std::string> base_url;
+  std::optional<std::string> locale;
+};
+
+constexpr auto describe_record(std::type_identity<ParsePdfResumeInput>) {
+  using R = ParsePdfResumeInput;
+  return record_description<R>("ParsePdfResumeInput", member("filePath", &R::file_path),
+                               member("provider", &R::provider), member("model", &R::model),
+                               member("baseUrl", &R::base_url), member("locale", &R::locale));
+}
+
+struct StartJobsJsonStreamInput {
+  std::string system;
+  std::string prompt;
+  std::optional<std::uint32_t> max_tokens;
+  std::optional<std::string> request_id;
+  std::optional<std::string> scope;
+};
+
+constexpr auto describe_record(std::type_identity<StartJobsJsonStreamInput>) {
+  using R = StartJobsJsonStreamInput;
+  return record_description<R>("StartJobsJsonStreamInput", member("system", &R::system),
+                               member("prompt", &R::prompt), member("maxTokens", &R::max_tokens),
+                               member("requestId", &R::request_id),
+                               defaulted_member("scope", &R::scope));
+}
+
+}  // namespace qv::ai

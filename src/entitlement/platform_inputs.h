@@ -7,7 +7,7 @@
 
 #include "support/records/record_reader.h"
 
-namespace qv::commands {
+namespace qv::entitlement {
 
 struct PlatformSettingsUpdateInput {
   std::optional<std::string> base_url;
@@ -21,4 +21,4 @@ constexpr auto describe_record(std::type_identity<PlatformSettingsUpdateInput>) 
                                defaulted_member("model", &R::model));
 }
 
-}  // namespace qv::commands
+}  // namespace qv::entitlement

@@ -10,7 +10,7 @@
 #include "support/json_value.h"
 #include "support/records/record_reader.h"
 
-namespace qv::commands {
+namespace qv::skills {
 
 struct Skill {
   std::string id;
@@ -60,4 +60,4 @@ constexpr auto describe_record(std::type_identity<SetDefaultSkillSelectionInput>
                                member("selection", &R::selection));
 }
 
-}  // namespace qv::commands
+}  // namespace qv::skills

@@ -10,7 +10,7 @@
 #include "support/json_value.h"
 #include "support/records/record_reader.h"
 
-namespace qv::commands {
+namespace qv::jobs {
 
 struct JobsSavePostingsInput {
   std::vector<JsonValue> items;
@@ -166,20 +166,4 @@ constexpr auto describe_record(std::type_identity<JobsAiJsonInput>) {
                                member("scope", &R::scope));
 }
 
-struct StartJobsJsonStreamInput {
-  std::string system;
-  std::string prompt;
-  std::optional<std::uint32_t> max_tokens;
-  std::optional<std::string> request_id;
-  std::optional<std::string> scope;
-};
-
-constexpr auto describe_record(std::type_identity<StartJobsJsonStreamInput>) {
-  using R = StartJobsJsonStreamInput;
-  return record_description<R>("StartJobsJsonStreamInput", member("system", &R::system),
-                               member("prompt", &R::prompt), member("maxTokens", &R::max_tokens),
-                               member("requestId", &R::request_id),
-                               defaulted_member("scope", &R::scope));
-}
-
-}  // namespace qv::commands
+}  // namespace qv::jobs
