@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/legacy_secure_settings.h"
+#include "importer/legacy_secure_settings.h"
 #include "importer/legacy_values.h"
 #include "platform/credential_store.h"
 #include "support/result.h"

@@ -1,4 +1,4 @@
-#include "commands/legacy_secure_settings.h"
+#include "importer/legacy_secure_settings.h"
 
 namespace qv {
 
