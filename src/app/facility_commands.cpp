@@ -19,7 +19,7 @@ Status open_url(AppHandle& app, const PermissionSet& permissions,
 
 bool invoke_facility_command(AppHandle& app, const PermissionSet& permissions,
                              std::string_view facility, std::string_view command,
-                             const std::string& args_json, const commands::Reply& reply) {
+                             const std::string& args_json, const Reply& reply) {
   if (facility == "process" && command == "restart") {
     app.shell.restart();
     return true;

@@ -10,7 +10,7 @@
 
 #include "app/app_handle.h"
 #include "app/permission_set.h"
-#include "commands/dispatcher.h"
+#include "support/call_reply.h"
 
 namespace qv::app {
 
@@ -18,6 +18,6 @@ namespace qv::app {
 // returns false without answering otherwise. `process|restart` is never answered.
 bool invoke_facility_command(AppHandle& app, const PermissionSet& permissions,
                              std::string_view facility, std::string_view command,
-                             const std::string& args_json, const commands::Reply& reply);
+                             const std::string& args_json, const Reply& reply);
 
 }  // namespace qv::app

@@ -4,18 +4,13 @@
 // a successful restore never answer: the program starts again first).
 #pragma once
 
-#include <functional>
-#include <string>
 #include <string_view>
 
 #include "app/app_handle.h"
+#include "support/call_reply.h"
 #include "support/records/argument_decoding.h"
-#include "support/result.h"
 
 namespace qv::commands {
-
-// Success carries compact JSON text; failure carries the message.
-using Reply = std::function<void(Result<std::string>)>;
 
 struct CommandCall {
   std::string_view name;  // the table's own name: it outlives every call

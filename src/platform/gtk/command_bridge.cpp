@@ -40,7 +40,7 @@ std::string read_string_property(JSCValue* object, const char* name) {
 
 // The native dialogs live with the window; their answers are JSON values like any other.
 bool run_dialog(GtkShell& shell, const std::string& command, const std::string& arguments,
-                const commands::Reply& answer) {
+                const Reply& answer) {
   auto parsed = parse_json_text(arguments);
   if (!parsed) {
     answer(failure(std::move(parsed).error()));
