@@ -1,7 +1,5 @@
 #include "app/permission_set.h"
 
-#include "commands/command_table.h"
-
 namespace qv::app {
 namespace {
 
@@ -138,12 +136,11 @@ std::vector<std::string> granted_facility_keys() {
   return keys;
 }
 
-PermissionSet build_permission_set() {
+PermissionSet build_permission_set(std::span<const std::string_view> page_commands) {
   PermissionSet set;
   set.app_manifest_present = true;
-  for (const commands::CommandRow& row : commands::command_table()) {
-    if (row.page == commands::PageAccess::kHostOnly) continue;
-    set.allowed[std::string(row.name)] = {main_window_local_grant()};
+  for (std::string_view command : page_commands) {
+    set.allowed[std::string(command)] = {main_window_local_grant()};
   }
   for (const std::string& key : granted_facility_keys()) {
     set.allowed[key] = {main_window_local_grant()};
@@ -155,11 +152,6 @@ PermissionSet build_permission_set() {
                 {{"url", "https://*"}}},
       .deny = {},
   };
-  return set;
-}
-
-const PermissionSet& app_permission_set() {
-  static const PermissionSet set = build_permission_set();
   return set;
 }
 

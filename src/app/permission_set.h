@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,9 +50,9 @@ struct PermissionSet {
 inline constexpr std::string_view kMainWindowLabel = "main";
 inline constexpr std::string_view kAppPermission = "desktop-core";
 
-PermissionSet build_permission_set();
-// The program's one set, built on first use.
-const PermissionSet& app_permission_set();
+// The app commands a page may call, each granted to the main window's own pages, and the
+// granted facility commands. The program's one set is commands::app_permission_set().
+PermissionSet build_permission_set(std::span<const std::string_view> page_commands);
 
 // The facility commands that the grant names, as "plugin:…|…" keys in grant order.
 std::vector<std::string> granted_facility_keys();

@@ -1,6 +1,7 @@
 #include "commands/command_list.h"
 
 #include "app/permission_set.h"
+#include "commands/app_permission_set.h"
 #include "commands/command_table.h"
 #include "support/json_value.h"
 #include "support/json_writer.h"
@@ -34,7 +35,7 @@ std::string command_list_text() {
 }
 
 std::string permission_set_text() {
-  const JsonValue set = app::permission_set_to_json(app::app_permission_set());
+  const JsonValue set = app::permission_set_to_json(commands::app_permission_set());
   return write_indented_json(set) + "\n";
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/facility_commands.h"
+#include "commands/app_permission_set.h"
 #include "commands/command_table.h"
 #include "test_support/app_fixture.h"
 
@@ -23,7 +24,7 @@ struct AclCase {
 };
 
 TEST(PermissionSet, ForwardsGrantedKeysFromTheMainWindowsOwnPagesOnly) {
-  const qv::app::PermissionSet& set = qv::app::app_permission_set();
+  const qv::app::PermissionSet& set = qv::commands::app_permission_set();
   const AclCase cases[] = {
       {"get_bootstrap_context", "main", true, Expect::kApp},
       {"jobs_run_json_stream", "main", true, Expect::kApp},
@@ -65,7 +66,7 @@ TEST(PermissionSet, ForwardsGrantedKeysFromTheMainWindowsOwnPagesOnly) {
 }
 
 TEST(PermissionSet, HoldsTheTableLessTheHostOnlyCommandsAndTheGrantedFacilities) {
-  const qv::app::PermissionSet& set = qv::app::app_permission_set();
+  const qv::app::PermissionSet& set = qv::commands::app_permission_set();
   EXPECT_EQ(qv::app::granted_facility_keys().size(), 102u);
   EXPECT_EQ(set.allowed.size(), 90u + 102u);
   EXPECT_TRUE(set.denied.empty());
@@ -83,14 +84,14 @@ TEST(PermissionSet, HoldsTheTableLessTheHostOnlyCommandsAndTheGrantedFacilities)
 TEST(PermissionSet, SplitsFacilityKeysAtTheFirstBar) {
   const CallOrigin main{.window_label = "main", .webview_label = "main", .local_page = true};
   const auto route =
-      qv::app::check_command(qv::app::app_permission_set(), "plugin:opener|open_url", main);
+      qv::app::check_command(qv::commands::app_permission_set(), "plugin:opener|open_url", main);
   ASSERT_TRUE(route.has_value());
   EXPECT_EQ(route->facility_name, "opener");
   EXPECT_EQ(route->command, "open_url");
 }
 
 TEST(PermissionSet, TheOpenerOpensOnlyWebMailAndPhoneAddresses) {
-  const qv::app::PermissionSet& set = qv::app::app_permission_set();
+  const qv::app::PermissionSet& set = qv::commands::app_permission_set();
   const std::pair<const char*, bool> cases[] = {
       {"https://example.com/jobs?id=3&q=a b", true},
       {"http://127.0.0.1:8080/", true},
@@ -128,7 +129,7 @@ class FacilityCommandTest : public ::testing::Test {
                                              const std::string& args, bool* handled) {
     std::optional<qv::Result<std::string>> answer;
     *handled = qv::app::invoke_facility_command(
-        fixture_.app(), qv::app::app_permission_set(), facility, command, args,
+        fixture_.app(), qv::commands::app_permission_set(), facility, command, args,
         [&answer](qv::Result<std::string> a) { answer = std::move(a); });
     return answer;
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/permission_set.h"
+#include "commands/app_permission_set.h"
 #include "test_support/scoped_data_home.h"
 
 namespace {
@@ -33,7 +34,7 @@ TEST(InterfaceCommandNames, EveryKeyTheInterfaceCallsIsGrantedToItsPages) {
                                       .page_url = "quorvane://app/index.html",
                                       .local_page = true};
   for (const std::string& key : keys) {
-    const auto route = qv::app::check_command(qv::app::app_permission_set(), key, main_page);
+    const auto route = qv::app::check_command(qv::commands::app_permission_set(), key, main_page);
     EXPECT_TRUE(route.has_value()) << key << ": " << route.error();
   }
 }

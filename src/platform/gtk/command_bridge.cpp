@@ -7,6 +7,7 @@
 #include "app/facility_commands.h"
 #include "app/link_policy.h"
 #include "app/permission_set.h"
+#include "commands/app_permission_set.h"
 #include "commands/dispatcher.h"
 #include "support/json_reader.h"
 #include "support/json_writer.h"
@@ -89,7 +90,7 @@ gboolean on_command_message(WebKitUserContentManager*, JSCValue* message,
                                .webview_label = label,
                                .page_url = page,
                                .local_page = app::is_app_url(page)};
-  auto route = app::check_command(app::app_permission_set(), key, origin);
+  auto route = app::check_command(commands::app_permission_set(), key, origin);
   if (!route) {
     answer(failure(route.error()));
     return TRUE;
@@ -101,7 +102,7 @@ gboolean on_command_message(WebKitUserContentManager*, JSCValue* message,
   } else if (route->facility_name == "dialog") {
     handled = run_dialog(*shell, route->command, arguments, answer);
   } else {
-    handled = app::invoke_facility_command(shell->app_handle(), app::app_permission_set(),
+    handled = app::invoke_facility_command(shell->app_handle(), commands::app_permission_set(),
                                            route->facility_name, route->command, arguments,
                                            answer);
   }

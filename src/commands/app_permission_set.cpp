@@ -1,0 +1,21 @@
+#include "commands/app_permission_set.h"
+
+#include <string_view>
+#include <vector>
+
+#include "commands/command_table.h"
+
+namespace qv::commands {
+
+const app::PermissionSet& app_permission_set() {
+  static const app::PermissionSet set = [] {
+    std::vector<std::string_view> page_commands;
+    for (const CommandRow& row : command_table()) {
+      if (row.page == PageAccess::kAllowed) page_commands.push_back(row.name);
+    }
+    return app::build_permission_set(page_commands);
+  }();
+  return set;
+}
+
+}  // namespace qv::commands
