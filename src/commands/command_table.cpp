@@ -241,7 +241,7 @@ constexpr std::array kCommands{
                handler<&sync::test_webdav_connection>},
     CommandRow{"upload_webdav_snapshot", kAsync, kPage, kNoUi,
                handler<&sync::upload_webdav_snapshot>},
-    CommandRow{"restore_webdav_snapshot", kAsync, kPage, kNoUi, sync::run_restore_webdav_snapshot},
+    CommandRow{"restore_webdav_snapshot", kAsync, kPage, kNoUi, run_restore_webdav_snapshot},
     CommandRow{"list_skills", kSync, kPage, kUi, handler<&skills::list_skills>},
     CommandRow{"get_skill", kSync, kPage, kNoUi,
                handler<&skills::get_skill, StringArg<"skillId">>},

@@ -1,6 +1,6 @@
 // The bodies that the command surface holds itself: the two shell commands that the
-// skeleton serves (the bootstrap context and the restart) and `cancel_ai_stream`, whose whole
-// body is marking the id in the shared registry.
+// skeleton serves (the bootstrap context and the restart), the restart that follows a restored
+// snapshot, and `cancel_ai_stream`, whose whole body is marking the id in the shared registry.
 #pragma once
 
 #include <string>
@@ -15,6 +15,9 @@ namespace qv::commands {
 
 // Restarts the program; the call is never answered.
 void run_restart_app(app::AppHandle& app, CommandCall& call);
+
+// Restores the WebDAV snapshot: answers only a failure; a success restarts the program.
+void run_restore_webdav_snapshot(app::AppHandle& app, CommandCall& call);
 
 Result<app::BootstrapContext> get_bootstrap_context_body(app::AppHandle& app);
 

@@ -308,14 +308,6 @@ Status restore_webdav_snapshot(app::AppHandle& app, const WebdavClient& client) 
   return replaced;
 }
 
-void run_restore_webdav_snapshot(app::AppHandle& app, commands::CommandCall& call) {
-  if (const Status restored = restore_webdav_snapshot(app, WebdavClient{}); !restored) {
-    call.reply(failure(restored.error()));
-    return;
-  }
-  app.shell.restart();
-}
-
 Result<fs::path> create_pre_restore_backup(const fs::path& workspace_root) {
   const std::int64_t now = QV_TRY(now_epoch_ms());
   const fs::path folder =

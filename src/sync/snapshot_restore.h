@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "app/app_handle.h"
-#include "commands/command_call.h"
 #include "support/result.h"
 #include "sync/secret_sealing.h"
 #include "sync/snapshot_envelope.h"
@@ -32,9 +31,6 @@ void set_restore_step_hook(RestoreStepHook hook);
 
 // Everything but the restart; success means the restored files are in place.
 Status restore_webdav_snapshot(app::AppHandle& app, const WebdavClient& client);
-
-// The command: answers only a failure; a success restarts the program.
-void run_restore_webdav_snapshot(app::AppHandle& app, commands::CommandCall& call);
 
 // "backups/pre-webdav-restore-<ms>" with a consistent copy of the database, the settings
 // folder and the vault files without device credentials; its path.
