@@ -45,7 +45,7 @@ const toolCall = (state: 'input-streaming' | 'output-available') => ({
   toolName: 'updateSection',
   state,
   input: { sectionId: 's-sum', content: { text: '五年后端经验，主导支付系统重构。' } },
-  output: state === 'output-available' ? { success: true, sectionId: 's-sum' } : null,
+  output: state === 'output-available' ? { success: true, documentId: 'doc-1', sectionId: 's-sum', sectionType: 'summary', title: '个人简介' } : null,
   errorText: null,
 });
 
@@ -92,6 +92,7 @@ test('a tool edit followed by completion reloads the resume into the editor and 
   await expect(answer.locator('strong')).toHaveText('个人简介');
   await expect(answer.getByTestId('ai-task-tool-call')).toHaveAttribute('data-state', 'output-available');
   await expect(answer.getByTestId('ai-task-thinking')).toContainText('先看简介');
+  await expect(answer.getByTestId('chat-edited-parts')).toHaveText('简历已修改：个人简介');
   await panel.screenshot({ path: '../build/ui-ai-chat.png' });
   await page.screenshot({ path: '../build/ui-ai-chat-editor.png' });
 });
