@@ -45,7 +45,7 @@ const toolCall = (state: 'input-streaming' | 'output-available') => ({
   toolName: 'updateSection',
   state,
   input: { sectionId: 's-sum', content: { text: '五年后端经验，主导支付系统重构。' } },
-  output: state === 'output-available' ? { success: true, sectionId: 's-sum' } : null,
+  output: state === 'output-available' ? { success: true, documentId: 'doc-1', sectionId: 's-sum', sectionType: 'summary', title: '个人简介' } : null,
   errorText: null,
 });
 
@@ -92,8 +92,30 @@ test('a tool edit followed by completion reloads the resume into the editor and 
   await expect(answer.locator('strong')).toHaveText('个人简介');
   await expect(answer.getByTestId('ai-task-tool-call')).toHaveAttribute('data-state', 'output-available');
   await expect(answer.getByTestId('ai-task-thinking')).toContainText('先看简介');
+  await expect(answer.getByTestId('chat-edited-parts')).toHaveText('简历已修改：个人简介');
   await panel.screenshot({ path: '../build/ui-ai-chat.png' });
   await page.screenshot({ path: '../build/ui-ai-chat-editor.png' });
+});
+
+test('AI polish asked after a tool edit keeps the chat open and puts in that section\'s prompt, the same one again after sending', async ({ page }) => {
+  await openEditor(page);
+  const panel = await polishSummary(page);
+  const first = await startedRequest(page);
+  await hostStoresEdit(page, first.requestId);
+  await emit(page, first.requestId, 'completed', { accumulatedText: '已更新。', accumulatedThinking: '', chunkIndex: 1, finishedAtEpochMs: 3 });
+  await expect.poll(async () => (await recordedCalls(page, 'get_document')).length).toBe(2);
+
+  const input = panel.getByTestId('chat-input');
+  await page.locator('[data-section-id="s-info"]').getByTestId('section-ai-polish').click();
+  await expect(input).toHaveValue('润色「个人信息」模块');
+  await page.locator('[data-section-id="s-sum"]').getByTestId('section-ai-polish').click();
+  await expect(input).toHaveValue('润色「个人简介」模块');
+  await input.press('Enter');
+  await expect.poll(async () => (await recordedCalls(page, 'start_ai_prompt_stream')).length).toBe(2);
+  await expect(input).toHaveValue('');
+  await page.locator('[data-section-id="s-sum"]').getByTestId('section-ai-polish').click();
+  await expect(input).toHaveValue('润色「个人简介」模块');
+  await expect(panel.getByTestId('chat-message').first()).toHaveText('润色「个人简介」模块');
 });
 
 test('a tool edit followed by a failed stream still reloads the resume and shows the failure', async ({ page }) => {

@@ -42,6 +42,7 @@ test('after the reload that follows a tool edit the chat stays open and usable',
     await input.fill('润色个人简介');
     await input.press('Enter');
     await expect(page.getByTestId('chat-answer').last()).toHaveText(confirmation);
+    await expect(page.getByTestId('chat-edited-parts').last()).toHaveText('简历已修改：个人简介');
     await expect.poll(async () => (await recordedCalls(page, 'get_document')).length).toBe(2);
 
     await expect(page.getByTestId('editor-page')).toBeVisible();

@@ -9,6 +9,7 @@ import { hostWorkspace, relayToHost, type HostWorkspace } from './hostRelay';
 import { streamRelay, type StreamAnswer } from './importStreams';
 import { connectToPlatformDouble, modelReply } from './platformSession';
 import { PROFILE_IMPORT_SYSTEM_PROMPT } from '../../ui/src/import/profile/profileImportPrompt';
+import { aiStreamEvent } from '../../ui/src/testing/aiStreamEvents';
 
 const hostCommands = ['get_career_profile', 'save_career_profile', 'cancel_ai_stream', 'start_ai_prompt_stream'];
 
@@ -108,9 +109,13 @@ test('Cancel stops a running profile import: the stream is cancelled and nothing
   await page.getByTestId('profile-import-input').setInputFiles({ name: 'cv.docx', mimeType: 'application/octet-stream', buffer: await wordWithPortrait(page) });
   await expect(page.getByTestId('profile-import-progress')).toContainText('AI 正在解析');
   await page.getByTestId('profile-import-stop').click();
-  await expect(page.getByTestId('profile-import-progress')).toBeHidden();
   const [started] = await recordedCalls(page, 'start_ai_prompt_stream');
-  expect((await recordedCalls(page, 'cancel_ai_stream')).map((call) => call.args.requestId)).toEqual([(started.args.input as { requestId: string }).requestId]);
+  const { requestId } = started.args.input as { requestId: string };
+  await expect.poll(async () => (await recordedCalls(page, 'cancel_ai_stream')).map((call) => call.args.requestId)).toEqual([requestId]);
+  // The import gives up once the host reports the stopped stream's end.
+  await expect(page.getByTestId('profile-import-progress')).toBeVisible();
+  await page.evaluate((event) => window.__bridgeDouble.emit('desktop://ai-stream', event), aiStreamEvent(requestId, 'error', { errorMessage: 'Request cancelled by user.' }));
+  await expect(page.getByTestId('profile-import-progress')).toBeHidden();
   await expect(page.getByTestId('profile-import-preview')).toBeHidden();
   await expect(page.getByTestId('profile-import')).toBeEnabled();
   expect(await recordedCalls(page, 'save_career_profile')).toEqual([]);

@@ -8,6 +8,7 @@ import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument 
 import { hostWorkspace, relayToHost, type HostWorkspace, type StoredDocument } from './hostRelay';
 import { streamRelay, type StreamScript } from './importStreams';
 import { connectToPlatformDouble, modelReply } from './platformSession';
+import { aiStreamEvent } from '../../ui/src/testing/aiStreamEvents';
 
 const hostCommands = ['list_documents', 'get_document', 'import_document', 'save_document', 'get_career_profile', 'save_career_profile', 'cancel_ai_stream', 'jobs_list_library', 'start_ai_prompt_stream', 'parse_markdown_resume_stream'];
 
@@ -282,10 +283,12 @@ test('Cancel stops a running import in either dialog: the stream is cancelled an
     await expect(dialog.getByTestId('import-progress-card')).toHaveAttribute('data-stage', 'parsing');
     await dialog.screenshot({ path: `../build/ui-import-${run.shot}-running.png` });
     await dialog.getByTestId(run.cancel).click();
+    const started = (await recordedCalls(page, 'start_ai_prompt_stream')).map((call) => (call.args.input as { requestId: string }).requestId);
+    await expect.poll(async () => (await recordedCalls(page, 'cancel_ai_stream')).map((call) => call.args.requestId)).toEqual(started.slice(0, index + 1));
+    // The dialog waits for the stream's end, as the host reports it once it has stopped the model.
+    await expect(dialog).toBeVisible();
+    await page.evaluate((event) => window.__bridgeDouble.emit('desktop://ai-stream', event), aiStreamEvent(started[index]!, 'error', { errorMessage: 'Request cancelled by user.' }));
     await expect(dialog).toBeHidden();
-    const started = await recordedCalls(page, 'start_ai_prompt_stream');
-    const cancelled = await recordedCalls(page, 'cancel_ai_stream');
-    expect(cancelled.map((call) => call.args.requestId)).toEqual(started.slice(0, index + 1).map((call) => (call.args.input as { requestId: string }).requestId));
   }
   expect(host.invoke('list_documents', { origin: null })).toEqual([]);
   await expect(page).toHaveURL(/\/dashboard$/);

@@ -166,14 +166,12 @@ export interface MarkdownParseOptions extends DesktopStreamOptions {
   signal?: AbortSignal;
 }
 
-// Aborting asks the host to stop the stream, so the model stops running (and costing); the call
-// still settles only when the stream has ended, with its end or its error.
-export async function parseMarkdownResumeViaStream(input: Record<string, unknown>, options: MarkdownParseOptions = {}): Promise<unknown> {
-  const { signal } = options;
+// Asks the host to stop a stream when the signal aborts, so the model stops running (and
+// costing). The host stops only a stream it runs, so the cancel waits for the start's answer; a
+// start that failed left nothing to stop. A signal aborted before the start refuses it.
+function stopOnAbort(signal: AbortSignal | undefined) {
   let requestId = '';
   let started: Promise<unknown> | null = null;
-  // The host stops only a stream it runs, so the cancel waits for the start's answer; a start
-  // that failed left nothing to stop.
   const cancel = () => {
     started?.then(
       () => cancelAiStream(requestId).catch((error: unknown) => console.warn('Failed to cancel the AI stream:', error)),
@@ -181,16 +179,26 @@ export async function parseMarkdownResumeViaStream(input: Record<string, unknown
     );
   };
   signal?.addEventListener('abort', cancel, { once: true });
-  try {
-    const text = await runDesktopStream((id) => {
+  return {
+    start(id: string, begin: () => Promise<unknown>): Promise<unknown> {
       if (signal?.aborted) return Promise.reject(new Error(LISTENER_DISPOSED));
       requestId = id;
-      started = parseMarkdownResumeStream({ ...input, requestId: id });
+      started = begin();
       return started;
-    }, options);
+    },
+    release: () => signal?.removeEventListener('abort', cancel),
+  };
+}
+
+// Aborting stops the stream on the host; the call still settles only when the stream has ended,
+// with its end or its error.
+export async function parseMarkdownResumeViaStream(input: Record<string, unknown>, options: MarkdownParseOptions = {}): Promise<unknown> {
+  const stopper = stopOnAbort(options.signal);
+  try {
+    const text = await runDesktopStream((id) => stopper.start(id, () => parseMarkdownResumeStream({ ...input, requestId: id })), options);
     return JSON.parse(text);
   } finally {
-    signal?.removeEventListener('abort', cancel);
+    stopper.release();
   }
 }
 
@@ -205,10 +213,10 @@ export interface AiPromptStreamOptions {
   onEvent?: (event: AiStreamEvent) => void;
 }
 
-export async function runAiPromptStream(input: Record<string, unknown> & { requestId?: string }, options: AiPromptStreamOptions = {}): Promise<string> {
-  const requestId = input.requestId || makeRequestId('desktop-ai');
+// One prompt stream under a known request id, started by `start` once the listener is in place.
+function promptStream(requestId: string, start: () => Promise<unknown>, options: AiPromptStreamOptions): Promise<string> {
   const { signal } = options;
-  if (signal?.aborted) throw new Error(LISTENER_DISPOSED);
+  if (signal?.aborted) return Promise.reject(new Error(LISTENER_DISPOSED));
   const call = settleOnce<string>();
   const onAbort = () => call.reject(new Error(LISTENER_DISPOSED));
   signal?.addEventListener('abort', onAbort, { once: true });
@@ -226,11 +234,29 @@ export async function runAiPromptStream(input: Record<string, unknown> & { reque
   }).then(
     (stop) => {
       if (!call.adopt(stop)) return;
-      startAiPromptStream({ ...input, requestId }).then(undefined, (failure) => call.reject(asError(failure)));
+      start().then(undefined, (failure) => call.reject(asError(failure)));
     },
     (failure) => call.reject(asError(failure)),
   );
   return call.promise;
+}
+
+// Aborting only stops listening: the stream runs on to its end on the host.
+export async function runAiPromptStream(input: Record<string, unknown> & { requestId?: string }, options: AiPromptStreamOptions = {}): Promise<string> {
+  const requestId = input.requestId || makeRequestId('desktop-ai');
+  return promptStream(requestId, () => startAiPromptStream({ ...input, requestId }), options);
+}
+
+// Aborting stops the stream on the host; the call still settles only when the stream has ended,
+// with its end or its error.
+export async function runStoppablePromptStream(input: Record<string, unknown> & { requestId?: string }, options: AiPromptStreamOptions = {}): Promise<string> {
+  const requestId = input.requestId || makeRequestId('desktop-ai');
+  const stopper = stopOnAbort(options.signal);
+  try {
+    return await promptStream(requestId, () => stopper.start(requestId, () => startAiPromptStream({ ...input, requestId })), { onEvent: options.onEvent });
+  } finally {
+    stopper.release();
+  }
 }
 
 export interface RelayAiSettings {

@@ -47,7 +47,7 @@ function SectionCard({ section, handle }: { section: ResumeSection; handle: Sort
           aria-label={t('editorAiPolish')}
           title={t('editorAiPolish')}
           data-testid="section-ai-polish"
-          onClick={() => useEditorUiStore.getState().toggleAiChat(t('editorAiPolishPrompt', { sectionTitle: section.title }))}
+          onClick={() => useEditorUiStore.getState().openAiChat(t('editorAiPolishPrompt', { sectionTitle: section.title }))}
         >
           <Sparkles className="size-4" />
         </button>

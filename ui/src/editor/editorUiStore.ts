@@ -32,7 +32,12 @@ interface EditorUiState {
   togglePreview(): void;
   toggleSectionSidebar(): void;
   setSectionSidebarCollapsed(collapsed: boolean): void;
-  toggleAiChat(prompt?: string): void;
+  toggleAiChat(): void;
+  // Opens the chat, or keeps it open, with the prompt in its input: asking to polish a section
+  // while the chat is open must not close it.
+  openAiChat(prompt: string): void;
+  // The chat input has taken the prompt; the same prompt asked again is put in again.
+  clearAiChatPrompt(): void;
   pushUndo(snapshot: UndoSnapshot): void;
   // Both take the sections on show, so that the way back leads to exactly that state: undo
   // keeps them for redo, and redo keeps them for the next undo.
@@ -64,8 +69,9 @@ export const useEditorUiStore = create<EditorUiState>()((set, get) => ({
   togglePreview: () => set(({ showPreview }) => ({ showPreview: !showPreview })),
   toggleSectionSidebar: () => set(({ isSectionSidebarCollapsed }) => ({ isSectionSidebarCollapsed: !isSectionSidebarCollapsed })),
   setSectionSidebarCollapsed: (collapsed) => set({ isSectionSidebarCollapsed: collapsed }),
-  toggleAiChat: (prompt) =>
-    set(({ showAiChat }) => (showAiChat ? { showAiChat: false, aiChatInitialPrompt: null } : { showAiChat: true, aiChatInitialPrompt: prompt ?? null })),
+  toggleAiChat: () => set(({ showAiChat }) => ({ showAiChat: !showAiChat, aiChatInitialPrompt: null })),
+  openAiChat: (prompt) => set({ showAiChat: true, aiChatInitialPrompt: prompt }),
+  clearAiChatPrompt: () => set({ aiChatInitialPrompt: null }),
   pushUndo: (snapshot) => set(({ undoStack }) => ({ undoStack: [...undoStack.slice(-(UNDO_LIMIT - 1)), snapshot], redoStack: [] })),
   undo: (current) => {
     const { undoStack, redoStack } = get();

@@ -15,6 +15,9 @@ export const aiChatGroupsEn: TextTable = {
     copy: 'Copy',
     copied: 'Copied',
     replying: 'Replying…',
+    editedParts: 'Resume changed: {parts}',
+    resumeDetails: 'Resume details',
+    partSeparator: ', ',
     notConnected: {
       title: 'Platform Account Not Connected',
       hint: 'Reconnect your platform account in Settings to use the AI assistant.',

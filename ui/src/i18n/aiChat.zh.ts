@@ -15,6 +15,9 @@ export const aiChatGroupsZh: TextTable = {
     copy: '复制',
     copied: '已复制',
     replying: '正在回复…',
+    editedParts: '简历已修改：{parts}',
+    resumeDetails: '简历基本信息',
+    partSeparator: '、',
     notConnected: {
       title: '平台账号未连接',
       hint: '请在设置中重新连接平台账号后再使用 AI 助手。',

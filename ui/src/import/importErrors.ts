@@ -61,25 +61,3 @@ export class ImportCancelledError extends Error {
 export function throwIfCancelled(signal: AbortSignal | undefined): void {
   if (signal?.aborted) throw new ImportCancelledError();
 }
-
-// Settles with the work, or fails with ImportCancelledError as soon as the signal aborts (the
-// work is left to finish on its own; its result is dropped).
-export function untilCancelled<T>(work: Promise<T>, signal: AbortSignal | undefined): Promise<T> {
-  if (!signal) return work;
-  throwIfCancelled(signal);
-  return new Promise<T>((resolve, reject) => {
-    const onAbort = () => reject(new ImportCancelledError());
-    signal.addEventListener('abort', onAbort, { once: true });
-    work.then(
-      (value) => {
-        signal.removeEventListener('abort', onAbort);
-        if (signal.aborted) reject(new ImportCancelledError());
-        else resolve(value);
-      },
-      (failure) => {
-        signal.removeEventListener('abort', onAbort);
-        reject(signal.aborted ? new ImportCancelledError() : failure);
-      },
-    );
-  });
-}

@@ -142,41 +142,38 @@ describe('importResumeFile', () => {
     expect(imported(fake)).toBeDefined();
   });
 
-  it('cancels a running model request on the host and stores nothing', async () => {
-    const fake = host({ hold: true });
-    const controller = new AbortController();
-    const run = importResumeFile(file('photo.jpg', 'jpg'), { signal: controller.signal });
-    await expect.poll(() => commandsOf(fake, 'start_ai_prompt_stream').length).toBe(1);
-    controller.abort();
-    await expect(run).rejects.toBeInstanceOf(ImportCancelledError);
-    const { requestId } = promptInput(fake) as unknown as { requestId: string };
-    expect(commandsOf(fake, 'cancel_ai_stream')).toEqual([{ requestId }]);
-    expect(imported(fake)).toBeUndefined();
-  });
-
   // The model keeps running (and costing) until the host is told; the import gives up only once
   // the stream has ended, whichever way it ends.
+  const resumeAnswer = JSON.stringify({ personalInfo: { fullName: '王芳' } });
+  const markdownAnswer = JSON.stringify({ title: '王芳', sections: [{ sectionType: 'summary', title: '简介', content: { text: 'x' } }] });
   it.each([
-    ['error', { errorMessage: 'Request cancelled by user.' }],
-    ['completed', { accumulatedText: JSON.stringify({ title: '王芳', sections: [{ sectionType: 'summary', title: '简介', content: { text: 'x' } }] }) }],
-  ] as const)('stops a running Markdown parse on the host and settles after its %s', async (end, fields) => {
-    const fake = host({ hold: true });
-    const controller = new AbortController();
-    let settled = false;
-    const run = importResumeFile(file('王芳简历.md', '# 王芳'), { signal: controller.signal });
-    run.then(
-      () => (settled = true),
-      () => (settled = true),
-    );
-    await expect.poll(() => commandsOf(fake, 'parse_markdown_resume_stream').length).toBe(1);
-    controller.abort();
-    const { requestId } = commandsOf(fake, 'parse_markdown_resume_stream')[0].input as { requestId: string };
-    await expect.poll(() => commandsOf(fake, 'cancel_ai_stream')).toEqual([{ requestId }]);
-    await new Promise((next) => setTimeout(next, 0));
-    expect(settled).toBe(false);
-    fake.emit('desktop://ai-stream', aiStreamEvent(requestId, end, fields));
-    await expect(run).rejects.toBeInstanceOf(ImportCancelledError);
-    expect(imported(fake)).toBeUndefined();
+    ['Markdown', file('王芳简历.md', '# 王芳'), 'parse_markdown_resume_stream', markdownAnswer],
+    ['picture', file('photo.jpg', 'jpg'), 'start_ai_prompt_stream', resumeAnswer],
+    ['PDF', file('cv.pdf', '%PDF-'), 'start_ai_prompt_stream', resumeAnswer],
+  ] as const)('stops a running %s import on the host and settles after the stream ended', async (_, chosen, command, answer) => {
+    for (const [end, fields] of [
+      ['error', { errorMessage: 'Request cancelled by user.' }],
+      ['completed', { accumulatedText: answer }],
+    ] as const) {
+      const fake = host({ hold: true });
+      const controller = new AbortController();
+      let settled = false;
+      const run = importResumeFile(chosen, { signal: controller.signal, openPdf: fakePdf(['x'.repeat(300)]).open });
+      run.then(
+        () => (settled = true),
+        () => (settled = true),
+      );
+      await expect.poll(() => commandsOf(fake, command).length).toBe(1);
+      controller.abort();
+      const { requestId } = commandsOf(fake, command)[0].input as { requestId: string };
+      await expect.poll(() => commandsOf(fake, 'cancel_ai_stream')).toEqual([{ requestId }]);
+      await new Promise((next) => setTimeout(next, 0));
+      expect(settled).toBe(false);
+      fake.emit('desktop://ai-stream', aiStreamEvent(requestId, end, fields));
+      await expect(run).rejects.toBeInstanceOf(ImportCancelledError);
+      expect(imported(fake)).toBeUndefined();
+      fake.remove();
+    }
   });
 
   it('stores what the host parsed from Markdown, with its locale and section titles', async () => {

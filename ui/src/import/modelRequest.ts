@@ -1,11 +1,10 @@
 // What a PDF or a picture becomes for the model: a prompt with the PDF's text, or with the
 // pictures of its pages, or with the picture itself; and the cancellable prompt stream that
 // sends it. Both the resume import and the career profile import use them.
-import { makeRequestId, runAiPromptStream, type AiStreamEvent, type RelayAiSettings } from '../desktop/aiStream';
-import { cancelAiStream } from '../desktop/client';
+import { runStoppablePromptStream, type AiStreamEvent, type RelayAiSettings } from '../desktop/aiStream';
 import type { LoadedPdf } from '../print/pageReading/loadPdf';
 import { readFileAsDataUrl } from './fileReading';
-import { throwIfCancelled, untilCancelled } from './importErrors';
+import { throwIfCancelled } from './importErrors';
 import { parseModelJson } from './modelJson';
 import { isRecord } from '../templates/values';
 
@@ -71,18 +70,19 @@ export async function pictureModelRequest(file: Blob): Promise<ModelRequest> {
   return { prompt: PICTURE_PROMPT, images: [await readFileAsDataUrl(file)], needsVision: true };
 }
 
-// Runs one prompt stream; aborting the signal cancels it on the host and fails the call with
-// ImportCancelledError.
+// Runs one prompt stream; aborting the signal stops it on the host, and the call fails with
+// ImportCancelledError once the stream has ended, so nothing of it runs on after the import gave up.
 export async function runCancellablePrompt(input: Record<string, unknown>, signal: AbortSignal | undefined, onEvent: (event: AiStreamEvent) => void): Promise<string> {
   throwIfCancelled(signal);
-  const requestId = makeRequestId('desktop-ai');
-  const cancel = () => void cancelAiStream(requestId).catch((error: unknown) => console.warn('Failed to cancel the AI stream:', error));
-  signal?.addEventListener('abort', cancel, { once: true });
+  let answer: string;
   try {
-    return await untilCancelled(runAiPromptStream({ ...input, requestId }, { signal, onEvent }), signal);
-  } finally {
-    signal?.removeEventListener('abort', cancel);
+    answer = await runStoppablePromptStream(input, { signal, onEvent });
+  } catch (failure) {
+    throwIfCancelled(signal);
+    throw failure;
   }
+  throwIfCancelled(signal);
+  return answer;
 }
 
 // Sends the request (to the vision model when it carries pictures) and reads the answer as one

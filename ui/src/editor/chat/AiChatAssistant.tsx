@@ -130,7 +130,9 @@ function Composer({ chat, available, draft }: { chat: AiChat; available: boolean
   const selection = useSkillsStore((state) => state.defaultSelections[CHAT_SCENARIO] ?? null);
   const skills = useSkillsStore((state) => state.skills);
   useEffect(() => {
-    if (preset) setText(preset);
+    if (preset === null) return;
+    setText(preset);
+    useEditorUiStore.getState().clearAiChatPrompt();
   }, [preset, setText]);
   const colon = selection ? selection.indexOf(':') : -1;
   const chosen = selection && colon > 0 ? new SkillRegistry(skills).getCapability(selection.slice(0, colon), selection.slice(colon + 1)) : null;

@@ -1,6 +1,7 @@
 // One message of the conversation. An assistant's answer is Markdown (tables and task lists
-// too) with a copy button; its reasoning and tool calls sit in the shared progress panel.
-import { Check, Copy } from 'lucide-react';
+// too) with a copy button; its reasoning and tool calls sit in the shared progress panel, and a
+// note under it names the parts of the resume its tools changed.
+import { Check, Copy, PencilLine } from 'lucide-react';
 import { useState } from 'react';
 import Markdown from 'react-markdown';
 import remarkGfm from 'remark-gfm';
@@ -8,8 +9,10 @@ import { useTranslation } from 'react-i18next';
 import { AiTaskProgress } from '../../ai/tasks/AiTaskProgress';
 import type { AiToolCall } from '../../desktop/aiStream';
 import { openExternalUrl } from '../../desktop/utilities';
+import { isSectionType, SECTION_LABEL_KEYS } from '../sectionContent';
 import { messageReasoning } from './chatAnswer';
 import type { ChatMessage } from './chatSessions';
+import { editedParts } from './chatTurn';
 
 // Links open outside the window instead of navigating the editor away.
 const answerComponents = {
@@ -68,6 +71,24 @@ export function ReplyDetails({ reasoning, toolCalls, running, startedAt }: { rea
   );
 }
 
+// Names what the reply's tools stored, so the user sees which parts of the resume changed.
+function EditedPartsNote({ toolCalls }: { toolCalls: readonly AiToolCall[] }) {
+  const { t } = useTranslation();
+  const parts = editedParts(toolCalls);
+  if (parts.length === 0) return null;
+  const names = parts.map((part) => {
+    if (part.kind === 'details') return t('aiChat.resumeDetails');
+    if (part.title.trim() !== '') return part.title;
+    return isSectionType(part.sectionType) ? t(SECTION_LABEL_KEYS[part.sectionType]) : part.sectionType;
+  });
+  return (
+    <p className="mt-1 flex items-start gap-1 text-xs text-emerald-700 dark:text-emerald-400" data-testid="chat-edited-parts">
+      <PencilLine className="mt-0.5 size-3 shrink-0" />
+      {t('aiChat.editedParts', { parts: names.join(t('aiChat.partSeparator')) })}
+    </p>
+  );
+}
+
 export function ChatMessageView({ message }: { message: ChatMessage }) {
   if (message.role === 'user') {
     return (
@@ -91,6 +112,7 @@ export function ChatMessageView({ message }: { message: ChatMessage }) {
             </div>
           </>
         )}
+        <EditedPartsNote toolCalls={message.toolCalls ?? []} />
       </div>
     </div>
   );

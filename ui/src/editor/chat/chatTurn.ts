@@ -1,6 +1,7 @@
 // One chat reply from start to end: the events of its request fold into what the panel shows,
 // and the resume in the editor is read again whenever a tool changed the stored one.
 import type { AiStreamEvent, AiToolCall } from '../../desktop/aiStream';
+import { isRecord } from '../../templates/values';
 import { makeLocalId, type ChatMessage } from './chatSessions';
 
 export const RESUME_EDIT_TOOLS: readonly string[] = ['updateSection', 'replaceResumeText', 'updateResumeMetadata'];
@@ -18,6 +19,33 @@ export function pendingReply(requestId: string): PendingReply {
 
 export function appliedResumeEdit(toolCalls: AiToolCall[]): boolean {
   return toolCalls.some((call) => call.state === 'output-available' && RESUME_EDIT_TOOLS.includes(call.toolName));
+}
+
+// A part of the resume a reply's tools changed: a section by its title and type (from the tool's
+// result, as stored), or the resume's own details (title, template, language, target).
+export type EditedPart = { kind: 'section'; title: string; sectionType: string } | { kind: 'details' };
+
+function sectionPart(value: unknown): EditedPart | null {
+  if (!isRecord(value) || typeof value.title !== 'string') return null;
+  return { kind: 'section', title: value.title, sectionType: typeof value.sectionType === 'string' ? value.sectionType : '' };
+}
+
+// What the stored edits of a reply changed, each part once, in the order the tools ran.
+export function editedParts(toolCalls: readonly AiToolCall[]): EditedPart[] {
+  const parts: EditedPart[] = [];
+  const keyOf = (part: EditedPart) => (part.kind === 'details' ? part.kind : `${part.sectionType}:${part.title}`);
+  const add = (part: EditedPart | null) => {
+    if (part && !parts.some((known) => keyOf(known) === keyOf(part))) parts.push(part);
+  };
+  for (const call of toolCalls) {
+    if (call.state !== 'output-available') continue;
+    if (call.toolName === 'updateResumeMetadata') add({ kind: 'details' });
+    else if (call.toolName === 'updateSection') add(sectionPart(call.output));
+    else if (call.toolName === 'replaceResumeText' && isRecord(call.output) && Array.isArray(call.output.patches)) {
+      for (const patch of call.output.patches) add(sectionPart(patch));
+    }
+  }
+  return parts;
 }
 
 export function foldChatEvent(pending: PendingReply, event: AiStreamEvent): PendingReply {

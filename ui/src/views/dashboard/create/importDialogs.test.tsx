@@ -16,10 +16,14 @@ afterEach(() => {
   bridge.remove();
 });
 
-const markdownFile = new File(['# 王芳\n\n## 工作经历\n某科技公司 产品经理，负责增长与数据分析。'], 'cv.md', { type: 'text/markdown' });
+// Each kind of file the model reads, with the stream command its import starts.
+const files = [
+  { kind: 'Markdown', file: new File(['# 王芳\n\n## 工作经历\n某科技公司 产品经理，负责增长与数据分析。'], 'cv.md', { type: 'text/markdown' }), command: 'parse_markdown_resume_stream' },
+  { kind: 'picture', file: new File(['png'], 'photo.png', { type: 'image/png' }), command: 'start_ai_prompt_stream' },
+];
 
-// Each dialog with a Markdown file chosen and its import started; the host's parse stream runs
-// until the test ends it.
+// Each dialog with a file chosen and its import started; the host's stream runs until the test
+// ends it.
 const dialogs = [
   {
     name: 'the import dialog',
@@ -38,22 +42,24 @@ const dialogs = [
   },
 ];
 
-describe('cancelling a running Markdown import', () => {
+describe('cancelling a running import', () => {
   // The model runs (and costs) until the host is told; the dialog stays until the stream ended.
-  it.each(dialogs)('in $name stops the stream on the host and closes once the stream has ended', async (dialog) => {
+  const cases = dialogs.flatMap((dialog) => files.map((chosen) => ({ ...dialog, ...chosen })));
+  it.each(cases)('of a $kind file in $name stops the stream on the host and closes once the stream has ended', async (run) => {
     bridge = installFakeBridge({
       get_workspace_settings_snapshot: () => ({ privacy: { maskEnabled: false } }),
-      parse_markdown_resume_stream: (args) => ({ requestId: (args.input as { requestId: string }).requestId }),
+      [run.command]: (args) => ({ requestId: (args.input as { requestId: string }).requestId }),
       cancel_ai_stream: () => null,
       list_skills: () => [],
       jobs_list_library: () => ({ items: [], total: 0 }),
     });
     const onClose = vi.fn();
-    const ids = dialog.open(onClose);
-    fireEvent.change(screen.getByTestId('resume-file-input'), { target: { files: [markdownFile] } });
+    const ids = run.open(onClose);
+    fireEvent.change(screen.getByTestId('resume-file-input'), { target: { files: [run.file] } });
+    await waitFor(() => expect((screen.getByTestId(ids.submit) as HTMLButtonElement).disabled).toBe(false));
     fireEvent.click(screen.getByTestId(ids.submit));
-    await waitFor(() => expect(bridge.calls.some((call) => call.command === 'parse_markdown_resume_stream')).toBe(true));
-    const { requestId } = bridge.calls.find((call) => call.command === 'parse_markdown_resume_stream')!.args.input as { requestId: string };
+    await waitFor(() => expect(bridge.calls.some((call) => call.command === run.command)).toBe(true));
+    const { requestId } = bridge.calls.find((call) => call.command === run.command)!.args.input as { requestId: string };
 
     fireEvent.click(screen.getByTestId(ids.cancel));
     await waitFor(() => expect(bridge.calls.filter((call) => call.command === 'cancel_ai_stream').map((call) => call.args)).toEqual([{ requestId }]));
