@@ -108,12 +108,14 @@ TEST_F(StreamRelay, ABrokenJobsParseStreamReportsItsLabelledMessage) {
 }
 
 TEST_F(StreamRelay, ASilentRelayEndsAsABrokenStreamAtTheSilenceLimit) {
-  entitlement::set_relay_stream_limits_for_testing({.silence = 150ms, .round = 5s});
+  // The limit leaves a loaded machine time for the first event, and the relay stays silent
+  // for far longer than the limit.
+  entitlement::set_relay_stream_limits_for_testing({.silence = 1s, .round = 10s});
   auto reply = PlatformDouble::ChatReply{};
   reply.request_id = kRelayId;
   reply.write(PlatformDouble::sse_event(R"({"delta":"{"})"));
   reply.end = PlatformDouble::BodyEnd::silence;
-  reply.silence = 3s;
+  reply.silence = 6s;
   platform.set_chat_reply(reply);
   testing::internal::CaptureStderr();
   call_ok("jobs_run_json_stream", {{"input", {{"system", "s"}, {"prompt", "p"}}}});

@@ -111,6 +111,17 @@ void FrontDoor::refuse_for(std::chrono::milliseconds how_long) {
   }
 }
 
+void FrontDoor::accept_again() {
+  std::lock_guard lock(mutex_);
+  refuse_until_ = std::chrono::steady_clock::now();
+  if (listener_shut_) {
+    ::close(listen_fd_);
+    listen_fd_ = -1;
+    listener_shut_ = false;
+  }
+  if (listen_fd_ < 0) open_listener();
+}
+
 void FrontDoor::cut_open_connections() {
   std::lock_guard lock(mutex_);
   for (const auto& connection : connections_) {

@@ -27,6 +27,9 @@ class FrontDoor {
 
   // From now on, connections are refused for this long; those already open go on.
   void refuse_for(std::chrono::milliseconds how_long);
+  // Ends a refusal at once, from the caller's thread: a connect right after this call is
+  // accepted, however late the listening thread next runs.
+  void accept_again();
 
   // Closes every open connection at once, as a network that drops them would.
   void cut_open_connections();

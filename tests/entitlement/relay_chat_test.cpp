@@ -223,8 +223,7 @@ TEST_F(RelayRun, NoResendWithoutAJobsParseTicketThatOutlivesTheRetry) {
     EXPECT_EQ(count_of(result.err, "[platform-ai] stage=submit result=connect_error elapsed_ms="),
               1u)
         << result.err;
-    platform.front_door().refuse_for(0ms);
-    std::this_thread::sleep_for(30ms);
+    platform.front_door().accept_again();
   }
   EXPECT_TRUE(logged("/v1/ai/chat").empty());
 }

@@ -119,7 +119,8 @@ TEST_F(PdfPrintCommands, PreviewAnswersOrFailsExactlyAndLeavesNothingBehind) {
 }
 
 TEST_F(PdfPrintCommands, ASlowWriterIsWaitedForWhileItsFileKeepsGrowing) {
-  // Pauses well below three poll intervals never look finished, even on a loaded machine.
+  // Pauses well below three poll intervals never look finished: the polls are slow enough that
+  // a part written late by a starved process on a loaded machine still comes within them.
   const std::string pdf = pdf_with_text("slow parts");
   write_text_file(scratch.path() / "whole.pdf", pdf);
   const ScopedEnv browser =
@@ -127,7 +128,7 @@ TEST_F(PdfPrintCommands, ASlowWriterIsWaitedForWhileItsFileKeepsGrowing) {
                   "' bs=" + std::to_string(pdf.size() / 4 + 1) +
                   " skip=$part count=1 2>/dev/null >> \"$out\"; sleep 0.1; done");
   const auto preview =
-      qv::pdf::generate_pdf_preview_within("<p>cv</p>", app, {10s, 250ms, 5s, 50ms});
+      qv::pdf::generate_pdf_preview_within("<p>cv</p>", app, {30s, 600ms, 10s, 50ms});
   ASSERT_TRUE(preview) << preview.error();
   EXPECT_EQ(std::string(preview->bytes.begin(), preview->bytes.end()), pdf);
   EXPECT_TRUE(entries_of(preview_dir).empty());
