@@ -86,13 +86,29 @@ TEST(SnapshotFileSplit, RefusesWhatIsNotOneCanonicalBase64Text) {
       {"padding in the last group but one", valid.substr(0, valid.size() - 4) + "QQ==" +
                                                  valid.substr(valid.size() - 4)},
   };
+  const auto expect_refused = [&](const std::string& text, std::size_t piece) {
+    const auto split = split_with_database_text(home, text, piece);
+    ASSERT_TRUE(split.outcome) << split.outcome.error();
+    EXPECT_EQ(split.outcome->decode_failure,
+              "invalid base64 text of " + std::to_string(text.size()) + " characters");
+  };
   for (const Case& c : cases) {
     for (const std::size_t piece : {std::size_t{1}, std::size_t{16384}}) {
       SCOPED_TRACE(std::string(c.what) + " in pieces of " + std::to_string(piece));
-      const auto split = split_with_database_text(home, c.text, piece);
-      ASSERT_TRUE(split.outcome) << split.outcome.error();
-      EXPECT_EQ(split.outcome->decode_failure,
-                "invalid base64 text of " + std::to_string(c.text.size()) + " characters");
+      expect_refused(c.text, piece);
+    }
+  }
+  // Every byte outside the alphabet, at each of a group's four places in the bulk; a quote or a
+  // backslash would end or escape the JSON text rather than be part of it.
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    if (alphabet.find(c) != std::string::npos || c == '"' || c == '\\') continue;
+    for (std::size_t place = 0; place < 4; ++place) {
+      SCOPED_TRACE("byte " + std::to_string(byte) + " at place " + std::to_string(place));
+      std::string text = valid.substr(0, 8000);
+      text[4000 + place] = c;
+      expect_refused(text, 16384);
     }
   }
 }
