@@ -3,8 +3,10 @@
 # qv-invoke against a loopback Apache with mod_dav, inside a keyring session of its own: the
 # wall time of each step and its peak memory as a multiple of the database size (target: at
 # most 6 x), and the restore's time as a ratio of copying the workspace's files with cp and
-# flushing them (target: at most 1.5 x). QV_BENCH_DB_MB=500 gives the peak memory of a restore
-# of a 500 MB snapshot (target: under 100 MB).
+# flushing each of them (target: at most 1.5 x). For comparison, also its ratio to downloading
+# the snapshot file with curl and flushing it: the transfer and the durable write that any
+# restore needs, without the decoding, the checks or the switch. QV_BENCH_DB_MB=500 gives the
+# peak memory of a restore of a 500 MB snapshot (target: under 100 MB).
 set -euo pipefail
 
 invoke=${1:?usage: webdav_snapshot.sh PATH-TO-qv-invoke}
@@ -64,6 +66,7 @@ sqlite3 "\$db" "CREATE TABLE bench_filler(b BLOB); WITH RECURSIVE n(i) AS (SELEC
 step upload $work/a "$invoke" upload_webdav_snapshot '{}'
 step restore $work/b "$invoke" restore_webdav_snapshot '{}'
 step copy $work/a bash -c "cp -r $work/a/data/com.quorvane.desktop/workspace $work/copied && find $work/copied -type f -exec sync {} +"
+step download $work/a bash -c "curl -sf -u bench:bench-secret -o $work/downloaded.json http://127.0.0.1:$port/dav/bench/latest.json && sync $work/downloaded.json"
 STEPS
 : >"$work/times"
 dbus-run-session -- bash "$work/steps.sh" 2>/dev/null
@@ -75,6 +78,7 @@ while read -r name seconds peak_kib; do
   awk -v n="$name" -v s="$seconds" -v k="$peak_kib" -v d="$db_bytes" \
     'BEGIN { printf "  %-8s %6.2f s   peak memory %7.1f MB = %.2f x the database\n", n, s, k / 1024, k * 1024 / d }'
 done <"$work/times"
-awk '$1 == "restore" { r = $2 } $1 == "copy" { c = $2 }
-     END { if (c > 0) printf "  restore  %.2f x the time of copying the workspace files (target: at most 1.5 x)\n", r / c }' \
+awk '$1 == "restore" { r = $2 } $1 == "copy" { c = $2 } $1 == "download" { d = $2 }
+     END { if (c > 0) printf "  restore  %.2f x the time of copying the workspace files (target: at most 1.5 x)\n", r / c
+           if (d > 0) printf "  restore  %.2f x the time of downloading the snapshot with curl and flushing it\n", r / d }' \
   "$work/times"

@@ -6,6 +6,7 @@
 set(qv_slow_tests
   "^EveryStep/StartupRecoveryCrash\\."
   "^EveryStep/SnapshotRestoreCrash\\."
+  "^EveryStep/LegacyMigrationThroughQvInvokeCrash\\."
   "^SettingsSaveCrash\\."
   "^ChromiumPrint\\."
   "^PdfPrintCommands\\.PreviewAnswersOrFailsExactlyAndLeavesNothingBehind$"

@@ -32,41 +32,43 @@ Result<std::string> decode_base64(std::string_view text) {
 
 namespace {
 
-constexpr std::int8_t kNotInAlphabet = -1;
+// Every character's six bits already shifted to their place in its group's 24, one table for
+// each of the four places. A character outside the alphabet sets bits above the 24 instead, so
+// one test of all the groups ORed together finds it, and the loop has no branch.
+constexpr std::uint32_t kNotInAlphabet = 0xFF000000;
 
-constexpr std::array<std::int8_t, 256> alphabet_values() {
-  std::array<std::int8_t, 256> values{};
-  values.fill(kNotInAlphabet);
+constexpr std::array<std::array<std::uint32_t, 256>, 4> placed_values() {
+  std::array<std::array<std::uint32_t, 256>, 4> tables{};
+  for (auto& table : tables) table.fill(kNotInAlphabet);
   constexpr std::string_view alphabet =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  for (std::size_t i = 0; i < alphabet.size(); ++i) {
-    values[static_cast<unsigned char>(alphabet[i])] = static_cast<std::int8_t>(i);
+  for (std::size_t place = 0; place < 4; ++place) {
+    for (std::size_t i = 0; i < alphabet.size(); ++i) {
+      tables[place][static_cast<unsigned char>(alphabet[i])] =
+          static_cast<std::uint32_t>(i) << (18 - 6 * place);
+    }
   }
-  return values;
+  return tables;
 }
 
-constexpr std::array<std::int8_t, 256> kAlphabetValues = alphabet_values();
+constexpr auto kPlacedValues = placed_values();
 
 }  // namespace
 
-// A table look-up per character: the constant-time decoder guards key material and costs many
-// times this on a database of tens of megabytes.
+// Table look-ups: the constant-time decoder guards key material and costs many times this on a
+// database of tens of megabytes.
 bool decode_unpadded_base64_groups(std::string_view groups, unsigned char* out) {
   const auto* in = reinterpret_cast<const unsigned char*>(groups.data());
+  std::uint32_t seen = 0;
   for (std::size_t at = 0; at + 4 <= groups.size(); at += 4, out += 3) {
-    const int a = kAlphabetValues[in[at]];
-    const int b = kAlphabetValues[in[at + 1]];
-    const int c = kAlphabetValues[in[at + 2]];
-    const int d = kAlphabetValues[in[at + 3]];
-    if ((a | b | c | d) < 0) return false;
-    const std::uint32_t bits = (static_cast<std::uint32_t>(a) << 18) |
-                               (static_cast<std::uint32_t>(b) << 12) |
-                               (static_cast<std::uint32_t>(c) << 6) | static_cast<std::uint32_t>(d);
+    const std::uint32_t bits = kPlacedValues[0][in[at]] | kPlacedValues[1][in[at + 1]] |
+                               kPlacedValues[2][in[at + 2]] | kPlacedValues[3][in[at + 3]];
+    seen |= bits;
     out[0] = static_cast<unsigned char>(bits >> 16);
     out[1] = static_cast<unsigned char>(bits >> 8);
     out[2] = static_cast<unsigned char>(bits);
   }
-  return true;
+  return (seen & kNotInAlphabet) == 0;
 }
 
 std::string sha256_hex(std::string_view bytes) {

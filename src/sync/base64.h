@@ -13,8 +13,8 @@ std::string encode_base64(std::string_view bytes);
 // Fails with "invalid base64 text of N characters" for anything but canonical padded base64.
 Result<std::string> decode_base64(std::string_view text);
 
-// Decodes whole four-character groups without padding into `out` (3 bytes a group); false at the
-// first character outside the alphabet, "=" included. For the bulk of a long text, whose last
+// Decodes whole four-character groups without padding into `out` (3 bytes a group); false when
+// any character is outside the alphabet, "=" included (what `out` then holds means nothing). For the bulk of a long text, whose last
 // group goes through decode_base64's rules.
 bool decode_unpadded_base64_groups(std::string_view groups, unsigned char* out);
 

@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 constexpr const char* kJournalFileName = "journal.json";
 constexpr const char* kSavedManifestFileName = "secrets-manifest.json";
 constexpr const char* kRollbackDatabaseFileName = "rollback.db";
+// Earlier versions streamed the whole snapshot here before reading it.
 constexpr const char* kDownloadFileName = "download.json";
 constexpr const char* kStagedDatabaseFileName = "incoming.db";
 // Not a vault key: the inventory never lists it and no snapshot carries it.
@@ -106,10 +107,6 @@ Status remove_former_staged_copies(const fs::path& root) {
 
 fs::path restore_operation_folder(const fs::path& workspace_root) {
   return workspace_root / "webdav-restore";
-}
-
-fs::path restore_download_path(const fs::path& workspace_root) {
-  return restore_operation_folder(workspace_root) / kDownloadFileName;
 }
 
 fs::path restore_staged_database_path(const fs::path& workspace_root) {

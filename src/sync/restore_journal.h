@@ -1,11 +1,11 @@
 // What makes a snapshot restore one recoverable operation. Its files live in the operation
-// folder "webdav-restore" of the workspace: the downloaded snapshot and the staged database
-// while they are checked, then, before the first live file is replaced, a copy of the secrets
-// manifest and last the journal, which names the pre-restore backup. The secrets' previous
-// values are kept sealed in the credential store, never in a file. While the journal exists the
-// workspace may be a mix; undoing it puts the backup's database and settings and the previous
-// secrets back. Removing the journal is the commit. A process that died mid-restore leaves the
-// journal (undone at the next start or restore) or only its scratch files (removed then).
+// folder "webdav-restore" of the workspace: the staged database while it is checked, then,
+// before the first live file is replaced, a copy of the secrets manifest and last the journal,
+// which names the pre-restore backup. The secrets' previous values are kept sealed in the
+// credential store, never in a file. While the journal exists the workspace may be a mix;
+// undoing it puts the backup's database and settings and the previous secrets back. Removing the
+// journal is the commit. A process that died mid-restore leaves the journal (undone at the next
+// start or restore) or only its scratch files (removed then).
 // Callers hold the workspace lock.
 #pragma once
 
@@ -18,8 +18,7 @@
 namespace qv::sync {
 
 std::filesystem::path restore_operation_folder(const std::filesystem::path& workspace_root);
-// The snapshot as downloaded, and the database it carries, in the operation folder.
-std::filesystem::path restore_download_path(const std::filesystem::path& workspace_root);
+// The database the snapshot carries, staged in the operation folder.
 std::filesystem::path restore_staged_database_path(const std::filesystem::path& workspace_root);
 
 // Records the previous secrets and the manifest, then writes the journal naming `backup`.

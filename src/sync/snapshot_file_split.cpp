@@ -1,18 +1,19 @@
 #include "sync/snapshot_file_split.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <openssl/evp.h>
 #include <sodium.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <array>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string_view>
 #include <vector>
 
-#include "support/atomic_write.h"
+#include "support/os_error.h"
 #include "sync/base64.h"
 
 namespace qv::sync {
@@ -20,81 +21,159 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kPieceBytes = 1 << 16;
+// Decoded bytes are gathered to this size before they are hashed and written.
+constexpr std::size_t kOutputBytes = 1 << 20;
+// The kernel is asked to start writing the file out every so many bytes, so that the flush at
+// the end waits for little more than the last of them instead of the whole database.
+constexpr std::uint64_t kWritebackBytes = 8 << 20;
 
-// Canonical standard base64 decoded in groups of four characters as they come; only the last
-// group may carry padding, which the whole-text decoder's rules then check.
+// The staged database as it is written, and the failure that stopped the writing.
+class StagedFile {
+ public:
+  StagedFile(fs::path path, int fd) : path_(std::move(path)), fd_(fd) {}
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+  ~StagedFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  Status write(const unsigned char* bytes, std::size_t size) {
+    while (size > 0) {
+      const ssize_t count = ::write(fd_, bytes, size);
+      if (count < 0) {
+        if (errno == EINTR) continue;
+        return failure("failed to write " + path_.native() + ": " + os_error_text(errno));
+      }
+      bytes += count;
+      size -= static_cast<std::size_t>(count);
+      written_ += static_cast<std::uint64_t>(count);
+    }
+    if (written_ - writeback_from_ >= kWritebackBytes) {
+      // Only a head start: where the file system cannot begin early, the flush does it all.
+      ::sync_file_range(fd_, static_cast<off_t>(writeback_from_),
+                        static_cast<off_t>(written_ - writeback_from_), SYNC_FILE_RANGE_WRITE);
+      writeback_from_ = written_;
+    }
+    return {};
+  }
+
+  Status flush_and_close() {
+    if (::fsync(fd_) != 0) {
+      return failure("failed to flush " + path_.native() + ": " + os_error_text(errno));
+    }
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) return failure("failed to write " + path_.native() + ": " + os_error_text(errno));
+    return {};
+  }
+
+ private:
+  fs::path path_;
+  int fd_;
+  std::uint64_t written_ = 0;
+  std::uint64_t writeback_from_ = 0;
+};
+
+// Canonical standard base64 decoded in groups of four characters as they come, straight from
+// the text handed in; only the last group may carry padding, so the last whole group waits for
+// what follows it and, at the end, goes through the whole-text decoder's rules. Text that does
+// not decode only marks the decoder failed: the scan goes on so that the envelope is whole.
 class StreamingBase64 {
  public:
-  explicit StreamingBase64(std::ofstream& out)
-      : out_(out), digest_(EVP_MD_CTX_new(), &EVP_MD_CTX_free) {
+  explicit StreamingBase64(StagedFile& out)
+      : out_(out), digest_(EVP_MD_CTX_new(), &EVP_MD_CTX_free), bytes_(kOutputBytes) {
     failed_ = !digest_ || EVP_DigestInit_ex(digest_.get(), EVP_sha256(), nullptr) != 1;
   }
 
   void add(std::string_view text) {
     length_ += text.size();
-    if (failed_) return;
-    pending_.append(text);
-    if (pending_.size() >= kPieceBytes) decode_whole_groups(false);
+    if (failed_ || write_failure_) return;
+    if (!held_.empty()) {
+      const std::size_t top_up = std::min(text.size(), (4 - held_.size() % 4) % 4);
+      held_.append(text.substr(0, top_up));
+      text.remove_prefix(top_up);
+      if (held_.size() % 4 != 0 || text.empty()) return;
+      decode_groups(held_);
+      held_.clear();
+    }
+    std::size_t whole = text.size() / 4 * 4;
+    if (whole == text.size() && whole > 0) whole -= 4;
+    decode_groups(text.substr(0, whole));
+    held_.assign(text.substr(whole));
   }
 
-  // The digest of the decoded bytes, or the decoder's message.
-  Result<std::string> finish() {
-    if (!failed_) decode_whole_groups(true);
+  // The digest of the decoded bytes, or the decoder's message, into `split`; the failure is a
+  // write's.
+  Status finish(SplitSnapshot& split) {
+    if (!failed_ && !write_failure_ && !held_.empty()) add_last_group();
+    if (!failed_) emit();
+    if (write_failure_) return failure(*write_failure_);
     if (failed_ || length_ % 4 != 0) {
-      return failure(fmt::format("invalid base64 text of {} characters", length_));
+      split.decode_failure = fmt::format("invalid base64 text of {} characters", length_);
+      return {};
     }
     unsigned char digest[crypto_hash_sha256_BYTES];
     if (EVP_DigestFinal_ex(digest_.get(), digest, nullptr) != 1) {
-      return failure("the database's SHA-256 could not be taken");
+      return failure(std::string("the database's SHA-256 could not be taken"));
     }
     char hex[crypto_hash_sha256_BYTES * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
-    return std::string(hex, crypto_hash_sha256_BYTES * 2);
+    split.database_sha256.assign(hex, crypto_hash_sha256_BYTES * 2);
+    return {};
   }
 
+  const std::optional<std::string>& write_failure() const { return write_failure_; }
+
  private:
-  // Decodes every whole group but the last one of the pending text (the last may be padded),
-  // or all of it at the end, where the last group goes through the whole-text decoder's rules.
-  void decode_whole_groups(bool at_end) {
-    std::size_t usable = pending_.size() / 4 * 4;
-    if (!at_end && usable == pending_.size()) usable -= 4;
-    if (at_end && usable != pending_.size()) {
-      failed_ = true;
-      return;
-    }
-    if (usable == 0) return;
-    const std::size_t bulk = at_end ? usable - 4 : usable;
-    bytes_.resize(bulk / 4 * 3);
-    if (!decode_unpadded_base64_groups(std::string_view(pending_).substr(0, bulk), bytes_.data())) {
-      failed_ = true;
-      return;
-    }
-    if (at_end) {
-      auto last = decode_base64(std::string_view(pending_).substr(bulk));
-      if (!last) {
+  // Whole groups without padding, none of them the last of the text.
+  void decode_groups(std::string_view groups) {
+    while (!groups.empty() && !failed_ && !write_failure_) {
+      const std::size_t take = std::min(groups.size(), (bytes_.size() - filled_) / 3 * 4);
+      if (!decode_unpadded_base64_groups(groups.substr(0, take), bytes_.data() + filled_)) {
         failed_ = true;
         return;
       }
-      bytes_.insert(bytes_.end(), last->begin(), last->end());
+      filled_ += take / 4 * 3;
+      groups.remove_prefix(take);
+      if (bytes_.size() - filled_ < 3) emit();
     }
-    if (EVP_DigestUpdate(digest_.get(), bytes_.data(), bytes_.size()) != 1) {
+  }
+
+  void add_last_group() {
+    if (held_.size() % 4 != 0) {
       failed_ = true;
       return;
     }
-    out_.write(reinterpret_cast<const char*>(bytes_.data()),
-               static_cast<std::streamsize>(bytes_.size()));
-    pending_.erase(0, usable);
+    const auto last = decode_base64(held_);
+    if (!last) {
+      failed_ = true;
+      return;
+    }
+    if (bytes_.size() - filled_ < last->size()) emit();
+    std::memcpy(bytes_.data() + filled_, last->data(), last->size());
+    filled_ += last->size();
   }
 
-  std::ofstream& out_;
+  void emit() {
+    if (filled_ == 0 || write_failure_) return;
+    if (EVP_DigestUpdate(digest_.get(), bytes_.data(), filled_) != 1) failed_ = true;
+    if (Status written = out_.write(bytes_.data(), filled_); !written) {
+      write_failure_ = written.error();
+    }
+    filled_ = 0;
+  }
+
+  StagedFile& out_;
   // The library's digest uses the processor's SHA instructions, many times faster over a
   // database of tens of megabytes.
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest_;
-  std::string pending_;
+  // Fewer than four characters not yet decoded, or the last whole group so far.
+  std::string held_;
   std::vector<unsigned char> bytes_;
+  std::size_t filled_ = 0;
   std::uint64_t length_ = 0;
   bool failed_ = false;
+  std::optional<std::string> write_failure_;
 };
 
 // Where the scan stands in the JSON structure: one frame per open object or array, with the
@@ -231,34 +310,35 @@ class SnapshotScanner {
   bool database_seen_ = false;
 };
 
+class DecodingSplitter final : public SnapshotSplitter {
+ public:
+  DecodingSplitter(fs::path path, int fd) : file_(std::move(path), fd) {}
+
+  Status add(std::string_view piece) override {
+    scanner_.feed(piece);
+    if (const auto& failed = decoder_.write_failure()) return failure(*failed);
+    return {};
+  }
+
+  Result<SplitSnapshot> finish() override {
+    QV_TRY_STATUS(decoder_.finish(split_));
+    QV_TRY_STATUS(file_.flush_and_close());
+    return std::move(split_);
+  }
+
+ private:
+  StagedFile file_;
+  SplitSnapshot split_;
+  StreamingBase64 decoder_{file_};
+  SnapshotScanner scanner_{split_.envelope_text, decoder_};
+};
+
 }  // namespace
 
-Result<SplitSnapshot> split_snapshot_file(const fs::path& snapshot, const fs::path& database) {
-  std::ifstream in(snapshot, std::ios::binary);
-  if (!in) return failure("failed to read " + snapshot.native());
-  std::ofstream out(database, std::ios::binary | std::ios::trunc);
-  if (!out) return failure("failed to write " + database.native());
-  SplitSnapshot split;
-  StreamingBase64 decoder(out);
-  SnapshotScanner scanner(split.envelope_text, decoder);
-  std::array<char, kPieceBytes> piece;
-  while (in) {
-    in.read(piece.data(), piece.size());
-    scanner.feed(std::string_view(piece.data(), static_cast<std::size_t>(in.gcount())));
-  }
-  if (in.bad()) return failure("failed to read " + snapshot.native());
-  auto digest = decoder.finish();
-  if (digest) {
-    split.database_sha256 = std::move(*digest);
-  } else {
-    split.decode_failure = digest.error();
-  }
-  out.close();
-  if (!out) return failure("failed to write " + database.native());
-  if (auto flushed = flush_file_to_disk(database); !flushed) {
-    return failure("failed to flush " + database.native() + ": " + flushed.error());
-  }
-  return split;
+Result<std::unique_ptr<SnapshotSplitter>> SnapshotSplitter::into(const fs::path& database) {
+  const int fd = ::open(database.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return failure("failed to write " + database.native() + ": " + os_error_text(errno));
+  return std::unique_ptr<SnapshotSplitter>(std::make_unique<DecodingSplitter>(database, fd));
 }
 
 }  // namespace qv::sync

@@ -1,13 +1,16 @@
-// Reading a downloaded snapshot file without holding it in memory: one pass over the file in
-// pieces, in which the database's base64 text (database.bytesBase64, by far the largest part)
-// is decoded straight into a file of its own while its SHA-256 is taken, and everything else is
-// kept as the envelope's JSON text with that value left empty, for the envelope reader.
+// Reading a snapshot as it arrives, without holding it in memory or writing it out first: its
+// text goes through one scan, in pieces of any size, in which the database's base64 text
+// (database.bytesBase64, by far the largest part) is decoded straight into a file of its own
+// while its SHA-256 is taken, and everything else is kept as the envelope's JSON text with that
+// value left empty, for the envelope reader.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "support/result.h"
 
@@ -21,10 +24,17 @@ struct SplitSnapshot {
   std::optional<std::string> decode_failure;
 };
 
-// Fails only when a file cannot be read or written; text that is not JSON is left for the
-// envelope reader to refuse with its own message. `database` is created or replaced and flushed
-// to disk.
-Result<SplitSnapshot> split_snapshot_file(const std::filesystem::path& snapshot,
-                                          const std::filesystem::path& database);
+class SnapshotSplitter {
+ public:
+  // `database` is created or replaced.
+  static Result<std::unique_ptr<SnapshotSplitter>> into(const std::filesystem::path& database);
+  virtual ~SnapshotSplitter() = default;
+
+  // Fails only when the database file cannot be written; text that is not JSON is left for the
+  // envelope reader to refuse with its own message.
+  virtual Status add(std::string_view piece) = 0;
+  // Once the whole text has been added: the database file is flushed to disk.
+  virtual Result<SplitSnapshot> finish() = 0;
+};
 
 }  // namespace qv::sync

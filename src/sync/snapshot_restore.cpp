@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 
 #include "storage/consistent_copy.h"
@@ -56,43 +55,26 @@ struct CheckedSnapshot {
   SecretBackupPayload secrets;
 };
 
-// The file streamed to the operation folder rather than collected in memory, and refused once
-// it passes the client's cap; then split: its database decoded into the staged file, the rest
-// kept as text. The download goes once it is split.
+// The file split as it arrives rather than collected in memory or written out first, and refused
+// once it passes the client's cap: its database decoded into the staged file, the rest kept as
+// text.
 Result<SplitSnapshot> download_snapshot(const WebdavClient& client,
                                         const WebdavConnectionConfig& config, const fs::path& root,
                                         std::string_view file_name) {
-  const fs::path path = restore_download_path(root);
-  QV_TRY_STATUS(create_storage_directory(path.parent_path()));
-  struct RemovedAfterSplitting {
-    const fs::path& path;
-    ~RemovedAfterSplitting() {
-      std::error_code ignored;
-      fs::remove(path, ignored);
-    }
-  } removed{path};
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return failure("failed to write " + path.native());
-    http::Request get = webdav_request(client, config, "GET", webdav_file_url(config, file_name));
-    get.max_body_bytes = client.max_snapshot_bytes;
-    get.on_body_chunk = [&](std::string_view chunk) -> Status {
-      out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-      if (!out) return failure("failed to write " + path.native());
-      return {};
-    };
-    auto response = http::exchange(get);
-    if (!response && response.error().body_too_large) {
-      return failure("WebDAV snapshot is larger than " +
-                     std::to_string(client.max_snapshot_bytes) +
-                     " bytes, the most a restore accepts");
-    }
-    if (!response) return failure("failed to download WebDAV snapshot: " + response.error().text);
-    QV_TRY_STATUS(check_http_status(response->status, "download WebDAV snapshot"));
-    out.close();
-    if (!out) return failure("failed to read WebDAV snapshot body: failed to write " + path.native());
+  const fs::path staged = restore_staged_database_path(root);
+  QV_TRY_STATUS(create_storage_directory(staged.parent_path()));
+  const auto splitter = QV_TRY(SnapshotSplitter::into(staged));
+  http::Request get = webdav_request(client, config, "GET", webdav_file_url(config, file_name));
+  get.max_body_bytes = client.max_snapshot_bytes;
+  get.on_body_chunk = [&](std::string_view chunk) { return splitter->add(chunk); };
+  auto response = http::exchange(get);
+  if (!response && response.error().body_too_large) {
+    return failure("WebDAV snapshot is larger than " + std::to_string(client.max_snapshot_bytes) +
+                   " bytes, the most a restore accepts");
   }
-  auto split = split_snapshot_file(path, restore_staged_database_path(root));
+  if (!response) return failure("failed to download WebDAV snapshot: " + response.error().text);
+  QV_TRY_STATUS(check_http_status(response->status, "download WebDAV snapshot"));
+  auto split = splitter->finish();
   if (!split) return failure("failed to read WebDAV snapshot body: " + split.error());
   return std::move(*split);
 }

@@ -45,63 +45,63 @@ TEST(LegacyMigrationThroughQvInvoke, StoresTheImportedKeyInTheSecretService) {
 // rolls back on its own, and the next start puts back the vault value it had written over, so
 // the workspace is the one before the run, in the database and in the vault alike. A run whose
 // commit failed and that is killed once SQLite rolled it back leaves a whole database without
-// the run's rows. Each kill is repeated; the trials and their outcomes are printed.
-TEST(LegacyMigrationThroughQvInvoke, KilledAtEachStepTheWorkspaceIsTheOneBeforeTheRun) {
-  constexpr int kTrials = 5;
+// the run's rows. Each step is a test of its own, so CTest runs them side by side; each kill is
+// repeated, and the trials and their outcomes are printed.
+struct LegacyMigrationThroughQvInvokeCrash : testing::TestWithParam<const char*> {};
+
+TEST_P(LegacyMigrationThroughQvInvokeCrash, KilledAfterTheStepLeavesTheWorkspaceAsBeforeTheRun) {
+  constexpr int kTrials = 20;
+  const std::string step = GetParam();
   qv::test::ScopedDataHome home;
   plant_predecessor(home.app_data(), R"({"brisel_api_key":{"value":"IHNrLW5ldyA=","encrypted":false},)"
                                      R"("theme":{"value":"ZGFyaw==","encrypted":false}})");
   const std::string lookup = "$(secret-tool lookup target Quorvane/provider.openai.api_key)";
-  const std::string migrate_killed_after = "(QV_MIGRATION_KILL_AFTER=%s " +
-                                           qv::test::qv_invoke("execute_importer_migration", "{}") +
-                                           " >/dev/null; echo \"killed=$?\")";
-  const auto killed_after = [&](const std::string& step) {
-    std::string command = migrate_killed_after;
-    command.replace(command.find("%s"), 2, step);
-    return command;
-  };
-  const std::string database =
-      (home.app_data() / "workspace" / "tessmire.db").string();
+  const std::string killed = "(QV_MIGRATION_KILL_AFTER=" + step + " " +
+                             qv::test::qv_invoke("execute_importer_migration", "{}") +
+                             " >/dev/null; echo \"killed=$?\")";
+  const std::string database = (home.app_data() / "workspace" / "tessmire.db").string();
 
-  std::string secrets_trials;
-  for (int trial = 0; trial < kTrials; ++trial) {
-    secrets_trials += " && " + qv::test::qv_invoke("write_secret_value",
-                                                   R"({"input":{"key":"provider.openai.api_key","value":"sk-old"}})") +
-                      " >/dev/null && " + killed_after("secret-written") + " && echo between=" +
-                      lookup + " && " + qv::test::qv_invoke("--startup", "") + " && echo after=" +
-                      lookup + " && " + qv::test::qv_invoke("list_documents", "{}");
+  // A trial starts from what the one before it left, which that trial checked.
+  std::string setup = qv::test::qv_invoke("list_documents", "{}") + " >/dev/null";
+  std::string trial;
+  std::string expected;
+  if (step == "secret-written") {
+    setup += " && " + qv::test::qv_invoke("write_secret_value",
+                                          R"({"input":{"key":"provider.openai.api_key","value":"sk-old"}})") +
+             " >/dev/null";
+    trial = killed + " && echo between=" + lookup + " && " + qv::test::qv_invoke("--startup", "") +
+            " && echo after=" + lookup + " && " + qv::test::qv_invoke("list_documents", "{}");
+    expected = "killed=137\nbetween=sk-new\nafter=sk-old\n[]\n";
+  } else {
+    // The planted trigger fails the commit, so that the run rolls back.
+    setup += " && sqlite3 '" + database +
+             "' \"CREATE TRIGGER planted BEFORE INSERT ON migration_audit WHEN NEW.status = "
+             "'commit_completed' BEGIN SELECT RAISE(ABORT, 'planted failure'); END\"";
+    trial = killed + " && echo whole=$(sqlite3 '" + database +
+            "' 'PRAGMA integrity_check; SELECT count(*) FROM documents' | tr '\\n' ,)";
+    expected = "killed=137\nwhole=ok,0,\n";
   }
-  // The planted trigger fails the commit, so that the run rolls back.
-  std::string rollback_trials =
-      " && sqlite3 '" + database +
-      "' \"CREATE TRIGGER planted BEFORE INSERT ON migration_audit WHEN NEW.status = "
-      "'commit_completed' BEGIN SELECT RAISE(ABORT, 'planted failure'); END\"";
-  for (int trial = 0; trial < kTrials; ++trial) {
-    rollback_trials += " && " + killed_after("commit-failed") + " && echo whole=$(sqlite3 '" +
-                       database + "' 'PRAGMA integrity_check; SELECT count(*) FROM documents' | "
-                       "tr '\\n' ,)";
-  }
-  const auto outcome = qv::test::run_in_own_keyring(
-      home.folder(), qv::test::qv_invoke("list_documents", "{}") + " >/dev/null" +
-                         secrets_trials + rollback_trials);
+  std::string script = setup;
+  for (int i = 0; i < kTrials; ++i) script += " && " + trial;
+  const auto outcome = qv::test::run_in_own_keyring(home.folder(), script);
   ASSERT_EQ(outcome.status, 0) << outcome.output;
 
-  const auto occurrences = [&](const std::string& text) {
-    int found = 0;
-    for (std::size_t at = outcome.output.find(text); at != std::string::npos;
-         at = outcome.output.find(text, at + text.size())) {
-      ++found;
-    }
-    return found;
-  };
-  const int put_back = occurrences("killed=137\nbetween=sk-new\nafter=sk-old\n[]\n");
-  const int whole = occurrences("killed=137\nwhole=ok,0,\n");
-  std::printf("[migration crash] killed after secret-written: %d trials, %d with the vault put back\n",
-              kTrials, put_back);
-  std::printf("[migration crash] killed after commit-failed: %d trials, %d with a whole database\n",
-              kTrials, whole);
-  EXPECT_EQ(put_back, kTrials) << outcome.output;
-  EXPECT_EQ(whole, kTrials) << outcome.output;
+  int as_before = 0;
+  for (std::size_t at = outcome.output.find(expected); at != std::string::npos;
+       at = outcome.output.find(expected, at + expected.size())) {
+    ++as_before;
+  }
+  std::printf("[migration crash] killed after %s: %d trials, %d left the workspace as before the run\n",
+              step.c_str(), kTrials, as_before);
+  EXPECT_EQ(as_before, kTrials) << outcome.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, LegacyMigrationThroughQvInvokeCrash,
+                         testing::Values("secret-written", "commit-failed"),
+                         [](const testing::TestParamInfo<const char*>& step) {
+                           std::string name = step.param;
+                           std::erase(name, '-');
+                           return name;
+                         });
 
 }  // namespace

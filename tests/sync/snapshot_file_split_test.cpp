@@ -11,18 +11,26 @@
 namespace qv::test {
 namespace {
 
-// A snapshot whose database text is `database_text`, split into a database file beside it.
+// A snapshot whose database text is `database_text`, handed to the splitter in pieces of
+// `piece` characters as a download hands it over, and the database file it wrote.
 struct Split {
   Result<sync::SplitSnapshot> outcome;
   std::string database;
 };
 
-Split split_with_database_text(const ScopedDataHome& home, const std::string& database_text) {
-  const auto snapshot = home.folder() / "latest.json";
+Split split_with_database_text(const ScopedDataHome& home, const std::string& database_text,
+                               std::size_t piece = 16384) {
+  const std::string snapshot =
+      R"({"version":1,"database":{"bytesBase64":")" + database_text + R"(","sha256":"x"}})";
   const auto database = home.folder() / "staged.db";
-  write_file(snapshot, R"({"version":1,"database":{"bytesBase64":")" + database_text +
-                           R"(","sha256":"x"}})");
-  auto outcome = sync::split_snapshot_file(snapshot, database);
+  auto splitter = sync::SnapshotSplitter::into(database);
+  if (!splitter) return {failure(splitter.error()), ""};
+  for (std::size_t at = 0; at < snapshot.size(); at += piece) {
+    if (Status added = (*splitter)->add(std::string_view(snapshot).substr(at, piece)); !added) {
+      return {failure(added.error()), ""};
+    }
+  }
+  auto outcome = (*splitter)->finish();
   return {std::move(outcome), read_file(database)};
 }
 
@@ -35,17 +43,30 @@ std::string every_byte_value(std::size_t length) {
 
 TEST(SnapshotFileSplit, DecodesTheDatabaseAcrossPiecesWithItsDigestAndKeepsTheRest) {
   ScopedDataHome home;
-  // One, two and no padding characters at the end.
-  for (const std::size_t length : {200000u, 200001u, 200002u, 3u}) {
-    SCOPED_TRACE(length);
+  // One, two and no padding characters at the end, in pieces that end anywhere in a group, in
+  // an escape, or not at all; JSON may write each slash as "\/". The longest text passes the
+  // decoder's output buffer of a megabyte; it goes in large pieces only, to keep the test short.
+  constexpr std::size_t kLong = 1100001;
+  for (const std::size_t length : {kLong, std::size_t{200001}, std::size_t{200002}, std::size_t{3}}) {
     const std::string bytes = every_byte_value(length);
-    const auto split = split_with_database_text(home, sync::encode_base64(bytes));
-    ASSERT_TRUE(split.outcome) << split.outcome.error();
-    EXPECT_EQ(split.outcome->decode_failure, std::nullopt);
-    EXPECT_EQ(split.database, bytes);
-    EXPECT_EQ(split.outcome->database_sha256, sync::sha256_hex(bytes));
-    EXPECT_EQ(split.outcome->envelope_text,
-              R"({"version":1,"database":{"bytesBase64":"","sha256":"x"}})");
+    const std::string text = sync::encode_base64(bytes);
+    std::string escaped;
+    for (const char c : text) escaped += c == '/' ? std::string("\\/") : std::string(1, c);
+    const std::string* const database_texts[] = {&text, &escaped};
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{16384}, text.size() + 100}) {
+      if (length == kLong && piece < 16384) continue;
+      for (const std::string* database_text : database_texts) {
+        SCOPED_TRACE(std::to_string(length) + " bytes in pieces of " + std::to_string(piece) +
+                     (database_text == &escaped ? ", slashes escaped" : ""));
+        const auto split = split_with_database_text(home, *database_text, piece);
+        ASSERT_TRUE(split.outcome) << split.outcome.error();
+        EXPECT_EQ(split.outcome->decode_failure, std::nullopt);
+        EXPECT_EQ(split.database, bytes);
+        EXPECT_EQ(split.outcome->database_sha256, sync::sha256_hex(bytes));
+        EXPECT_EQ(split.outcome->envelope_text,
+                  R"({"version":1,"database":{"bytesBase64":"","sha256":"x"}})");
+      }
+    }
   }
 }
 
@@ -62,13 +83,33 @@ TEST(SnapshotFileSplit, RefusesWhatIsNotOneCanonicalBase64Text) {
       {"a blank in the bulk", valid.substr(0, 90000) + " " + valid.substr(90001)},
       {"left-over bits in the last group", "QR=="},
       {"a cut-off last group", valid.substr(0, valid.size() - 1)},
+      {"padding in the last group but one", valid.substr(0, valid.size() - 4) + "QQ==" +
+                                                 valid.substr(valid.size() - 4)},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto split = split_with_database_text(home, c.text);
+  const auto expect_refused = [&](const std::string& text, std::size_t piece) {
+    const auto split = split_with_database_text(home, text, piece);
     ASSERT_TRUE(split.outcome) << split.outcome.error();
     EXPECT_EQ(split.outcome->decode_failure,
-              "invalid base64 text of " + std::to_string(c.text.size()) + " characters");
+              "invalid base64 text of " + std::to_string(text.size()) + " characters");
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{16384}}) {
+      SCOPED_TRACE(std::string(c.what) + " in pieces of " + std::to_string(piece));
+      expect_refused(c.text, piece);
+    }
+  }
+  // Every byte outside the alphabet, at each of a group's four places in the bulk; a quote or a
+  // backslash would end or escape the JSON text rather than be part of it.
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    if (alphabet.find(c) != std::string::npos || c == '"' || c == '\\') continue;
+    for (std::size_t place = 0; place < 4; ++place) {
+      SCOPED_TRACE("byte " + std::to_string(byte) + " at place " + std::to_string(place));
+      std::string text = valid.substr(0, 8000);
+      text[4000 + place] = c;
+      expect_refused(text, 16384);
+    }
   }
 }
 
