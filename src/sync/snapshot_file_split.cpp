@@ -317,6 +317,12 @@ class DecodingSplitter final : public SnapshotSplitter {
   Status add(std::string_view piece) override {
     scanner_.feed(piece);
     if (const auto& failed = decoder_.write_failure()) return failure(*failed);
+    // Only the database streams to disk; the rest is held in memory, so a server that sends an
+    // endless settings or secrets member is stopped here rather than by the whole file's cap.
+    if (split_.envelope_text.size() > kMaxEnvelopeTextBytes) {
+      return failure("the snapshot's content besides the database is larger than " +
+                     std::to_string(kMaxEnvelopeTextBytes) + " bytes, the most a restore accepts");
+    }
     return {};
   }
 

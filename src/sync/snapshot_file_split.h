@@ -5,6 +5,7 @@
 // value left empty, for the envelope reader.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,9 @@
 #include "support/result.h"
 
 namespace qv::sync {
+
+// The most of a snapshot's text, besides the database, that a restore holds in memory.
+inline constexpr std::size_t kMaxEnvelopeTextBytes = 32u << 20;
 
 struct SplitSnapshot {
   std::string envelope_text;

@@ -113,5 +113,24 @@ TEST(SnapshotFileSplit, RefusesWhatIsNotOneCanonicalBase64Text) {
   }
 }
 
+// The database goes to disk as it comes; everything else is held, so it has a cap of its own.
+TEST(SnapshotFileSplit, RefusesMoreTextBesidesTheDatabaseThanItHolds) {
+  const ScopedDataHome home;
+  auto splitter = sync::SnapshotSplitter::into(home.folder() / "staged.db");
+  ASSERT_TRUE(splitter) << splitter.error();
+  ASSERT_TRUE((*splitter)->add(R"({"version":1,"settings":")"));
+  const std::string piece(1 << 20, 's');
+  Status added;
+  std::size_t fed = 0;
+  while (added && fed <= sync::kMaxEnvelopeTextBytes) {
+    added = (*splitter)->add(piece);
+    fed += piece.size();
+  }
+  ASSERT_FALSE(added);
+  EXPECT_EQ(added.error(), "the snapshot's content besides the database is larger than " +
+                               std::to_string(sync::kMaxEnvelopeTextBytes) +
+                               " bytes, the most a restore accepts");
+}
+
 }  // namespace
 }  // namespace qv::test
