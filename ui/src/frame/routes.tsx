@@ -17,7 +17,7 @@ const SkillsPage = lazyRouteComponent(() => import('../skills/SkillsPage'), 'Ski
 const JobsPage = lazyRouteComponent(() => import('../jobs/views/JobsPage'), 'JobsPage');
 const BatchGeneratePage = lazyRouteComponent(() => import('../views/batch/BatchGeneratePage'), 'BatchGeneratePage');
 
-export const rootRoute = createRootRoute({
+const rootRoute = createRootRoute({
   loader: () => getBootstrapContext(),
   component: AppFrame,
 });
@@ -38,7 +38,7 @@ const dashboardRoute = createRoute({
   component: DashboardPage,
 });
 
-export const editorRoute = createRoute({
+const editorRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/editor/$id',
   // The raw value is overwritten, not just left out: the root route passes the raw search through.
@@ -62,7 +62,7 @@ const templatesRoute = createRoute({
 
 const skillsRoute = createRoute({ getParentRoute: () => rootRoute, path: '/skills', component: SkillsPage });
 
-export const jobsRoute = createRoute({
+const jobsRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/jobs',
   validateSearch: (search: Record<string, unknown>): { tab?: 'library' } => ({ tab: search.tab === 'library' ? 'library' : undefined }),
