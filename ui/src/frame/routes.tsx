@@ -1,6 +1,7 @@
 // The route tree: the root route is the frame, every view is one of its children.
 import { createRootRoute, createRoute, createRouter, lazyRouteComponent, redirect } from '@tanstack/react-router';
 import { getBootstrapContext, listDocuments } from '../desktop/client';
+import { loadScreenTexts } from '../i18n/pageTexts';
 import { errorText } from '../lib/errorText';
 import { DashboardPage } from '../views/dashboard/DashboardPage';
 import { AppFrame } from './AppFrame';
@@ -45,6 +46,7 @@ const editorRoute = createRoute({
   validateSearch: (search: Record<string, unknown>): { tailorJobId?: string } => ({
     tailorJobId: typeof search.tailorJobId === 'string' ? search.tailorJobId : undefined,
   }),
+  loader: () => loadScreenTexts('editor'),
   component: EditorRouteView,
 });
 
@@ -75,6 +77,7 @@ const jobsRoute = createRoute({
         (failure: unknown) => ({ page: { items: [], total: 0 }, error: errorText(failure) }),
       ),
       listDocuments({ origin: 'manual' }),
+      loadScreenTexts('jobs'),
     ]);
     return { library: library.page, libraryError: library.error, resumes };
   },
