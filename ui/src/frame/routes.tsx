@@ -1,4 +1,5 @@
-// The route tree: the root route is the frame, every view is one of its children.
+// The route tree: the root route is the frame, every view is one of its children. It is the one
+// module that imports the pages; they read its parameters and data by route id (routeApi.ts).
 import { createRootRoute, createRoute, createRouter, lazyRouteComponent, redirect } from '@tanstack/react-router';
 import { getBootstrapContext, listDocuments } from '../desktop/client';
 import { loadScreenTexts } from '../i18n/pageTexts';
