@@ -150,13 +150,13 @@ test('a failing account check shows the AI notice; no documents shows the empty 
   await expect(page.getByTestId('dashboard-heading')).toHaveText('欢迎回来');
 });
 
-test('the start page loads the code of its dialogs, the task panel and the generators only on first use', async ({ page }) => {
+test('the start page loads the code of its dialogs, the task panel, the generators and the editor and job radar texts only on first use', async ({ page }) => {
   const scripts: string[] = [];
   page.on('request', (request) => {
     const name = /\/assets\/([A-Za-z]+)-[^/]*\.js$/.exec(new URL(request.url()).pathname)?.[1];
     if (name) scripts.push(name);
   });
-  const onFirstUse = ['AiGenerateDialog', 'CreateResumeDialog', 'ImportResumeDialog', 'UpdateDialog', 'GenerationTaskPanel', 'starterGeneration', 'tailoredGeneration'];
+  const onFirstUse = ['AiGenerateDialog', 'CreateResumeDialog', 'ImportResumeDialog', 'UpdateDialog', 'GenerationTaskPanel', 'starterGeneration', 'tailoredGeneration', 'editorTexts', 'jobsRadarTexts'];
   await openDashboard(page);
   await expect(page.getByTestId('latest-title')).toHaveText('简历 1');
   await expect(page.getByTestId('resume-card').first().locator('[data-lazy-preview=shown]')).toContainText('李雷');

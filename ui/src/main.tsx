@@ -3,10 +3,10 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { ConfirmProvider } from './components/confirm/ConfirmProvider';
 import { createAppRouter } from './frame/routes';
-import { initInterfaceTexts } from './i18n/texts';
+import { initStartTexts } from './i18n/pageTexts';
 import './index.css';
 
-initInterfaceTexts();
+initStartTexts();
 // The desktop window opens the page document by its file name; the routes start at "/".
 if (window.location.pathname === '/index.html') {
   window.history.replaceState(window.history.state, '', `/${window.location.search}${window.location.hash}`);

@@ -15,7 +15,7 @@ import { applyTheme, buildAppearanceInput, resolveTheme, type AppearancePatch } 
 import { AboutDialog } from './chrome/AboutDialog';
 import { Header } from './chrome/Header';
 import { SideRail } from './chrome/SideRail';
-import { rootRoute } from './routes';
+import { useBootstrapContext } from './routeApi';
 
 // The generation task panel loads with the first task, the update dialog the first time an
 // update check opens it.
@@ -23,7 +23,7 @@ const GenerationTaskPanel = lazy(() => import('../ai/tasks/GenerationTaskPanel')
 const UpdateDialog = lazy(() => import('../update/UpdateDialog').then((module) => ({ default: module.UpdateDialog })));
 
 export function AppFrame() {
-  const bootstrap = rootRoute.useLoaderData();
+  const bootstrap = useBootstrapContext();
   const browserFallback = isBrowserFallback(bootstrap);
   const pathname = useRouterState({ select: (state) => state.location.pathname });
   const { i18n } = useTranslation();

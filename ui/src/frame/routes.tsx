@@ -1,6 +1,8 @@
-// The route tree: the root route is the frame, every view is one of its children.
+// The route tree: the root route is the frame, every view is one of its children. It is the one
+// module that imports the pages; they read its parameters and data by route id (routeApi.ts).
 import { createRootRoute, createRoute, createRouter, lazyRouteComponent, redirect } from '@tanstack/react-router';
 import { getBootstrapContext, listDocuments } from '../desktop/client';
+import { loadScreenTexts } from '../i18n/pageTexts';
 import { errorText } from '../lib/errorText';
 import { DashboardPage } from '../views/dashboard/DashboardPage';
 import { AppFrame } from './AppFrame';
@@ -17,7 +19,7 @@ const SkillsPage = lazyRouteComponent(() => import('../skills/SkillsPage'), 'Ski
 const JobsPage = lazyRouteComponent(() => import('../jobs/views/JobsPage'), 'JobsPage');
 const BatchGeneratePage = lazyRouteComponent(() => import('../views/batch/BatchGeneratePage'), 'BatchGeneratePage');
 
-export const rootRoute = createRootRoute({
+const rootRoute = createRootRoute({
   loader: () => getBootstrapContext(),
   component: AppFrame,
 });
@@ -38,13 +40,14 @@ const dashboardRoute = createRoute({
   component: DashboardPage,
 });
 
-export const editorRoute = createRoute({
+const editorRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/editor/$id',
   // The raw value is overwritten, not just left out: the root route passes the raw search through.
   validateSearch: (search: Record<string, unknown>): { tailorJobId?: string } => ({
     tailorJobId: typeof search.tailorJobId === 'string' ? search.tailorJobId : undefined,
   }),
+  loader: () => loadScreenTexts('editor'),
   component: EditorRouteView,
 });
 
@@ -62,7 +65,7 @@ const templatesRoute = createRoute({
 
 const skillsRoute = createRoute({ getParentRoute: () => rootRoute, path: '/skills', component: SkillsPage });
 
-export const jobsRoute = createRoute({
+const jobsRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/jobs',
   validateSearch: (search: Record<string, unknown>): { tab?: 'library' } => ({ tab: search.tab === 'library' ? 'library' : undefined }),
@@ -75,6 +78,7 @@ export const jobsRoute = createRoute({
         (failure: unknown) => ({ page: { items: [], total: 0 }, error: errorText(failure) }),
       ),
       listDocuments({ origin: 'manual' }),
+      loadScreenTexts('jobs'),
     ]);
     return { library: library.page, libraryError: library.error, resumes };
   },

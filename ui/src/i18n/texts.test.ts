@@ -1,6 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { mergeTextTables } from './merge';
-import { buildResources, createTextInstance, interfaceResources } from './texts';
+import { loadScreenTexts, startResources } from './pageTexts';
+import { buildResources, createTextInstance } from './textInstance';
+import { interfaceResources } from './texts';
 
 describe('mergeTextTables', () => {
   it('merges groups, keeps a group against a plain text, and lets plain texts replace', () => {
@@ -50,6 +52,19 @@ describe('text lookup', () => {
     texts.changeLanguage('en');
     expect(texts.t('privacy.local.pointSecrets')).toContain('Secret Service');
     expect(JSON.stringify(interfaceResources)).not.toMatch(/Credential Manager|凭据管理器|Keychain|钥匙串/);
+  });
+});
+
+describe('screen texts', () => {
+  it('leave the start texts and, once their screens load, add up to every text', async () => {
+    const texts = createTextInstance(startResources);
+    expect(texts.exists('aiChat.open')).toBe(false);
+    expect(texts.exists('jobs.search.submit')).toBe(false);
+    expect(texts.exists('dashboardCreateResume')).toBe(true);
+    await Promise.all([loadScreenTexts('editor', texts), loadScreenTexts('jobs', texts), loadScreenTexts('editor', texts)]);
+    for (const language of ['zh', 'en']) {
+      expect(texts.getResourceBundle(language, 'translation'), language).toEqual(interfaceResources[language].translation);
+    }
   });
 });
 

@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { createTextInstance, interfaceResources } from '../../i18n/texts';
+import { createTextInstance } from '../../i18n/textInstance';
+import { interfaceResources } from '../../i18n/texts';
 import type { CareerProfile } from '../../records/careerProfile';
 import { installFakeBridge } from '../../testing/fakeBridge';
 import { scriptAiAnswers } from '../../testing/scriptedAiAnswer';

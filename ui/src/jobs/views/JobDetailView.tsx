@@ -24,8 +24,7 @@ import type { JobPosting, ParsedJobPosting } from '../records';
 import { tailorResumeForJob, type TailoredResume, type TailorPoint } from '../tailoring';
 import type { JobsStep } from '../modelJson';
 import { fieldClass } from './LibraryTab';
-import { writeLastResumeId } from './jobsPageModel';
-import type { ResumeChoice } from './JobsPage';
+import { writeLastResumeId, type ResumeChoice } from './jobsPageModel';
 import { postingSalaryText } from './postingLabels';
 import { useJobTask } from './useJobTask';
 

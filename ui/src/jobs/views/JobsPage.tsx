@@ -7,7 +7,7 @@ import { AiGenerateDialog } from '../../ai/tasks/AiGenerateDialog';
 import { useConfirm } from '../../components/confirm/ConfirmProvider';
 import { getCareerProfile } from '../../desktop/client';
 import { isBrowserFallback } from '../../desktop/utilities';
-import { jobsRoute, rootRoute } from '../../frame/routes';
+import { jobsRouteApi, useBootstrapContext } from '../../frame/routeApi';
 import { cn } from '../../lib/cn';
 import { errorText } from '../../lib/errorText';
 import type { CareerProfile } from '../../records/careerProfile';
@@ -16,24 +16,11 @@ import { deletePosting, deletePostings, getPosting, listLibraryPostings, resumeD
 import type { ResumeDigest } from '../resumeEvidence';
 import type { JobPosting } from '../records';
 import { JobDetailView } from './JobDetailView';
-import { initialLibraryFilters, initialTab, libraryQuery, profileAsResume, readLastResumeId, type JobsTab, type LibraryFilters } from './jobsPageModel';
+import { initialLibraryFilters, initialTab, libraryQuery, profileAsResume, readLastResumeId, resumeChoices, type JobsTab, type LibraryFilters } from './jobsPageModel';
 import { LibraryTab } from './LibraryTab';
 import { PasteTab } from './PasteTab';
 import { useRadarStore } from './radar/radarStore';
 import { RadarTab } from './RadarTab';
-
-export interface ResumeChoice {
-  id: string;
-  title: string;
-}
-
-export function resumeChoices(documents: unknown[]): ResumeChoice[] {
-  return documents.flatMap((document) => {
-    if (typeof document !== 'object' || document === null) return [];
-    const { id, title } = document as { id?: unknown; title?: unknown };
-    return typeof id === 'string' ? [{ id, title: typeof title === 'string' ? title : id }] : [];
-  });
-}
 
 // The host words its storage failures with their action ("读取岗位库失败：…"); other failures get it here.
 function failureText(t: (key: string, values?: Record<string, unknown>) => string, key: string, failure: unknown): string {
@@ -51,9 +38,9 @@ const TABS: { id: JobsTab; icon: typeof Radar; tone: string }[] = [
 export function JobsPage() {
   const { t } = useTranslation();
   const confirm = useConfirm();
-  const browserFallback = isBrowserFallback(rootRoute.useLoaderData());
-  const search = jobsRoute.useSearch();
-  const loaded = jobsRoute.useLoaderData();
+  const browserFallback = isBrowserFallback(useBootstrapContext());
+  const search = jobsRouteApi.useSearch();
+  const loaded = jobsRouteApi.useLoaderData();
   const resumes = useMemo(() => resumeChoices(loaded.resumes), [loaded.resumes]);
 
   const [tab, setTab] = useState<JobsTab>(() => initialTab(search));

@@ -1,10 +1,23 @@
-// The jobs page's shared rules: the first tab, the remembered linked resume, the career profile
-// as a resume for fit scoring, and the Library tab's filters.
+// The jobs page's shared rules: the first tab, the resumes to link and the remembered one, the
+// career profile as a resume for fit scoring, and the Library tab's filters.
 import type { CareerProfile } from '../../records/careerProfile';
 import type { Resume } from '../../records/document';
 import { careerProfileToSections } from '../../profile/profileSections';
 
 export type JobsTab = 'search' | 'paste' | 'library';
+
+export interface ResumeChoice {
+  id: string;
+  title: string;
+}
+
+export function resumeChoices(documents: unknown[]): ResumeChoice[] {
+  return documents.flatMap((document) => {
+    if (typeof document !== 'object' || document === null) return [];
+    const { id, title } = document as { id?: unknown; title?: unknown };
+    return typeof id === 'string' ? [{ id, title: typeof title === 'string' ? title : id }] : [];
+  });
+}
 
 export const LAST_RESUME_KEY = 'vendrasi.jobs.lastResumeId';
 

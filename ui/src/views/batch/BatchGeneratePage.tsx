@@ -10,7 +10,7 @@ import { deleteDocument, getCareerProfile, jobsListLibraryOrFail, listDocumentsO
 import type { GenerationStepId } from '../../ai/tasks/generationTasks';
 import { completeStep, createGenerationTracker, failStep, startStep, trackStreamEvent, type GenerationTracker } from '../../desktop/useGenerationSteps';
 import { isBrowserFallback } from '../../desktop/utilities';
-import { rootRoute } from '../../frame/routes';
+import { useBootstrapContext } from '../../frame/routeApi';
 import type { JobPosting } from '../../jobs/records';
 import { cn } from '../../lib/cn';
 import { errorText } from '../../lib/errorText';
@@ -43,7 +43,7 @@ export function BatchGeneratePage() {
   const { t, i18n } = useTranslation();
   const navigate = useNavigate();
   const confirm = useConfirm();
-  const browserFallback = isBrowserFallback(rootRoute.useLoaderData());
+  const browserFallback = isBrowserFallback(useBootstrapContext());
   const [loaded, setLoaded] = useState<Loaded | null>(null);
   const [filter, setFilter] = useState('');
   const [selected, setSelected] = useState<Set<string>>(new Set());

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { createTextInstance, interfaceResources } from '../../i18n/texts';
+import { createTextInstance } from '../../i18n/textInstance';
+import { interfaceResources } from '../../i18n/texts';
 import { dataSizeLabel, greetingNameOf, motivationIndex, placeholderTiles, relativeTimeLabel, targetLabel } from './dashboardLabels';
 
 const texts = createTextInstance(interfaceResources);
