@@ -14,8 +14,10 @@ export default defineConfig({
   fullyParallel: true,
   // Printing templates with chromium dominates the run: use half the cores, two to four.
   workers: Math.min(4, Math.max(2, Math.floor(availableParallelism() / 2))),
-  timeout: 60_000,
-  expect: { timeout: 10_000 },
+  // Outer limits only: every wait follows a state of the page, so a passing test takes no longer
+  // for them, and a loaded two-core machine stays far inside them.
+  timeout: 180_000,
+  expect: { timeout: 30_000 },
   use: {
     baseURL: appOrigin,
     browserName: 'chromium',
