@@ -173,8 +173,8 @@ describe('fitting loop with a measuring frame', () => {
     // that keeps seven is printed; the variants of five entries are.
     ['passes over variants measured clearly over the page', (html: string, theme: ThemeConfig) => workEntries(html) * 250 * (theme.lineSpacing / 1.6), [8, 5, 5]],
     // Within the clear margin the measurement is no verdict: the print decides, as without a frame.
-    // No step towards the compact theme measures within the page, so only the whole is tried.
-    ['prints variants measured only a little over the page', overPage(30), [8, 8, 8, 8, 8, 8, 7, 5]],
+    // No step towards the compact theme measures within the page, so none is printed.
+    ['prints variants measured only a little over the page', overPage(30), [8, 8, 8, 8, 8, 7, 5]],
   ])('%s', async (_name, height, counts) => {
     frame.height = height;
     const page = await printResumeOnOnePage(resumeWithWork(8));

@@ -48,10 +48,10 @@ export function spacingFits(result: SpacingAttempt): boolean {
 }
 
 // The least share of compaction (compactedTheme) that measures within the page, reserve kept;
-// 1 when even the whole of it does not.
-export function findCompactionShare(theme: ThemeConfig, template: string, measure: (theme: ThemeConfig) => number): number {
+// null when even the whole of it does not.
+export function findCompactionShare(theme: ThemeConfig, template: string, measure: (theme: ThemeConfig) => number): number | null {
   const fits = (share: number) => overflowUnder(compactedTheme(theme, template, share), template, measure) <= 0;
-  if (!fits(1)) return 1;
+  if (!fits(1)) return null;
   let low = 0;
   let high = 1;
   for (let round = 0; round < BISECTION_ROUNDS; round += 1) {
