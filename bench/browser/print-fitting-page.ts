@@ -78,6 +78,8 @@ window.bench = {
       indices: [0],
       keywordMatches: ['支付', 'Kafka'],
       fit: fitTailoredResume,
+      // The user takes the fitted resume, as the dialog offers it first.
+      choose: async () => 'fitted',
       commit: () => true,
       changedText: 'changed',
     });

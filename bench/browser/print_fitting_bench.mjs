@@ -4,7 +4,7 @@
 //   HTML, taken in turn in one run; the medians of seven;
 // - one job-description suggestion applied with the one-page fitting to a resume of two pages,
 //   in Debian's chromium headless shell with the host printing, and the prints it took.
-// Both for a page in English (printed with the headless shell) and in Chinese (the full browser).
+// Both for a page in English and in Chinese, each printed with the headless shell.
 // Run it under `taskset -c 0,1` for the two-core figures.
 import { execFile } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -75,8 +75,6 @@ try {
   await page.goto(`http://127.0.0.1:${port}/print-fitting.html`);
   await page.waitForFunction(() => window.bench !== undefined, undefined, { timeout: 300_000 });
 
-  // English pages print with the headless shell; Chinese ones with the full browser, whose
-  // per-script fonts the shell lacks. The limit is for the former; the latter is shown beside.
   for (const language of ['en', 'zh']) {
     const html = await page.evaluate((lang) => window.bench.onePageHtml(lang), language);
     const htmlFile = join(home, `one-page-${language}.html`);
@@ -88,7 +86,7 @@ try {
       bare.push(await elapsedMs(() => barePrint(htmlFile, round)));
     }
     const ratio = median(ours) / median(bare);
-    const verdict = language === 'en' ? ` (${ratio <= PRINT_RATIO_LIMIT ? 'within' : 'OVER'} ${PRINT_RATIO_LIMIT} x)` : ' (full browser)';
+    const verdict = ` (${ratio <= PRINT_RATIO_LIMIT ? 'within' : 'OVER'} ${PRINT_RATIO_LIMIT} x)`;
     console.log(
       `[bench] one print of a one-page resume, lang ${language}: ${median(ours).toFixed(0)} ms through the host, ` +
         `${median(bare).toFixed(0)} ms bare headless shell: ${ratio.toFixed(2)} x${verdict}`,

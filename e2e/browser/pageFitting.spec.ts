@@ -1,6 +1,13 @@
 // The hidden-frame measurement as the fitting runs it in chromium: the print document laid out
-// at A4 size and measured under the spacing search, never a stand-in.
+// at A4 size and measured under the spacing search, never a stand-in; and the one-page fitting
+// of the print preview with the host printing.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { expect, test } from '@playwright/test';
+import { installBridgeDouble } from './bridgeDouble';
+import { hostWorkspace, hostWorkTestLimitMs, relayToHost } from './hostRelay';
 import { harnessOrigin } from './origins';
 
 test.use({ baseURL: harnessOrigin });
@@ -43,3 +50,64 @@ test('a short resume is spread in the live fitting: more line spacing, margins a
   expect(after.sectionSpacing).toBeGreaterThan(before.sectionSpacing);
   expect(after.margin.top).toBeGreaterThan(before.margin.top);
 });
+
+interface PrintedWords {
+  pages: number;
+  left: number;
+  right: number;
+  bottom: number;
+}
+
+// Where the text of a PDF's first page reaches, in points, as pdftotext places its words.
+function printedWords(bytes: number[]): PrintedWords {
+  const folder = mkdtempSync(join(tmpdir(), 'qv-fitted-'));
+  try {
+    const pdf = join(folder, 'fitted.pdf');
+    writeFileSync(pdf, Buffer.from(bytes));
+    const boxes = execFileSync('pdftotext', ['-bbox', '-f', '1', '-l', '1', pdf, '-'], { encoding: 'utf8' });
+    const words = [...boxes.matchAll(/xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="([\d.]+)"/g)].map((match) => match.slice(1).map(Number));
+    const pages = Number(/^Pages:\s+(\d+)$/m.exec(execFileSync('pdfinfo', [pdf], { encoding: 'utf8' }))![1]);
+    return { pages, left: Math.min(...words.map((word) => word[0])), right: Math.max(...words.map((word) => word[1])), bottom: Math.max(...words.map((word) => word[2])) };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+const PT_PER_PX = 0.75;
+const A4_PT = { width: 595.28, height: 841.89 };
+
+// A resume a few lines too long for its page even at the tightest readable spacing: the
+// fitting has to give up some height, and must not give up its side margins or its gaps above
+// the headings where the page keeps room at the bottom.
+for (const template of ['classic', 'euro']) {
+  test(`${template}: a resume a few lines over its page is fitted keeping its side margins and heading gaps`, async ({ page }) => {
+    test.setTimeout(hostWorkTestLimitMs);
+    const host = hostWorkspace();
+    await relayToHost(page, host);
+    await installBridgeDouble(page, { relayed: ['generate_pdf_preview'] });
+    await page.goto('/templates.html');
+    const fitted = await page.evaluate(async (id) => {
+      const resume = window.sampleResume(id);
+      resume.themeConfig = { ...resume.themeConfig, fontSize: 'medium', lineSpacing: 1.5, margin: { top: 24, right: 24, bottom: 24, left: 24 }, sectionSpacing: 16 };
+      const summary = resume.sections.find((section) => section.type === 'summary')!;
+      const text = String(summary.content.text);
+      for (let sentences = 0; sentences < 60; sentences += 1) {
+        summary.content = { text: `${text}${' Shipped the payment and settlement services that merchants across the region rely on.'.repeat(sentences)}` };
+        const measured = (await window.measureResume(resume))!;
+        if (measured.factor === 0.78 && measured.overflow > 8) return window.printOnOnePage(resume);
+      }
+      throw new Error('no length of summary measured a little over the page');
+    }, template);
+    const words = printedWords(fitted.bytes);
+    expect(words.pages).toBe(1);
+    // The tightest readable spacing's side margins: 24 px scaled by 0.78.
+    const sideMarginPt = 19 * PT_PER_PX;
+    expect(words.left, `${template}: ${JSON.stringify(fitted.themeConfig)}`).toBeGreaterThanOrEqual(sideMarginPt - 0.5);
+    expect(words.right).toBeLessThanOrEqual(A4_PT.width - sideMarginPt + 0.5);
+    expect(Math.min(fitted.themeConfig.margin.left, fitted.themeConfig.margin.right)).toBeGreaterThanOrEqual(19);
+    // Gaps above the headings below the tightest readable 12 px only where the page is full:
+    // less than two lines of body text left blank above the bottom margin.
+    const roomPt = A4_PT.height - fitted.themeConfig.margin.bottom * PT_PER_PX - words.bottom;
+    if (fitted.themeConfig.sectionSpacing < 12) expect(roomPt, JSON.stringify(fitted.themeConfig)).toBeLessThan(2 * 14 * 1.5 * PT_PER_PX);
+  });
+}

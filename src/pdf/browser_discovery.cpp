@@ -1,38 +1,26 @@
 #include "pdf/browser_discovery.h"
 
 #include <cstdlib>
-#include <string_view>
+#include <string>
 
-#include "pdf/document_language.h"
 #include "pdf/file_presence.h"
 #include "support/unicode_trim.h"
 
 namespace qv::pdf {
 
-namespace {
-
-const std::filesystem::path kHeadlessShell = "/usr/bin/chromium-headless-shell";
-
-}  // namespace
-
 std::span<const std::filesystem::path> default_browser_paths() {
   // The headless-only shell first: it prints the same page as the full browser in a fraction
-  // of the start-up time, and a one-page fitting prints one candidate after another.
-  static const std::filesystem::path kPaths[] = {
-      kHeadlessShell, "/usr/bin/chromium", "/usr/bin/google-chrome", "/usr/bin/microsoft-edge"};
+  // of the start-up time, and a one-page fitting prints one candidate after another. The same
+  // page holds because the print documents name every face they use, for Chinese text too: the
+  // shell lacks the full browser's per-script defaults for the generic families.
+  static const std::filesystem::path kPaths[] = {"/usr/bin/chromium-headless-shell",
+                                                 "/usr/bin/chromium", "/usr/bin/google-chrome",
+                                                 "/usr/bin/microsoft-edge"};
   return kPaths;
 }
 
-std::vector<std::filesystem::path> browser_paths_for_language(std::string_view language) {
-  std::vector<std::filesystem::path> paths;
-  for (const std::filesystem::path& path : default_browser_paths()) {
-    if (path != kHeadlessShell || !is_cjk_language(language)) paths.push_back(path);
-  }
-  return paths;
-}
-
-Result<std::filesystem::path> find_pdf_browser(std::string_view document_language) {
-  return find_pdf_browser_among(browser_paths_for_language(document_language));
+Result<std::filesystem::path> find_pdf_browser() {
+  return find_pdf_browser_among(default_browser_paths());
 }
 
 Result<std::filesystem::path> find_pdf_browser_among(

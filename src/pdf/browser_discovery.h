@@ -4,9 +4,6 @@
 
 #include <filesystem>
 #include <span>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "support/result.h"
 
@@ -20,16 +17,10 @@ inline constexpr const char* kBrowserPathVariables[] = {"TESSMIRE_DESKTOP_BROWSE
 // then the full browsers.
 std::span<const std::filesystem::path> default_browser_paths();
 
-// The fixed locations for a document in this language (its BCP 47 tag, "" when unknown). The
-// headless shell has none of the full browser's per-script default fonts: Chinese, Japanese
-// and Korean text falls back to other fonts there, so such documents skip it.
-std::vector<std::filesystem::path> browser_paths_for_language(std::string_view language);
-
-// The first candidate that exists (anything whose metadata can be read), for a document in
-// this language. A variable counts when it is set; its value trimmed of white space is the
-// candidate and what is returned, whatever the language.
+// The first candidate that exists (anything whose metadata can be read). A variable counts
+// when it is set; its value trimmed of white space is the candidate and what is returned.
 // Fails with "No supported Chrome/Edge browser was found for PDF export. …" when none exists.
-Result<std::filesystem::path> find_pdf_browser(std::string_view document_language = {});
+Result<std::filesystem::path> find_pdf_browser();
 
 // find_pdf_browser with other fixed locations, so the search can be tried on any machine.
 Result<std::filesystem::path> find_pdf_browser_among(

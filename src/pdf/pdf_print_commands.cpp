@@ -10,7 +10,6 @@
 #include <system_error>
 
 #include "pdf/browser_discovery.h"
-#include "pdf/document_language.h"
 #include "pdf/export_paths.h"
 #include "pdf/in_place_write.h"
 #include "pdf/pdf_output_check.h"
@@ -82,7 +81,7 @@ Result<PdfPreviewResult> print_preview(const std::string& html, const PreviewFil
                                written.error()));
   }
   QV_TRY_STATUS(create_storage_directory(paths.profile_dir));
-  const auto browser = QV_TRY(find_pdf_browser(html_document_language(html)));
+  const auto browser = QV_TRY(find_pdf_browser());
   const PdfRunEnd run_end = QV_TRY(
       run_pdf_job_blocking(app.runtime, browser, paths.html, paths.pdf, paths.profile_dir, limits));
   // A settled run has nobody left who could write the file, so its size is final; a fitting
@@ -141,7 +140,7 @@ Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,
     return failure(fmt::format("failed to write temporary pdf html {}: {}", work.html.native(),
                                written.error()));
   }
-  const auto browser = QV_TRY(find_pdf_browser(html_document_language(html)));
+  const auto browser = QV_TRY(find_pdf_browser());
   QV_TRY_STATUS(create_storage_directory(work.profile_dir));
   // The export keeps the stability wait however the run ended: it is one print, and the file
   // it leaves is the user's.

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include "pdf/browser_discovery.h"
-#include "pdf/document_language.h"
 #include "pdf/file_url.h"
 #include "pdf_test_env.h"
 
@@ -99,46 +98,14 @@ TEST_F(BrowserDiscovery, VariablesComeFirstTrimmedAndSkippedWhenNothingIsThere) 
   EXPECT_EQ(qv::pdf::find_pdf_browser_among(fixed), fallback);
 }
 
-// The headless shell starts in a fraction of the full browser's time, but lacks the full
-// browser's per-script default fonts: Chinese, Japanese and Korean pages skip it. A variable
-// still names any browser.
-TEST_F(BrowserDiscovery, PrefersTheHeadlessShellExceptForChineseJapaneseAndKoreanPages) {
+// The headless shell starts in a fraction of the full browser's time and is found first,
+// whatever the page's language; a variable still names any browser.
+TEST_F(BrowserDiscovery, PrefersTheHeadlessShellAndAVariableStillWins) {
   constexpr const char* kHeadlessShell = "/usr/bin/chromium-headless-shell";
-  constexpr const char* kChromium = "/usr/bin/chromium";
-  if (!std::filesystem::exists(kHeadlessShell) || !std::filesystem::exists(kChromium)) {
-    GTEST_SKIP() << "needs " << kHeadlessShell << " and " << kChromium;
-  }
-  const struct {
-    const char* language;
-    const char* browser;
-  } cases[] = {{"", kHeadlessShell},    {"en", kHeadlessShell}, {"de-AT", kHeadlessShell},
-               {"zha", kHeadlessShell}, {"zh", kChromium},      {"zh-CN", kChromium},
-               {"ZH_tw", kChromium},    {"ja", kChromium},      {"ko-KR", kChromium}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(qv::pdf::find_pdf_browser(c.language), std::filesystem::path(c.browser))
-        << c.language;
-  }
+  if (!std::filesystem::exists(kHeadlessShell)) GTEST_SKIP() << "needs " << kHeadlessShell;
+  EXPECT_EQ(qv::pdf::find_pdf_browser(), std::filesystem::path(kHeadlessShell));
   ::setenv("CHROME_PATH", browser.c_str(), 1);
-  EXPECT_EQ(qv::pdf::find_pdf_browser("en"), browser);
-  EXPECT_EQ(qv::pdf::find_pdf_browser("zh"), browser);
-}
-
-TEST(DocumentLanguage, IsTheHtmlElementsLangAttribute) {
-  const struct {
-    const char* html;
-    const char* language;
-  } cases[] = {
-      {"<!DOCTYPE html>\n<html lang=\"zh\"><head></head></html>", "zh"},
-      {"<HTML class=x LANG = 'en-US'>", "en-US"},
-      {"<html data-lang=\"en\" lang=ja>", "ja"},
-      {"<html xml:lang=\"ko\">", ""},
-      {"<htmlx lang=\"zh\"><html>", ""},
-      {"<p lang=\"zh\">cv</p>", ""},
-      {"<html lang=\"zh", ""},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(qv::pdf::html_document_language(c.html), c.language) << c.html;
-  }
+  EXPECT_EQ(qv::pdf::find_pdf_browser(), browser);
 }
 
 TEST_F(BrowserDiscovery, NamesTheVariablesWhenNothingIsFound) {

@@ -160,8 +160,9 @@ PageFacts page_facts(const std::vector<std::uint8_t>& bytes) {
   return facts;
 }
 
-// Resume pages as the interface prints them: the theme's family with its Chinese and generic
-// fallbacks, and a serif template's family, in both languages of the interface.
+// Resume pages as the interface prints them, in both languages of the interface: the
+// template stacks name installed faces for Latin and Chinese text before the generic family,
+// whose per-script defaults differ between the shell and the full browser.
 struct PrintCase {
   const char* name;
   const char* language;
@@ -169,23 +170,29 @@ struct PrintCase {
   const char* body;
 };
 
+constexpr const char* kSansStack = "Roboto, 'WenQuanYi Micro Hei', sans-serif";
+constexpr const char* kSerifStack = "'Noto Serif', 'AR PL UMing CN', serif";
+constexpr const char* kMonoStack = "'JetBrains Mono', 'WenQuanYi Micro Hei Mono', monospace";
+
 const PrintCase kSamePageCases[] = {
-    {"english sans", "en", "Inter, 'Noto Sans SC', sans-serif",
+    {"english sans", "en", kSansStack,
      "<h1>Jane Doe</h1><h2>Experience</h2><p>Senior engineer at Bluewhale, 2021 – 2024.</p>"
      "<ul><li>Tripled payment throughput</li><li>Led a team of five</li></ul>"},
-    {"english serif", "en", "Georgia, 'Noto Serif SC', serif",
+    {"english serif", "en", kSerifStack,
      "<h1>Jane Doe</h1><h2>Education</h2><p>MSc Computer Science, 2019.</p>"},
-    {"chinese sans", "zh", "Inter, 'Noto Sans SC', sans-serif",
+    {"chinese sans", "zh", kSansStack,
      "<h1>李雷</h1><h2>工作经历</h2><p>蓝鲸科技 · 后端工程师 2021-07 – 2023-05</p>"
      "<ul><li>负责高并发支付系统的设计与交付</li><li>吞吐提升 3 倍</li></ul>"},
-    {"chinese serif", "zh-CN", "Georgia, 'Noto Serif SC', serif",
+    {"chinese serif", "zh-CN", kSerifStack,
      "<h1>Jane 李雷</h1><h2>教育经历</h2><p>MSc 计算机科学 2019</p>"},
+    {"chinese mono", "zh", kMonoStack, "<h1>李雷</h1><p><b>技能</b>：Go、Kafka、PostgreSQL</p>"},
 };
 
 std::string print_page_html(const PrintCase& page) {
   return fmt::format(
       R"(<!doctype html><html lang="{}"><head><meta charset="utf-8"><style>@page {{ size: A4; )"
-      R"(margin: 0 }} .resume-export {{ font-family: {} !important; padding: 24px }})"
+      R"(margin: 0 }} .resume-export {{ font-family: {} !important; font-synthesis: style; )"
+      R"(padding: 24px }})"
       R"(</style></head><body><div class="resume-export">{}</div></body></html>)",
       page.language, page.family, page.body);
 }
@@ -211,8 +218,8 @@ void expect_same_page(const PageFacts& actual, const PageFacts& expected) {
   }
 }
 
-// The print as the commands make it, with the browser they find for the page (the headless
-// shell for English, the full browser for Chinese), is the full browser's page.
+// The print as the commands make it, with the browser they find (the headless shell), is the
+// full browser's page, in Chinese as in English.
 TEST_F(ChromiumPrint, WhicheverBrowserIsFoundThePageIsTheFullBrowsers) {
   if (!std::filesystem::exists(kHeadlessShell)) GTEST_SKIP() << "no " << kHeadlessShell;
   for (const PrintCase& page : kSamePageCases) {

@@ -6,6 +6,7 @@ import { initInterfaceTexts } from '../../../ui/src/i18n/texts';
 import { buildPrintDocument } from '../../../ui/src/print/document/buildPrintDocument';
 import { openVariantMeasurer } from '../../../ui/src/print/fitting/fitByMeasurement';
 import { toFitInput } from '../../../ui/src/print/fitting/fitInput';
+import { printResumeOnOnePage } from '../../../ui/src/print/fitting/fitResumeToOnePage';
 import { fitForPreview } from '../../../ui/src/print/fitting/previewFitting';
 import { findSpacingScale } from '../../../ui/src/print/fitting/spacingSearch';
 import type { Resume } from '../../../ui/src/records/document';
@@ -37,6 +38,7 @@ declare global {
     panelCalls: string[];
     measureResume(resume: Resume): Promise<{ height: number; factor: number; overflow: number } | null>;
     fitForPreview(resume: Resume): Promise<Resume>;
+    printOnOnePage(resume: Resume): Promise<{ themeConfig: Resume['themeConfig']; bytes: number[] }>;
     textEscapes(resume: Resume): { text: string; by: number; edge: string }[];
     gallerySample(template: string): Resume;
     drawnHeight(resume: Resume): number;
@@ -67,6 +69,13 @@ window.measureResume = async (resume) => {
   }
 };
 window.fitForPreview = fitForPreview;
+// The print preview's one-page fitting, printing through whatever answers the bridge's
+// generate_pdf_preview: the theme it settled on and the PDF it accepted.
+window.printOnOnePage = async (resume) => {
+  const printed = await printResumeOnOnePage(resume);
+  printed.document.close();
+  return { themeConfig: printed.resume.themeConfig, bytes: printed.receipt.bytes };
+};
 
 const TOLERANCE_PX = 1;
 

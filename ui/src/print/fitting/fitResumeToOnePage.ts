@@ -1,6 +1,7 @@
-// The one-page fitting: the measured spacing first, then the compact theme, then the budget
-// tiers, each variant printed at most once, until a print is exactly one A4 page. A variant the
-// hidden frame measures as clearly overflowing is passed over without a print.
+// The one-page fitting: the measured spacing first, then gentler spacing and the steps towards
+// the compact theme, then the compact theme, then the budget tiers, each variant printed at most
+// once, until a print is exactly one A4 page. A variant the hidden frame measures as clearly
+// overflowing is passed over without a print.
 
 import type { Resume } from '../../records/document';
 import { applyPageBudget, type FitOptions, type FitSection } from '../budget/applyPageBudget';
@@ -8,8 +9,9 @@ import { pageBudgetTiers } from '../budget/pageBudgetTiers';
 import { jobKeywords, sameJson } from '../budget/relevance';
 import { fitByMeasurement } from './fitByMeasurement';
 import { ruledOutByMeasurement } from './candidateScreen';
+import { compactionLadder } from './compactionLadder';
 import { applyFitResult, toFitInput, type FitResult } from './fitInput';
-import { compactTheme, scaleTheme } from './fitTheme';
+import { compactTheme, scaleTheme, SMALLEST_SPACING_FACTOR, withSideMarginsOf } from './fitTheme';
 import { isChineseLanguage, printSinglePage, type PrintedPage } from './printSinglePage';
 
 export function overflowError(resume: Resume, lockedIndices: Iterable<number> = []): Error {
@@ -56,10 +58,19 @@ export async function fitResumeToOnePage(resume: Resume, options: FitOptions = {
     const page = await tryVariant(measured);
     if (page) return page;
   }
-  // A page the measuring frame judged full often prints a few lines over: gentler spacing is
-  // tried before the compact theme, which would leave such a page squeezed with room to spare.
+  // A page the measuring frame judged full often prints a few lines over: gentler spacing and
+  // then the steps towards the compact theme come first, since the compact theme would leave
+  // such a page squeezed with room to spare. None of them narrows the side margins, which buy
+  // next to no height. They start from the spacing measured for the whole content: the
+  // tightest readable one when only a trimmed content fitted.
+  const whole = measuredTrimmed ? scaleTheme(input.theme, input.template, SMALLEST_SPACING_FACTOR) : measured.theme;
   for (const factor of GENTLER_SPACING_STEPS) {
-    const page = await tryVariant({ theme: scaleTheme(measured.theme, input.template, factor), sections: input.sections });
+    const theme = withSideMarginsOf(scaleTheme(whole, input.template, factor), whole);
+    const page = await tryVariant({ theme, sections: input.sections });
+    if (page) return page;
+  }
+  for (const theme of await compactionLadder(input, whole)) {
+    const page = await tryVariant({ theme, sections: input.sections });
     if (page) return page;
   }
   const compactPage = await tryVariant({ theme: compact, sections: input.sections });

@@ -108,6 +108,29 @@ export function compactTheme(theme: ThemeConfig, template: string): ThemeConfig 
   };
 }
 
+// The theme moved `share` (0 to 1) of the way to the compact theme in what takes height: line
+// spacing, section gaps, the top and bottom margins; never loosened. The side margins stay:
+// they buy next to no height, and narrowing them is what makes a fitted page look cramped.
+export function compactedTheme(theme: ThemeConfig, template: string, share: number): ThemeConfig {
+  const compact = compactTheme(theme, template);
+  const towards = (from: number, to: number) => Math.min(from, from + (to - from) * share);
+  return {
+    ...theme,
+    lineSpacing: Math.round(towards(theme.lineSpacing, compact.lineSpacing) * 100) / 100,
+    sectionSpacing: Math.round(towards(theme.sectionSpacing, compact.sectionSpacing)),
+    margin: {
+      ...theme.margin,
+      top: Math.round(towards(theme.margin.top, compact.margin.top)),
+      bottom: Math.round(towards(theme.margin.bottom, compact.margin.bottom)),
+    },
+  };
+}
+
+// The theme with the side margins of another: a step that tightens the page for its height.
+export function withSideMarginsOf(theme: ThemeConfig, source: ThemeConfig): ThemeConfig {
+  return { ...theme, margin: { ...theme.margin, left: source.margin.left, right: source.margin.right } };
+}
+
 export function printableHeight(theme: ThemeConfig, template: string): number {
   if (keepsMargins(template)) return A4_PAGE_PX.height;
   return Math.max(1, A4_PAGE_PX.height - theme.margin.top - theme.margin.bottom);

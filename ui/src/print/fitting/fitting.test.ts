@@ -9,7 +9,7 @@ import { findSpacingScale } from './spacingSearch';
 
 // A stand-in printer: one page while the resume has at most `capacity` work entries, printed
 // with line spacing at most `maxLineSpacing`.
-const printer = { capacity: 0, maxLineSpacing: 0 };
+const printer: { capacity: number; maxLineSpacing: number; longerThanFrame?: number } = { capacity: 0, maxLineSpacing: 0 };
 const printed: Resume[] = [];
 vi.mock('./printSinglePage', async (original) => ({
   ...(await original<typeof import('./printSinglePage')>()),
@@ -17,7 +17,10 @@ vi.mock('./printSinglePage', async (original) => ({
     printed.push(resume);
     const work = resume.sections.find((section) => section.type === 'work_experience');
     const items = (work?.content.items as unknown[]) ?? [];
-    const fits = items.length <= printer.capacity && (resume.themeConfig?.lineSpacing ?? 1.5) <= printer.maxLineSpacing;
+    const fits =
+      printer.longerThanFrame === undefined
+        ? items.length <= printer.capacity && (resume.themeConfig?.lineSpacing ?? 1.5) <= printer.maxLineSpacing
+        : frame.height!('', resume.themeConfig) + printer.longerThanFrame <= printableHeight(resume.themeConfig, resume.template);
     if (!fits) return null;
     return { resume, document: { pageCount: 1, pageSize: vi.fn(), pageTextLayout: vi.fn(), close: vi.fn() }, receipt: { bytes: [37], bytesWritten: 1 } };
   }),
@@ -124,7 +127,7 @@ describe('fitting loop', () => {
     const page = await printResumeOnOnePage(resumeWithWork(3, fitThemeDefaults));
     // As it is, measured (unchanged: no measuring frame here), then the first gentler step.
     expect(printed.map((resume) => resume.themeConfig?.lineSpacing)).toEqual([1.6, 1.5]);
-    expect(page.resume.themeConfig.margin).toEqual({ top: 23, right: 23, bottom: 23, left: 23 });
+    expect(page.resume.themeConfig.margin).toEqual({ top: 23, right: 24, bottom: 23, left: 24 });
   });
 
   it('tries the compact theme next, then trims by tier from the fitting defaults', async () => {
@@ -170,12 +173,30 @@ describe('fitting loop with a measuring frame', () => {
     // that keeps seven is printed; the variants of five entries are.
     ['passes over variants measured clearly over the page', (html: string, theme: ThemeConfig) => workEntries(html) * 250 * (theme.lineSpacing / 1.6), [8, 5, 5]],
     // Within the clear margin the measurement is no verdict: the print decides, as without a frame.
+    // No step towards the compact theme measures within the page, so none is printed.
     ['prints variants measured only a little over the page', overPage(30), [8, 8, 8, 8, 8, 7, 5]],
   ])('%s', async (_name, height, counts) => {
     frame.height = height;
     const page = await printResumeOnOnePage(resumeWithWork(8));
     expect(entryCounts()).toEqual(counts);
     expect((page.resume.sections[1].content.items as unknown[]).length).toBe(5);
+  });
+
+  // A print that comes out a little longer than the frame measured, as another engine's layout
+  // may: the measured spacing and the gentler steps print two pages, and the page that fits
+  // needs only part of the way to the compact theme.
+  it('takes the least compaction that prints one page, keeping the side margins and most of the section gaps', async () => {
+    Object.assign(printer, { longerThanFrame: 75 });
+    frame.height = (_html, theme) => 760 + theme.lineSpacing * 100 + theme.sectionSpacing * 12;
+    try {
+      const page = await printResumeOnOnePage(resumeWithWork(3, { ...fitThemeDefaults, lineSpacing: 1.4 }));
+      // As it is, measured (22 px side margins), the two gentler steps, then a step about halfway
+      // to the compact theme's 1.15 line spacing and 4 px gaps.
+      expect(printed).toHaveLength(5);
+      expect(page.resume.themeConfig).toMatchObject({ lineSpacing: 1.21, sectionSpacing: 9, margin: { top: 17, right: 22, bottom: 17, left: 22 } });
+    } finally {
+      delete printer.longerThanFrame;
+    }
   });
 
   it('fails with the overflow message without a print when every variant measures over the page', async () => {

@@ -2,7 +2,7 @@
 // loosest readable spacing, by bisection over measured heights.
 
 import type { ThemeConfig } from '../../records/document';
-import { LARGEST_SPACING_FACTOR, printableHeight, scaleTheme, SMALLEST_SPACING_FACTOR } from './fitTheme';
+import { compactedTheme, LARGEST_SPACING_FACTOR, printableHeight, scaleTheme, SMALLEST_SPACING_FACTOR } from './fitTheme';
 
 export const FIT_TOLERANCE_PX = 8;
 export const PAGE_RESERVE_PX = 18;
@@ -14,11 +14,14 @@ export interface SpacingAttempt {
   overflow: number;
 }
 
+function overflowUnder(theme: ThemeConfig, template: string, measure: (theme: ThemeConfig) => number): number {
+  return measure(theme) - (printableHeight(theme, template) - PAGE_RESERVE_PX);
+}
+
 export function findSpacingScale(theme: ThemeConfig, template: string, measure: (theme: ThemeConfig) => number): SpacingAttempt {
   const attempt = (factor: number): SpacingAttempt => {
     const scaled = scaleTheme(theme, template, factor);
-    const available = printableHeight(scaled, template) - PAGE_RESERVE_PX;
-    return { factor, theme: scaled, overflow: measure(scaled) - available };
+    return { factor, theme: scaled, overflow: overflowUnder(scaled, template, measure) };
   };
   const fits = (result: SpacingAttempt) => Math.abs(result.overflow) <= FIT_TOLERANCE_PX;
 
@@ -42,4 +45,19 @@ export function findSpacingScale(theme: ThemeConfig, template: string, measure: 
 
 export function spacingFits(result: SpacingAttempt): boolean {
   return result.overflow <= FIT_TOLERANCE_PX;
+}
+
+// The least share of compaction (compactedTheme) that measures within the page, reserve kept;
+// null when even the whole of it does not.
+export function findCompactionShare(theme: ThemeConfig, template: string, measure: (theme: ThemeConfig) => number): number | null {
+  const fits = (share: number) => overflowUnder(compactedTheme(theme, template, share), template, measure) <= 0;
+  if (!fits(1)) return null;
+  let low = 0;
+  let high = 1;
+  for (let round = 0; round < BISECTION_ROUNDS; round += 1) {
+    const middle = (low + high) / 2;
+    if (fits(middle)) high = middle;
+    else low = middle;
+  }
+  return high;
 }
