@@ -212,7 +212,7 @@ test.describe('with the host printing', () => {
   });
 
   test('a JD suggestion on a resume longer than a page shows what the fitting removes; keeping and accepting both commit one undo step', async ({ page }) => {
-    test.setTimeout(400_000);
+    test.setTimeout(hostWorkTestLimitMs);
     const companies = ['蓝鲸科技', '青松网络', '白杨数据', '红杉云', '金桥支付', '银河软件', '星海智能', '长风物流', '远山电商'];
     const work = companies.map((company, index) => ({
       id: `w${index + 1}`,

@@ -64,8 +64,8 @@ export async function relayToHost(page: Page, host: HostWorkspace, intercept?: R
   );
 }
 
-// A test that waits for host prints sets its own limit to this: far above any run seen, so
-// only a fault ends it, never a slow or loaded machine.
+// A test that waits for prints (the host's, or a sweep of the templates) sets its own limit to
+// this: far above any run seen, so only a fault ends it, never a slow or loaded machine.
 export const hostWorkTestLimitMs = 30 * 60_000;
 // One relayed command (a browser run on the host) that has not ended after this is a fault.
 const hostStallLimitMs = 5 * 60_000;

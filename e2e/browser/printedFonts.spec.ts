@@ -5,6 +5,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
+import { hostWorkTestLimitMs } from './hostRelay';
 import { harnessOrigin } from './origins';
 import { printToPdfInBackground } from './templatePrinting';
 import type { Resume } from '../../ui/src/records/document';
@@ -134,7 +135,7 @@ test.describe('printed through the host', () => {
   for (const template of families) {
     for (const language of ['en', 'zh'] as const) {
       test(`${template} in ${language} embeds TrueType text that reads in order`, async ({ page }) => {
-        test.setTimeout(180_000);
+        test.setTimeout(hostWorkTestLimitMs);
         await openHarness(page);
         const html = await printDocument(page, template, language);
         await withScratch(async (folder) => {
@@ -156,7 +157,7 @@ test.describe('printed through the host', () => {
 });
 
 test('every template and every theme family prints its text as embedded TrueType', async ({ page }) => {
-  test.setTimeout(300_000);
+  test.setTimeout(hostWorkTestLimitMs);
   await openHarness(page);
   const templates = await page.evaluate(() => window.builtTemplates());
   const themeFamilies = ['Inter', 'Georgia', 'Helvetica', 'Arial', 'Palatino', 'Verdana', 'Times New Roman', 'Garamond', 'Courier New'];

@@ -2,12 +2,12 @@
 // a null career-profile entry, and a view that fails anyway. The frame stays usable throughout.
 import { expect, test } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, settingsDocument } from './bridgeDouble';
-import { hostWorkspace, relayToHost, type StoredDocument } from './hostRelay';
+import { hostWorkspace, relayToHost, type StoredDocument, hostWorkTestLimitMs } from './hostRelay';
 
 const hostCommands = ['list_documents', 'get_document', 'save_document', 'delete_document', 'rename_document', 'duplicate_document', 'get_career_profile', 'save_career_profile'];
 
 test('a section time beyond any date and a null profile entry leave the dashboard, editor and profile page working', async ({ page }) => {
-  test.setTimeout(120_000);
+  test.setTimeout(hostWorkTestLimitMs);
   const host = hostWorkspace();
   const created = host.invoke('create_document', { input: { title: '坏时间简历' } }) as StoredDocument;
   host.invoke('save_document', {

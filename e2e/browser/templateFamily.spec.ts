@@ -3,6 +3,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { hostWorkTestLimitMs } from './hostRelay';
 import { harnessOrigin } from './origins';
 import { expectPrintMatchesPreview, printToPdfInBackground, sectionTitles, showSample } from './templatePrinting';
 
@@ -25,7 +26,7 @@ for (const template of members) {
 }
 
 test('a contact sheet shows every built template', async ({ page }) => {
-  test.setTimeout(180_000);
+  test.setTimeout(hostWorkTestLimitMs);
   await page.goto('/templates.html');
   const built = await page.evaluate(() => window.builtTemplates());
   expect(built).toEqual(expect.arrayContaining(['classic', 'modern', ...members]));

@@ -6,6 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { hostWorkTestLimitMs } from './hostRelay';
 import { harnessOrigin } from './origins';
 import { printToPdfInBackground } from './templatePrinting';
 
@@ -15,7 +16,7 @@ test.use({ baseURL: harnessOrigin });
 const comparable = (text: string) => text.replace(/\s+/g, '').toLowerCase();
 
 test('every built template prints every field of a full resume into its PDF text', async ({ page }) => {
-  test.setTimeout(600_000);
+  test.setTimeout(hostWorkTestLimitMs);
   await page.goto('/templates.html');
   const { templates, texts } = await page.evaluate(() => ({ templates: window.builtTemplates(), texts: window.richResumeTexts }));
   const missing: Record<string, string[]> = {};

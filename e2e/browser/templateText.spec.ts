@@ -1,12 +1,13 @@
 // Every template with ordinary long text (a long name, company, job title, skill names and
 // section titles): no line of text runs past the page or out of the column it belongs to.
 import { expect, test } from '@playwright/test';
+import { hostWorkTestLimitMs } from './hostRelay';
 import { harnessOrigin } from './origins';
 
 test.use({ baseURL: harnessOrigin });
 
 test('no template lets long text cross its column or the page edge', async ({ page }) => {
-  test.setTimeout(120_000);
+  test.setTimeout(hostWorkTestLimitMs);
   await page.setViewportSize({ width: 1000, height: 1300 });
   await page.goto('/templates.html');
   await page.evaluate(() => document.fonts.ready);
@@ -62,7 +63,7 @@ test('the gallery`s sample resume fits one A4 page in every template at its own 
 // A long profile address in a narrow column may wrap after a "/" only: a line ending inside a
 // word of it reads as two addresses.
 test('a long LinkedIn address wraps only after a slash in every template', async ({ page, browser }) => {
-  test.setTimeout(300_000);
+  test.setTimeout(hostWorkTestLimitMs);
   const address = 'linkedin.com/in/alexandra-whitfield-montgomery-platform-engineering';
   await page.goto('/templates.html');
   const templates = await page.evaluate(() => window.builtTemplates());
