@@ -19,10 +19,23 @@ set(qv_slow_tests
   "^ResumeParseInvoke\\."
   "^ToolStreamInvoke\\."
 )
+# The kill loops start a process or more per trial; under the sanitizers on two loaded cores
+# that is minutes, so their limit is an outer one far above any run seen, not the common one.
+set(qv_kill_loops
+  "^EveryStep/StartupRecoveryCrash\\."
+  "^EveryStep/SnapshotRestoreCrash\\."
+  "^EveryStep/LegacyMigrationThroughQvInvokeCrash\\."
+  "^SettingsSaveCrash\\."
+)
 foreach(test IN LISTS quorvane_tests_TESTS)
   foreach(pattern IN LISTS qv_slow_tests)
     if(test MATCHES "${pattern}")
       set_tests_properties("${test}" PROPERTIES COST 1000)
+    endif()
+  endforeach()
+  foreach(pattern IN LISTS qv_kill_loops)
+    if(test MATCHES "${pattern}")
+      set_tests_properties("${test}" PROPERTIES TIMEOUT 1800)
     endif()
   endforeach()
 endforeach()
