@@ -7,11 +7,11 @@ import { useTranslation } from 'react-i18next';
 import { useConfirm } from '../../components/confirm/ConfirmProvider';
 import { Button } from '../../components/ui/button';
 import { errorText } from '../../lib/errorText';
-import { engineMessageText } from './engineMessages';
 import type { Resume } from '../../records/document';
 import { fetchPostingFromLink } from '../linkReader';
 import { getPosting, savePastedPosting } from '../postingIntake';
 import { buildManualPosting, checkPastedPosting } from '../postingText';
+import { engineMessageText } from './engineMessages';
 import { fieldClass } from './LibraryTab';
 
 export const MIN_PASTE_CHARS = 40;

@@ -8,6 +8,7 @@ import { suggestKeywords } from '../keywordSuggestions';
 import type { JobPosting } from '../records';
 import type { EngineResume } from '../resume';
 import type { ResumeDigest } from '../resumeEvidence';
+import { engineMessageText } from './engineMessages';
 import { KeywordSuggestions } from './radar/KeywordSuggestions';
 import { isInLibrary, type RadarResult } from './radar/radarResults';
 import { addResultToLibrary, openPreview, resetRadarState, runRadarSearch, updateRadar, useRadarStore, type RadarTask } from './radar/radarStore';
@@ -17,7 +18,6 @@ import { OfficialList, WebSection } from './radar/ResultSections';
 import { SearchForm } from './radar/SearchForm';
 import { SearchPreviewPage } from './radar/SearchPreviewPage';
 import { messageText } from './radar/viewMessage';
-import { engineMessageText } from './engineMessages';
 import { useJobTask } from './useJobTask';
 
 // What the jobs page shares with its Radar tab. The page keeps the tab mounted (hidden) while
