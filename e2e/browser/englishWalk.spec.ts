@@ -60,6 +60,22 @@ test('every route of the English interface reads in English', async ({ page }) =
     const chinese = await chineseOnPage(page);
     if (chinese.length > 0) found[`jobs ${tab}`] = chinese;
   }
+  // The Paste tab's refusals, worded by the jobs engine: a link that is no public page, and a
+  // paste that is no posting.
+  await page.getByRole('tab', { name: /Paste/ }).click();
+  const paste = page.getByTestId('jobs-paste');
+  await paste.getByRole('textbox', { name: /job detail URL/ }).fill('http://192.168.1.5/job/1');
+  await paste.getByRole('button', { name: 'Fetch text' }).click();
+  await expect(paste.getByRole('alert')).toBeVisible();
+  const linkRefusal = await chineseOnPage(page);
+  if (linkRefusal.length > 0) found['paste link refusal'] = linkRefusal;
+  await paste.getByRole('textbox', { name: /Paste the full job posting/ }).fill('Some words about my weekend, long enough to pass the length check, but no posting at all.');
+  const refusal = await paste.getByRole('alert').textContent();
+  await paste.getByRole('button', { name: 'Add to library' }).click();
+  await expect.poll(() => paste.getByRole('alert').textContent()).not.toBe(refusal);
+  const pasteWarning = await chineseOnPage(page);
+  if (pasteWarning.length > 0) found['paste warning'] = pasteWarning;
+  await page.getByRole('tab', { name: /Library/ }).click();
   // The AI generation dialog of a stored posting.
   await page.getByTestId('jobs-library-row').first().getByRole('button', { name: /Generate/ }).click();
   await expect(page.getByTestId('ai-generate-dialog')).toBeVisible();

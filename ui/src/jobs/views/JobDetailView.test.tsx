@@ -1,4 +1,5 @@
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import i18next from 'i18next';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { ConfirmProvider } from '../../components/confirm/ConfirmProvider';
 import { AI_STREAM_EVENT } from '../../desktop/aiStream';
@@ -213,5 +214,25 @@ describe('JobDetailView text', () => {
     expect(await screen.findByText('公告正文已保存。')).toBeTruthy();
     const write = bridge.calls.find((call) => call.command === 'jobs_save_raw_text')!.args.input;
     expect(write).toEqual({ jobId: 'job-1', rawText: replacement, expectedRawText: duties });
+  });
+});
+
+describe('JobDetailView in English', () => {
+  // The engine words a parse the model got nothing from in Chinese; English must not show it so.
+  it('words a failed parse in English, in the alert and in the progress', async () => {
+    await i18next.changeLanguage('en');
+    try {
+      renderView({ jobs_get_job: () => storedJob({ rawText: duties }) }, { posting: storedJob({ rawText: duties }), linkedResumeId: '' });
+      fireEvent.click(screen.getByRole('button', { name: 'Parse posting' }));
+      await waitFor(() => expect(bridge.calls.some((call) => call.command === 'jobs_run_json_stream')).toBe(true));
+      const requestId = (bridge.calls.find((call) => call.command === 'jobs_run_json_stream')!.args.input as { requestId: string }).requestId;
+      bridge.emit(AI_STREAM_EVENT, aiStreamEvent(requestId, 'started'));
+      bridge.emit(AI_STREAM_EVENT, aiStreamEvent(requestId, 'completed', { accumulatedText: JSON.stringify({ title: 'Data Analyst' }) }));
+      const alert = await screen.findByRole('alert');
+      expect(alert.textContent).toContain('The model read no duties or requirements');
+      expect(document.body.textContent).not.toMatch(/模型没有/);
+    } finally {
+      await i18next.changeLanguage('zh');
+    }
   });
 });

@@ -23,6 +23,7 @@ import { postingBodyQuality } from '../postingText';
 import type { JobPosting, ParsedJobPosting } from '../records';
 import { tailorResumeForJob, type TailoredResume, type TailorPoint } from '../tailoring';
 import type { JobsStep } from '../modelJson';
+import { engineMessageText } from './engineMessages';
 import { fieldClass } from './LibraryTab';
 import { writeLastResumeId, type ResumeChoice } from './jobsPageModel';
 import { postingSalaryText } from './postingLabels';
@@ -42,7 +43,7 @@ export interface JobDetailViewProps {
 const card = 'rounded-lg border border-vq-line p-4';
 
 export function JobDetailView({ posting, resumes, linkedResumeId, onLinkedResumeChange, onBack, onGenerate }: JobDetailViewProps) {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
   const navigate = useNavigate();
   const confirm = useConfirm();
   const task = useJobTask();
@@ -212,7 +213,7 @@ export function JobDetailView({ posting, resumes, linkedResumeId, onLinkedResume
       finishCurrent();
     } catch (failure) {
       if (!isCurrent()) return;
-      const message = errorText(failure);
+      const message = engineMessageText(errorText(failure), i18n.language);
       const unsavedText = newText !== undefined && !saved;
       if (action !== 'save' && !unsavedText) failCurrent(message);
       setError(saved ? t('jobs.detail.bodyParseFailed', { message }) : message);
@@ -360,7 +361,7 @@ export function JobDetailView({ posting, resumes, linkedResumeId, onLinkedResume
             </Button>
           )}
         </div>
-        {fetchError && <p className="mb-2 whitespace-pre-line text-sm text-amber-700">{fetchError}</p>}
+        {fetchError && <p className="mb-2 whitespace-pre-line text-sm text-amber-700">{engineMessageText(fetchError, i18n.language)}</p>}
         {status && <p className="mb-2 text-sm text-emerald-700">{status}</p>}
         {searchText !== '' && text === searchText && (
           <p className="mb-2 rounded-md bg-sky-50 px-3 py-2 text-xs text-sky-800 dark:bg-sky-950/50 dark:text-sky-200" data-testid="jobs-fetched-by-search">
@@ -415,7 +416,7 @@ export function JobDetailView({ posting, resumes, linkedResumeId, onLinkedResume
             ))}
             {match.result.gaps.map((gap, index) => (
               <li key={`g${index}`} className="text-amber-700">
-                {gap.requirement}：{gap.advice}
+                {gap.requirement}：{engineMessageText(gap.advice, i18n.language)}
               </li>
             ))}
           </ul>
@@ -456,7 +457,7 @@ export function JobDetailView({ posting, resumes, linkedResumeId, onLinkedResume
           {warnings.length > 0 && (
             <ul className="mt-3 space-y-1 text-xs text-amber-700">
               {warnings.map((warning, index) => (
-                <li key={index}>{warning}</li>
+                <li key={index}>{engineMessageText(warning, i18n.language)}</li>
               ))}
             </ul>
           )}

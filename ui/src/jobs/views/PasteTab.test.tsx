@@ -1,4 +1,5 @@
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import i18next from 'i18next';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { ConfirmProvider } from '../../components/confirm/ConfirmProvider';
 import { initInterfaceTexts } from '../../i18n/texts';
@@ -109,5 +110,28 @@ describe('PasteTab fetching from an address', () => {
     fireEvent.click(screen.getByRole('button', { name: '抓取正文' }));
     await waitFor(() => expect((screen.getByRole('textbox', { name: /粘贴完整的岗位公告正文/ }) as HTMLTextAreaElement).value).toContain('负责数据看板'));
     expect(screen.queryByText(/由平台搜索服务代为读取/) !== null).toBe(marked);
+  });
+});
+
+// The engine words its refusals in Chinese; an English interface must not show them so.
+describe('PasteTab in English', () => {
+  const notAPosting = 'Some words about my weekend, long enough to pass the length check, but no posting at all.';
+
+  it.each([
+    ['a private address', (() => type('Optional: job detail URL (public pages can be fetched)', 'http://192.168.1.5/job/1')), 'Fetch text'],
+    ['a search page', (() => type('Optional: job detail URL (public pages can be fetched)', 'https://jobs.example.com/search?keyword=data')), 'Fetch text'],
+    ['a paste that is no posting', (() => type('Paste the full job posting, including responsibilities and requirements.', notAPosting)), 'Add to library'],
+  ])('words the refusal of %s in English', async (_name, fill, button) => {
+    await i18next.changeLanguage('en');
+    try {
+      renderTab({});
+      fill();
+      fireEvent.click(screen.getByRole('button', { name: button }));
+      const alert = await screen.findByRole('alert');
+      expect(alert.textContent).not.toBe('');
+      expect(alert.textContent).not.toMatch(/\p{Script=Han}/u);
+    } finally {
+      await i18next.changeLanguage('zh');
+    }
   });
 });

@@ -11,6 +11,7 @@ import type { Resume } from '../../records/document';
 import { fetchPostingFromLink } from '../linkReader';
 import { getPosting, savePastedPosting } from '../postingIntake';
 import { buildManualPosting, checkPastedPosting } from '../postingText';
+import { engineMessageText } from './engineMessages';
 import { fieldClass } from './LibraryTab';
 
 export const MIN_PASTE_CHARS = 40;
@@ -28,7 +29,7 @@ export interface PasteTabProps {
 }
 
 export function PasteTab({ keyword, city, profileDocument, onSaved }: PasteTabProps) {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
   const confirm = useConfirm();
   const [address, setAddress] = useState('');
   const [title, setTitle] = useState('');
@@ -135,7 +136,7 @@ export function PasteTab({ keyword, city, profileDocument, onSaved }: PasteTabPr
       )}
       {message && (
         <p role="alert" className="whitespace-pre-line text-sm text-amber-700">
-          {message}
+          {engineMessageText(message, i18n.language)}
         </p>
       )}
       <Button type="button" disabled={!canSubmitPaste(text, saving)} onClick={() => void submit()}>

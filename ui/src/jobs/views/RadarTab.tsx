@@ -8,6 +8,7 @@ import { suggestKeywords } from '../keywordSuggestions';
 import type { JobPosting } from '../records';
 import type { EngineResume } from '../resume';
 import type { ResumeDigest } from '../resumeEvidence';
+import { engineMessageText } from './engineMessages';
 import { KeywordSuggestions } from './radar/KeywordSuggestions';
 import { isInLibrary, type RadarResult } from './radar/radarResults';
 import { addResultToLibrary, openPreview, resetRadarState, runRadarSearch, updateRadar, useRadarStore, type RadarTask } from './radar/radarStore';
@@ -38,7 +39,7 @@ export interface RadarTabProps {
 }
 
 export function RadarTab({ library, profile, digest, reloadLibrary, openLibraryPosting, onPreviewChange }: RadarTabProps) {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
   const task = useJobTask();
   const keyword = useRadarStore((state) => state.keyword);
   const officialBusy = useRadarStore((state) => state.officialBusy);
@@ -60,7 +61,7 @@ export function RadarTab({ library, profile, digest, reloadLibrary, openLibraryP
   const radarTask: RadarTask = {
     start: () => task.reset(),
     finishStep: () => task.finishCurrent(),
-    failStep: (message) => task.failCurrent(message),
+    failStep: (message) => task.failCurrent(engineMessageText(message, i18n.language)),
   };
   const actions: ResultActions = {
     inLibrary: (id) => isInLibrary(id, library, addedIds),
@@ -81,7 +82,7 @@ export function RadarTab({ library, profile, digest, reloadLibrary, openLibraryP
       {showFilterBar ? <ResultFilterBar /> : null}
       {searchError ? (
         <p className="rounded-lg bg-red-50 p-3 text-sm text-red-700 dark:bg-red-950 dark:text-red-300" data-testid="radar-search-error">
-          {messageText(searchError.message, t)}
+          {messageText(searchError.message, t, i18n.language)}
           {searchError.details && (
             <span className="mt-0.5 block text-xs text-zinc-500" data-testid="radar-search-error-details">
               {searchError.details}
@@ -91,7 +92,7 @@ export function RadarTab({ library, profile, digest, reloadLibrary, openLibraryP
       ) : null}
       {addStatus ? (
         <p className={addFailed ? 'text-sm text-red-600' : 'text-sm text-emerald-700 dark:text-emerald-300'} data-testid="radar-add-status">
-          {messageText(addStatus, t)}
+          {messageText(addStatus, t, i18n.language)}
         </p>
       ) : null}
       <WebSection actions={actions} />

@@ -12,7 +12,7 @@ import { postingSourceText } from '../postingLabels';
 import { messageText } from './viewMessage';
 
 export function SearchPreviewPage({ actions, progress }: { actions: ResultActions; progress?: ReactNode }) {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
   const item = useRadarStore((state) => state.previewItem);
   const text = useRadarStore((state) => state.previewText);
   const message = useRadarStore((state) => state.previewMessage);
@@ -65,7 +65,7 @@ export function SearchPreviewPage({ actions, progress }: { actions: ResultAction
           ) : null}
           {message ? (
             <p className="text-sm text-amber-700 dark:text-amber-300" data-testid="radar-preview-message">
-              {messageText(message, t)}
+              {messageText(message, t, i18n.language)}
             </p>
           ) : null}
           {text ? <pre className="max-h-[28rem] overflow-auto whitespace-pre-wrap rounded-lg bg-zinc-50 p-3 text-sm text-zinc-700 dark:bg-zinc-900 dark:text-zinc-300">{text}</pre> : null}
