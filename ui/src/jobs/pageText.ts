@@ -396,6 +396,12 @@ export interface FetchedPage {
   maxChars?: number;
 }
 
+export const rateLimitedStatusMessage = '该网站暂时限制访问频率。请稍后重试，或打开原页复制公告正文。';
+export const closedPostingMessage = '这个岗位已经停止招聘或下架了，请打开原链接确认。';
+export const securityCheckMessage = '该页面需要安全验证。请在浏览器打开原岗位，复制岗位职责和任职要求，再粘贴到公告正文框。';
+export const rateLimitedPageMessage = '该网站限制访问频率，请打开原链接查看或稍后重试。';
+export const loginWallMessage = '该页面要求登录才能查看。请在浏览器登录后打开原岗位，再复制正文。';
+export const listingPageMessage = '这个链接打开的是网站首页或列表页，不是具体的岗位公告。请在里面点开具体岗位，复制那个详情页的链接（或者直接把公告正文粘贴进来）。';
 export const notWebPageMessage = '该链接不是网页正文（可能是 PDF 或附件）。请复制公告文字后粘贴。';
 
 function containsAny(text: string, words: string[]): boolean {
@@ -412,7 +418,7 @@ function hostOf(address: string): string {
 
 export function judgeFetchedPage(page: FetchedPage, sites: JobSitesConfig = jobSites): { title: string; text: string } {
   const { status } = page;
-  if (status === 429) throw new JdFetchError('该网站暂时限制访问频率。请稍后重试，或打开原页复制公告正文。', { manualOnly: true });
+  if (status === 429) throw new JdFetchError(rateLimitedStatusMessage, { manualOnly: true });
   const statusMessage = `该链接返回 HTTP ${status}，请打开原页查看或粘贴公告正文。`;
   const deniedStatus = status === 401 || status === 403;
   if (status >= 400 && !deniedStatus) throw new JdFetchError(statusMessage, { manualOnly: status === 404 || status === 410 });
@@ -425,17 +431,17 @@ export function judgeFetchedPage(page: FetchedPage, sites: JobSitesConfig = jobS
   const posting = fromHtml ? readPostingText(page.body ?? '') : { title: (page.title ?? '').trim(), text: (page.body ?? '').trim(), fromContainer: false, markup: '' };
   const { title, text, fromContainer } = posting;
   const titled = `${title}\n${text}`;
-  if (isClosedPosting(posting, fromHtml)) throw new JdFetchError('这个岗位已经停止招聘或下架了，请打开原链接确认。', { manualOnly: true });
+  if (isClosedPosting(posting, fromHtml)) throw new JdFetchError(closedPostingMessage, { manualOnly: true });
   const postingLike = fromContainer || looksLikePosting(text);
   const lowered = titled.toLowerCase();
   if (!fromContainer && !hasDutyHeadings(text)) {
     if (containsAny(lowered, VERIFICATION_WORDS) || containsAny(lowered, VERIFICATION_PHRASES)) {
-      throw new JdFetchError('该页面需要安全验证。请在浏览器打开原岗位，复制岗位职责和任职要求，再粘贴到公告正文框。', { manualOnly: true });
+      throw new JdFetchError(securityCheckMessage, { manualOnly: true });
     }
-    if (containsAny(lowered, RATE_LIMIT_PHRASES)) throw new JdFetchError('该网站限制访问频率，请打开原链接查看或稍后重试。', { manualOnly: true });
+    if (containsAny(lowered, RATE_LIMIT_PHRASES)) throw new JdFetchError(rateLimitedPageMessage, { manualOnly: true });
     if (LOGIN_WALL.test(lowered)) {
       const loginUrl = loginPageFor(hostOf(page.finalUrl || page.requestedUrl), sites);
-      throw new JdFetchError('该页面要求登录才能查看。请在浏览器登录后打开原岗位，再复制正文。', { manualOnly: true, ...(loginUrl ? { loginUrl } : {}) });
+      throw new JdFetchError(loginWallMessage, { manualOnly: true, ...(loginUrl ? { loginUrl } : {}) });
     }
   }
   if (deniedStatus) throw new JdFetchError(statusMessage, { manualOnly: true });
@@ -450,7 +456,7 @@ export function judgeFetchedPage(page: FetchedPage, sites: JobSitesConfig = jobS
   }
   if (!fromContainer && isHomeOrListPage(text, title)) {
     throw new JdFetchError(
-      '这个链接打开的是网站首页或列表页，不是具体的岗位公告。请在里面点开具体岗位，复制那个详情页的链接（或者直接把公告正文粘贴进来）。',
+      listingPageMessage,
     );
   }
   return { title, text: cutText(text, page.maxChars ?? 24000) };

@@ -13,6 +13,7 @@ import { collectProfileEvidence, collectResumeEvidence, rankEvidenceForJob, type
 import { cutText } from '../lib/cutText';
 import { asError, isRecord, unique } from './text';
 
+export const unsupportedSuggestionWarning = '已移除缺少岗位要求或原文证据的建议。';
 export const tailoringLimits = { summaryChars: 160, maxBulletChars: 96, maxBulletsPerItem: 4, maxBulletsTotal: 12 } as const;
 const LOOKED_AT = 20;
 export const TAILORED_TYPES = ['work_experience', 'projects', 'github', 'skills'] as const;
@@ -229,7 +230,7 @@ export function validateTailoring(answer: TailorAnswer, context: ValidationConte
       const checked = checkPoint(point, target);
       if (!checked || checked.text.length > maxChars) {
         const shown = cutText(point.text.trim(), 90);
-        drop(shown === '' ? '已移除缺少岗位要求或原文证据的建议。' : `已移除无法核验的建议「${shown}」`);
+        drop(shown === '' ? unsupportedSuggestionWarning : `已移除无法核验的建议「${shown}」`);
         continue;
       }
       if (accepted.some((earlier) => earlier.text === checked.text)) continue;

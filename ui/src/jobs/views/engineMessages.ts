@@ -4,11 +4,11 @@
 import { jobSites } from '../jobSites';
 import { copyByHandAdvice, linkWithLoginReason, listingLinkReason, malformedLinkReason, notPublicLinkReason } from '../jobLinks';
 import { noMatchEvidenceMessage, unansweredAdvice, uncitedAdvice } from '../matchAnalysis';
-import { notWebPageMessage } from '../pageText';
+import { closedPostingMessage, listingPageMessage, loginWallMessage, notWebPageMessage, rateLimitedPageMessage, rateLimitedStatusMessage, securityCheckMessage } from '../pageText';
 import { noPostingTextMessage, openLinkMessage } from '../parseJob';
 import { modelMissedRequirementsMessage, noRequirementsMessage } from '../postingParse';
 import { pasteNotPostingWarning, pasteTooShortWarning } from '../postingText';
-import { noTailoringEvidenceMessage, outOfPlaceTargetWarning, pointlessItemWarning, unbackedSummaryWarning } from '../tailoring';
+import { noTailoringEvidenceMessage, outOfPlaceTargetWarning, pointlessItemWarning, unbackedSummaryWarning, unsupportedSuggestionWarning } from '../tailoring';
 
 const copyByHandEnglish = 'Open the posting in your browser, copy its duties and requirements, and paste them into the posting text box.';
 
@@ -23,13 +23,13 @@ const englishTexts = new Map<string, string>([
     'This link is a search or list page, not the page of one job. Open a job in the list and copy the address of its page, or paste the posting text here.',
   ],
   [notWebPageMessage, 'This link is not a web page (it may be a PDF or an attachment). Copy the posting text and paste it.'],
-  ['该网站暂时限制访问频率。请稍后重试，或打开原页复制公告正文。', 'This site is limiting requests for now. Try again later, or open the page and copy the posting text.'],
-  ['这个岗位已经停止招聘或下架了，请打开原链接确认。', 'This job is closed or has been taken down. Open the original link to check.'],
-  ['该页面需要安全验证。请在浏览器打开原岗位，复制岗位职责和任职要求，再粘贴到公告正文框。', `This page asks for a security check. ${copyByHandEnglish}`],
-  ['该网站限制访问频率，请打开原链接查看或稍后重试。', 'This site is limiting requests. Open the original link or try again later.'],
-  ['该页面要求登录才能查看。请在浏览器登录后打开原岗位，再复制正文。', 'This page needs a login. Sign in in your browser, open the posting and copy its text.'],
+  [rateLimitedStatusMessage, 'This site is limiting requests for now. Try again later, or open the page and copy the posting text.'],
+  [closedPostingMessage, 'This job is closed or has been taken down. Open the original link to check.'],
+  [securityCheckMessage, `This page asks for a security check. ${copyByHandEnglish}`],
+  [rateLimitedPageMessage, 'This site is limiting requests. Open the original link or try again later.'],
+  [loginWallMessage, 'This page needs a login. Sign in in your browser, open the posting and copy its text.'],
   [
-    '这个链接打开的是网站首页或列表页，不是具体的岗位公告。请在里面点开具体岗位，复制那个详情页的链接（或者直接把公告正文粘贴进来）。',
+    listingPageMessage,
     "This link opens a site's home or list page, not one job posting. Open a job there and copy the address of its page (or paste the posting text here).",
   ],
   [noPostingTextMessage, 'No posting text was read. Paste the full job description (ideally with duties and requirements).'],
@@ -41,7 +41,7 @@ const englishTexts = new Map<string, string>([
   [outOfPlaceTargetWarning, 'Suggestions whose target does not match a resume entry or skill category were removed.'],
   [pointlessItemWarning, 'Suggestions without evidence for each point were removed.'],
   [unbackedSummaryWarning, 'A summary without evidence for each point was removed.'],
-  ['已移除缺少岗位要求或原文证据的建议。', 'Suggestions missing the job requirement or the quoted evidence were removed.'],
+  [unsupportedSuggestionWarning, 'Suggestions missing the job requirement or the quoted evidence were removed.'],
   [uncitedAdvice, 'This analysis cited no facts that can be checked. Add real experience you have and analyse again.'],
   [unansweredAdvice, 'This analysis gave no evidence. Check your experience against it by hand.'],
 ]);
