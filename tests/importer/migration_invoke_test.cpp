@@ -7,6 +7,7 @@
 
 #include "test_support/file_tree.h"
 #include "test_support/keyring_session.h"
+#include "test_support/kill_trials.h"
 #include "test_support/scoped_data_home.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST(LegacyMigrationThroughQvInvoke, StoresTheImportedKeyInTheSecretService) {
 struct LegacyMigrationThroughQvInvokeCrash : testing::TestWithParam<const char*> {};
 
 TEST_P(LegacyMigrationThroughQvInvokeCrash, KilledAfterTheStepLeavesTheWorkspaceAsBeforeTheRun) {
-  constexpr int kTrials = 20;
+  constexpr int kTrials = qv::test::kill_trials(20);
   const std::string step = GetParam();
   qv::test::ScopedDataHome home;
   plant_predecessor(home.app_data(), R"({"brisel_api_key":{"value":"IHNrLW5ldyA=","encrypted":false},)"

@@ -10,6 +10,7 @@
 #include "platform/credential_store.h"
 #include "platform/secret_service_credential_store.h"
 #include "sync_fixture.h"
+#include "test_support/kill_trials.h"
 #include "test_support/qv_invoke_run.h"
 #include "workspace/vault_files.h"
 #include "workspace/vault_keys.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 // The kill lands at the same step every time; the trials per step catch what varies between runs
 // (timing of the keyring and the server). The steps run side by side as tests of their own.
-constexpr int kTrials = 20;
+constexpr int kTrials = kill_trials(20);
 const char* const kKeys[] = {"provider.anthropic.api_key", "provider.gemini.api_key",
                              "provider.openai.api_key"};
 

@@ -14,6 +14,7 @@
 
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
+#include "test_support/kill_trials.h"
 #include "test_support/scoped_data_home.h"
 #include "workspace/recovery_commands.h"
 #include "workspace/recovery_state.h"
@@ -24,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRepetitions = 20;
+constexpr int kRepetitions = qv::test::kill_trials(20);
 
 void seed_with_documents(const fs::path& file, const std::vector<std::string>& ids) {
   fs::create_directories(file.parent_path());
