@@ -84,6 +84,21 @@ describe('fitGeneratedResume', () => {
     expect(JSON.parse(result.themeJson)).toEqual(printed[0].themeConfig);
   });
 
+  it.each([
+    // The larger type still leaves most of the page empty in the frame: the content printed short
+    // once, so the retries are judged short without a print.
+    { frameRoomAtLargerType: null, prints: [undefined] },
+    // The frame puts the larger type near the fill line: those candidates are printed.
+    { frameRoomAtLargerType: 100, prints: [undefined, 1.07, 16 / 14] },
+  ])('prints larger type for a short page only where the frame does not measure it clearly short ($frameRoomAtLargerType)', async ({ frameRoomAtLargerType, prints }) => {
+    frame.height = (html, theme) => {
+      const lines = (html.match(/milestone number \d+/g) ?? []).length * 30 * theme.lineSpacing * (theme.fontScale ?? 1);
+      return (theme.fontScale ?? 1) > 1 && frameRoomAtLargerType !== null ? 1123 - theme.margin.top - theme.margin.bottom - frameRoomAtLargerType : lines;
+    };
+    await expect(fitGeneratedResume(generated(5))).rejects.toThrow('There is not enough verified content to fill one readable A4 page.');
+    expect(printed.map((resume) => resume.themeConfig.fontScale)).toEqual(prints);
+  });
+
   it('names a required fact missing from every print, and keeps a wrong paper size as its own error', async () => {
     await expect(fitGeneratedResume(generated(25), {}, [], ['Kubernetes'])).rejects.toThrow('Key facts are missing from the printed A4 page.');
     const { A4PaperError, printSinglePage } = await import('../fitting/printSinglePage');

@@ -2,7 +2,8 @@
 // required fact. Content sets (the document's own, the generator's richer alternatives, their
 // budget trims) and themes (measured, compact, in between, larger type) are printed one at a
 // time, each pair at most once, until the judge accepts one. A pair the hidden frame measures
-// as clearly overflowing is judged an overflow without a print.
+// as clearly overflowing is judged an overflow without a print, and so is a pair measured as
+// clearly short whose content already printed as short.
 
 import type { ThemeConfig } from '../../records/document';
 import { marginKeepingTemplates } from '../../templates/ids';
@@ -10,16 +11,17 @@ import { renderRichText } from '../../templates/richText';
 import { applyPageBudget, type FitSection } from '../budget/applyPageBudget';
 import { pageBudgetTiers } from '../budget/pageBudgetTiers';
 import { jobKeywords } from '../budget/relevance';
-import { ruledOutByMeasurement } from '../fitting/candidateScreen';
+import { CLEAR_OVERFLOW_PX, clearlyOverflows, measuredRoom } from '../fitting/candidateScreen';
 import { openVariantMeasurer } from '../fitting/fitByMeasurement';
 import { buildFitProbeResume } from '../fitting/fitInput';
 import { compactTheme, parseThemeJson } from '../fitting/fitTheme';
 import { A4PaperError, printSinglePage } from '../fitting/printSinglePage';
 import { findSpacingScale } from '../fitting/spacingSearch';
+import { A4_PAGE_PX } from '../pageReading/pageGeometry';
 import { alternativeContentSet, enlargedFontScales, midpointTheme } from './candidates';
 import { fitFailureError, type FitFailureKind } from './fitFailure';
 import type { GeneratedDocumentInput } from './generatedDocument';
-import { createPrintJudge, type PrintVerdict } from './printJudge';
+import { createPrintJudge, FILL_RATIO, type PrintVerdict } from './printJudge';
 
 export interface GeneratedFitOptions {
   keywords?: readonly string[];
@@ -30,6 +32,13 @@ export interface GeneratedFitOptions {
 
 const MIDPOINT_STEPS = 3;
 const FAILURE_PRECEDENCE: (FitFailureKind & PrintVerdict)[] = ['short', 'missing', 'unreadable', 'overflow'];
+
+// The judge wants the body to reach 90 % of the printable height below the top margin. Content
+// that the frame measures ending more than a tenth of the whole page, plus the clear margin,
+// above the end of the printable height stops short of that line whatever the margins are.
+function clearlyShort(room: number | null): boolean {
+  return room !== null && room > A4_PAGE_PX.height * (1 - FILL_RATIO) + CLEAR_OVERFLOW_PX;
+}
 
 interface Judged {
   verdict: PrintVerdict;
@@ -57,18 +66,26 @@ export async function fitGeneratedResume(
 
   const verdicts = new Map<string, PrintVerdict>();
   const seen = new Set<PrintVerdict>();
+  // Content sets that printed readable, with every required fact, and short. The same content
+  // measured clearly short under another theme prints the same text, still short of the fill line.
+  const printedShort = new Set<string>();
 
   const printVerdict = async (sections: FitSection[], theme: ThemeConfig): Promise<PrintVerdict> => {
     signal?.throwIfAborted();
     const ordered = [...sections].sort((first, second) => (first.sortOrder ?? 0) - (second.sortOrder ?? 0));
-    if (await ruledOutByMeasurement({ theme, template, title: document.title, language, sections: ordered }, { theme, sections: ordered })) return 'overflow';
+    const content = JSON.stringify(ordered);
+    const room = await measuredRoom({ theme, template, title: document.title, language, sections: ordered }, { theme, sections: ordered });
+    if (clearlyOverflows(room)) return 'overflow';
+    if (printedShort.has(content) && clearlyShort(room)) return 'short';
     const probe = buildFitProbeResume({ title: document.title, template, language, sections: ordered }, theme, document);
     try {
       const printed = await printSinglePage(probe, signal);
       if (!printed) return 'overflow';
       try {
         const [size, layout] = await Promise.all([printed.document.pageSize(0), printed.document.pageTextLayout(0)]);
-        return judge(layout, theme, size.height);
+        const verdict = judge(layout, theme, size.height);
+        if (verdict === 'short') printedShort.add(content);
+        return verdict;
       } finally {
         printed.document.close();
       }
