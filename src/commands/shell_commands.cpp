@@ -1,6 +1,6 @@
 #include "commands/shell_commands.h"
 
-#include "app/package_info.h"
+#include "support/package_info.h"
 #include "sync/snapshot_restore.h"
 #include "sync/webdav_requests.h"
 
@@ -17,7 +17,7 @@ void run_restore_webdav_snapshot(app::AppHandle& app, CommandCall& call) {
 }
 
 Result<app::BootstrapContext> get_bootstrap_context_body(app::AppHandle&) {
-  return app::get_bootstrap_context(app::package_info());
+  return app::get_bootstrap_context(support::package_info());
 }
 
 Status cancel_ai_stream_body(ai::AiStreamCancelRegistry& registry, const std::string& request_id) {

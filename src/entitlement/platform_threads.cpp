@@ -4,11 +4,11 @@
 #include <mutex>
 #include <thread>
 
-#include "app/package_info.h"
 #include "entitlement/heartbeat.h"
 #include "entitlement/identity_loading.h"
 #include "entitlement/remote_endpoint.h"
 #include "support/json_writer.h"
+#include "support/package_info.h"
 #include "workspace/paths.h"
 
 namespace qv::entitlement {
@@ -55,7 +55,7 @@ void run_endpoint_watch_cycle(app::AppHandle& app, const std::string& config_pub
 }
 
 void run_heartbeat_beat(app::AppHandle& app) {
-  const std::string version = app::version_text(app::package_info().version);
+  const std::string version = support::version_text(support::package_info().version);
   const auto beat = app.runtime.run_blocking([&version] { return send_heartbeat(version, ""); });
   if (!beat && worth_a_line(beat.error())) {
     write_diagnostic_line("[platform-heartbeat] " + beat.error().message);
