@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app_handle.h"
+#include "app/shared_state_setup.h"
 #include "commands/dispatcher.h"
 #include "platform/headless_shell.h"
 #include "support/async_runtime.h"

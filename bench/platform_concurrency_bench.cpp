@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/app_handle.h"
+#include "app/shared_state_setup.h"
 #include "commands/dispatcher.h"
 #include "entitlement/device_key_store.h"
 #include "platform/credential_store_in_memory.h"

@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "app/setup_shell.h"
+#include "app/shared_state_setup.h"
 #include "commands/dispatcher.h"
 #include "entitlement/platform_clients.h"
 #include "entitlement/platform_threads.h"

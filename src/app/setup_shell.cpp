@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "app/shared_state_setup.h"
 #include "entitlement/platform_threads.h"
 #include "importer/import_recovery.h"
 #include "platform/secret_service_credential_store.h"

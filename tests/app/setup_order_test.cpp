@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/stream_cancel_registry.h"
 #include "app/setup_shell.h"
 #include "skills/skill_store.h"
 #include "test_support/app_fixture.h"
@@ -31,7 +32,9 @@ TEST(SetupShell, StartsTheThreadsBeforeSeedingTheSkillsAndTheTrayLast) {
   std::vector<Seen> seen;
   const auto note = [&](const char* step) {
     const auto listed = qv::skills::list_skills(app);
-    seen.push_back({step, app.state.ai_stream_cancels != nullptr, listed && !listed->empty()});
+    seen.push_back({step,
+                    qv::platform::find_shared<qv::ai::AiStreamCancelRegistry>(app.state) != nullptr,
+                    listed && !listed->empty()});
   };
   qv::app::SetupHooks hooks;
   hooks.threads = {

@@ -1,5 +1,7 @@
 #include "test_support/app_fixture.h"
 
+#include "app/shared_state_setup.h"
+
 namespace qv::test {
 
 AppFixture::AppFixture() {
