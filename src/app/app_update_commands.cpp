@@ -24,11 +24,11 @@ UpdaterEnvironment current_updater_environment() {
   return environment;
 }
 
-Result<AppUpdateCheck> check_for_app_update_body(AppHandle&) {
+Result<AppUpdateCheck> check_for_app_update_body(platform::AppHandle&) {
   return check_for_app_update(current_updater_environment());
 }
 
-Result<std::string> install_app_update_body(AppHandle& app) {
+Result<std::string> install_app_update_body(platform::AppHandle& app) {
   platform::SystemInstallerLauncher launcher;
   return install_app_update(current_updater_environment(), app.shell, launcher);
 }

@@ -4,7 +4,7 @@
 
 namespace qv::app {
 
-void install_shared_state(AppHandle& app) {
+void install_shared_state(platform::AppHandle& app) {
   platform::install_shared<ai::AiStreamCancelRegistry>(app.state);
 }
 

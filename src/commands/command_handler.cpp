@@ -2,7 +2,7 @@
 
 namespace qv::commands {
 
-Result<StateArg::Value> StateArg::decode(const CommandCall& call, app::AppHandle& app) {
+Result<StateArg::Value> StateArg::decode(const CommandCall& call, platform::AppHandle& app) {
   auto* registry = platform::find_shared<ai::AiStreamCancelRegistry>(app.state);
   if (registry == nullptr) {
     return failure(

@@ -6,9 +6,9 @@
 
 namespace qv::commands {
 
-void run_restart_app(app::AppHandle& app, CommandCall&) { app.shell.restart(); }
+void run_restart_app(platform::AppHandle& app, CommandCall&) { app.shell.restart(); }
 
-void run_restore_webdav_snapshot(app::AppHandle& app, CommandCall& call) {
+void run_restore_webdav_snapshot(platform::AppHandle& app, CommandCall& call) {
   if (const Status restored = sync::restore_webdav_snapshot(app, sync::WebdavClient{}); !restored) {
     call.reply(failure(restored.error()));
     return;
@@ -16,7 +16,7 @@ void run_restore_webdav_snapshot(app::AppHandle& app, CommandCall& call) {
   app.shell.restart();
 }
 
-Result<app::BootstrapContext> get_bootstrap_context_body(app::AppHandle&) {
+Result<app::BootstrapContext> get_bootstrap_context_body(platform::AppHandle&) {
   return app::get_bootstrap_context(support::package_info());
 }
 

@@ -73,7 +73,7 @@ Status refuse_newer_workspace_database(const std::filesystem::path& database) {
   return refuse_newer_schema(connection->get(), database);
 }
 
-Result<SqliteConnection> open_workspace_database(app::AppHandle&) {
+Result<SqliteConnection> open_workspace_database(platform::AppHandle&) {
   const auto paths = QV_TRY(workspace::resolve_workspace_database_paths());
   QV_TRY_STATUS(create_storage_directory(paths.root));
   auto opened = QV_TRY(open_workspace_database_at(paths.database));

@@ -15,7 +15,7 @@ std::string settings_digest_text(const workspace::WorkspaceSettingsDocument& doc
 }
 
 Result<WebdavSnapshotEnvelope> build_webdav_snapshot_envelope(
-    app::AppHandle& app, const std::filesystem::path& workspace_root,
+    platform::AppHandle& app, const std::filesystem::path& workspace_root,
     const std::string& snapshot_name, std::string_view sealing_password,
     std::uint64_t& database_bytes) {
   QV_TRY(storage::get_storage_snapshot(app));

@@ -28,7 +28,7 @@ std::ostream& operator<<(std::ostream& out, const Seen& seen) {
 // the tray comes last, once the skills are there.
 TEST(SetupShell, StartsTheThreadsBeforeSeedingTheSkillsAndTheTrayLast) {
   qv::test::AppFixture fixture;
-  qv::app::AppHandle app{.shell = fixture.shell(), .runtime = fixture.runtime()};
+  qv::platform::AppHandle app{.shell = fixture.shell(), .runtime = fixture.runtime()};
   std::vector<Seen> seen;
   const auto note = [&](const char* step) {
     const auto listed = qv::skills::list_skills(app);
@@ -38,9 +38,9 @@ TEST(SetupShell, StartsTheThreadsBeforeSeedingTheSkillsAndTheTrayLast) {
   };
   qv::app::SetupHooks hooks;
   hooks.threads = {
-      .webdav_auto_sync = [&](qv::app::AppHandle&) { note("webdav-auto-sync"); },
-      .endpoint_watcher = [&](qv::app::AppHandle&) { note("platform-endpoint"); },
-      .heartbeat = [&](qv::app::AppHandle&) { note("platform-heartbeat"); },
+      .webdav_auto_sync = [&](qv::platform::AppHandle&) { note("webdav-auto-sync"); },
+      .endpoint_watcher = [&](qv::platform::AppHandle&) { note("platform-endpoint"); },
+      .heartbeat = [&](qv::platform::AppHandle&) { note("platform-heartbeat"); },
   };
   hooks.create_tray = [&]() -> qv::Status {
     note("tray");

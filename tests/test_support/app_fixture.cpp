@@ -6,7 +6,7 @@ namespace qv::test {
 
 AppFixture::AppFixture() {
   runtime_.emplace(2, 2);
-  app_.emplace(app::AppHandle{.shell = shell_, .runtime = *runtime_});
+  app_.emplace(platform::AppHandle{.shell = shell_, .runtime = *runtime_});
   app::install_shared_state(*app_);
 }
 

@@ -10,17 +10,17 @@
 #include "platform/shell.h"
 #include "support/async_runtime.h"
 
-namespace qv::app {
+namespace qv::platform {
 
 struct AppHandle {
-  platform::Shell& shell;
+  Shell& shell;
   // Makes the tray follow the stored minimize-to-tray setting; filled by whoever creates the
   // tray. Empty while there is no tray, and then nothing needs refreshing.
   std::function<void(AppHandle&)> refresh_tray_visibility;
   // The program and qv-invoke hand in their own; a handle made without one uses the
   // process-wide runtime.
   support::AsyncRuntime& runtime = support::process_runtime();
-  platform::SharedState state;
+  SharedState state;
 };
 
-}  // namespace qv::app
+}  // namespace qv::platform
