@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "platform/headless_shell.h"
 #include "support/async_runtime.h"
 #include "support/ids.h"
@@ -20,7 +20,7 @@ struct BenchWorkspace {
   std::filesystem::path folder;
   platform::HeadlessShell shell{""};
   support::AsyncRuntime runtime{1, 1};
-  app::AppHandle app{.shell = shell, .runtime = runtime};
+  platform::AppHandle app{.shell = shell, .runtime = runtime};
 
   explicit BenchWorkspace(const std::string& name) {
     folder = std::filesystem::temp_directory_path() / ("qv-" + name + "-bench-" + new_uuid_v4());

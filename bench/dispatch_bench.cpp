@@ -5,8 +5,9 @@
 
 #include <string>
 
-#include "app/app_handle.h"
+#include "app/shared_state_setup.h"
 #include "commands/dispatcher.h"
+#include "platform/app_handle.h"
 #include "platform/headless_shell.h"
 #include "support/async_runtime.h"
 
@@ -15,7 +16,7 @@ namespace {
 struct BenchApp {
   qv::platform::HeadlessShell shell{""};
   qv::support::AsyncRuntime runtime{1, 1};
-  qv::app::AppHandle app{.shell = shell, .runtime = runtime};
+  qv::platform::AppHandle app{.shell = shell, .runtime = runtime};
   BenchApp() { qv::app::install_shared_state(app); }
 };
 

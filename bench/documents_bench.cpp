@@ -11,9 +11,9 @@
 #include <map>
 #include <string>
 
-#include "app/app_handle.h"
 #include "bench_workspace.h"
 #include "commands/dispatcher.h"
+#include "platform/app_handle.h"
 #include "platform/headless_shell.h"
 #include "storage/documents/document_commands.h"
 #include "storage/documents/statement_binding.h"

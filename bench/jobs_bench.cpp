@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "app/app_handle.h"
 #include "bench_workspace.h"
 #include "jobs/job_library.h"
+#include "platform/app_handle.h"
 #include "platform/headless_shell.h"
 #include "storage/documents/statement_binding.h"
 #include "storage/documents/transaction.h"

@@ -14,9 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/app_handle.h"
+#include "app/shared_state_setup.h"
 #include "commands/dispatcher.h"
 #include "entitlement/device_key_store.h"
+#include "platform/app_handle.h"
 #include "platform/credential_store_in_memory.h"
 #include "platform/headless_shell.h"
 #include "support/async_runtime.h"
@@ -28,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 struct BenchApp {
   qv::platform::HeadlessShell shell{""};
   qv::support::AsyncRuntime runtime;
-  qv::app::AppHandle app{.shell = shell, .runtime = runtime};
+  qv::platform::AppHandle app{.shell = shell, .runtime = runtime};
   BenchApp() { qv::app::install_shared_state(app); }
 
   std::future<qv::Result<std::string>> start(const char* name, const std::string& args) {

@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "app/setup_shell.h"
+#include "app/shared_state_setup.h"
 #include "commands/dispatcher.h"
 #include "entitlement/platform_clients.h"
 #include "entitlement/platform_threads.h"
@@ -112,7 +113,7 @@ std::optional<BackgroundDelays> background_delays() {
 
 // The threads end with the process, as the program's do: the process leaves without running
 // destructors under them.
-[[noreturn]] void run_background_threads(qv::app::AppHandle& app, long seconds,
+[[noreturn]] void run_background_threads(qv::platform::AppHandle& app, long seconds,
                                          const BackgroundDelays& delays) {
   if (auto root = qv::workspace::resolve_workspace_root()) {
     qv::app::set_platform_workspace_root_once(*root);
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
   qv::platform::HeadlessShell shell(events_path != nullptr ? events_path : "");
   // Declared after the shell, so it is destroyed first and no task outlives what it uses.
   qv::support::AsyncRuntime runtime;
-  qv::app::AppHandle app{.shell = shell, .runtime = runtime};
+  qv::platform::AppHandle app{.shell = shell, .runtime = runtime};
   // Shared state is not a workspace step: the commands that take it need it here too.
   qv::app::install_shared_state(app);
 

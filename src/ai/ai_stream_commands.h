@@ -7,21 +7,21 @@
 #include "ai/ai_inputs.h"
 #include "ai/ai_stream_events.h"
 #include "ai/stream_cancel_registry.h"
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "support/result.h"
 
 namespace qv::ai {
 
 Result<AiStreamStart> start_ai_prompt_stream(AiStreamCancelRegistry& registry,
                                              const StartAiPromptStreamInput& input,
-                                             app::AppHandle& app);
+                                             platform::AppHandle& app);
 
 Result<AiStreamStart> jobs_run_json_stream(AiStreamCancelRegistry& registry,
                                            const StartJobsJsonStreamInput& input,
-                                           app::AppHandle& app);
+                                           platform::AppHandle& app);
 
-Result<AiStreamStart> parse_markdown_resume_stream(
-    AiStreamCancelRegistry& registry, const StartMarkdownResumeStreamInput& input,
-    app::AppHandle& app);
+Result<AiStreamStart> parse_markdown_resume_stream(AiStreamCancelRegistry& registry,
+                                                   const StartMarkdownResumeStreamInput& input,
+                                                   platform::AppHandle& app);
 
 }  // namespace qv::ai

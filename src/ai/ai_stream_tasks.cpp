@@ -15,7 +15,7 @@ namespace {
 
 // Runs the engine and reports its failure; the stream leaves the registry whatever happened,
 // which also drops a cancel mark it left behind.
-void run_stream_task(app::AppHandle& app, AiStreamCancelRegistry& registry,
+void run_stream_task(platform::AppHandle& app, AiStreamCancelRegistry& registry,
                      const AiStreamParams& params, const RelayAccess& relay) {
   const Status outcome = run_relay_chat_stream(app, registry, params, relay);
   leave_running_ai_stream(registry, params.request_id);
@@ -25,7 +25,7 @@ void run_stream_task(app::AppHandle& app, AiStreamCancelRegistry& registry,
   }
 }
 
-void spawn_stream_task(app::AppHandle& app, AiStreamCancelRegistry& registry,
+void spawn_stream_task(platform::AppHandle& app, AiStreamCancelRegistry& registry,
                        AiStreamParams params, RelayAccess relay) {
   // Entered before the answer, so a cancel sent right after it finds the stream.
   enter_running_ai_stream(registry, params.request_id);
@@ -53,7 +53,7 @@ std::string stream_request_id(const std::optional<std::string>& requested) {
   return new_uuid_v4();
 }
 
-Result<AiStreamStart> begin_ai_prompt_stream(app::AppHandle& app,
+Result<AiStreamStart> begin_ai_prompt_stream(platform::AppHandle& app,
                                              const std::filesystem::path& workspace_root,
                                              AiStreamCancelRegistry& registry,
                                              const StartAiPromptStreamInput& input,
@@ -90,7 +90,8 @@ std::string jobs_stream_scope(const std::optional<std::string>& scope) {
   return "jobs.parse";
 }
 
-Result<AiStreamStart> begin_jobs_json_stream(app::AppHandle& app, AiStreamCancelRegistry& registry,
+Result<AiStreamStart> begin_jobs_json_stream(platform::AppHandle& app,
+                                             AiStreamCancelRegistry& registry,
                                              const StartJobsJsonStreamInput& input,
                                              RelayAccess relay) {
   AiStreamStart start = QV_TRY(new_stream_start(input.prompt, input.request_id));

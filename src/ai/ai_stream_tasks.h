@@ -10,7 +10,7 @@
 #include "ai/ai_stream_events.h"
 #include "ai/relay_round.h"
 #include "ai/stream_cancel_registry.h"
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "support/result.h"
 
 namespace qv::ai {
@@ -20,14 +20,15 @@ inline constexpr std::string_view kPromptRequiredMessage = "prompt is required f
 // The id a stream runs under: the caller's, untrimmed, unless it is blank; else a new UUID.
 std::string stream_request_id(const std::optional<std::string>& requested);
 
-Result<AiStreamStart> begin_ai_prompt_stream(app::AppHandle& app,
+Result<AiStreamStart> begin_ai_prompt_stream(platform::AppHandle& app,
                                              const std::filesystem::path& workspace_root,
                                              AiStreamCancelRegistry& registry,
                                              const StartAiPromptStreamInput& input,
                                              RelayAccess relay);
 
 // The jobs feature's JSON stream; its caller has resolved the workspace folder already.
-Result<AiStreamStart> begin_jobs_json_stream(app::AppHandle& app, AiStreamCancelRegistry& registry,
+Result<AiStreamStart> begin_jobs_json_stream(platform::AppHandle& app,
+                                             AiStreamCancelRegistry& registry,
                                              const StartJobsJsonStreamInput& input,
                                              RelayAccess relay);
 

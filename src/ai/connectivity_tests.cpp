@@ -130,12 +130,12 @@ Result<ConnectivityTestResult> run_exa_connectivity_test(const std::filesystem::
 }
 
 Result<ConnectivityTestResult> test_ai_connectivity(const std::optional<std::string>& provider,
-                                                    app::AppHandle&) {
+                                                    platform::AppHandle&) {
   const auto root = QV_TRY(workspace::resolve_workspace_root());
   return send_provider_connectivity_probe(root, provider);
 }
 
-Result<ConnectivityTestResult> test_exa_connectivity(app::AppHandle&) {
+Result<ConnectivityTestResult> test_exa_connectivity(platform::AppHandle&) {
   const auto root = QV_TRY(workspace::resolve_workspace_root());
   return run_exa_connectivity_test(root);
 }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ai/provider_http.h"
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "platform/credential_store.h"
 #include "platform/secret_service_credential_store.h"
 #include "support/json_writer.h"
@@ -52,7 +52,7 @@ Result<ConnectivityTestResult> run_exa_connectivity_test(
 
 // The commands' bodies.
 Result<ConnectivityTestResult> test_ai_connectivity(const std::optional<std::string>& provider,
-                                                    app::AppHandle& app);
-Result<ConnectivityTestResult> test_exa_connectivity(app::AppHandle& app);
+                                                    platform::AppHandle& app);
+Result<ConnectivityTestResult> test_exa_connectivity(platform::AppHandle& app);
 
 }  // namespace qv::ai

@@ -60,9 +60,10 @@ Result<std::string> parse_resume_answer(const MarkdownResumeStream& stream,
 
 }  // namespace
 
-Result<AiStreamStart> begin_markdown_resume_stream(
-    app::AppHandle& app, AiStreamCancelRegistry& registry,
-    const StartMarkdownResumeStreamInput& input, RelayAccess relay) {
+Result<AiStreamStart> begin_markdown_resume_stream(platform::AppHandle& app,
+                                                   AiStreamCancelRegistry& registry,
+                                                   const StartMarkdownResumeStreamInput& input,
+                                                   RelayAccess relay) {
   const std::string_view content = support::trim_unicode_whitespace(input.content);
   if (content.size() < kMinResumeBytes) return failure(std::string(kResumeTooShortMessage));
   AiStreamStart start;
@@ -82,7 +83,7 @@ Result<AiStreamStart> begin_markdown_resume_stream(
   return start;
 }
 
-void run_markdown_resume_stream_task(app::AppHandle& app, AiStreamCancelRegistry& registry,
+void run_markdown_resume_stream_task(platform::AppHandle& app, AiStreamCancelRegistry& registry,
                                      const MarkdownResumeStream& stream, const RelayAccess& relay) {
   const Result<std::string> record = parse_resume_answer(stream, registry, relay);
   leave_running_ai_stream(registry, stream.request_id);

@@ -13,7 +13,7 @@
 #include "ai/ai_stream_events.h"
 #include "ai/relay_round.h"
 #include "ai/stream_cancel_registry.h"
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "support/result.h"
 
 namespace qv::ai {
@@ -35,12 +35,13 @@ struct MarkdownResumeStream {
 };
 
 // Checks the content and starts the task; the workspace folder is resolved by the caller.
-Result<AiStreamStart> begin_markdown_resume_stream(
-    app::AppHandle& app, AiStreamCancelRegistry& registry,
-    const StartMarkdownResumeStreamInput& input, RelayAccess relay);
+Result<AiStreamStart> begin_markdown_resume_stream(platform::AppHandle& app,
+                                                   AiStreamCancelRegistry& registry,
+                                                   const StartMarkdownResumeStreamInput& input,
+                                                   RelayAccess relay);
 
 // The task's whole work; its outcome is only the events it emits.
-void run_markdown_resume_stream_task(app::AppHandle& app, AiStreamCancelRegistry& registry,
+void run_markdown_resume_stream_task(platform::AppHandle& app, AiStreamCancelRegistry& registry,
                                      const MarkdownResumeStream& stream, const RelayAccess& relay);
 
 }  // namespace qv::ai

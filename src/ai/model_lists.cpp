@@ -148,7 +148,7 @@ Result<AiModelList> list_provider_models(const std::filesystem::path& workspace_
   return list;
 }
 
-Result<AiModelList> fetch_ai_models(const FetchAiModelsInput& input, app::AppHandle&) {
+Result<AiModelList> fetch_ai_models(const FetchAiModelsInput& input, platform::AppHandle&) {
   const auto root = QV_TRY(workspace::resolve_workspace_root());
   return list_provider_models(root, input);
 }

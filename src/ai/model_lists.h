@@ -8,7 +8,7 @@
 
 #include "ai/ai_inputs.h"
 #include "ai/provider_http.h"
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "platform/credential_store.h"
 #include "platform/secret_service_credential_store.h"
 #include "support/json_value.h"
@@ -38,6 +38,6 @@ Result<AiModelList> list_provider_models(
     platform::CredentialStore& store = platform::system_credential_store());
 
 // The command's body.
-Result<AiModelList> fetch_ai_models(const FetchAiModelsInput& input, app::AppHandle& app);
+Result<AiModelList> fetch_ai_models(const FetchAiModelsInput& input, platform::AppHandle& app);
 
 }  // namespace qv::ai

@@ -76,7 +76,7 @@ Result<workspace::WorkspaceSettingsDocument> update_provider_config(
 }
 
 Result<workspace::WorkspaceSettingsDocument> update_ai_provider_settings(
-    const ProviderConfigUpdateInput& input, app::AppHandle&) {
+    const ProviderConfigUpdateInput& input, platform::AppHandle&) {
   const auto root = QV_TRY(workspace::resolve_workspace_root());
   return update_provider_config(root, input);
 }

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "ai/ai_inputs.h"
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "support/result.h"
 #include "workspace/settings_document.h"
 
@@ -30,6 +30,6 @@ Result<workspace::WorkspaceSettingsDocument> update_provider_config(
 
 // The command's body.
 Result<workspace::WorkspaceSettingsDocument> update_ai_provider_settings(
-    const ProviderConfigUpdateInput& input, app::AppHandle& app);
+    const ProviderConfigUpdateInput& input, platform::AppHandle& app);
 
 }  // namespace qv::ai

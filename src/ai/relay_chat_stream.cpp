@@ -197,7 +197,7 @@ std::optional<std::uint32_t> effective_max_tokens(std::optional<std::uint32_t> a
 
 namespace {
 
-Status run_stream_rounds(app::AppHandle& app, AiStreamCancelRegistry& registry,
+Status run_stream_rounds(platform::AppHandle& app, AiStreamCancelRegistry& registry,
                          const AiStreamParams& params, const RelayAccess& relay,
                          StoredResumeEdits& edits) {
   const bool with_images = params.images_allowed && !params.images.empty();
@@ -252,7 +252,7 @@ Status run_stream_rounds(app::AppHandle& app, AiStreamCancelRegistry& registry,
 
 }  // namespace
 
-Status run_relay_chat_stream(app::AppHandle& app, AiStreamCancelRegistry& registry,
+Status run_relay_chat_stream(platform::AppHandle& app, AiStreamCancelRegistry& registry,
                              const AiStreamParams& params, const RelayAccess& relay) {
   StoredResumeEdits edits;
   Status outcome = run_stream_rounds(app, registry, params, relay, edits);

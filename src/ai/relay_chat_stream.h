@@ -17,8 +17,8 @@
 #include "ai/ai_inputs.h"
 #include "ai/relay_round.h"
 #include "ai/stream_cancel_registry.h"
-#include "app/app_handle.h"
 #include "pii/pii_masking.h"
+#include "platform/app_handle.h"
 #include "support/json_value.h"
 #include "support/result.h"
 
@@ -53,7 +53,7 @@ std::vector<JsonValue> build_stream_messages(const AiStreamParams& params, bool 
 std::optional<std::uint32_t> effective_max_tokens(std::optional<std::uint32_t> asked,
                                                   bool with_tools);
 
-Status run_relay_chat_stream(app::AppHandle& app, AiStreamCancelRegistry& registry,
+Status run_relay_chat_stream(platform::AppHandle& app, AiStreamCancelRegistry& registry,
                              const AiStreamParams& params, const RelayAccess& relay);
 
 }  // namespace qv::ai

@@ -44,14 +44,14 @@ Result<std::string> read_pdf_resume_text(const std::string& file_path) {
   return text;
 }
 
-Result<documents::ParsedResumeDocument> parse_markdown_resume(
-    const ParseMarkdownResumeInput& input, app::AppHandle&) {
+Result<documents::ParsedResumeDocument> parse_markdown_resume(const ParseMarkdownResumeInput& input,
+                                                              platform::AppHandle&) {
   const auto root = QV_TRY(workspace::resolve_workspace_root());
   return parse_resume_with_provider(root, input);
 }
 
-Result<documents::ParsedResumeDocument> parse_pdf_resume(
-    const ParsePdfResumeInput& input, app::AppHandle&) {
+Result<documents::ParsedResumeDocument> parse_pdf_resume(const ParsePdfResumeInput& input,
+                                                         platform::AppHandle&) {
   const auto root = QV_TRY(workspace::resolve_workspace_root());
   std::string text = QV_TRY(read_pdf_resume_text(input.file_path));
   return parse_resume_with_provider(

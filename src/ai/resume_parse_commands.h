@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ai/ai_inputs.h"
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "storage/documents/parsed_resume_document.h"
 #include "support/result.h"
 
@@ -22,9 +22,9 @@ inline constexpr std::uintmax_t kMaxResumePdfBytes = 10u * 1024u * 1024u;
 // or one with too little text (a scan).
 Result<std::string> read_pdf_resume_text(const std::string& file_path);
 
-Result<documents::ParsedResumeDocument> parse_markdown_resume(
-    const ParseMarkdownResumeInput& input, app::AppHandle& app);
-Result<documents::ParsedResumeDocument> parse_pdf_resume(
-    const ParsePdfResumeInput& input, app::AppHandle& app);
+Result<documents::ParsedResumeDocument> parse_markdown_resume(const ParseMarkdownResumeInput& input,
+                                                              platform::AppHandle& app);
+Result<documents::ParsedResumeDocument> parse_pdf_resume(const ParsePdfResumeInput& input,
+                                                         platform::AppHandle& app);
 
 }  // namespace qv::ai

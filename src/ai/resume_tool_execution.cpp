@@ -38,7 +38,7 @@ JsonValue optional_text(const std::optional<std::string>& text) {
   return text ? JsonValue(*text) : JsonValue();
 }
 
-Result<JsonValue> replace_resume_text(app::AppHandle& app, const std::string& document_id,
+Result<JsonValue> replace_resume_text(platform::AppHandle& app, const std::string& document_id,
                                       const ReplaceResumeTextToolInput& input) {
   if (input.patches.empty()) return failure("replaceResumeText requires at least one patch");
   JsonValue applied = JsonValue::array();
@@ -94,7 +94,7 @@ Result<JsonValue> replace_resume_text(app::AppHandle& app, const std::string& do
                    {"success", true}};
 }
 
-Result<JsonValue> update_section(app::AppHandle& app, const std::string& document_id,
+Result<JsonValue> update_section(platform::AppHandle& app, const std::string& document_id,
                                  UpdateSectionToolInput input) {
   if (!input.content.is_object()) return failure("updateSection.content must be a JSON object");
   auto edit = [&](const DocumentRecord& stored) -> Result<std::vector<SectionEdit>> {
@@ -120,7 +120,7 @@ Result<JsonValue> update_section(app::AppHandle& app, const std::string& documen
                    {"title", section->title}};
 }
 
-Result<JsonValue> update_resume_metadata(app::AppHandle& app, const std::string& document_id,
+Result<JsonValue> update_resume_metadata(platform::AppHandle& app, const std::string& document_id,
                                          UpdateResumeMetadataToolInput input) {
   if (!input.title && !input.template_name && !input.language && !input.target_job_title &&
       !input.target_company) {
@@ -146,7 +146,7 @@ Result<JsonValue> update_resume_metadata(app::AppHandle& app, const std::string&
 
 }  // namespace
 
-Result<JsonValue> execute_resume_tool(app::AppHandle& app, const std::string& document_id,
+Result<JsonValue> execute_resume_tool(platform::AppHandle& app, const std::string& document_id,
                                       const ParsedToolCall& call, JsonValue arguments) {
   if (call.name == kReplaceResumeTextTool) {
     auto input = QV_TRY(read_tool_input<ReplaceResumeTextToolInput>(call.name, arguments));

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ai/tool_call_assembly.h"
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "support/json_value.h"
 #include "support/result.h"
 
@@ -15,7 +15,7 @@ namespace qv::ai {
 
 // `document_id` is the stream's, as it holds it; only the call's name is read, the arguments
 // (masked values already restored) come separately.
-Result<JsonValue> execute_resume_tool(app::AppHandle& app, const std::string& document_id,
+Result<JsonValue> execute_resume_tool(platform::AppHandle& app, const std::string& document_id,
                                       const ParsedToolCall& call, JsonValue arguments);
 
 }  // namespace qv::ai

@@ -13,7 +13,7 @@
 namespace qv::ai {
 namespace {
 
-void emit_tool_state(app::AppHandle& app, const ResumeToolStream& stream,
+void emit_tool_state(platform::AppHandle& app, const ResumeToolStream& stream,
                      const ParsedToolCall& call, AiToolCallState state, const JsonValue& input,
                      std::optional<JsonValue> output, std::optional<std::string> error_text) {
   // A lost event never stops the stream: the call runs and is answered all the same.
@@ -79,7 +79,7 @@ std::string with_stored_edits_note(std::string message, const StoredResumeEdits&
   return message + "）";
 }
 
-void run_resume_tool_calls(app::AppHandle& app, const ResumeToolStream& stream,
+void run_resume_tool_calls(platform::AppHandle& app, const ResumeToolStream& stream,
                            pii::PiiMasker& masker, const std::vector<ParsedToolCall>& calls,
                            std::vector<JsonValue>& messages, StoredResumeEdits& edits) {
   for (const ParsedToolCall& call : calls) {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ai/tool_call_assembly.h"
-#include "app/app_handle.h"
 #include "pii/pii_masking.h"
+#include "platform/app_handle.h"
 #include "support/json_value.h"
 
 namespace qv::ai {
@@ -41,7 +41,7 @@ std::string with_stored_edits_note(std::string message, const StoredResumeEdits&
 // call to `messages`, whose results are masked again with the stream's `masker`. A call's
 // "output-available" event is emitted only once its change is stored, so an interface that
 // reloads the document on it sees the edit.
-void run_resume_tool_calls(app::AppHandle& app, const ResumeToolStream& stream,
+void run_resume_tool_calls(platform::AppHandle& app, const ResumeToolStream& stream,
                            pii::PiiMasker& masker, const std::vector<ParsedToolCall>& calls,
                            std::vector<JsonValue>& messages, StoredResumeEdits& edits);
 

@@ -3,10 +3,10 @@
 #include "app/app_update_check.h"
 #include "app/app_update_install.h"
 #include "app/app_update_manifest.h"
-#include "app/package_info.h"
 #include "app/platform_base_url.h"
 #include "app/shell_context.h"
 #include "platform/installer_launcher.h"
+#include "support/package_info.h"
 #include "workspace/paths.h"
 
 namespace qv::app {
@@ -15,7 +15,7 @@ UpdaterEnvironment current_updater_environment() {
   // The configuration is fixed at build time; building it again gives the shell's own values.
   UpdaterEnvironment environment{
       .configuration = read_updater_configuration(build_shell_configuration().plugins),
-      .current_version = version_text(package_info().version),
+      .current_version = support::version_text(support::package_info().version),
       .platform_key = current_platform_key(),
   };
   if (auto root = workspace::resolve_workspace_root(); root) {
@@ -24,11 +24,11 @@ UpdaterEnvironment current_updater_environment() {
   return environment;
 }
 
-Result<AppUpdateCheck> check_for_app_update_body(AppHandle&) {
+Result<AppUpdateCheck> check_for_app_update_body(platform::AppHandle&) {
   return check_for_app_update(current_updater_environment());
 }
 
-Result<std::string> install_app_update_body(AppHandle& app) {
+Result<std::string> install_app_update_body(platform::AppHandle& app) {
   platform::SystemInstallerLauncher launcher;
   return install_app_update(current_updater_environment(), app.shell, launcher);
 }

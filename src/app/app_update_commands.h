@@ -5,18 +5,18 @@
 
 #include <string>
 
-#include "app/app_handle.h"
 #include "app/app_update_candidates.h"
 #include "app/app_update_records.h"
+#include "platform/app_handle.h"
 #include "support/result.h"
 
 namespace qv::app {
 
 UpdaterEnvironment current_updater_environment();
 
-Result<AppUpdateCheck> check_for_app_update_body(AppHandle& app);
+Result<AppUpdateCheck> check_for_app_update_body(platform::AppHandle& app);
 
 // Answers the installed version; on success the program ends before the answer is sent.
-Result<std::string> install_app_update_body(AppHandle& app);
+Result<std::string> install_app_update_body(platform::AppHandle& app);
 
 }  // namespace qv::app

@@ -2,10 +2,10 @@
 
 namespace qv::app {
 
-BootstrapContext get_bootstrap_context(const PackageInfo& package) {
+BootstrapContext get_bootstrap_context(const support::PackageInfo& package) {
   return BootstrapContext{
       .app_name = std::string(package.name),
-      .app_version = version_text(package.version),
+      .app_version = support::version_text(package.version),
       .frontend_shell = "React + Vite + TanStack Router + react-i18next",
       .runtime = "WebKitGTK + C++ bootstrap shell",
       // The interface and the stored data speak of the Windows build; the value is part of

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/package_info.h"
 #include "support/json_writer.h"
+#include "support/package_info.h"
 
 namespace qv::app {
 
@@ -22,7 +22,7 @@ struct BootstrapContext {
   std::vector<std::string> limitations;
 };
 
-BootstrapContext get_bootstrap_context(const PackageInfo& package);
+BootstrapContext get_bootstrap_context(const support::PackageInfo& package);
 
 // The members in their fixed order.
 void write_json(JsonWriter& out, const BootstrapContext& context);

@@ -6,7 +6,7 @@
 namespace qv::app {
 namespace {
 
-Status open_url(AppHandle& app, const PermissionSet& permissions,
+Status open_url(platform::AppHandle& app, const PermissionSet& permissions,
                 const CommandPayload& arguments) {
   constexpr std::string_view kCommand = "open_url";
   const std::string url = QV_TRY(decode_string_arg({kCommand, "url", arguments}));
@@ -17,7 +17,7 @@ Status open_url(AppHandle& app, const PermissionSet& permissions,
 
 }  // namespace
 
-bool invoke_facility_command(AppHandle& app, const PermissionSet& permissions,
+bool invoke_facility_command(platform::AppHandle& app, const PermissionSet& permissions,
                              std::string_view facility, std::string_view command,
                              const std::string& args_json, const Reply& reply) {
   if (facility == "process" && command == "restart") {

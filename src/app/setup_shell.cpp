@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "app/shared_state_setup.h"
 #include "entitlement/platform_threads.h"
 #include "importer/import_recovery.h"
 #include "platform/secret_service_credential_store.h"
@@ -56,7 +57,7 @@ void settle_workspace_operations() {
 
 // Built-ins missing or at another version are written again; a failure leaves the skills as
 // they are and start-up goes on.
-void seed_builtin_skills_or_report(AppHandle& app) {
+void seed_builtin_skills_or_report(platform::AppHandle& app) {
   if (auto seeded = skills::seed_builtin_skills(app); !seeded) {
     print_setup_failure("[skills] failed to bootstrap built-in skills: ", seeded.error());
   }
@@ -76,18 +77,19 @@ void set_platform_workspace_root_once(const std::filesystem::path& root) {
 
 BackgroundThreads program_background_threads() {
   return {
-      .webdav_auto_sync = [](AppHandle& app) { sync::start_webdav_auto_sync(app); },
-      .endpoint_watcher = [](AppHandle& app) { entitlement::start_platform_endpoint_watcher(app); },
-      .heartbeat = [](AppHandle& app) { entitlement::start_platform_heartbeat(app); },
+      .webdav_auto_sync = [](platform::AppHandle& app) { sync::start_webdav_auto_sync(app); },
+      .endpoint_watcher =
+          [](platform::AppHandle& app) { entitlement::start_platform_endpoint_watcher(app); },
+      .heartbeat = [](platform::AppHandle& app) { entitlement::start_platform_heartbeat(app); },
   };
 }
 
-void run_workspace_setup_steps(AppHandle& app) {
+void run_workspace_setup_steps(platform::AppHandle& app) {
   settle_workspace_operations();
   seed_builtin_skills_or_report(app);
 }
 
-void setup_shell(AppHandle& app, const SetupHooks& hooks) {
+void setup_shell(platform::AppHandle& app, const SetupHooks& hooks) {
   settle_workspace_operations();
   install_shared_state(app);
   hooks.threads.webdav_auto_sync(app);

@@ -6,16 +6,16 @@
 #include <functional>
 #include <optional>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "support/result.h"
 
 namespace qv::app {
 
 // Starters of the three background threads, each given the handle the thread keeps a copy of.
 struct BackgroundThreads {
-  std::function<void(AppHandle&)> webdav_auto_sync;
-  std::function<void(AppHandle&)> endpoint_watcher;
-  std::function<void(AppHandle&)> heartbeat;
+  std::function<void(platform::AppHandle&)> webdav_auto_sync;
+  std::function<void(platform::AppHandle&)> endpoint_watcher;
+  std::function<void(platform::AppHandle&)> heartbeat;
 };
 
 // The program's own threads: automatic upload, platform endpoint watcher, platform heartbeat.
@@ -27,11 +27,11 @@ struct SetupHooks {
   BackgroundThreads threads = program_background_threads();
 };
 
-void setup_shell(AppHandle& app, const SetupHooks& hooks);
+void setup_shell(platform::AppHandle& app, const SetupHooks& hooks);
 
 // The set-up's workspace steps alone (the recovery at start-up and the seeding of the built-in
 // skills), for `qv-invoke --startup`.
-void run_workspace_setup_steps(AppHandle& app);
+void run_workspace_setup_steps(platform::AppHandle& app);
 
 // The process-wide, set-once workspace root. The first set wins; later ones are dropped.
 std::optional<std::filesystem::path> platform_workspace_root();

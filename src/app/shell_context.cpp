@@ -15,15 +15,15 @@ constexpr std::string_view kUpdaterPublicKey =
 
 ShellConfiguration build_shell_configuration() {
   ShellConfiguration config;
-  config.product_name = std::string(kDisplayName);
-  config.version = version_text(package_info().version);
-  config.identifier = std::string(kAppIdentifier);
+  config.product_name = std::string(support::kDisplayName);
+  config.version = support::version_text(support::package_info().version);
+  config.identifier = std::string(support::kAppIdentifier);
   config.frontend_dist = "../dist";
   config.dev_url = "http://127.0.0.1:1420";
   config.window = WindowConfiguration{
       .label = "main",
       .page = "index.html",
-      .title = std::string(kDisplayName),
+      .title = std::string(support::kDisplayName),
       .width = 1200,
       .height = 760,
       .min_width = 1200,
@@ -74,7 +74,7 @@ WindowIcon build_default_window_icon() {
 ShellContext build_shell_context(EmbeddedFileTable files) {
   ShellContext context;
   context.configuration = build_shell_configuration();
-  context.package = &package_info();
+  context.package = &support::package_info();
   context.default_window_icon = build_default_window_icon();
   context.files = files;
   return context;

@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/embedded_files.h"
-#include "app/package_info.h"
+#include "support/package_info.h"
 
 namespace qv::app {
 
@@ -55,7 +55,7 @@ using WindowIcon = std::array<std::uint8_t, kWindowIconSize * kWindowIconSize * 
 
 struct ShellContext {
   ShellConfiguration configuration;
-  const PackageInfo* package = nullptr;
+  const support::PackageInfo* package = nullptr;
   WindowIcon default_window_icon{};
   EmbeddedFileTable files;
 };

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "support/call_reply.h"
 #include "support/records/argument_decoding.h"
 
@@ -18,6 +18,6 @@ struct CommandCall {
   Reply reply;
 };
 
-using CommandHandler = void (*)(app::AppHandle& app, CommandCall& call);
+using CommandHandler = void (*)(platform::AppHandle& app, CommandCall& call);
 
 }  // namespace qv::commands

@@ -2,13 +2,14 @@
 
 namespace qv::commands {
 
-Result<StateArg::Value> StateArg::decode(const CommandCall& call, app::AppHandle& app) {
-  if (!app.state.ai_stream_cancels) {
+Result<StateArg::Value> StateArg::decode(const CommandCall& call, platform::AppHandle& app) {
+  auto* registry = platform::find_shared<ai::AiStreamCancelRegistry>(app.state);
+  if (registry == nullptr) {
     return failure(
         invalid_args_message({call.name, "state", call.arguments},
                              "the shared state AiStreamCancelRegistry is not installed"));
   }
-  return std::ref(*app.state.ai_stream_cancels);
+  return std::ref(*registry);
 }
 
 }  // namespace qv::commands

@@ -8,7 +8,7 @@
 // the body with the values, in order, followed by the application handle when the body takes
 // it, and answers with the value as compact JSON or the body's message unchanged.
 //
-// A body is a free function `Result<Output> body(const Arg&..., app::AppHandle&)`; a body that
+// A body is a free function `Result<Output> body(const Arg&..., platform::AppHandle&)`; a body that
 // cannot fail may return its Output directly. Its output
 // is written by the JSON writer's `write_json` for that type (records add theirs beside the
 // record): std::optional gives null when empty, Result<void> answers null. A body whose failure
@@ -29,9 +29,9 @@
 #include <vector>
 
 #include "ai/stream_cancel_registry.h"
-#include "app/app_handle.h"
 #include "commands/command_call.h"
 #include "commands/identity_source_argument.h"
+#include "platform/app_handle.h"
 #include "support/json_writer.h"
 #include "support/records/argument_decoding.h"
 #include "support/result.h"
@@ -49,7 +49,7 @@ struct ArgumentKey {
 template <ArgumentKey Key>
 struct StringArg {
   using Value = std::string;
-  static Result<Value> decode(const CommandCall& call, app::AppHandle&) {
+  static Result<Value> decode(const CommandCall& call, platform::AppHandle&) {
     return decode_string_arg({call.name, Key.view(), call.arguments});
   }
 };
@@ -57,7 +57,7 @@ struct StringArg {
 template <ArgumentKey Key>
 struct OptionalStringArg {
   using Value = std::optional<std::string>;
-  static Result<Value> decode(const CommandCall& call, app::AppHandle&) {
+  static Result<Value> decode(const CommandCall& call, platform::AppHandle&) {
     return decode_optional_string_arg({call.name, Key.view(), call.arguments});
   }
 };
@@ -65,7 +65,7 @@ struct OptionalStringArg {
 template <ArgumentKey Key>
 struct OptionalIntegerArg {
   using Value = std::optional<std::int64_t>;
-  static Result<Value> decode(const CommandCall& call, app::AppHandle&) {
+  static Result<Value> decode(const CommandCall& call, platform::AppHandle&) {
     return decode_optional_integer_arg({call.name, Key.view(), call.arguments});
   }
 };
@@ -73,7 +73,7 @@ struct OptionalIntegerArg {
 template <ArgumentKey Key>
 struct OptionalBoolArg {
   using Value = std::optional<bool>;
-  static Result<Value> decode(const CommandCall& call, app::AppHandle&) {
+  static Result<Value> decode(const CommandCall& call, platform::AppHandle&) {
     return decode_optional_bool_arg({call.name, Key.view(), call.arguments});
   }
 };
@@ -81,7 +81,7 @@ struct OptionalBoolArg {
 template <ArgumentKey Key>
 struct ByteArrayArg {
   using Value = std::vector<std::uint8_t>;
-  static Result<Value> decode(const CommandCall& call, app::AppHandle&) {
+  static Result<Value> decode(const CommandCall& call, platform::AppHandle&) {
     return decode_byte_list_arg({call.name, Key.view(), call.arguments});
   }
 };
@@ -89,7 +89,7 @@ struct ByteArrayArg {
 template <ArgumentKey Key>
 struct OptionalIdentitySourceArg {
   using Value = std::optional<entitlement::IdentitySource>;
-  static Result<Value> decode(const CommandCall& call, app::AppHandle&) {
+  static Result<Value> decode(const CommandCall& call, platform::AppHandle&) {
     return decode_identity_source_arg({call.name, Key.view(), call.arguments});
   }
 };
@@ -97,7 +97,7 @@ struct OptionalIdentitySourceArg {
 template <ArgumentKey Key, typename Record>
 struct RecordArg {
   using Value = Record;
-  static Result<Value> decode(const CommandCall& call, app::AppHandle&) {
+  static Result<Value> decode(const CommandCall& call, platform::AppHandle&) {
     return decode_record_arg<Record>({call.name, Key.view(), call.arguments});
   }
 };
@@ -105,7 +105,7 @@ struct RecordArg {
 // The shared cancel registry, taken from the shell's shared state rather than from JSON.
 struct StateArg {
   using Value = std::reference_wrapper<ai::AiStreamCancelRegistry>;
-  static Result<Value> decode(const CommandCall& call, app::AppHandle& app);
+  static Result<Value> decode(const CommandCall& call, platform::AppHandle& app);
 };
 
 namespace handler_detail {
@@ -139,7 +139,7 @@ void send_command_reply(const Reply& reply, std::expected<T, E>& outcome) {
 // Reads the arguments in order into `values`; the first failure ends the reading.
 template <std::size_t I, typename... Args>
 Status decode_from(std::tuple<std::optional<typename Args::Value>...>& values,
-                   const CommandCall& call, app::AppHandle& app) {
+                   const CommandCall& call, platform::AppHandle& app) {
   if constexpr (I == sizeof...(Args)) {
     return {};
   } else {
@@ -152,8 +152,8 @@ Status decode_from(std::tuple<std::optional<typename Args::Value>...>& values,
 }
 
 template <auto Body, typename... Values>
-auto invoke_body(app::AppHandle& app, Values&... values) {
-  if constexpr (std::is_invocable_v<decltype(Body), Values&..., app::AppHandle&>) {
+auto invoke_body(platform::AppHandle& app, Values&... values) {
+  if constexpr (std::is_invocable_v<decltype(Body), Values&..., platform::AppHandle&>) {
     return Body(values..., app);
   } else {
     return Body(values...);
@@ -163,7 +163,7 @@ auto invoke_body(app::AppHandle& app, Values&... values) {
 }  // namespace handler_detail
 
 template <auto Body, typename... Args>
-void run_command(app::AppHandle& app, CommandCall& call) {
+void run_command(platform::AppHandle& app, CommandCall& call) {
   std::tuple<std::optional<typename Args::Value>...> values;
   if (auto decoded = handler_detail::decode_from<0, Args...>(values, call, app); !decoded) {
     call.reply(failure(std::move(decoded).error()));

@@ -8,7 +8,7 @@
 
 namespace qv::commands {
 
-bool invoke_handler(app::AppHandle& app, std::string_view name, const std::string& args_json,
+bool invoke_handler(platform::AppHandle& app, std::string_view name, const std::string& args_json,
                     Reply reply) {
   const CommandRow* row = find_command(name);
   if (row == nullptr) return false;
@@ -29,7 +29,7 @@ bool invoke_handler(app::AppHandle& app, std::string_view name, const std::strin
   return dispatch_command(app, row->name, std::move(payload), std::move(reply));
 }
 
-bool dispatch_command(app::AppHandle& app, std::string_view name, CommandPayload arguments,
+bool dispatch_command(platform::AppHandle& app, std::string_view name, CommandPayload arguments,
                       Reply reply) {
   const CommandRow* row = find_command(name);
   if (row == nullptr) return false;

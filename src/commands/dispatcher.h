@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_handle.h"
 #include "commands/command_call.h"
+#include "platform/app_handle.h"
 #include "support/result.h"
 
 namespace qv::commands {
@@ -18,11 +18,11 @@ namespace qv::commands {
 // longer than 36 bytes, or equal to no name byte for byte); the shell then fails the call with
 // "Command NAME not found". The arguments are JSON text; text that is not JSON answers a
 // failure that carries the reader's message.
-bool invoke_handler(app::AppHandle& app, std::string_view name, const std::string& args_json,
+bool invoke_handler(platform::AppHandle& app, std::string_view name, const std::string& args_json,
                     Reply reply);
 
 // The same with the arguments already taken apart: a parsed JSON value or a raw byte payload.
-bool dispatch_command(app::AppHandle& app, std::string_view name, CommandPayload arguments,
+bool dispatch_command(platform::AppHandle& app, std::string_view name, CommandPayload arguments,
                       Reply reply);
 
 std::string command_not_found_message(std::string_view name);

@@ -1,14 +1,14 @@
 #include "commands/shell_commands.h"
 
-#include "app/package_info.h"
+#include "support/package_info.h"
 #include "sync/snapshot_restore.h"
 #include "sync/webdav_requests.h"
 
 namespace qv::commands {
 
-void run_restart_app(app::AppHandle& app, CommandCall&) { app.shell.restart(); }
+void run_restart_app(platform::AppHandle& app, CommandCall&) { app.shell.restart(); }
 
-void run_restore_webdav_snapshot(app::AppHandle& app, CommandCall& call) {
+void run_restore_webdav_snapshot(platform::AppHandle& app, CommandCall& call) {
   if (const Status restored = sync::restore_webdav_snapshot(app, sync::WebdavClient{}); !restored) {
     call.reply(failure(restored.error()));
     return;
@@ -16,8 +16,8 @@ void run_restore_webdav_snapshot(app::AppHandle& app, CommandCall& call) {
   app.shell.restart();
 }
 
-Result<app::BootstrapContext> get_bootstrap_context_body(app::AppHandle&) {
-  return app::get_bootstrap_context(app::package_info());
+Result<app::BootstrapContext> get_bootstrap_context_body(platform::AppHandle&) {
+  return app::get_bootstrap_context(support::package_info());
 }
 
 Status cancel_ai_stream_body(ai::AiStreamCancelRegistry& registry, const std::string& request_id) {

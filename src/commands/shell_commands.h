@@ -6,20 +6,20 @@
 #include <string>
 
 #include "ai/stream_cancel_registry.h"
-#include "app/app_handle.h"
 #include "app/bootstrap_context.h"
 #include "commands/command_call.h"
+#include "platform/app_handle.h"
 #include "support/result.h"
 
 namespace qv::commands {
 
 // Restarts the program; the call is never answered.
-void run_restart_app(app::AppHandle& app, CommandCall& call);
+void run_restart_app(platform::AppHandle& app, CommandCall& call);
 
 // Restores the WebDAV snapshot: answers only a failure; a success restarts the program.
-void run_restore_webdav_snapshot(app::AppHandle& app, CommandCall& call);
+void run_restore_webdav_snapshot(platform::AppHandle& app, CommandCall& call);
 
-Result<app::BootstrapContext> get_bootstrap_context_body(app::AppHandle& app);
+Result<app::BootstrapContext> get_bootstrap_context_body(platform::AppHandle& app);
 
 // Marks the running stream whose id is the given one or its trimmed form as cancelled.
 Status cancel_ai_stream_body(ai::AiStreamCancelRegistry& registry, const std::string& request_id);

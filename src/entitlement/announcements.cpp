@@ -1,9 +1,9 @@
 #include "entitlement/announcements.h"
 
-#include "app/package_info.h"
 #include "app/platform_base_url.h"
 #include "entitlement/anonymous_request.h"
 #include "entitlement/remote_config.h"
+#include "support/package_info.h"
 #include "support/unicode_trim.h"
 #include "workspace/paths.h"
 
@@ -22,7 +22,7 @@ PlatformResult<JsonValue> platform_announcements(const std::optional<std::string
   const std::string base = app::resolve_platform_base_url(*root, std::nullopt);
   const std::string normalized_channel = normalize_release_channel(channel.value_or(""));
   std::string sent_version(support::trim_unicode_whitespace(version.value_or("")));
-  if (sent_version.empty()) sent_version = app::version_text(app::package_info().version);
+  if (sent_version.empty()) sent_version = support::version_text(support::package_info().version);
 
   const bool wants_history = history.value_or(false);
   const auto reply =

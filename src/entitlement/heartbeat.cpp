@@ -1,8 +1,8 @@
 #include "entitlement/heartbeat.h"
 
-#include "app/package_info.h"
 #include "entitlement/reply_fields.h"
 #include "entitlement/signed_platform_call.h"
+#include "support/package_info.h"
 
 namespace qv::entitlement {
 
@@ -36,7 +36,8 @@ PlatformResult<HeartbeatResult> send_heartbeat(std::string_view app_version,
 }
 
 PlatformResult<HeartbeatResult> platform_heartbeat(const std::optional<std::string>& active_scope) {
-  return send_heartbeat(app::version_text(app::package_info().version), active_scope.value_or(""));
+  return send_heartbeat(support::version_text(support::package_info().version),
+                        active_scope.value_or(""));
 }
 
 }  // namespace qv::entitlement

@@ -6,10 +6,10 @@
 #include <mutex>
 #include <vector>
 
-#include "app/package_info.h"
 #include "app/platform_base_url.h"
 #include "entitlement/device_creation.h"
 #include "entitlement/device_key_store.h"
+#include "support/package_info.h"
 #include "support/utf8.h"
 #include "workspace/paths.h"
 #include "workspace/vault_files.h"
@@ -149,7 +149,7 @@ std::optional<PlatformResult<RegistrationOutcome>> register_fresh_device(
   }
   if (!current_missing && record->user_id) return std::nullopt;
 
-  const std::string version = app::version_text(app::package_info().version);
+  const std::string version = support::version_text(support::package_info().version);
   PlatformResult<RegistrationOutcome> outcome = std::unexpected(PlatformError{});
   if (current_missing) {
     auto created = create_device_identity(load.root);

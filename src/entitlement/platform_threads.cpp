@@ -4,11 +4,11 @@
 #include <mutex>
 #include <thread>
 
-#include "app/package_info.h"
 #include "entitlement/heartbeat.h"
 #include "entitlement/identity_loading.h"
 #include "entitlement/remote_endpoint.h"
 #include "support/json_writer.h"
+#include "support/package_info.h"
 #include "workspace/paths.h"
 
 namespace qv::entitlement {
@@ -30,7 +30,7 @@ bool worth_a_line(const PlatformError& error) {
 
 }  // namespace
 
-void run_endpoint_watch_cycle(app::AppHandle& app, const std::string& config_public_key) {
+void run_endpoint_watch_cycle(platform::AppHandle& app, const std::string& config_public_key) {
   auto fetched = app.runtime.run_blocking(
       [&config_public_key] { return fetch_remote_config("stable", config_public_key); });
   if (!fetched) {
@@ -54,15 +54,15 @@ void run_endpoint_watch_cycle(app::AppHandle& app, const std::string& config_pub
                  write_compact_json(JsonValue{{"version", fetched->version}}));
 }
 
-void run_heartbeat_beat(app::AppHandle& app) {
-  const std::string version = app::version_text(app::package_info().version);
+void run_heartbeat_beat(platform::AppHandle& app) {
+  const std::string version = support::version_text(support::package_info().version);
   const auto beat = app.runtime.run_blocking([&version] { return send_heartbeat(version, ""); });
   if (!beat && worth_a_line(beat.error())) {
     write_diagnostic_line("[platform-heartbeat] " + beat.error().message);
   }
 }
 
-void platform_endpoint_watcher(app::AppHandle& app, const EndpointWatcherOptions& options,
+void platform_endpoint_watcher(platform::AppHandle& app, const EndpointWatcherOptions& options,
                                std::stop_token stop) {
   if (!sleep_unless_stopped(options.first_delay, stop)) return;
   do {
@@ -70,7 +70,7 @@ void platform_endpoint_watcher(app::AppHandle& app, const EndpointWatcherOptions
   } while (sleep_unless_stopped(options.interval, stop));
 }
 
-void platform_heartbeat_loop(app::AppHandle& app, const HeartbeatOptions& options,
+void platform_heartbeat_loop(platform::AppHandle& app, const HeartbeatOptions& options,
                              std::stop_token stop) {
   if (!sleep_unless_stopped(options.first_delay, stop)) return;
   do {
@@ -78,11 +78,11 @@ void platform_heartbeat_loop(app::AppHandle& app, const HeartbeatOptions& option
   } while (sleep_unless_stopped(options.interval, stop));
 }
 
-void start_platform_endpoint_watcher(app::AppHandle& app, EndpointWatcherOptions options) {
+void start_platform_endpoint_watcher(platform::AppHandle& app, EndpointWatcherOptions options) {
   std::thread([&app, options] { platform_endpoint_watcher(app, options); }).detach();
 }
 
-void start_platform_heartbeat(app::AppHandle& app, HeartbeatOptions options) {
+void start_platform_heartbeat(platform::AppHandle& app, HeartbeatOptions options) {
   std::thread([&app, options] { platform_heartbeat_loop(app, options); }).detach();
 }
 

@@ -15,8 +15,8 @@
 #include <stop_token>
 #include <string>
 
-#include "app/app_handle.h"
 #include "entitlement/remote_config.h"
+#include "platform/app_handle.h"
 
 namespace qv::entitlement {
 
@@ -34,18 +34,18 @@ struct HeartbeatOptions {
 };
 
 // One cycle of the watcher without its sleeps, verifying with that key.
-void run_endpoint_watch_cycle(app::AppHandle& app, const std::string& config_public_key);
+void run_endpoint_watch_cycle(platform::AppHandle& app, const std::string& config_public_key);
 // One beat of the heartbeat thread without its sleeps.
-void run_heartbeat_beat(app::AppHandle& app);
+void run_heartbeat_beat(platform::AppHandle& app);
 
-void platform_endpoint_watcher(app::AppHandle& app, const EndpointWatcherOptions& options,
+void platform_endpoint_watcher(platform::AppHandle& app, const EndpointWatcherOptions& options,
                                std::stop_token stop = {});
-void platform_heartbeat_loop(app::AppHandle& app, const HeartbeatOptions& options,
+void platform_heartbeat_loop(platform::AppHandle& app, const HeartbeatOptions& options,
                              std::stop_token stop = {});
 
 // Each starts its loop on a detached thread of its own; the handle must outlive the process's
 // use of it (the program's does).
-void start_platform_endpoint_watcher(app::AppHandle& app, EndpointWatcherOptions options = {});
-void start_platform_heartbeat(app::AppHandle& app, HeartbeatOptions options = {});
+void start_platform_endpoint_watcher(platform::AppHandle& app, EndpointWatcherOptions options = {});
+void start_platform_heartbeat(platform::AppHandle& app, HeartbeatOptions options = {});
 
 }  // namespace qv::entitlement

@@ -54,13 +54,13 @@ ImporterRunReport planned_run(const ImporterDryRunInputs& inputs) {
 
 }  // namespace
 
-Result<ImporterRunReport> get_importer_dry_run(app::AppHandle& app) {
+Result<ImporterRunReport> get_importer_dry_run(platform::AppHandle& app) {
   const ImporterDryRunInputs inputs = QV_TRY(plan_inputs());
   // File checks and a database open that may wait on a lock stay off the interface thread.
   return app.runtime.run_blocking([inputs] { return Result<ImporterRunReport>(planned_run(inputs)); });
 }
 
-Result<ImporterRunReport> execute_importer_staging(app::AppHandle& app) {
+Result<ImporterRunReport> execute_importer_staging(platform::AppHandle& app) {
   const ImporterDryRunInputs inputs = QV_TRY(plan_inputs());
   // Copies and digests of a large database take a while: never on the interface thread.
   return app.runtime.run_blocking([inputs]() -> Result<ImporterRunReport> {
@@ -78,7 +78,7 @@ Result<ImporterRunReport> execute_importer_staging(app::AppHandle& app) {
   });
 }
 
-Result<ImporterRunReport> execute_importer_migration(app::AppHandle& app) {
+Result<ImporterRunReport> execute_importer_migration(platform::AppHandle& app) {
   const ImporterDryRunInputs inputs = QV_TRY(plan_inputs());
   return app.runtime.run_blocking([&app, inputs]() -> Result<ImporterRunReport> {
     // Its rollback puts back the workspace as it was before: no other process may migrate,

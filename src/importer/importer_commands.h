@@ -3,8 +3,8 @@
 // workspace, and the verdict on it.
 #pragma once
 
-#include "app/app_handle.h"
 #include "importer/importer_records.h"
+#include "platform/app_handle.h"
 #include "support/result.h"
 
 namespace qv::importer {
@@ -14,14 +14,14 @@ ImporterReadiness importer_readiness(const ImporterDryRunReport& report);
 
 // The plan and its verdict, with both executions null; reads only. The work runs on the
 // runtime's blocking pool.
-Result<ImporterRunReport> get_importer_dry_run(app::AppHandle& app);
+Result<ImporterRunReport> get_importer_dry_run(platform::AppHandle& app);
 
 // A ready plan's files copied into the run's staging folder, with one migration_audit row per
 // file; a plan that is not ready is refused before anything is created.
-Result<ImporterRunReport> execute_importer_staging(app::AppHandle& app);
+Result<ImporterRunReport> execute_importer_staging(platform::AppHandle& app);
 
 // A ready plan staged again and migrated into the workspace in one transaction, with the
 // workspace database backed up and put back should the commit fail.
-Result<ImporterRunReport> execute_importer_migration(app::AppHandle& app);
+Result<ImporterRunReport> execute_importer_migration(platform::AppHandle& app);
 
 }  // namespace qv::importer

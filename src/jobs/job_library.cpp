@@ -90,7 +90,7 @@ Result<std::int64_t> delete_posting(sqlite3* connection, sqlite3_stmt* statement
 }  // namespace
 
 Result<std::uint32_t> jobs_save_postings(const JobsSavePostingsInput& input,
-                                         app::AppHandle& app) {
+                                         platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const std::int64_t now = QV_TRY(now_epoch_ms());
   auto save_failed = [](const std::string& cause) { return failure("保存岗位失败：" + cause); };
@@ -130,8 +130,7 @@ Result<std::uint32_t> jobs_save_postings(const JobsSavePostingsInput& input,
   return count;
 }
 
-Result<JobsLibraryPage> jobs_list_library(const JobsLibraryInput& input,
-                                          app::AppHandle& app) {
+Result<JobsLibraryPage> jobs_list_library(const JobsLibraryInput& input, platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const LibraryFilter filter = normalise_filter(input);
   auto items = query_library_page(connection.get(), filter);
@@ -142,7 +141,8 @@ Result<JobsLibraryPage> jobs_list_library(const JobsLibraryInput& input,
                          .total = static_cast<std::uint32_t>(total->value_or(0))};
 }
 
-Result<std::optional<JobPosting>> jobs_get_job(const std::string& job_id, app::AppHandle& app) {
+Result<std::optional<JobPosting>> jobs_get_job(const std::string& job_id,
+                                               platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   auto read = [&]() -> Result<std::optional<JobPosting>> {
     auto statement = QV_TRY(storage::prepare(
@@ -156,7 +156,7 @@ Result<std::optional<JobPosting>> jobs_get_job(const std::string& job_id, app::A
   return std::move(*posting);
 }
 
-Result<bool> jobs_delete_job(const std::string& job_id, app::AppHandle& app) {
+Result<bool> jobs_delete_job(const std::string& job_id, platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   auto statement = storage::prepare(connection.get(), "DELETE FROM jobs WHERE id = ?1");
   if (!statement) return failure("删除岗位失败：" + statement.error());
@@ -165,8 +165,7 @@ Result<bool> jobs_delete_job(const std::string& job_id, app::AppHandle& app) {
   return *deleted > 0;
 }
 
-Result<std::uint32_t> jobs_delete_jobs(const JobsDeleteJobsInput& input,
-                                       app::AppHandle& app) {
+Result<std::uint32_t> jobs_delete_jobs(const JobsDeleteJobsInput& input, platform::AppHandle& app) {
   if (input.ids.empty()) return 0u;
   auto connection = QV_TRY(storage::open_workspace_database(app));
   auto delete_failed = [](const std::string& cause) { return failure("删除岗位失败：" + cause); };

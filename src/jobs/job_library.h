@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "app/app_handle.h"
 #include "jobs/job_inputs.h"
 #include "jobs/job_records.h"
+#include "platform/app_handle.h"
 #include "support/result.h"
 
 namespace qv::jobs {
@@ -17,17 +17,15 @@ namespace qv::jobs {
 // Writes every item with an id in one transaction, all with one clock reading, and answers how
 // many were written; a failure of any item leaves the library as it was.
 Result<std::uint32_t> jobs_save_postings(const JobsSavePostingsInput& input,
-                                         app::AppHandle& app);
+                                         platform::AppHandle& app);
 
-Result<JobsLibraryPage> jobs_list_library(const JobsLibraryInput& input,
-                                          app::AppHandle& app);
+Result<JobsLibraryPage> jobs_list_library(const JobsLibraryInput& input, platform::AppHandle& app);
 
-Result<std::optional<JobPosting>> jobs_get_job(const std::string& job_id, app::AppHandle& app);
+Result<std::optional<JobPosting>> jobs_get_job(const std::string& job_id, platform::AppHandle& app);
 
-Result<bool> jobs_delete_job(const std::string& job_id, app::AppHandle& app);
+Result<bool> jobs_delete_job(const std::string& job_id, platform::AppHandle& app);
 
 // All ids in one transaction; answers how many postings were deleted.
-Result<std::uint32_t> jobs_delete_jobs(const JobsDeleteJobsInput& input,
-                                       app::AppHandle& app);
+Result<std::uint32_t> jobs_delete_jobs(const JobsDeleteJobsInput& input, platform::AppHandle& app);
 
 }  // namespace qv::jobs

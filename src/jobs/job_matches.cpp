@@ -60,8 +60,7 @@ Result<std::vector<JobMatch>> query_matches(sqlite3* connection, std::string_vie
 
 }  // namespace
 
-Result<std::string> jobs_save_match(const JobsSaveMatchInput& input,
-                                    app::AppHandle& app) {
+Result<std::string> jobs_save_match(const JobsSaveMatchInput& input, platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const std::int64_t now = QV_TRY(now_epoch_ms());
   const std::string new_id = new_uuid_v4();
@@ -76,7 +75,7 @@ Result<std::string> jobs_save_match(const JobsSaveMatchInput& input,
   return std::move(**saved);
 }
 
-Result<void> jobs_save_tailored(const JobsSaveTailoredInput& input, app::AppHandle& app) {
+Result<void> jobs_save_tailored(const JobsSaveTailoredInput& input, platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const std::int64_t now = QV_TRY(now_epoch_ms());
   const std::string new_id = new_uuid_v4();
@@ -92,7 +91,7 @@ Result<void> jobs_save_tailored(const JobsSaveTailoredInput& input, app::AppHand
 }
 
 Result<std::optional<JobMatch>> jobs_find_match(const JobsFindMatchInput& input,
-                                                app::AppHandle& app) {
+                                                platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   auto matches = query_matches(connection.get(), "WHERE resume_id = ?1 AND job_id = ?2",
                                {std::string_view(input.resume_id), std::string_view(input.job_id)});
@@ -102,7 +101,7 @@ Result<std::optional<JobMatch>> jobs_find_match(const JobsFindMatchInput& input,
 }
 
 Result<std::vector<JobMatch>> jobs_list_matches(const JobsListMatchesInput& input,
-                                                app::AppHandle& app) {
+                                                platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   auto matches =
       query_matches(connection.get(), "WHERE resume_id = ?1 ORDER BY updated_at_epoch_ms DESC",

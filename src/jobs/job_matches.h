@@ -7,23 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "app/app_handle.h"
 #include "jobs/job_inputs.h"
 #include "jobs/job_records.h"
+#include "platform/app_handle.h"
 #include "support/result.h"
 
 namespace qv::jobs {
 
 // Answers the row's id: new when inserted, the stored one when updated.
-Result<std::string> jobs_save_match(const JobsSaveMatchInput& input, app::AppHandle& app);
+Result<std::string> jobs_save_match(const JobsSaveMatchInput& input, platform::AppHandle& app);
 
-Result<void> jobs_save_tailored(const JobsSaveTailoredInput& input, app::AppHandle& app);
+Result<void> jobs_save_tailored(const JobsSaveTailoredInput& input, platform::AppHandle& app);
 
 Result<std::optional<JobMatch>> jobs_find_match(const JobsFindMatchInput& input,
-                                                app::AppHandle& app);
+                                                platform::AppHandle& app);
 
 // Newest first.
 Result<std::vector<JobMatch>> jobs_list_matches(const JobsListMatchesInput& input,
-                                                app::AppHandle& app);
+                                                platform::AppHandle& app);
 
 }  // namespace qv::jobs

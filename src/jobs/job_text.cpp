@@ -66,7 +66,7 @@ Status delete_job_matches_for_job(sqlite3* connection, std::string_view job_id) 
   return run_with(statement.get(), {job_id});
 }
 
-Result<void> jobs_save_raw_text(const JobsSaveRawTextInput& input, app::AppHandle& app) {
+Result<void> jobs_save_raw_text(const JobsSaveRawTextInput& input, platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const std::int64_t now = QV_TRY(now_epoch_ms());
   const std::string_view text = support::trim_unicode_whitespace(input.raw_text);
@@ -94,7 +94,7 @@ Result<void> jobs_save_raw_text(const JobsSaveRawTextInput& input, app::AppHandl
   return {};
 }
 
-Result<void> jobs_save_parsed(const JobsSaveParsedInput& input, app::AppHandle& app) {
+Result<void> jobs_save_parsed(const JobsSaveParsedInput& input, platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const std::int64_t now = QV_TRY(now_epoch_ms());
   const std::string parsed_json = canonical_json_text(input.parsed);

@@ -7,15 +7,15 @@
 
 #include <string_view>
 
-#include "app/app_handle.h"
 #include "jobs/job_inputs.h"
+#include "platform/app_handle.h"
 #include "support/result.h"
 
 namespace qv::jobs {
 
-Result<void> jobs_save_raw_text(const JobsSaveRawTextInput& input, app::AppHandle& app);
+Result<void> jobs_save_raw_text(const JobsSaveRawTextInput& input, platform::AppHandle& app);
 
-Result<void> jobs_save_parsed(const JobsSaveParsedInput& input, app::AppHandle& app);
+Result<void> jobs_save_parsed(const JobsSaveParsedInput& input, platform::AppHandle& app);
 
 // Byte for byte, without trimming either side.
 bool raw_text_differs(std::string_view stored, std::string_view expected);

@@ -17,7 +17,7 @@ void write_json(JsonWriter& out, const ExportFileResult& result) {
 Result<ExportFileResult> write_export_file(const std::string& output_path,
                                            const std::string& expected_extension,
                                            const std::vector<std::uint8_t>& bytes,
-                                           app::AppHandle&) {
+                                           platform::AppHandle&) {
   const std::filesystem::path path =
       QV_TRY(resolve_export_output_path(output_path, expected_extension));
   QV_TRY_STATUS(ensure_export_parent_dir(path));

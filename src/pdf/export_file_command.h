@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "support/json_writer.h"
 #include "support/result.h"
 
@@ -28,6 +28,6 @@ void write_json(JsonWriter& out, const ExportFileResult& result);
 Result<ExportFileResult> write_export_file(const std::string& output_path,
                                            const std::string& expected_extension,
                                            const std::vector<std::uint8_t>& bytes,
-                                           app::AppHandle& app);
+                                           platform::AppHandle& app);
 
 }  // namespace qv::pdf

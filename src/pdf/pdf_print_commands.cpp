@@ -75,7 +75,7 @@ Status put_in_place(const std::filesystem::path& printed, const std::filesystem:
 }
 
 Result<PdfPreviewResult> print_preview(const std::string& html, const PreviewFilePaths& paths,
-                                       app::AppHandle& app, const PdfRunLimits& limits) {
+                                       platform::AppHandle& app, const PdfRunLimits& limits) {
   if (auto written = write_file_in_place(paths.html, utf8_bytes(html)); !written) {
     return failure(fmt::format("failed to write temporary preview html {}: {}", paths.html.native(),
                                written.error()));
@@ -106,11 +106,12 @@ void write_json(JsonWriter& out, const PdfPreviewResult& result) {
   object.member("bytes", result.bytes);
 }
 
-Result<PdfPreviewResult> generate_pdf_preview(const std::string& html, app::AppHandle& app) {
+Result<PdfPreviewResult> generate_pdf_preview(const std::string& html, platform::AppHandle& app) {
   return generate_pdf_preview_within(html, app, PdfRunLimits{});
 }
 
-Result<PdfPreviewResult> generate_pdf_preview_within(const std::string& html, app::AppHandle& app,
+Result<PdfPreviewResult> generate_pdf_preview_within(const std::string& html,
+                                                     platform::AppHandle& app,
                                                      const PdfRunLimits& limits) {
   const auto preview_dir = QV_TRY(resolve_preview_dir());
   const std::int64_t ms = QV_TRY(now_epoch_ms());
@@ -120,12 +121,12 @@ Result<PdfPreviewResult> generate_pdf_preview_within(const std::string& html, ap
 }
 
 Result<ExportFileResult> write_pdf_export(const std::string& output_path, const std::string& html,
-                                          app::AppHandle& app) {
+                                          platform::AppHandle& app) {
   return write_pdf_export_within(output_path, html, app, PdfRunLimits{});
 }
 
 Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,
-                                                 const std::string& html, app::AppHandle& app,
+                                                 const std::string& html, platform::AppHandle& app,
                                                  const PdfRunLimits& limits) {
   const std::filesystem::path output = QV_TRY(resolve_export_output_path(output_path, "pdf"));
   QV_TRY_STATUS(ensure_export_parent_dir(output));

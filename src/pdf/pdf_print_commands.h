@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_handle.h"
 #include "pdf/export_file_command.h"
 #include "pdf/pdf_run_limits.h"
+#include "platform/app_handle.h"
 #include "support/json_writer.h"
 #include "support/result.h"
 
@@ -25,16 +25,17 @@ struct PdfPreviewResult {
 void write_json(JsonWriter& out, const PdfPreviewResult& result);
 
 // Arguments: "html".
-Result<PdfPreviewResult> generate_pdf_preview(const std::string& html, app::AppHandle& app);
+Result<PdfPreviewResult> generate_pdf_preview(const std::string& html, platform::AppHandle& app);
 // Arguments: "outputPath", "html". The PDF extension is added or set on the path.
 Result<ExportFileResult> write_pdf_export(const std::string& output_path, const std::string& html,
-                                          app::AppHandle& app);
+                                          platform::AppHandle& app);
 
 // The same commands with other time limits than the defaults above use.
-Result<PdfPreviewResult> generate_pdf_preview_within(const std::string& html, app::AppHandle& app,
+Result<PdfPreviewResult> generate_pdf_preview_within(const std::string& html,
+                                                     platform::AppHandle& app,
                                                      const PdfRunLimits& limits);
 Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,
-                                                 const std::string& html, app::AppHandle& app,
+                                                 const std::string& html, platform::AppHandle& app,
                                                  const PdfRunLimits& limits);
 
 }  // namespace qv::pdf

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/package_info.h"
 #include "support/directories.h"
+#include "support/package_info.h"
 
 namespace qv::pdf {
 namespace {
@@ -29,7 +29,7 @@ Result<std::filesystem::path> resolve_app_cache_dir() {
     }
     cache_home = std::filesystem::path(home) / ".cache";
   }
-  return cache_home / std::string(app::kAppIdentifier);
+  return cache_home / std::string(support::kAppIdentifier);
 }
 
 Result<std::filesystem::path> resolve_preview_dir() {

@@ -80,7 +80,7 @@ std::string template_export_file_name(std::string_view requested) {
 
 Result<ExportFileResult> write_template_validation_export(
     const std::optional<std::string>& file_name, const std::optional<std::string>& output_path,
-    const std::string& html, app::AppHandle&) {
+    const std::string& html, platform::AppHandle&) {
   const std::string_view requested_path =
       output_path ? support::trim_unicode_whitespace(*output_path) : std::string_view();
   const ExportTarget target =

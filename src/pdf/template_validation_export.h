@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "app/app_handle.h"
 #include "pdf/export_file_command.h"
+#include "platform/app_handle.h"
 #include "support/result.h"
 
 namespace qv::pdf {
@@ -19,6 +19,6 @@ std::string template_export_file_name(std::string_view requested);
 // Arguments: "fileName", "outputPath" (a blank one counts as absent), "html".
 Result<ExportFileResult> write_template_validation_export(
     const std::optional<std::string>& file_name, const std::optional<std::string>& output_path,
-    const std::string& html, app::AppHandle& app);
+    const std::string& html, platform::AppHandle& app);
 
 }  // namespace qv::pdf

@@ -208,7 +208,7 @@ TemplateValidationSnapshot complete_template_validation_snapshot(
   return snapshot;
 }
 
-Result<TemplateValidationSnapshot> get_template_validation_snapshot(app::AppHandle& app) {
+Result<TemplateValidationSnapshot> get_template_validation_snapshot(platform::AppHandle& app) {
   const storage::SqliteConnection connection = QV_TRY(storage::open_workspace_database(app));
   return complete_template_validation_snapshot(
       QV_TRY(query_template_validation_documents(connection.get())));

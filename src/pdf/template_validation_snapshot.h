@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "support/json_value.h"
 #include "support/json_writer.h"
 #include "support/result.h"
@@ -73,7 +73,7 @@ Result<std::vector<TemplateValidationDocument>> query_template_validation_docume
 TemplateValidationSnapshot complete_template_validation_snapshot(
     std::vector<TemplateValidationDocument> workspace_documents);
 
-Result<TemplateValidationSnapshot> get_template_validation_snapshot(app::AppHandle& app);
+Result<TemplateValidationSnapshot> get_template_validation_snapshot(platform::AppHandle& app);
 
 // Compact JSON of the snapshot, members in declared order.
 void write_json(JsonWriter& out, const TemplateDocumentMetadata& metadata);

@@ -121,7 +121,7 @@ ReleaseReadinessSnapshot build_release_readiness_snapshot(const app::ShellConfig
   return snapshot;
 }
 
-Result<ReleaseReadinessSnapshot> get_release_readiness_snapshot(app::AppHandle&) {
+Result<ReleaseReadinessSnapshot> get_release_readiness_snapshot(platform::AppHandle&) {
   const auto root = QV_TRY(workspace::resolve_workspace_root());
   const auto settings = QV_TRY(workspace::load_workspace_settings(root));
   return build_release_readiness_snapshot(app::build_shell_configuration(), app::tray_ready(),

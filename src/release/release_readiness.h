@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_handle.h"
 #include "app/shell_context.h"
+#include "platform/app_handle.h"
 #include "support/json_writer.h"
 #include "support/result.h"
 
@@ -40,7 +40,7 @@ ReleaseReadinessSnapshot build_release_readiness_snapshot(const app::ShellConfig
 
 // The command: the shipped configuration, the tray state and the stored rememberWindowState.
 // Fails with the workspace root's or the settings load's message.
-Result<ReleaseReadinessSnapshot> get_release_readiness_snapshot(app::AppHandle& app);
+Result<ReleaseReadinessSnapshot> get_release_readiness_snapshot(platform::AppHandle& app);
 
 void write_json(JsonWriter& out, const ReleaseReadinessSnapshot& snapshot);
 

@@ -218,7 +218,7 @@ Result<Skill> builtin_grammar_check_skill() { return build(kGrammarCheck); }
 Result<Skill> builtin_jd_analysis_skill() { return build(kJdAnalysis); }
 Result<Skill> builtin_generate_resume_skill() { return build(kGenerateResume); }
 
-Status seed_builtin_skills(app::AppHandle& app) {
+Status seed_builtin_skills(platform::AppHandle& app) {
   const std::array<SeededBuiltin, 6> builtins{{
       {kResumeAssistant.id, &builtin_resume_assistant_skill},
       {kCoverLetter.id, &builtin_cover_letter_skill},

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "skills/skill_record.h"
 #include "support/result.h"
 
@@ -23,6 +23,6 @@ Result<Skill> builtin_generate_resume_skill();
 
 // Writes each built-in, in order, whose stored version is not exactly the current one (a
 // missing row included). The first failure ends the seeding with its message.
-Status seed_builtin_skills(app::AppHandle& app);
+Status seed_builtin_skills(platform::AppHandle& app);
 
 }  // namespace qv::skills

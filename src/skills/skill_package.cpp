@@ -258,7 +258,7 @@ void write_json(JsonWriter& out, const SkillPackagePreview& preview) {
 }
 
 Result<SkillPackagePreview> import_skill_package(const std::string& file_path,
-                                                 app::AppHandle& app) {
+                                                 platform::AppHandle& app) {
   const std::string path(trim_unicode_whitespace(file_path));
   if (path.empty()) return failure("filePath is required");
   if (!has_package_extension(path)) {
@@ -334,7 +334,7 @@ Result<SkillPackagePreview> import_skill_package(const std::string& file_path,
 
 Result<Skill> confirm_import_skill_package(const Skill& skill,
                                            const std::optional<std::string>& use_new_id,
-                                           app::AppHandle& app) {
+                                           platform::AppHandle& app) {
   Skill imported = skill;
   if (use_new_id) {
     const std::string_view new_id = trim_unicode_whitespace(*use_new_id);

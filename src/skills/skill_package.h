@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "skills/skill_record.h"
 #include "support/json_writer.h"
 #include "support/result.h"
@@ -34,12 +34,12 @@ struct SkillPackagePreview {
 void write_json(JsonWriter& out, const SkillPackagePreview& preview);
 
 Result<SkillPackagePreview> import_skill_package(const std::string& file_path,
-                                                 app::AppHandle& app);
+                                                 platform::AppHandle& app);
 
 // Stores the skill as imported, under the trimmed new id when one is given. It overwrites a
 // stored skill with the same id: the conflict was the preview's to show.
 Result<Skill> confirm_import_skill_package(const Skill& skill,
                                            const std::optional<std::string>& use_new_id,
-                                           app::AppHandle& app);
+                                           platform::AppHandle& app);
 
 }  // namespace qv::skills

@@ -25,7 +25,7 @@ void write_json(JsonWriter& out, const SkillSettings& settings) {
   object.member("updatedAtEpochMs", settings.updated_at_epoch_ms);
 }
 
-Result<SkillSettings> get_skill_settings(app::AppHandle& app) {
+Result<SkillSettings> get_skill_settings(platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   auto statement = storage::prepare(connection.get(),
                                     "SELECT default_selections_json, variable_values_json, "
@@ -48,7 +48,7 @@ Result<SkillSettings> get_skill_settings(app::AppHandle& app) {
 }
 
 Result<SkillSettings> set_default_skill_selection(const SetDefaultSkillSelectionInput& input,
-                                                  app::AppHandle& app) {
+                                                  platform::AppHandle& app) {
   const std::string scenario_id(support::trim_unicode_whitespace(input.scenario_id));
   if (scenario_id.empty()) return failure("scenarioId is required");
   auto connection = QV_TRY(storage::open_workspace_database(app));

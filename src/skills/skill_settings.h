@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "skills/skill_inputs.h"
 #include "support/json_value.h"
 #include "support/json_writer.h"
@@ -23,11 +23,11 @@ void write_json(JsonWriter& out, const SkillSettings& settings);
 
 // Empty objects and time 0 while the row does not exist; a stored text that is not JSON reads
 // as an empty object, any other JSON as it is.
-Result<SkillSettings> get_skill_settings(app::AppHandle& app);
+Result<SkillSettings> get_skill_settings(platform::AppHandle& app);
 
 // Sets the scenario's default to the trimmed selection, or removes it when the selection is
 // absent or blank. Stored selections that are not a JSON object are refused, never repaired.
 Result<SkillSettings> set_default_skill_selection(const SetDefaultSkillSelectionInput& input,
-                                                  app::AppHandle& app);
+                                                  platform::AppHandle& app);
 
 }  // namespace qv::skills

@@ -20,7 +20,7 @@ std::string trimmed(std::string_view text) {
 
 }  // namespace
 
-Result<std::vector<Skill>> list_skills(app::AppHandle& app) {
+Result<std::vector<Skill>> list_skills(platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   auto statement = storage::prepare(connection.get(),
                                     std::string("SELECT ") + kSkillColumns +
@@ -40,7 +40,7 @@ Result<std::vector<Skill>> list_skills(app::AppHandle& app) {
   }
 }
 
-Result<std::optional<Skill>> get_skill(const std::string& skill_id, app::AppHandle& app) {
+Result<std::optional<Skill>> get_skill(const std::string& skill_id, platform::AppHandle& app) {
   const std::string id = trimmed(skill_id);
   if (id.empty()) return failure("skillId is required");
   auto connection = QV_TRY(storage::open_workspace_database(app));
@@ -59,7 +59,7 @@ Result<std::optional<Skill>> get_skill(const std::string& skill_id, app::AppHand
   return std::optional<Skill>(std::move(*skill));
 }
 
-Result<Skill> save_skill(const Skill& skill, app::AppHandle& app) {
+Result<Skill> save_skill(const Skill& skill, platform::AppHandle& app) {
   const std::string id = trimmed(skill.id);
   if (id.empty()) return failure("skill.id is required");
   const std::string name = trimmed(skill.name);
@@ -103,7 +103,7 @@ Result<Skill> save_skill(const Skill& skill, app::AppHandle& app) {
   return std::move(*stored);
 }
 
-Result<bool> delete_skill(const std::string& skill_id, app::AppHandle& app) {
+Result<bool> delete_skill(const std::string& skill_id, platform::AppHandle& app) {
   const std::string id = trimmed(skill_id);
   if (id.empty()) return failure("skillId is required");
   auto connection = QV_TRY(storage::open_workspace_database(app));
@@ -115,7 +115,7 @@ Result<bool> delete_skill(const std::string& skill_id, app::AppHandle& app) {
 }
 
 Result<std::optional<std::string>> read_skill_version(std::string_view skill_id,
-                                                      app::AppHandle& app) {
+                                                      platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const std::string read_failure =
       "failed to read skill version for " + std::string(skill_id) + ": ";

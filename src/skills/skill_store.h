@@ -8,27 +8,27 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "skills/skill_record.h"
 #include "support/result.h"
 
 namespace qv::skills {
 
 // Oldest first; skills created in the same millisecond by id.
-Result<std::vector<Skill>> list_skills(app::AppHandle& app);
+Result<std::vector<Skill>> list_skills(platform::AppHandle& app);
 
 // By the trimmed id; nothing when no row has it.
-Result<std::optional<Skill>> get_skill(const std::string& skill_id, app::AppHandle& app);
+Result<std::optional<Skill>> get_skill(const std::string& skill_id, platform::AppHandle& app);
 
 // Upserts by the trimmed id with the trimmed name and stamps both times itself (an update keeps
 // the stored creation time), then answers the row as read back.
-Result<Skill> save_skill(const Skill& skill, app::AppHandle& app);
+Result<Skill> save_skill(const Skill& skill, platform::AppHandle& app);
 
 // Whether a row was deleted. Built-in skills may be deleted too; the next start seeds them again.
-Result<bool> delete_skill(const std::string& skill_id, app::AppHandle& app);
+Result<bool> delete_skill(const std::string& skill_id, platform::AppHandle& app);
 
 // The stored version of the skill with exactly this id (not trimmed), or nothing.
 Result<std::optional<std::string>> read_skill_version(std::string_view skill_id,
-                                                      app::AppHandle& app);
+                                                      platform::AppHandle& app);
 
 }  // namespace qv::skills

@@ -21,7 +21,7 @@ constexpr std::string_view kCountedTables[] = {
 
 }  // namespace
 
-Result<StorageSnapshot> get_storage_snapshot(app::AppHandle&) {
+Result<StorageSnapshot> get_storage_snapshot(platform::AppHandle&) {
   const auto paths = QV_TRY(workspace::resolve_workspace_database_paths());
   QV_TRY_STATUS(create_storage_directory(paths.root));
   // Any failure to look at the file (normally: it is not there) counts as a new database.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "storage/sqlite.h"
 #include "support/json_writer.h"
 #include "support/result.h"
@@ -31,7 +31,7 @@ struct StorageSnapshot {
   std::vector<StorageTableCount> table_counts;
 };
 
-Result<StorageSnapshot> get_storage_snapshot(app::AppHandle& app);
+Result<StorageSnapshot> get_storage_snapshot(platform::AppHandle& app);
 
 // The counted tables in their fixed order (jobs and job_matches are not among them).
 Result<std::vector<StorageTableCount>> count_storage_tables(sqlite3* connection);

@@ -1,11 +1,11 @@
 #include "storage/workspace_database.h"
 
-#include "app/package_info.h"
 #include "storage/workspace_database_gate.h"
 #include "storage/workspace_schema.h"
 #include "support/clock.h"
 #include "support/directories.h"
 #include "support/ids.h"
+#include "support/package_info.h"
 #include "support/provider_defaults.h"
 #include "workspace/paths.h"
 
@@ -73,7 +73,7 @@ Status refuse_newer_workspace_database(const std::filesystem::path& database) {
   return refuse_newer_schema(connection->get(), database);
 }
 
-Result<SqliteConnection> open_workspace_database(app::AppHandle&) {
+Result<SqliteConnection> open_workspace_database(platform::AppHandle&) {
   const auto paths = QV_TRY(workspace::resolve_workspace_database_paths());
   QV_TRY_STATUS(create_storage_directory(paths.root));
   auto opened = QV_TRY(open_workspace_database_at(paths.database));
@@ -81,7 +81,7 @@ Result<SqliteConnection> open_workspace_database(app::AppHandle&) {
 }
 
 Result<OpenedWorkspaceDatabase> open_workspace_database_at(const std::filesystem::path& database) {
-  const std::string app_version = app::version_text(app::package_info().version);
+  const std::string app_version = support::version_text(support::package_info().version);
   // Taken before the file is opened, so a replacement of the files never races the open.
   WorkspaceDatabaseShare share = share_workspace_database();
   auto connection = open_sqlite(database.native(), kOpenFlags);

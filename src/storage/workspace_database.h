@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "storage/sqlite.h"
 #include "support/result.h"
 
@@ -19,7 +19,7 @@ namespace qv::storage {
 inline constexpr int kBusyTimeoutMs = 5000;
 
 // The whole open: paths, folder, connection, settings, schema, migrations, metadata.
-Result<SqliteConnection> open_workspace_database(app::AppHandle& app);
+Result<SqliteConnection> open_workspace_database(platform::AppHandle& app);
 
 struct OpenedWorkspaceDatabase {
   SqliteConnection connection;

@@ -52,7 +52,7 @@ Status prune_webdav_snapshots(const WebdavClient& client, const WebdavConnection
   return {};
 }
 
-void run_auto_sync_tick(app::AppHandle& app, const AutoSyncOptions& options,
+void run_auto_sync_tick(platform::AppHandle& app, const AutoSyncOptions& options,
                         AutoSyncBackoff& backoff) {
   auto status = get_webdav_sync_status(app);
   if (!status) return print_line(options.err, "failed to evaluate schedule: " + status.error());
@@ -84,7 +84,7 @@ void run_auto_sync_tick(app::AppHandle& app, const AutoSyncOptions& options,
   if (!pruned) print_line(options.err, "failed to prune old snapshots: " + pruned.error());
 }
 
-void webdav_auto_sync_loop(app::AppHandle& app, const AutoSyncOptions& options,
+void webdav_auto_sync_loop(platform::AppHandle& app, const AutoSyncOptions& options,
                            std::stop_token stop) {
   AutoSyncBackoff backoff;
   std::mutex mutex;
@@ -99,7 +99,7 @@ void webdav_auto_sync_loop(app::AppHandle& app, const AutoSyncOptions& options,
   }
 }
 
-void start_webdav_auto_sync(app::AppHandle& app) {
+void start_webdav_auto_sync(platform::AppHandle& app) {
   std::thread([&app] { webdav_auto_sync_loop(app, AutoSyncOptions{}); }).detach();
 }
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <stop_token>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "sync/snapshot_upload.h"
 #include "sync/webdav_settings.h"
 
@@ -38,15 +38,15 @@ struct AutoSyncBackoff {
 bool auto_sync_due(const WebdavSyncStatus& status, std::uint64_t now_epoch_ms);
 
 // One tick's work, without the sleep before it.
-void run_auto_sync_tick(app::AppHandle& app, const AutoSyncOptions& options,
+void run_auto_sync_tick(platform::AppHandle& app, const AutoSyncOptions& options,
                         AutoSyncBackoff& backoff);
 
 // Ticks until `stop` is requested; the program's thread is never stopped.
-void webdav_auto_sync_loop(app::AppHandle& app, const AutoSyncOptions& options,
+void webdav_auto_sync_loop(platform::AppHandle& app, const AutoSyncOptions& options,
                            std::stop_token stop = {});
 
 // Starts the loop once on a detached thread of its own, with the standard options.
-void start_webdav_auto_sync(app::AppHandle& app);
+void start_webdav_auto_sync(platform::AppHandle& app);
 
 // Deletes every "quorvane-snapshot-<digits>.json" of the folder but the `kept` newest.
 Status prune_webdav_snapshots(const WebdavClient& client, const WebdavConnectionConfig& config,

@@ -24,7 +24,7 @@ Status judge_probe(int status, const std::string& url, const WebdavClient& clien
   return check_http_status(status, "probe WebDAV collection");
 }
 
-Status run_steps(app::AppHandle& app, const WebdavClient& client) {
+Status run_steps(platform::AppHandle& app, const WebdavClient& client) {
   const WebdavConnectionConfig config = QV_TRY(load_webdav_connection_config(app));
   const std::string folder_url = webdav_collection_url(config);
   auto probe = http::send(webdav_propfind(client, config, folder_url, "0"));
@@ -55,7 +55,7 @@ void write_json(JsonWriter& out, const WebdavConnectionTestResult& result) {
   object.member("errorMessage", result.error_message);
 }
 
-WebdavConnectionTestResult run_webdav_connection_test(app::AppHandle& app,
+WebdavConnectionTestResult run_webdav_connection_test(platform::AppHandle& app,
                                                       const WebdavClient& client) {
   const auto started = std::chrono::steady_clock::now();
   const Status outcome = run_steps(app, client);
@@ -69,7 +69,7 @@ WebdavConnectionTestResult run_webdav_connection_test(app::AppHandle& app,
   return result;
 }
 
-WebdavConnectionTestResult test_webdav_connection(app::AppHandle& app) {
+WebdavConnectionTestResult test_webdav_connection(platform::AppHandle& app) {
   return run_webdav_connection_test(app, WebdavClient{});
 }
 

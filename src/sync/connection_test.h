@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "support/json_writer.h"
 #include "sync/webdav_requests.h"
 
@@ -23,10 +23,10 @@ void write_json(JsonWriter& out, const WebdavConnectionTestResult& result);
 
 inline constexpr std::string_view kWebdavTestFileName = ".quorvane-webdav-test.txt";
 
-WebdavConnectionTestResult run_webdav_connection_test(app::AppHandle& app,
+WebdavConnectionTestResult run_webdav_connection_test(platform::AppHandle& app,
                                                       const WebdavClient& client);
 
 // The command's body.
-WebdavConnectionTestResult test_webdav_connection(app::AppHandle& app);
+WebdavConnectionTestResult test_webdav_connection(platform::AppHandle& app);
 
 }  // namespace qv::sync

@@ -1,9 +1,9 @@
 #include "sync/snapshot_envelope.h"
 
-#include "app/package_info.h"
 #include "storage/consistent_copy.h"
 #include "storage/storage_snapshot.h"
 #include "support/clock.h"
+#include "support/package_info.h"
 #include "support/records/record_writer.h"
 #include "sync/base64.h"
 #include "workspace/settings_store.h"
@@ -15,7 +15,7 @@ std::string settings_digest_text(const workspace::WorkspaceSettingsDocument& doc
 }
 
 Result<WebdavSnapshotEnvelope> build_webdav_snapshot_envelope(
-    app::AppHandle& app, const std::filesystem::path& workspace_root,
+    platform::AppHandle& app, const std::filesystem::path& workspace_root,
     const std::string& snapshot_name, std::string_view sealing_password,
     std::uint64_t& database_bytes) {
   QV_TRY(storage::get_storage_snapshot(app));
@@ -31,7 +31,7 @@ Result<WebdavSnapshotEnvelope> build_webdav_snapshot_envelope(
   database_bytes = database.size();
   WebdavSnapshotEnvelope envelope;
   envelope.schema_version = 1;
-  envelope.app_version = app::version_text(app::package_info().version);
+  envelope.app_version = support::version_text(support::package_info().version);
   envelope.created_at_epoch_ms = static_cast<std::uint64_t>(now);
   envelope.snapshot_name = snapshot_name;
   envelope.database = SnapshotDatabase{std::string(kSnapshotDatabaseFileName),

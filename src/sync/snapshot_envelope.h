@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "support/records/record_reader.h"
 #include "support/result.h"
 #include "sync/secret_sealing.h"
@@ -59,7 +59,7 @@ std::string settings_digest_text(const workspace::WorkspaceSettingsDocument& doc
 // together with the hashes of the database bytes and the settings; the first failure is the
 // message. `database_bytes` receives the copy's size.
 Result<WebdavSnapshotEnvelope> build_webdav_snapshot_envelope(
-    app::AppHandle& app, const std::filesystem::path& workspace_root,
+    platform::AppHandle& app, const std::filesystem::path& workspace_root,
     const std::string& snapshot_name, std::string_view sealing_password,
     std::uint64_t& database_bytes);
 

@@ -168,7 +168,8 @@ Result<CheckedSnapshot> newest_numbered_snapshot(const WebdavClient& client,
   return failure(latest_failure);
 }
 
-Result<CheckedSnapshot> download_checked_snapshot(app::AppHandle& app, const WebdavClient& client,
+Result<CheckedSnapshot> download_checked_snapshot(platform::AppHandle& app,
+                                                  const WebdavClient& client,
                                                   const fs::path& root) {
   const WebdavConnectionConfig config = QV_TRY(load_webdav_connection_config(app));
   SplitSnapshot split = QV_TRY(download_snapshot(client, config, root, kLatestSnapshotFileName));
@@ -234,7 +235,7 @@ Status write_backup_entry(const fs::path& root, const SecretBackupEntry& entry) 
   return {};
 }
 
-Status replace_workspace(app::AppHandle& app, const fs::path& root, CheckedSnapshot& snapshot,
+Status replace_workspace(platform::AppHandle& app, const fs::path& root, CheckedSnapshot& snapshot,
                          const fs::path& staged_database) {
   const fs::path database = root / workspace::kWorkspaceDatabaseFileName;
   QV_TRY_STATUS(storage::replace_database_files(database, &staged_database));
@@ -260,7 +261,7 @@ Status replace_workspace(app::AppHandle& app, const fs::path& root, CheckedSnaps
 
 void set_restore_step_hook(RestoreStepHook hook) { step_hook.store(hook); }
 
-Status restore_webdav_snapshot(app::AppHandle& app, const WebdavClient& client) {
+Status restore_webdav_snapshot(platform::AppHandle& app, const WebdavClient& client) {
   // No upload may seal the workspace while it is being replaced.
   const auto turn = take_webdav_transfer_turn();
   const fs::path root = QV_TRY(workspace::resolve_workspace_root());

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "support/result.h"
 #include "sync/secret_sealing.h"
 #include "sync/snapshot_envelope.h"
@@ -30,7 +30,7 @@ using RestoreStepHook = void (*)(std::string_view step);
 void set_restore_step_hook(RestoreStepHook hook);
 
 // Everything but the restart; success means the restored files are in place.
-Status restore_webdav_snapshot(app::AppHandle& app, const WebdavClient& client);
+Status restore_webdav_snapshot(platform::AppHandle& app, const WebdavClient& client);
 
 // "backups/pre-webdav-restore-<ms>" with a consistent copy of the database, the settings
 // folder and the vault files without device credentials; its path.

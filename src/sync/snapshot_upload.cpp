@@ -22,7 +22,7 @@ std::unique_lock<std::mutex> take_webdav_transfer_turn() {
   return std::unique_lock(turn);
 }
 
-Result<WebdavSnapshotUploadResult> run_webdav_snapshot_upload(app::AppHandle& app,
+Result<WebdavSnapshotUploadResult> run_webdav_snapshot_upload(platform::AppHandle& app,
                                                               const WebdavUploadOptions& options) {
   // Two uploads at once would race for the same time stamp, name and settings record.
   const auto turn = take_webdav_transfer_turn();
@@ -61,7 +61,7 @@ Result<WebdavSnapshotUploadResult> run_webdav_snapshot_upload(app::AppHandle& ap
   return result;
 }
 
-Result<WebdavSnapshotUploadResult> upload_webdav_snapshot(app::AppHandle& app) {
+Result<WebdavSnapshotUploadResult> upload_webdav_snapshot(platform::AppHandle& app) {
   return run_webdav_snapshot_upload(app, WebdavUploadOptions{});
 }
 

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "support/json_writer.h"
 #include "support/result.h"
 #include "sync/webdav_requests.h"
@@ -40,10 +40,10 @@ inline constexpr std::string_view kSnapshotNamePrefix = "quorvane-snapshot-";
 // Held by an upload or a restore from its start to its end.
 std::unique_lock<std::mutex> take_webdav_transfer_turn();
 
-Result<WebdavSnapshotUploadResult> run_webdav_snapshot_upload(app::AppHandle& app,
+Result<WebdavSnapshotUploadResult> run_webdav_snapshot_upload(platform::AppHandle& app,
                                                               const WebdavUploadOptions& options);
 
 // The command's body.
-Result<WebdavSnapshotUploadResult> upload_webdav_snapshot(app::AppHandle& app);
+Result<WebdavSnapshotUploadResult> upload_webdav_snapshot(platform::AppHandle& app);
 
 }  // namespace qv::sync

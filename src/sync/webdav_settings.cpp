@@ -83,7 +83,7 @@ std::string normalize_remote_path(std::string_view text) {
 }
 
 Result<WebdavSyncStatus> update_webdav_sync_settings(const WebdavSettingsUpdateInput& input,
-                                                     app::AppHandle& app) {
+                                                     platform::AppHandle& app) {
   const auto root = QV_TRY(workspace::resolve_workspace_root());
   const std::string server_url = without_trailing_slashes(trimmed(input.server_url));
   if (server_url.empty()) return failure("WebDAV server URL is required");
@@ -107,7 +107,7 @@ Result<WebdavSyncStatus> update_webdav_sync_settings(const WebdavSettingsUpdateI
   return get_webdav_sync_status(app);
 }
 
-Result<WebdavSyncStatus> get_webdav_sync_status(app::AppHandle&) {
+Result<WebdavSyncStatus> get_webdav_sync_status(platform::AppHandle&) {
   const auto root = QV_TRY(workspace::resolve_workspace_root());
   const auto document = QV_TRY(workspace::load_workspace_settings(root));
   const auto password = QV_TRY(workspace::read_secret(root, workspace::kWebdavPasswordKey));
@@ -127,7 +127,7 @@ Result<WebdavSyncStatus> get_webdav_sync_status(app::AppHandle&) {
   return status;
 }
 
-Result<WebdavConnectionConfig> load_webdav_connection_config(app::AppHandle&) {
+Result<WebdavConnectionConfig> load_webdav_connection_config(platform::AppHandle&) {
   const auto root = QV_TRY(workspace::resolve_workspace_root());
   const auto document = QV_TRY(workspace::load_workspace_settings(root));
   auto password = QV_TRY(workspace::read_secret(root, workspace::kWebdavPasswordKey));

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "support/json_writer.h"
 #include "support/result.h"
 #include "sync/webdav_settings_input.h"
@@ -48,9 +48,9 @@ inline constexpr std::string_view kWebdavSealingPasswordPurpose =
 std::string normalize_remote_path(std::string_view text);
 
 Result<WebdavSyncStatus> update_webdav_sync_settings(const WebdavSettingsUpdateInput& input,
-                                                     app::AppHandle& app);
-Result<WebdavSyncStatus> get_webdav_sync_status(app::AppHandle& app);
-Result<WebdavConnectionConfig> load_webdav_connection_config(app::AppHandle& app);
+                                                     platform::AppHandle& app);
+Result<WebdavSyncStatus> get_webdav_sync_status(platform::AppHandle& app);
+Result<WebdavConnectionConfig> load_webdav_connection_config(platform::AppHandle& app);
 
 // The password snapshots are sealed and opened with: the sealing password when one is stored,
 // else the connection's password.

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/package_info.h"
+#include "support/package_info.h"
 
 namespace qv::workspace {
 
@@ -20,7 +20,7 @@ Result<std::filesystem::path> resolve_app_data_dir() {
     }
     data_home = std::filesystem::path(home) / ".local" / "share";
   }
-  return data_home / std::string(app::kAppIdentifier);
+  return data_home / std::string(support::kAppIdentifier);
 }
 
 Result<std::filesystem::path> resolve_workspace_root() {

@@ -50,12 +50,12 @@ Status schedule_workspace_recovery(const fs::path& app_data, const std::string& 
   return save_recovery_state(folder, state);
 }
 
-Result<WorkspaceRecoveryStatus> get_workspace_recovery_status_command(app::AppHandle& app) {
+Result<WorkspaceRecoveryStatus> get_workspace_recovery_status_command(platform::AppHandle& app) {
   const auto app_data = QV_TRY(resolve_app_data_dir());
   return app.runtime.run_blocking([app_data] { return get_workspace_recovery_status(app_data); });
 }
 
-Status schedule_workspace_recovery_command(const std::string& source, app::AppHandle& app) {
+Status schedule_workspace_recovery_command(const std::string& source, platform::AppHandle& app) {
   const auto app_data = QV_TRY(resolve_app_data_dir());
   return app.runtime.run_blocking(
       [app_data, source] { return schedule_workspace_recovery(app_data, source); });

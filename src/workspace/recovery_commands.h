@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "support/json_writer.h"
 #include "support/result.h"
 #include "workspace/recovery_sources.h"
@@ -34,8 +34,8 @@ Status schedule_workspace_recovery(const std::filesystem::path& app_data,
 
 // The commands: the application-data folder is resolved, then the body runs on the blocking pool
 // and the task waits for it.
-Result<WorkspaceRecoveryStatus> get_workspace_recovery_status_command(app::AppHandle& app);
-Status schedule_workspace_recovery_command(const std::string& source, app::AppHandle& app);
+Result<WorkspaceRecoveryStatus> get_workspace_recovery_status_command(platform::AppHandle& app);
+Status schedule_workspace_recovery_command(const std::string& source, platform::AppHandle& app);
 
 void write_json(JsonWriter& out, const WorkspaceRecoveryStatus& status);
 

@@ -6,7 +6,7 @@
 
 namespace qv::workspace {
 
-Result<WorkspaceSettingsDocument> get_workspace_settings_snapshot(app::AppHandle&) {
+Result<WorkspaceSettingsDocument> get_workspace_settings_snapshot(platform::AppHandle&) {
   const auto root = QV_TRY(resolve_workspace_root());
   return load_workspace_settings(root);
 }
@@ -34,7 +34,7 @@ Result<WorkspaceSettingsDocument> apply_appearance_settings(
 }
 
 Result<WorkspaceSettingsDocument> update_workspace_appearance_settings(
-    const WorkspaceAppearanceSettingsUpdateInput& input, app::AppHandle& app) {
+    const WorkspaceAppearanceSettingsUpdateInput& input, platform::AppHandle& app) {
   const auto root = QV_TRY(resolve_workspace_root());
   auto document = QV_TRY(apply_appearance_settings(root, input));
   if (app.refresh_tray_visibility) app.refresh_tray_visibility(app);
@@ -42,7 +42,7 @@ Result<WorkspaceSettingsDocument> update_workspace_appearance_settings(
 }
 
 Result<WorkspaceSettingsDocument> update_privacy_settings(const PrivacySettingsUpdateInput& input,
-                                                          app::AppHandle&) {
+                                                          platform::AppHandle&) {
   const auto root = QV_TRY(resolve_workspace_root());
   return modify_workspace_settings(root, [&](WorkspaceSettingsDocument& document) {
     document.privacy.mask_enabled = input.mask_enabled;

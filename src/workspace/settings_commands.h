@@ -4,21 +4,21 @@
 
 #include <filesystem>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "support/result.h"
 #include "workspace/settings_document.h"
 #include "workspace/settings_inputs.h"
 
 namespace qv::workspace {
 
-Result<WorkspaceSettingsDocument> get_workspace_settings_snapshot(app::AppHandle& app);
+Result<WorkspaceSettingsDocument> get_workspace_settings_snapshot(platform::AppHandle& app);
 
 // Refreshes the tray once, and only after the change was saved.
 Result<WorkspaceSettingsDocument> update_workspace_appearance_settings(
-    const WorkspaceAppearanceSettingsUpdateInput& input, app::AppHandle& app);
+    const WorkspaceAppearanceSettingsUpdateInput& input, platform::AppHandle& app);
 
 Result<WorkspaceSettingsDocument> update_privacy_settings(const PrivacySettingsUpdateInput& input,
-                                                          app::AppHandle& app);
+                                                          platform::AppHandle& app);
 
 // Checks ("unsupported locale '…'", "unsupported theme '…'"), change, save and reload.
 Result<WorkspaceSettingsDocument> apply_appearance_settings(

@@ -1,10 +1,10 @@
-#include "app/package_info.h"
+#include "support/package_info.h"
 #include "support/provider_defaults.h"
 #include "workspace/settings_document.h"
 
 namespace qv::workspace {
 
-std::string default_webdav_remote_path() { return std::string(app::kDisplayName); }
+std::string default_webdav_remote_path() { return std::string(support::kDisplayName); }
 
 std::string default_webdav_sync_mode() { return "manual"; }
 

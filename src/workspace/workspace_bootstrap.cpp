@@ -77,7 +77,7 @@ Result<WorkspaceManifest> create_manifest(const fs::path& manifest_path) {
 
 }  // namespace
 
-Result<WorkspaceSnapshot> bootstrap_workspace(app::AppHandle&) {
+Result<WorkspaceSnapshot> bootstrap_workspace(platform::AppHandle&) {
   const fs::path app_data = QV_TRY(resolve_app_data_dir());
   const fs::path workspace = app_data / "workspace";
   QV_TRY_STATUS(qv::create_directory(workspace));

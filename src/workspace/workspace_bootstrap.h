@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "support/json_writer.h"
 #include "support/result.h"
 
@@ -42,7 +42,7 @@ struct WorkspaceSnapshot {
   std::vector<LegacySourceEntry> legacy_sources;
 };
 
-Result<WorkspaceSnapshot> bootstrap_workspace(app::AppHandle& app);
+Result<WorkspaceSnapshot> bootstrap_workspace(platform::AppHandle& app);
 
 // Nine candidates (three per root: the app data folder, then PARENT/Tessmire and
 // PARENT/tessmire); three when the folder has no parent. Reads no file content, never fails.

@@ -7,7 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/app_handle.h"
+#include "ai/stream_cancel_registry.h"
+#include "app/shared_state_setup.h"
 #include "commands/dispatcher.h"
 #include "entitlement/platform_fixture.h"
 #include "entitlement/relay_submission.h"
@@ -179,7 +180,7 @@ TEST_F(StreamRelay, ACancelMidStreamGivesExactlyOneCancelledError) {
       EXPECT_EQ(event["errorMessage"], "cancelled-by-user") << command;
     }
     EXPECT_EQ(errors, 1u) << command;
-    auto& registry = *app.state.ai_stream_cancels;
+    auto& registry = *platform::find_shared<ai::AiStreamCancelRegistry>(app.state);
     std::lock_guard lock(registry.mutex);
     EXPECT_TRUE(registry.cancelled_request_ids.empty()) << command;
     EXPECT_TRUE(registry.running_request_ids.empty()) << command;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ai/markdown_resume_stream.h"
+#include "ai/stream_cancel_registry.h"
 #include "commands/dispatcher.h"
 #include "support/json_reader.h"
 #include "test_support/app_fixture.h"
@@ -30,7 +31,8 @@ const std::string kDone = sse(R"({"delta":"{\"ok\":true}","done":true,"finishRea
 
 struct StreamTasks : testing::Test {
   qv::test::AppFixture fixture;
-  qv::ai::AiStreamCancelRegistry& registry = *fixture.app().state.ai_stream_cancels;
+  qv::ai::AiStreamCancelRegistry& registry =
+      *qv::platform::find_shared<qv::ai::AiStreamCancelRegistry>(fixture.app().state);
 
   std::filesystem::path root() const { return qv::test::FixtureHome(fixture).workspace_root(); }
 

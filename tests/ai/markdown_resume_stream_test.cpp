@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/stream_cancel_registry.h"
 #include "storage/documents/markdown_resume_prompt.h"
 #include "support/json_reader.h"
 #include "test_support/app_fixture.h"
@@ -29,7 +30,8 @@ std::string answer_chunk(const std::string& text) {
 
 struct MarkdownStream : testing::Test {
   qv::test::AppFixture fixture;
-  qv::ai::AiStreamCancelRegistry& registry = *fixture.app().state.ai_stream_cancels;
+  qv::ai::AiStreamCancelRegistry& registry =
+      *qv::platform::find_shared<qv::ai::AiStreamCancelRegistry>(fixture.app().state);
 
   qv::Result<qv::ai::AiStreamStart> begin(ScriptedRelay& relay,
                                           qv::ai::StartMarkdownResumeStreamInput input) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ai/stream_cancel_registry.h"
-#include "app/app_handle.h"
+#include "app/shared_state_setup.h"
 #include "doubles/chat_script.h"
 #include "entitlement/platform_fixture.h"
 #include "support/json_reader.h"
@@ -164,7 +164,8 @@ TEST_F(ToolRound, ACancelDuringAToolRoundEndsTheStreamBeforeItsNextRelayCall) {
   script_one_patch();
   shell.set_on_emit([&](const std::string&, const std::string& payload) {
     if (payload.find(R"("state":"input-streaming")") != std::string::npos) {
-      ai::cancel_running_ai_stream(*app.state.ai_stream_cancels, "req-tools");
+      ai::cancel_running_ai_stream(*platform::find_shared<ai::AiStreamCancelRegistry>(app.state),
+                                   "req-tools");
     }
   });
   start("polish my summary", document_id);

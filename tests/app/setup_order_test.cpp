@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/stream_cancel_registry.h"
 #include "app/setup_shell.h"
 #include "skills/skill_store.h"
 #include "test_support/app_fixture.h"
@@ -27,17 +28,19 @@ std::ostream& operator<<(std::ostream& out, const Seen& seen) {
 // the tray comes last, once the skills are there.
 TEST(SetupShell, StartsTheThreadsBeforeSeedingTheSkillsAndTheTrayLast) {
   qv::test::AppFixture fixture;
-  qv::app::AppHandle app{.shell = fixture.shell(), .runtime = fixture.runtime()};
+  qv::platform::AppHandle app{.shell = fixture.shell(), .runtime = fixture.runtime()};
   std::vector<Seen> seen;
   const auto note = [&](const char* step) {
     const auto listed = qv::skills::list_skills(app);
-    seen.push_back({step, app.state.ai_stream_cancels != nullptr, listed && !listed->empty()});
+    seen.push_back({step,
+                    qv::platform::find_shared<qv::ai::AiStreamCancelRegistry>(app.state) != nullptr,
+                    listed && !listed->empty()});
   };
   qv::app::SetupHooks hooks;
   hooks.threads = {
-      .webdav_auto_sync = [&](qv::app::AppHandle&) { note("webdav-auto-sync"); },
-      .endpoint_watcher = [&](qv::app::AppHandle&) { note("platform-endpoint"); },
-      .heartbeat = [&](qv::app::AppHandle&) { note("platform-heartbeat"); },
+      .webdav_auto_sync = [&](qv::platform::AppHandle&) { note("webdav-auto-sync"); },
+      .endpoint_watcher = [&](qv::platform::AppHandle&) { note("platform-endpoint"); },
+      .heartbeat = [&](qv::platform::AppHandle&) { note("platform-heartbeat"); },
   };
   hooks.create_tray = [&]() -> qv::Status {
     note("tray");

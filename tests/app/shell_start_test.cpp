@@ -10,8 +10,8 @@
 namespace {
 
 TEST(BootstrapContext, IsOneCompactLineInItsFixedOrder) {
-  const std::string encoded =
-      qv::app::encode_bootstrap_context(qv::app::get_bootstrap_context(qv::app::package_info()));
+  const std::string encoded = qv::app::encode_bootstrap_context(
+      qv::app::get_bootstrap_context(qv::support::package_info()));
   EXPECT_EQ(encoded,
             "{\"appName\":\"Quorvane\",\"appVersion\":\"1.8.12\","
             "\"frontendShell\":\"React + Vite + TanStack Router + react-i18next\","

@@ -238,7 +238,7 @@ TEST_F(DispatcherTest, ARawBytePayloadFailsOnTheFirstKeyAndSparesCommandsWithout
 }
 
 TEST_F(DispatcherTest, CancelMarksTheRunningStreamOfTheTrimmedIdAndAnswersNull) {
-  auto& registry = *fixture_.app().state.ai_stream_cancels;
+  auto& registry = *qv::platform::find_shared<qv::ai::AiStreamCancelRegistry>(fixture_.app().state);
   qv::ai::enter_running_ai_stream(registry, "r-1");
   const auto answered =
       answer("cancel_ai_stream", JsonValue{{"requestId", " \t r-1\xE3\x80\x80\n"}});
@@ -255,7 +255,7 @@ TEST_F(DispatcherTest, CancelMarksTheRunningStreamOfTheTrimmedIdAndAnswersNull) 
 }
 
 TEST_F(DispatcherTest, WithoutTheSharedRegistryTheStateArgumentFails) {
-  fixture_.app().state.ai_stream_cancels.reset();
+  fixture_.app().state.objects.erase(typeid(qv::ai::AiStreamCancelRegistry));
   const auto answered = answer("cancel_ai_stream", JsonValue{{"requestId", "r"}});
   ASSERT_FALSE(answered.has_value());
   EXPECT_EQ(answered.error(),

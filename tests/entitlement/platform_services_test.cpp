@@ -3,8 +3,8 @@
 // sends, what it answers, and that a refused argument sends nothing.
 #include <gtest/gtest.h>
 
-#include "app/package_info.h"
 #include "entitlement/platform_fixture.h"
+#include "support/package_info.h"
 
 namespace qv::test {
 namespace {
@@ -18,7 +18,7 @@ struct PlatformServices : PlatformWorkspace {
     }
     return found;
   }
-  std::string version() const { return app::version_text(app::package_info().version); }
+  std::string version() const { return support::version_text(support::package_info().version); }
 };
 
 TEST_F(PlatformServices, HeartbeatSendsItsBodyAndReadsThreeIntegers) {

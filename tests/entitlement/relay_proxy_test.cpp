@@ -2,7 +2,7 @@
 // proxy, none of them reaches it.
 #include <gtest/gtest.h>
 
-#include "app/app_handle.h"
+#include "app/shared_state_setup.h"
 #include "doubles/recording_proxy.h"
 #include "entitlement/platform_fixture.h"
 #include "support/json_reader.h"

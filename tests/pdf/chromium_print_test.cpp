@@ -65,7 +65,7 @@ class ChromiumPrint : public ::testing::Test {
     if (!std::filesystem::exists(kChromium)) GTEST_SKIP() << "no " << kChromium;
   }
   qv::test::RecordingShell shell;
-  qv::app::AppHandle app{shell};
+  qv::platform::AppHandle app{shell};
   ScratchDir scratch;
   ScopedEnv cache{"XDG_CACHE_HOME", (scratch.path() / "cache").string()};
   ScopedEnv browser{"TESSMIRE_DESKTOP_BROWSER_PATH", kChromium};

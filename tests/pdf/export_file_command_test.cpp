@@ -46,7 +46,7 @@ class WriteExportFile : public ::testing::Test {
  protected:
   ScratchDir scratch;
   qv::test::RecordingShell shell;
-  qv::app::AppHandle app{shell};
+  qv::platform::AppHandle app{shell};
 };
 
 TEST_F(WriteExportFile, WritesTheBytesAndCreatesMissingFolders) {

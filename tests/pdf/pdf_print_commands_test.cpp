@@ -36,7 +36,7 @@ bool process_gone(pid_t pid) {
 class PdfPrintCommands : public ::testing::Test {
  protected:
   qv::test::RecordingShell shell;
-  qv::app::AppHandle app{shell};
+  qv::platform::AppHandle app{shell};
   ScratchDir scratch;
   ScopedEnv cache{"XDG_CACHE_HOME", (scratch.path() / "cache").string()};
   ScopedEnv chrome{"CHROME_PATH", std::nullopt};

@@ -20,7 +20,7 @@ class TemplateValidation : public ::testing::Test {
  protected:
   qv::test::ScopedDataHome home;
   qv::test::RecordingShell shell;
-  qv::app::AppHandle app{shell};
+  qv::platform::AppHandle app{shell};
 
   void store(const std::string& sql) {
     auto connection = qv::storage::open_workspace_database(app);

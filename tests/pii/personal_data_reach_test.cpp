@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_handle.h"
+#include "app/shared_state_setup.h"
 #include "doubles/chat_script.h"
 #include "entitlement/platform_fixture.h"
 #include "pii/pii_masking.h"

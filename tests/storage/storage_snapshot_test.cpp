@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 struct StorageSnapshotTest : testing::Test {
   qv::test::AppFixture fixture;
   qv::test::FixtureHome home{fixture};
-  qv::app::AppHandle& app = fixture.app();
+  qv::platform::AppHandle& app = fixture.app();
 };
 
 TEST_F(StorageSnapshotTest, ReportsCreationThenReuseWithTheSameIdentity) {

@@ -40,7 +40,7 @@ SqliteConnection raw_connection(const fs::path& file) {
 struct WorkspaceDatabaseTest : testing::Test {
   qv::test::AppFixture fixture;
   qv::test::FixtureHome home{fixture};
-  qv::app::AppHandle& app = fixture.app();
+  qv::platform::AppHandle& app = fixture.app();
   fs::path database() const { return home.workspace_root() / "tessmire.db"; }
 };
 

@@ -62,7 +62,7 @@ struct StoredSection {
 struct MigrationTest : testing::Test {
   qv::test::AppFixture fixture;
   qv::test::FixtureHome home{fixture};
-  qv::app::AppHandle& app = fixture.app();
+  qv::platform::AppHandle& app = fixture.app();
 
   fs::path database() const { return home.workspace_root() / "tessmire.db"; }
 

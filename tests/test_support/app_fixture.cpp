@@ -1,10 +1,12 @@
 #include "test_support/app_fixture.h"
 
+#include "app/shared_state_setup.h"
+
 namespace qv::test {
 
 AppFixture::AppFixture() {
   runtime_.emplace(2, 2);
-  app_.emplace(app::AppHandle{.shell = shell_, .runtime = *runtime_});
+  app_.emplace(platform::AppHandle{.shell = shell_, .runtime = *runtime_});
   app::install_shared_state(*app_);
 }
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "support/async_runtime.h"
 #include "test_support/recording_shell.h"
 #include "test_support/scoped_data_home.h"
@@ -18,7 +18,7 @@ class AppFixture {
   AppFixture(const AppFixture&) = delete;
   AppFixture& operator=(const AppFixture&) = delete;
 
-  app::AppHandle& app() { return *app_; }
+  platform::AppHandle& app() { return *app_; }
   RecordingShell& shell() { return shell_; }
   support::AsyncRuntime& runtime() { return *runtime_; }
   const ScopedDataHome& home() const { return home_; }
@@ -27,7 +27,7 @@ class AppFixture {
   ScopedDataHome home_;
   RecordingShell shell_;
   std::optional<support::AsyncRuntime> runtime_;
-  std::optional<app::AppHandle> app_;
+  std::optional<platform::AppHandle> app_;
 };
 
 // The folders of an AppFixture's temporary home, named like ScopedDataHome's.

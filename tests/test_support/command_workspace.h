@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "storage/sqlite.h"
 #include "support/async_runtime.h"
 #include "support/json_value.h"
@@ -20,7 +20,7 @@ struct CommandWorkspace : testing::Test {
   ScopedDataHome home;
   RecordingShell shell;
   support::AsyncRuntime runtime{1, 1};
-  app::AppHandle app{.shell = shell, .runtime = runtime};
+  platform::AppHandle app{.shell = shell, .runtime = runtime};
 
   // The command's answer text, or its failure message.
   Result<std::string> call(const std::string& command, const JsonValue& arguments);

@@ -14,12 +14,12 @@ using qv::workspace::WorkspaceAppearanceSettingsUpdateInput;
 struct SettingsCommandsTest : testing::Test {
   qv::test::AppFixture fixture;
   qv::test::FixtureHome home{fixture};
-  qv::app::AppHandle& app = fixture.app();
+  qv::platform::AppHandle& app = fixture.app();
   int tray_refreshes = 0;
   bool minimize_seen_by_refresh = false;
 
   void SetUp() override {
-    app.refresh_tray_visibility = [this](qv::app::AppHandle&) {
+    app.refresh_tray_visibility = [this](qv::platform::AppHandle&) {
       ++tray_refreshes;
       // The refresh reads the stored settings itself: the change must already be saved.
       auto stored = qv::workspace::load_workspace_settings(home.workspace_root());

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 struct WorkspaceBootstrapTest : testing::Test {
   qv::test::AppFixture fixture;
   qv::test::FixtureHome home{fixture};
-  qv::app::AppHandle& app = fixture.app();
+  qv::platform::AppHandle& app = fixture.app();
 
   fs::path workspace() const { return home.workspace_root(); }
   fs::path manifest() const { return workspace() / "manifests" / "workspace.json"; }

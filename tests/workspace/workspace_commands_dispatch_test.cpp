@@ -15,7 +15,7 @@ struct WorkspaceCommandsTest : testing::Test {
   int tray_refreshes = 0;
 
   void SetUp() override {
-    fixture.app().refresh_tray_visibility = [this](qv::app::AppHandle&) { ++tray_refreshes; };
+    fixture.app().refresh_tray_visibility = [this](qv::platform::AppHandle&) { ++tray_refreshes; };
   }
 
   qv::Result<std::string> call(std::string_view name, const std::string& arguments) {

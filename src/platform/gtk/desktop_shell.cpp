@@ -37,7 +37,7 @@ int run_desktop_shell() {
   hooks.create_tray = [&shell]() -> Status {
     QV_TRY_STATUS(create_tray(shell, TraySettings{app::read_tray_locale(),
                                                   app::read_minimize_to_tray()}));
-    shell.app_handle().refresh_tray_visibility = [&shell](app::AppHandle&) {
+    shell.app_handle().refresh_tray_visibility = [&shell](platform::AppHandle&) {
       refresh_tray_visibility(shell, app::read_minimize_to_tray());
     };
     return {};

@@ -186,8 +186,8 @@ void GtkShell::restart() {
 // whole transactions.
 void GtkShell::exit(int status) {
   constexpr std::chrono::milliseconds kClosingGrace{1500};
-  if (app_.state.ai_stream_cancels) {
-    ai::cancel_every_running_ai_stream(*app_.state.ai_stream_cancels);
+  if (auto* registry = find_shared<ai::AiStreamCancelRegistry>(app_.state)) {
+    ai::cancel_every_running_ai_stream(*registry);
   }
   // A task ending the program (an update's installer start) would only wait for itself.
   if (!runtime_.on_worker_thread() && !runtime_.on_blocking_thread()) {

@@ -7,8 +7,8 @@
 #include <atomic>
 #include <string>
 
-#include "app/app_handle.h"
 #include "app/shell_context.h"
+#include "platform/app_handle.h"
 #include "platform/shell.h"
 #include "support/async_runtime.h"
 
@@ -37,14 +37,14 @@ class GtkShell final : public Shell {
   void restart() override;
   [[noreturn]] void exit(int status) override;
 
-  app::AppHandle& app_handle() { return app_; }
+  platform::AppHandle& app_handle() { return app_; }
   const app::ShellContext& context() const { return context_; }
   GtkWidget* window() const { return window_; }
   WebKitWebView* view() const { return view_; }
 
  private:
   const app::ShellContext& context_;
-  app::AppHandle app_;
+  platform::AppHandle app_;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   std::atomic<bool> restart_requested_{false};

@@ -34,7 +34,7 @@ Result<std::filesystem::path> write_tray_icon(const app::WindowIcon& icon) {
   } else {
     return failure("asset not found: default window icon for tray");
   }
-  const std::filesystem::path folder = base / std::string(app::kAppIdentifier) / "tray";
+  const std::filesystem::path folder = base / std::string(support::kAppIdentifier) / "tray";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::filesystem::path file = folder / (std::string(app::kTrayId) + ".png");

@@ -87,7 +87,7 @@ Result<AiAnalysisRecord> read_ai_analysis_row(sqlite3_stmt* statement) {
 }
 
 Result<AiAnalysisRecord> save_ai_analysis_record(const SaveAiAnalysisRecordInput& input,
-                                                 app::AppHandle& app) {
+                                                 platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const std::string document_id(support::trim_unicode_whitespace(input.document_id));
   if (document_id.empty()) return failure("documentId is required");
@@ -124,7 +124,7 @@ Result<AiAnalysisRecord> save_ai_analysis_record(const SaveAiAnalysisRecordInput
 }
 
 Result<std::vector<AiAnalysisRecord>> list_ai_analysis_records(
-    const ListAiAnalysisRecordsInput& input, app::AppHandle& app) {
+    const ListAiAnalysisRecordsInput& input, platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const std::optional<std::string> document_filter = normalize_optional_text(input.document_id);
   std::optional<std::string> type_filter;

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "storage/documents/document_inputs.h"
 #include "support/json_writer.h"
 #include "support/result.h"
@@ -47,9 +47,9 @@ std::int64_t clamp_analysis_list_limit(std::optional<std::uint32_t> limit);
 Result<AiAnalysisRecord> read_ai_analysis_row(sqlite3_stmt* statement);
 
 Result<AiAnalysisRecord> save_ai_analysis_record(const SaveAiAnalysisRecordInput& input,
-                                                 app::AppHandle& app);
+                                                 platform::AppHandle& app);
 
 Result<std::vector<AiAnalysisRecord>> list_ai_analysis_records(
-    const ListAiAnalysisRecordsInput& input, app::AppHandle& app);
+    const ListAiAnalysisRecordsInput& input, platform::AppHandle& app);
 
 }  // namespace qv::documents

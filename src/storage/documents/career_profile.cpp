@@ -39,7 +39,7 @@ CareerProfile normalize_career_profile(CareerProfile profile) {
   return profile;
 }
 
-Result<CareerProfile> get_career_profile(app::AppHandle& app) {
+Result<CareerProfile> get_career_profile(platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   auto stored = storage::query_optional_text(
       connection.get(), "SELECT profile_json FROM workspace_metadata WHERE id = 1");
@@ -52,7 +52,7 @@ Result<CareerProfile> get_career_profile(app::AppHandle& app) {
   return normalize_career_profile(std::move(*profile));
 }
 
-Result<CareerProfile> save_career_profile(const CareerProfile& profile, app::AppHandle& app) {
+Result<CareerProfile> save_career_profile(const CareerProfile& profile, platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   CareerProfile stored = normalize_career_profile(profile);
   stored.updated_at_epoch_ms = QV_TRY(now_epoch_ms());

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "storage/documents/document_inputs.h"
 #include "support/json_writer.h"
 #include "support/result.h"
@@ -29,10 +29,10 @@ CareerProfile normalize_career_profile(CareerProfile profile);
 // The stored profile, normalised. A stored text that is not a readable profile is an error,
 // never the empty profile, so nothing built on the answer can overwrite the user's data with
 // blanks.
-Result<CareerProfile> get_career_profile(app::AppHandle& app);
+Result<CareerProfile> get_career_profile(platform::AppHandle& app);
 
 // Normalises and stamps the profile with the current time, replaces the stored text, and
 // answers what it stored.
-Result<CareerProfile> save_career_profile(const CareerProfile& profile, app::AppHandle& app);
+Result<CareerProfile> save_career_profile(const CareerProfile& profile, platform::AppHandle& app);
 
 }  // namespace qv::documents

@@ -11,7 +11,7 @@
 
 namespace qv::documents {
 
-Result<DocumentRecord> create_document(const CreateDocumentInput& input, app::AppHandle& app) {
+Result<DocumentRecord> create_document(const CreateDocumentInput& input, platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const std::int64_t now = QV_TRY(now_epoch_ms());
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_handle.h"
+#include "platform/app_handle.h"
 #include "storage/documents/document_inputs.h"
 #include "storage/documents/document_records.h"
 #include "support/json_value.h"
@@ -23,27 +23,27 @@ namespace qv::documents {
 // The summaries as a JSON array, newest change first; `origin` (trimmed, ignored when blank)
 // filters by exact origin. Written straight from the rows: lists run to thousands of documents.
 Result<CompactJsonText> list_documents(const std::optional<std::string>& origin,
-                                       app::AppHandle& app);
+                                       platform::AppHandle& app);
 
 // The document and its sections, read in one read transaction; nothing for an unknown id.
 Result<std::optional<DocumentRecord>> get_document(const std::string& document_id,
-                                                   app::AppHandle& app);
+                                                   platform::AppHandle& app);
 
-Result<DocumentRecord> create_document(const CreateDocumentInput& input, app::AppHandle& app);
+Result<DocumentRecord> create_document(const CreateDocumentInput& input, platform::AppHandle& app);
 
 Result<DocumentRecord> update_document_metadata(const UpdateDocumentInput& input,
-                                                app::AppHandle& app);
+                                                platform::AppHandle& app);
 
 Result<DocumentRecord> rename_document(const std::string& document_id, const std::string& new_title,
-                                       app::AppHandle& app);
+                                       platform::AppHandle& app);
 
 // True when a document was removed (its sections, analysis records and job matches go with it,
 // its chat sessions are detached); false for an unknown id.
-Result<bool> delete_document(const std::string& document_id, app::AppHandle& app);
+Result<bool> delete_document(const std::string& document_id, platform::AppHandle& app);
 
-Result<DocumentRecord> duplicate_document(const std::string& document_id, app::AppHandle& app);
+Result<DocumentRecord> duplicate_document(const std::string& document_id, platform::AppHandle& app);
 
-Result<DocumentRecord> save_document(const SaveDocumentInput& input, app::AppHandle& app);
+Result<DocumentRecord> save_document(const SaveDocumentInput& input, platform::AppHandle& app);
 
 // A change to one stored section: its new content and title.
 struct SectionEdit {
@@ -63,9 +63,9 @@ using SectionEditor = std::function<Result<std::vector<SectionEdit>>(const Docum
 // stored after the write, or nothing when no document has the id.
 Result<std::optional<DocumentRecord>> save_section_edits(const std::string& document_id,
                                                          const SectionEditor& edit,
-                                                         app::AppHandle& app);
+                                                         platform::AppHandle& app);
 
-Result<DocumentRecord> import_document(const ImportDocumentInput& input, app::AppHandle& app);
+Result<DocumentRecord> import_document(const ImportDocumentInput& input, platform::AppHandle& app);
 
 // The document and its sections on a connection the caller holds, inside whatever
 // transaction it has open, with the read messages of `get_document`.

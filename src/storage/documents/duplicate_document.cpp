@@ -95,7 +95,8 @@ Status copy_sections(sqlite3* connection, const std::string& source_id, const st
 
 }  // namespace
 
-Result<DocumentRecord> duplicate_document(const std::string& document_id, app::AppHandle& app) {
+Result<DocumentRecord> duplicate_document(const std::string& document_id,
+                                          platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   // The copy is made from one state of the source and lands whole or not at all.
   auto transaction = Transaction::begin(connection.get(), "BEGIN DEFERRED");

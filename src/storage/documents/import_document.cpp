@@ -41,7 +41,7 @@ Status insert_sections(sqlite3* connection, const ImportDocumentInput& input,
 
 }  // namespace
 
-Result<DocumentRecord> import_document(const ImportDocumentInput& input, app::AppHandle& app) {
+Result<DocumentRecord> import_document(const ImportDocumentInput& input, platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const std::int64_t now = QV_TRY(now_epoch_ms());
   const std::string document_id = new_uuid_v4();

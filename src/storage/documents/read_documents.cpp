@@ -82,7 +82,7 @@ Result<std::int64_t> count_documents(sqlite3* connection,
 }  // namespace
 
 Result<CompactJsonText> list_documents(const std::optional<std::string>& origin,
-                                       app::AppHandle& app) {
+                                       platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   std::optional<std::string> filter;
   if (origin) {
@@ -146,7 +146,7 @@ Result<std::optional<DocumentRecord>> read_document_snapshot(sqlite3* connection
 }
 
 Result<std::optional<DocumentRecord>> get_document(const std::string& document_id,
-                                                   app::AppHandle& app) {
+                                                   platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   return read_document_snapshot(connection.get(), document_id);
 }

@@ -53,7 +53,7 @@ Status insert_sections(sqlite3* connection, const SaveDocumentInput& input, std:
 
 }  // namespace
 
-Result<DocumentRecord> save_document(const SaveDocumentInput& input, app::AppHandle& app) {
+Result<DocumentRecord> save_document(const SaveDocumentInput& input, platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   auto exists = ensure_document_exists(connection.get(), input.id);
   if (!exists) return failure("failed to check document existence: " + exists.error());

@@ -36,7 +36,7 @@ Status write_edits(sqlite3* connection, const std::string& document_id,
 
 Result<std::optional<DocumentRecord>> save_section_edits(const std::string& document_id,
                                                          const SectionEditor& edit,
-                                                         app::AppHandle& app) {
+                                                         platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   // Immediate: the write lock is taken before the read, so the edits apply to what is stored.
   auto transaction = Transaction::begin(connection.get(), "BEGIN IMMEDIATE");

@@ -10,7 +10,7 @@
 namespace qv::documents {
 
 Result<DocumentRecord> update_document_metadata(const UpdateDocumentInput& input,
-                                                app::AppHandle& app) {
+                                                platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   auto exists = ensure_document_exists(connection.get(), input.id);
   if (!exists) return failure("failed to check document existence: " + exists.error());
@@ -56,14 +56,14 @@ Result<DocumentRecord> update_document_metadata(const UpdateDocumentInput& input
 }
 
 Result<DocumentRecord> rename_document(const std::string& document_id, const std::string& new_title,
-                                       app::AppHandle& app) {
+                                       platform::AppHandle& app) {
   UpdateDocumentInput input;
   input.id = document_id;
   input.title = new_title;
   return update_document_metadata(input, app);
 }
 
-Result<bool> delete_document(const std::string& document_id, app::AppHandle& app) {
+Result<bool> delete_document(const std::string& document_id, platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   auto statement = storage::prepare(connection.get(), "DELETE FROM documents WHERE id = ?1");
   Status deleted = statement ? Status() : failure(statement.error());

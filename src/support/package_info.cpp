@@ -1,8 +1,8 @@
-#include "app/package_info.h"
+#include "support/package_info.h"
 
 #include <fmt/format.h>
 
-namespace qv::app {
+namespace qv::support {
 
 const PackageInfo& package_info() {
   static const PackageInfo info{
@@ -18,4 +18,4 @@ std::string version_text(const SemanticVersion& version) {
   return fmt::format("{}.{}.{}", version.major, version.minor, version.patch);
 }
 
-}  // namespace qv::app
+}  // namespace qv::support

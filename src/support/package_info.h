@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace qv::app {
+namespace qv::support {
 
 struct SemanticVersion {
   int major = 0;
@@ -26,4 +26,4 @@ const PackageInfo& package_info();
 // "1.8.12": the three numbers joined by points.
 std::string version_text(const SemanticVersion& version);
 
-}  // namespace qv::app
+}  // namespace qv::support
