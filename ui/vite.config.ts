@@ -11,7 +11,10 @@ export default defineConfig({
   base: '/',
   server: { host: '127.0.0.1', port: 1420, strictPort: true },
   preview: { host: '127.0.0.1', port: 4173, strictPort: true },
-  build: { outDir: '../dist', emptyOutDir: true },
+  // Scripts written in ASCII alone: a script with one character beyond Latin-1 is held in two
+  // bytes a character by the page's script engine, and the Chinese texts would double the start
+  // script's memory.
+  build: { outDir: '../dist', emptyOutDir: true, rolldownOptions: { output: { charset: 'ascii' } } },
   // CI may run these on two loaded cores: a test that renders and builds a file can take seconds.
   // Vitest leaves one core to itself by default, which on two cores runs the files one at a time.
   // Each file gets a VM context of its own in a long-lived process: a fresh process per file

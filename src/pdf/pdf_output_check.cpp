@@ -1,14 +1,11 @@
 #include "pdf/pdf_output_check.h"
 
 #include <fmt/format.h>
-#include <poppler-document.h>
-#include <poppler-page.h>
 
-#include <memory>
 #include <thread>
 
-#include "pdf/pdf_text.h"
 #include "pdf/size_stability.h"
+#include "platform/pdf_reader_module.h"
 #include "support/file_text.h"
 
 namespace qv::pdf {
@@ -22,28 +19,21 @@ Result<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& p
 enum class PdfText { kUnparsable, kOrdinary, kMissingFilePage };
 
 // What the document's text says. A file that begins like a PDF but does not load is no print
-// anyone can open, however it began.
-PdfText read_pdf_text(const std::vector<std::uint8_t>& bytes) {
-  silence_poppler_messages();
-  try {
-    std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(
-        reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
-    if (!document) {
+// anyone can open, however it began; a reader that cannot be loaded checks nothing.
+Result<PdfText> read_pdf_text(const std::vector<std::uint8_t>& bytes) {
+  const auto read = QV_TRY(platform::read_pdf_page_texts(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+  switch (read.outcome) {
+    case platform::PdfReadOutcome::kUnreadable:
+    case platform::PdfReadOutcome::kFailed:
       return PdfText::kUnparsable;
-    }
-    for (int index = 0; index < document->pages(); ++index) {
-      std::unique_ptr<poppler::page> page(document->create_page(index));
-      if (!page) {
-        continue;
-      }
-      const poppler::byte_array text = page->text().to_utf8();
-      if (std::string_view(text.data(), text.size()).find("ERR_FILE_NOT_FOUND") !=
-          std::string_view::npos) {
-        return PdfText::kMissingFilePage;
-      }
-    }
-  } catch (const std::exception&) {
-    return PdfText::kUnparsable;
+    case platform::PdfReadOutcome::kLocked:
+      return PdfText::kOrdinary;
+    case platform::PdfReadOutcome::kRead:
+      break;
+  }
+  for (const std::string& text : read.pages) {
+    if (text.find("ERR_FILE_NOT_FOUND") != std::string::npos) return PdfText::kMissingFilePage;
   }
   return PdfText::kOrdinary;
 }
@@ -76,7 +66,11 @@ Result<std::vector<std::uint8_t>> check_generated_pdf(const std::filesystem::pat
       std::string_view(reinterpret_cast<const char*>(bytes->data()), kMagic.size()) != kMagic) {
     return failure(fmt::format("{} produced a non-PDF file at {}", label, pdf.native()));
   }
-  switch (read_pdf_text(*bytes)) {
+  const auto text = read_pdf_text(*bytes);
+  if (!text) {
+    return failure(fmt::format("cannot check the {} at {}: {}", label, pdf.native(), text.error()));
+  }
+  switch (*text) {
     case PdfText::kUnparsable:
       return failure(fmt::format("PDF file is invalid: {} produced an unreadable PDF at {}", label,
                                  pdf.native()));

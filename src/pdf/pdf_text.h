@@ -1,4 +1,4 @@
-// The text of a PDF held in memory, page after page, as poppler reads it.
+// The text of a PDF held in memory, page after page, as the PDF reader reads it.
 #pragma once
 
 #include <string>
@@ -8,11 +8,9 @@
 
 namespace qv::pdf {
 
-// Poppler prints its own warnings about odd files to stderr; ours are the messages we return.
-void silence_poppler_messages();
-
 // The text of every page, pages joined by a line feed; "Failed to extract text from PDF: "
-// and the reason when the bytes are no PDF poppler can open or the document needs a password.
+// and the reason when the bytes are no PDF the reader can open, the document needs a password,
+// or the reader itself cannot be loaded.
 Result<std::string> extract_pdf_text(std::string_view bytes);
 
 }  // namespace qv::pdf

@@ -8,6 +8,7 @@
 #include "app/setup_shell.h"
 #include "app/tray_rules.h"
 #include "platform/gtk/gtk_shell.h"
+#include "platform/gtk/script_engine_settings.h"
 #include "platform/gtk/tray.h"
 #include "platform/process_restart.h"
 
@@ -23,6 +24,7 @@ namespace {
 }  // namespace
 
 int run_desktop_shell() {
+  set_web_process_script_engine();
   platform::reap_children_of_previous_image();
   const app::ShellContext context = app::build_context_on_configuration_thread(
       []() -> Result<app::ShellContext> {
