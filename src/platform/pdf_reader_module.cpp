@@ -3,19 +3,39 @@
 #include <dlfcn.h>
 
 #include <array>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 #include "pdf_reader/page_texts_abi.h"
 
 namespace qv::platform {
 namespace {
 
+// The module sits beside the running program. It is opened by its full path: a search by name
+// would follow the library path of whoever calls dlopen, which under the sanitizers is their
+// runtime, not the program.
+Result<std::filesystem::path> module_path() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) {
+    return failure(std::string("the PDF reader ") + QV_PDF_READER_MODULE +
+                   " could not be found: the program's own path is unknown: " + error.message());
+  }
+  return program.parent_path() / QV_PDF_READER_MODULE;
+}
+
 // Loaded once and kept for the life of the process: poppler's state outlives any one read.
 Result<QvPdfReadPageTexts> reader_entry() {
   static std::once_flag once;
   static Result<QvPdfReadPageTexts> entry = failure("the PDF reader was not loaded");
   std::call_once(once, [] {
-    void* module = dlopen(QV_PDF_READER_MODULE, RTLD_NOW | RTLD_LOCAL);
+    const auto path = module_path();
+    if (!path) {
+      entry = failure(path.error());
+      return;
+    }
+    void* module = dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
       entry = failure(std::string("the PDF reader ") + QV_PDF_READER_MODULE +
                       " could not be loaded: " + dlerror());

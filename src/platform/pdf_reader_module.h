@@ -1,5 +1,5 @@
 // The text of a PDF's pages through the PDF reader module, which is loaded on first use from
-// the program's library path (the program's own folder).
+// the running program's own folder.
 #pragma once
 
 #include <string>
