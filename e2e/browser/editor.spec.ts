@@ -182,8 +182,7 @@ test.describe('GitHub lookup', () => {
     await expect.poll(async () => ((await savedContent(page, 's-gh'))?.items as Record<string, unknown>[])?.[1]).toMatchObject({ name: 'ledger', stars: 321, description: 'Double-entry ledger' });
 
     await address.fill('https://github.com/lilei/missing');
-    await page.waitForTimeout(900);
-    expect(requests.at(-1)).toBe('/repos/lilei/missing');
+    await expect.poll(() => requests.at(-1)).toBe('/repos/lilei/missing');
     await expect(gh.getByPlaceholder('仓库名称').nth(1)).toHaveValue('ledger');
   });
 });
