@@ -248,7 +248,7 @@ test.describe('with the host printing', () => {
     // Kept as it is: the suggestion lands, every entry and line the user wrote stays.
     await first.getByRole('button', { name: '应用', exact: true }).click();
     const losses = dialog.getByTestId('fitting-losses');
-    await expect(losses).toBeVisible({ timeout: 150_000 });
+    await expect(losses).toBeVisible({ timeout: hostWorkTestLimitMs });
     await expect(losses).toContainText('为排进一页，简历中的以下内容将被删除或缩短：');
     await expect(losses.getByTestId('fitting-loss').first()).toContainText('工作经历');
     expect(await losses.getByTestId('fitting-loss').count()).toBeGreaterThan(0);
@@ -261,7 +261,7 @@ test.describe('with the host printing', () => {
 
     // Accepted: the fitted resume is committed, and one undo brings back the resume before it.
     await second.getByRole('button', { name: '应用', exact: true }).click();
-    await expect(losses).toBeVisible({ timeout: 150_000 });
+    await expect(losses).toBeVisible({ timeout: hostWorkTestLimitMs });
     await losses.getByTestId('fitting-accept').click();
     await expect(second).toHaveAttribute('data-state', 'applied');
     await expect.poll(savedSummary).toBe('五年高并发后端开发经验，负责支付系统的设计与交付。');

@@ -178,7 +178,7 @@ test('a task whose answer arrives is validated, fitted to one page by the real p
 });
 
 test('the typed target title and years reach the resume the host stores, over a filled profile', async ({ page }) => {
-  test.slow();
+  test.setTimeout(hostWorkTestLimitMs);
   const host = hostWorkspace();
   await relayToHost(page, host);
   await open(page, '/dashboard', {}, {}, ['generate_pdf_preview', 'import_document']);
@@ -190,7 +190,9 @@ test('the typed target title and years reach the resume the host stores, over a 
   const [id] = await streamIds(page, 1);
   await emit(page, streamEvent(id, 'started'));
   await emit(page, streamEvent(id, 'completed', { accumulatedText: JSON.stringify({ summary: '三年零售数据分析经验，搭建销售看板。', skills: [] }), finishedAtEpochMs: Date.now() }));
-  await expect(page.getByTestId('generation-task')).toHaveAttribute('data-status', 'done', { timeout: 90_000 });
+  const task = page.getByTestId('generation-task');
+  await settledAttribute(host.work, task, 'data-status', ['done', 'failed', 'cancelled']);
+  await expect(task).toHaveAttribute('data-status', 'done');
 
   const [summary] = host.invoke('list_documents', {}) as { id: string }[];
   const stored = host.invoke('get_document', { documentId: summary.id }) as { targetJobTitle: string; sections: { sectionType: string; contentJson: string }[] };

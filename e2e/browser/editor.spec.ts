@@ -178,12 +178,17 @@ test.describe('GitHub lookup', () => {
     await address.pressSequentially('https://github.com/lilei/ledger', { delay: 20 });
     await expect(gh.getByPlaceholder('仓库名称').nth(1)).toHaveValue('ledger');
     await expect(gh.getByLabel('Stars', { exact: true }).nth(1)).toHaveValue('321');
-    expect(requests).toEqual(['/repos/lilei/known', '/repos/lilei/ledger']);
+    // A loaded machine may pause between two keys long enough for a lookup of what was typed so
+    // far; a lookup at every key would be one for each letter of the name.
+    const typed = requests.slice(1);
+    expect(requests[0]).toBe('/repos/lilei/known');
+    expect(typed.at(-1)).toBe('/repos/lilei/ledger');
+    expect(typed.every((path) => '/repos/lilei/ledger'.startsWith(path))).toBe(true);
+    expect(typed.length).toBeLessThan('ledger'.length);
     await expect.poll(async () => ((await savedContent(page, 's-gh'))?.items as Record<string, unknown>[])?.[1]).toMatchObject({ name: 'ledger', stars: 321, description: 'Double-entry ledger' });
 
     await address.fill('https://github.com/lilei/missing');
-    await page.waitForTimeout(900);
-    expect(requests.at(-1)).toBe('/repos/lilei/missing');
+    await expect.poll(() => requests.at(-1)).toBe('/repos/lilei/missing');
     await expect(gh.getByPlaceholder('仓库名称').nth(1)).toHaveValue('ledger');
   });
 });

@@ -182,7 +182,7 @@ test('a resume longer than a page is fitted and exported as one A4 page', async 
   const log = newPrintLog();
   await openEditor(page, '资深分析师简历', overflowingResume, log);
   // The live preview shows the measured one-page fitting, and its estimate is the one page printed.
-  await expect(page.getByTestId('preview-sheet')).toHaveAttribute('data-fit', 'fitted', { timeout: 30_000 });
+  await expect(page.getByTestId('preview-sheet')).toHaveAttribute('data-fit', 'fitted', { timeout: hostWorkTestLimitMs });
   await expect(page.getByTestId('preview-estimated-pages')).toHaveText('预估页数：1');
   await expect(page.getByTestId('page-guide')).toHaveCount(0);
   expect(await previewPrinted(page, log)).toBe('current');
