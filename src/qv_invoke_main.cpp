@@ -11,7 +11,8 @@
 // first and repeated sleeps in milliseconds in place of 5 s, 6 h, 8 s and 90 s;
 // QV_STARTUP_RECOVERY_KILL_AFTER, QV_RESTORE_KILL_AFTER and QV_MIGRATION_KILL_AFTER, the step
 // after which a start-up switch, a snapshot restore or a legacy migration kills itself, for the
-// crash tests.
+// crash tests; QV_PDF_RUN_TIME_LIMIT_MS, how long a print's browser may run in place of 30 s, for
+// the browser tests that print on a machine loaded past what that limit allows.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -30,7 +31,9 @@
 #include "entitlement/remote_config.h"
 #include "importer/migration_steps.h"
 #include "jobs/ncss_fetch.h"
+#include "pdf/pdf_run_limits.h"
 #include "platform/headless_shell.h"
+#include "platform/shared_state.h"
 #include "support/async_runtime.h"
 #include "sync/snapshot_restore.h"
 #include "workspace/paths.h"
@@ -86,6 +89,17 @@ void apply_test_settings() {
   qv::importer::set_migration_step_hook(kill_after_chosen_migration_step);
 }
 
+// False when QV_PDF_RUN_TIME_LIMIT_MS is set but not a whole number of milliseconds above zero.
+bool install_print_time_limit(qv::platform::AppHandle& app) {
+  const char* text = std::getenv("QV_PDF_RUN_TIME_LIMIT_MS");
+  if (text == nullptr) return true;
+  const auto value = whole_number(text);
+  if (!value || *value == 0) return false;
+  qv::platform::install_shared<qv::pdf::PdfRunLimits>(app.state).run_time_limit =
+      std::chrono::milliseconds(*value);
+  return true;
+}
+
 struct BackgroundDelays {
   qv::entitlement::EndpointWatcherOptions watcher;
   qv::entitlement::HeartbeatOptions heartbeat;
@@ -139,6 +153,12 @@ int main(int argc, char** argv) {
   qv::app::install_shared_state(app);
 
   apply_test_settings();
+  if (!install_print_time_limit(app)) {
+    std::fprintf(stderr,
+                 "qv-invoke: QV_PDF_RUN_TIME_LIMIT_MS is not a whole number of milliseconds "
+                 "above zero\n");
+    return 2;
+  }
 
   const std::string name = argv[1];
   if (name == "--background") {

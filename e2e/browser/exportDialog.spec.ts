@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { expect, test, type Locator, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument } from './bridgeDouble';
-import { hostWorkTestLimitMs, settledAttribute, type HostWork } from './hostRelay';
+import { hostEnvironment, hostWorkTestLimitMs, settledAttribute, type HostWork } from './hostRelay';
 import { documentRecord, documentSummary, type SectionFixture } from './resumeFixtures';
 
 // One print at a time: each is a browser run that the host stops after 30 s.
@@ -53,7 +53,7 @@ function lowestTextShare(bytes: number[]): number {
 // Runs the host's own PDF command; `paper` stands for a printer that ignores the page's A4.
 async function relayToHost(page: Page, log: PrintLog, paper: 'A4' | 'letter' = 'A4') {
   const home = mkdtempSync(join(tmpdir(), 'qv-host-'));
-  const env = { ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data'), XDG_CACHE_HOME: join(home, 'cache') };
+  const env = hostEnvironment(home);
   await page.exposeFunction('__bridgeRelay', (command: string, args: Record<string, unknown>) => {
     const html = String(args.html).replaceAll('size: A4', `size: ${paper}`);
     const started = Date.now();

@@ -33,9 +33,25 @@ export interface HostWorkspace {
   invoke(command: string, args: Record<string, unknown>): unknown;
 }
 
+// How long one print's browser may run in the host the tests start. The program's own 30 s is
+// a fault limit for a user's machine; two test runs on two cores have taken longer than that for
+// one print with nothing wrong, so the tests give a print most of the stall limit below.
+const printRunLimitMs = 4 * 60_000;
+
+// The environment of a qv-invoke run against the workspace under `home`.
+export function hostEnvironment(home: string): NodeJS.ProcessEnv {
+  return {
+    ...process.env,
+    HOME: home,
+    XDG_DATA_HOME: join(home, 'data'),
+    XDG_CACHE_HOME: join(home, 'cache'),
+    QV_PDF_RUN_TIME_LIMIT_MS: String(printRunLimitMs),
+  };
+}
+
 export function hostWorkspace(): HostWorkspace {
   const home = mkdtempSync(join(tmpdir(), 'qv-host-'));
-  const env = { ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data'), XDG_CACHE_HOME: join(home, 'cache') };
+  const env = hostEnvironment(home);
   return {
     env,
     work: { running: 0, ended: 0 },

@@ -5,7 +5,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
-import { hostWorkTestLimitMs } from './hostRelay';
+import { hostEnvironment, hostWorkTestLimitMs } from './hostRelay';
 import { harnessOrigin } from './origins';
 import { printToPdfInBackground } from './templatePrinting';
 import type { Resume } from '../../ui/src/records/document';
@@ -68,7 +68,7 @@ function withScratch<T>(run: (folder: string) => Promise<T>): Promise<T> {
 
 // The host's own PDF command (its headless browser), against a workspace of its own.
 function printThroughHost(html: string, folder: string): Promise<string> {
-  const env = { ...process.env, HOME: folder, XDG_DATA_HOME: join(folder, 'data'), XDG_CACHE_HOME: join(folder, 'cache') };
+  const env = hostEnvironment(folder);
   const pdf = join(folder, 'resume.pdf');
   return new Promise((done, fail) => {
     execFile(qvInvoke, ['generate_pdf_preview', JSON.stringify({ html })], { env, maxBuffer: 256 * 1024 * 1024 }, (error, stdout, stderr) => {

@@ -98,6 +98,11 @@ Result<PdfPreviewResult> print_preview(const std::string& html, const PreviewFil
   return PdfPreviewResult{size, std::move(bytes)};
 }
 
+PdfRunLimits run_limits_of(const platform::AppHandle& app) {
+  const PdfRunLimits* installed = platform::find_shared<PdfRunLimits>(app.state);
+  return installed != nullptr ? *installed : PdfRunLimits{};
+}
+
 }  // namespace
 
 void write_json(JsonWriter& out, const PdfPreviewResult& result) {
@@ -107,7 +112,7 @@ void write_json(JsonWriter& out, const PdfPreviewResult& result) {
 }
 
 Result<PdfPreviewResult> generate_pdf_preview(const std::string& html, platform::AppHandle& app) {
-  return generate_pdf_preview_within(html, app, PdfRunLimits{});
+  return generate_pdf_preview_within(html, app, run_limits_of(app));
 }
 
 Result<PdfPreviewResult> generate_pdf_preview_within(const std::string& html,
@@ -122,7 +127,7 @@ Result<PdfPreviewResult> generate_pdf_preview_within(const std::string& html,
 
 Result<ExportFileResult> write_pdf_export(const std::string& output_path, const std::string& html,
                                           platform::AppHandle& app) {
-  return write_pdf_export_within(output_path, html, app, PdfRunLimits{});
+  return write_pdf_export_within(output_path, html, app, run_limits_of(app));
 }
 
 Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,

@@ -24,13 +24,15 @@ struct PdfPreviewResult {
 // {"bytesWritten", "bytes"}: the PDF inline as an array of numbers, e.g. [37,80,68,70,45].
 void write_json(JsonWriter& out, const PdfPreviewResult& result);
 
+// The two commands print within the limits a run installed in its shared state (qv-invoke's
+// test setting does), or within the defaults.
 // Arguments: "html".
 Result<PdfPreviewResult> generate_pdf_preview(const std::string& html, platform::AppHandle& app);
 // Arguments: "outputPath", "html". The PDF extension is added or set on the path.
 Result<ExportFileResult> write_pdf_export(const std::string& output_path, const std::string& html,
                                           platform::AppHandle& app);
 
-// The same commands with other time limits than the defaults above use.
+// The same commands within the limits given.
 Result<PdfPreviewResult> generate_pdf_preview_within(const std::string& html,
                                                      platform::AppHandle& app,
                                                      const PdfRunLimits& limits);

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,9 +15,10 @@ struct Outcome {
   std::string output;
 };
 
-// Runs qv-invoke through the shell with both streams captured.
-Outcome run_qv_invoke(const std::string& arguments) {
-  const std::string command = std::string(QV_QV_INVOKE) + " " + arguments + " 2>&1";
+// Runs qv-invoke through the shell with both streams captured, `environment` (assignments) before
+// it.
+Outcome run_qv_invoke_with(const std::string& environment, const std::string& arguments) {
+  const std::string command = environment + " " + QV_QV_INVOKE + " " + arguments + " 2>&1";
   Outcome outcome{-1, {}};
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return outcome;
@@ -27,6 +30,8 @@ Outcome run_qv_invoke(const std::string& arguments) {
   outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return outcome;
 }
+
+Outcome run_qv_invoke(const std::string& arguments) { return run_qv_invoke_with("", arguments); }
 
 TEST(QvInvoke, PrintsTheAnswerOrTheFailureWithItsExitStatus) {
   const Outcome bootstrap = run_qv_invoke("get_bootstrap_context '{}'");
@@ -50,12 +55,13 @@ std::string whole_file(const char* path) {
   return bytes;
 }
 
-// The start-up and restore kill switches, the platform's test key and authority, and the lowered sleeps of
-// the background threads.
+// The start-up and restore kill switches, the platform's test key and authority, the lowered
+// sleeps of the background threads and the print's time limit.
 TEST(QvInvoke, OnlyTheRunnerCarriesTheTestHooks) {
   const char* variables[] = {"QV_STARTUP_RECOVERY_KILL_AFTER", "QV_RESTORE_KILL_AFTER",
                              "QV_MIGRATION_KILL_AFTER", "QV_CONFIG_PUBKEY",
-                             "QV_PLATFORM_CA_FILE", "QV_BACKGROUND_DELAYS_MS"};
+                             "QV_PLATFORM_CA_FILE", "QV_BACKGROUND_DELAYS_MS",
+                             "QV_PDF_RUN_TIME_LIMIT_MS"};
   const std::string runner = whole_file(QV_QV_INVOKE);
   for (const char* variable : variables) {
     EXPECT_NE(runner.find(variable), std::string::npos) << variable;
@@ -69,6 +75,39 @@ TEST(QvInvoke, OnlyTheRunnerCarriesTheTestHooks) {
 #else
   GTEST_SKIP() << "this build has no desktop program";
 #endif
+}
+
+// A browser that runs for five seconds and writes nothing is stopped at the limit the setting
+// gives (without it, the print waits the browser out and reports the missing file), and a
+// setting that is no time is refused before any command runs.
+TEST(QvInvoke, APrintTimeLimitSettingBoundsTheBrowsersRun) {
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("qv-invoke-print-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(scratch);
+  const std::filesystem::path browser = scratch / "slow-browser";
+  std::ofstream(browser) << "#!/bin/sh\nsleep 5\n";
+  std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+  const std::string environment = "XDG_CACHE_HOME='" + (scratch / "cache").string() +
+                                  "' TESSMIRE_DESKTOP_BROWSER_PATH='" + browser.string() + "' ";
+  const auto print_with_limit = [&](const std::string& limit) {
+    return run_qv_invoke_with(environment + "QV_PDF_RUN_TIME_LIMIT_MS=" + limit,
+                              "generate_pdf_preview '{\"html\":\"<p>cv</p>\"}'");
+  };
+
+  const Outcome bounded = print_with_limit("300");
+  EXPECT_EQ(bounded.status, 1);
+  EXPECT_EQ(bounded.output,
+            "pdf export timed out: browser did not exit within the timeout and no PDF was "
+            "produced\n");
+  for (const char* refused : {"0", "3s", "''", "-5"}) {
+    const Outcome outcome = print_with_limit(refused);
+    EXPECT_EQ(outcome.status, 2) << refused;
+    EXPECT_EQ(outcome.output,
+              "qv-invoke: QV_PDF_RUN_TIME_LIMIT_MS is not a whole number of milliseconds above "
+              "zero\n")
+        << refused;
+  }
+  std::filesystem::remove_all(scratch);
 }
 
 }  // namespace

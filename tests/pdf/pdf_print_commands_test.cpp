@@ -118,6 +118,22 @@ TEST_F(PdfPrintCommands, PreviewAnswersOrFailsExactlyAndLeavesNothingBehind) {
   }
 }
 
+// The commands' own defaults would wait out the browser's five seconds and then report the
+// missing file; limits a run installed end it as a timeout, for the preview and the export.
+TEST_F(PdfPrintCommands, BothCommandsPrintWithinTheLimitsTheRunInstalled) {
+  qv::platform::install_shared<qv::pdf::PdfRunLimits>(app.state) = kTestLimits;
+  const ScopedEnv browser = use_browser("sleep 5");
+  const std::string timed_out =
+      "pdf export timed out: browser did not exit within the timeout and no PDF was produced";
+  const auto preview = qv::pdf::generate_pdf_preview("<p>cv</p>", app);
+  ASSERT_FALSE(preview);
+  EXPECT_EQ(preview.error(), timed_out);
+  const auto exported =
+      qv::pdf::write_pdf_export((scratch.path() / "cv.pdf").string(), "<p>cv</p>", app);
+  ASSERT_FALSE(exported);
+  EXPECT_EQ(exported.error(), timed_out);
+}
+
 TEST_F(PdfPrintCommands, ASlowWriterIsWaitedForWhileItsFileKeepsGrowing) {
   // Pauses well below three poll intervals never look finished: the polls are slow enough that
   // a part written late by a starved process on a loaded machine still comes within them.
