@@ -4,13 +4,14 @@
 #include <poppler-global.h>
 #include <poppler-page.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <string_view>
+
+#include "pdf_reader/reason_cut.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void silence_poppler_messages() {
 
 int read_failed(std::string_view why, char* reason, size_t reason_size) {
   if (reason_size > 0) {
-    const size_t kept = std::min(why.size(), reason_size - 1);
+    const size_t kept = qv::pdf_reader::whole_characters_within(why, reason_size - 1);
     std::memcpy(reason, why.data(), kept);
     reason[kept] = '\0';
   }
