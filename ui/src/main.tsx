@@ -1,3 +1,5 @@
+// First of all: its evaluation sends the bootstrap read (see there).
+import './frame/startBootstrap';
 import { RouterProvider } from '@tanstack/react-router';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
