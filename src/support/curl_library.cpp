@@ -22,8 +22,8 @@ bool look_up(void* library, const char* name, Function& function, std::string& m
 Result<CurlLibrary> open_curl_library() {
   void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
-    return failure(std::string("the HTTP library ") + kLibraryName + " could not be loaded: " +
-                   dlerror());
+    return failure(std::string("the HTTP library ") + kLibraryName +
+                   " could not be loaded: " + dlerror());
   }
   CurlLibrary curl{};
   decltype(&curl_global_init) global_init = nullptr;

@@ -1,10 +1,7 @@
 #include "support/http_client.h"
 
-#include "support/curl_library.h"
-#include "support/https_or_loopback.h"
-
-#include <sys/socket.h>
 #include <fmt/format.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +9,9 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+
+#include "support/curl_library.h"
+#include "support/https_or_loopback.h"
 
 namespace qv::http {
 namespace {
@@ -186,7 +186,7 @@ Status configure_method(CURL* handle, const Request& request) {
   }
   // Every other request carries its body, even an empty one (as "Content-Length: 0").
   curl_api().easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
-                   static_cast<curl_off_t>(request.body.size()));
+                         static_cast<curl_off_t>(request.body.size()));
   curl_api().easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
   if (request.method != "POST") {
     curl_api().easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
@@ -223,7 +223,9 @@ CURLcode perform_watched(CURL* curl, const Request& request, Transfer& transfer)
   using std::chrono::milliseconds;
   constexpr milliseconds kLongestWait{100};
   std::unique_ptr<CURLM, MultiHandleDeleter> multi(curl_api().multi_init());
-  if (!multi || curl_api().multi_add_handle(multi.get(), curl) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+  if (!multi || curl_api().multi_add_handle(multi.get(), curl) != CURLM_OK) {
+    return CURLE_OUT_OF_MEMORY;
+  }
   transfer.last_arrival = std::chrono::steady_clock::now();
   CURLcode result = CURLE_OK;
   for (;;) {
@@ -315,15 +317,16 @@ std::expected<Response, TransportError> exchange(const Request& request) {
 
   if (request.connect_timeout) {
     curl_api().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(request.connect_timeout->count()));
+                           static_cast<long>(request.connect_timeout->count()));
   }
   if (request.total_timeout) {
-    curl_api().easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout->count()));
+    curl_api().easy_setopt(curl, CURLOPT_TIMEOUT_MS,
+                           static_cast<long>(request.total_timeout->count()));
   }
   if (request.stall_timeout) {
     curl_api().easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_api().easy_setopt(curl, CURLOPT_LOW_SPEED_TIME,
-                     static_cast<long>(request.stall_timeout->count()));
+                           static_cast<long>(request.stall_timeout->count()));
   }
   if (request.redirects == RedirectPolicy::follow) {
     curl_api().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -354,7 +357,8 @@ std::expected<Response, TransportError> exchange(const Request& request) {
   }
 
   const bool watched = request.should_stop || request.silence_timeout;
-  const CURLcode code = watched ? perform_watched(curl, request, transfer) : curl_api().easy_perform(curl);
+  const CURLcode code =
+      watched ? perform_watched(curl, request, transfer) : curl_api().easy_perform(curl);
   if (code != CURLE_OK || transfer.callback_failure || transfer.stopped) {
     TransportError error;
     error.stopped = transfer.stopped;
@@ -370,7 +374,8 @@ std::expected<Response, TransportError> exchange(const Request& request) {
       error.text = std::move(*transfer.address_refusal);
       error.address_refused = true;
     } else {
-      const std::string detail = error_detail[0] != '\0' ? error_detail : curl_api().easy_strerror(code);
+      const std::string detail =
+          error_detail[0] != '\0' ? error_detail : curl_api().easy_strerror(code);
       error.text = fmt::format("{} {} failed: {}", request.method, request.url, detail);
     }
     long os_error = 0;
