@@ -1,6 +1,5 @@
 #include "entitlement/signed_request.h"
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 #include <sodium.h>
 
@@ -13,12 +12,14 @@
 #include "entitlement/remote_endpoint.h"
 #include "support/ascii.h"
 #include "support/clock.h"
+#include "support/curl_library.h"
 
 namespace qv::entitlement {
 namespace {
 
+// Runs only on what the opened library made.
 struct UrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  void operator()(CURLU* url) const { (*http::curl_library())->url_cleanup(url); }
 };
 
 bool is_token_character(unsigned char c) {
@@ -38,11 +39,12 @@ Status check_header(const http::Header& header) {
 }
 
 Status check_url(const std::string& url) {
-  std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+  const http::CurlLibrary& curl = *QV_TRY(http::curl_library());
+  std::unique_ptr<CURLU, UrlDeleter> parsed(curl.url());
   if (!parsed) return failure("failed to parse URL");
-  if (const CURLUcode code = curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0);
+  if (const CURLUcode code = curl.url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0);
       code != CURLUE_OK) {
-    return failure(fmt::format("builder error: {}: {}", curl_url_strerror(code), url));
+    return failure(fmt::format("builder error: {}: {}", curl.url_strerror(code), url));
   }
   return {};
 }

@@ -1,5 +1,6 @@
 #include "skills/builtin_skills.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string>
@@ -227,10 +228,15 @@ Status seed_builtin_skills(platform::AppHandle& app) {
       {kJdAnalysis.id, &builtin_jd_analysis_skill},
       {kGenerateResume.id, &builtin_generate_resume_skill},
   }};
-  for (const auto& builtin : builtins) {
-    const auto stored = QV_TRY(read_skill_version(builtin.id, app));
-    if (stored && *stored == kBuiltinSkillVersion) continue;
-    const Skill definition = QV_TRY(builtin.build());
+  // One connection for the six reads: each opening of the workspace also checks its schema and
+  // writes its metadata, and this runs at every start.
+  std::array<std::string_view, builtins.size()> ids;
+  std::transform(builtins.begin(), builtins.end(), ids.begin(),
+                 [](const SeededBuiltin& builtin) { return std::string_view(builtin.id); });
+  const auto stored = QV_TRY(read_skill_versions(ids, app));
+  for (std::size_t index = 0; index < builtins.size(); ++index) {
+    if (stored[index] && *stored[index] == kBuiltinSkillVersion) continue;
+    const Skill definition = QV_TRY(builtins[index].build());
     QV_TRY_STATUS(save_skill(definition, app));
   }
   return {};

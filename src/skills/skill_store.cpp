@@ -114,22 +114,30 @@ Result<bool> delete_skill(const std::string& skill_id, platform::AppHandle& app)
   return sqlite3_changes(connection.get()) > 0;
 }
 
-Result<std::optional<std::string>> read_skill_version(std::string_view skill_id,
-                                                      platform::AppHandle& app) {
+Result<std::vector<std::optional<std::string>>> read_skill_versions(
+    std::span<const std::string_view> skill_ids, platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
-  const std::string read_failure =
-      "failed to read skill version for " + std::string(skill_id) + ": ";
   auto statement = storage::prepare(connection.get(), "SELECT version FROM skills WHERE id = ?1");
-  if (!statement) return failure(read_failure + statement.error());
-  if (auto bound = bind_values(statement->get(), {skill_id}); !bound) {
-    return failure(read_failure + bound.error());
+  std::vector<std::optional<std::string>> versions;
+  for (const std::string_view skill_id : skill_ids) {
+    const std::string read_failure =
+        "failed to read skill version for " + std::string(skill_id) + ": ";
+    if (!statement) return failure(read_failure + statement.error());
+    sqlite3_reset(statement->get());
+    if (auto bound = bind_values(statement->get(), {skill_id}); !bound) {
+      return failure(read_failure + bound.error());
+    }
+    auto has_row = storage::step(statement->get());
+    if (!has_row) return failure(read_failure + has_row.error());
+    if (!*has_row) {
+      versions.emplace_back();
+      continue;
+    }
+    auto version = storage::column_text(statement->get(), 0);
+    if (!version) return failure(read_failure + version.error());
+    versions.emplace_back(std::move(*version));
   }
-  auto has_row = storage::step(statement->get());
-  if (!has_row) return failure(read_failure + has_row.error());
-  if (!*has_row) return std::optional<std::string>();
-  auto version = storage::column_text(statement->get(), 0);
-  if (!version) return failure(read_failure + version.error());
-  return std::optional<std::string>(std::move(*version));
+  return versions;
 }
 
 }  // namespace qv::skills

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,9 @@ Result<Skill> save_skill(const Skill& skill, platform::AppHandle& app);
 // Whether a row was deleted. Built-in skills may be deleted too; the next start seeds them again.
 Result<bool> delete_skill(const std::string& skill_id, platform::AppHandle& app);
 
-// The stored version of the skill with exactly this id (not trimmed), or nothing.
-Result<std::optional<std::string>> read_skill_version(std::string_view skill_id,
-                                                      platform::AppHandle& app);
+// The stored version of each skill with exactly these ids (not trimmed), in their order, or
+// nothing for a skill that is not stored; all read through one connection.
+Result<std::vector<std::optional<std::string>>> read_skill_versions(
+    std::span<const std::string_view> skill_ids, platform::AppHandle& app);
 
 }  // namespace qv::skills

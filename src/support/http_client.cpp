@@ -1,10 +1,7 @@
 #include "support/http_client.h"
 
-#include "support/https_or_loopback.h"
-
-#include <curl/curl.h>
-#include <sys/socket.h>
 #include <fmt/format.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,7 +9,9 @@
 #include <chrono>
 #include <exception>
 #include <memory>
-#include <mutex>
+
+#include "support/curl_library.h"
+#include "support/https_or_loopback.h"
 
 namespace qv::http {
 namespace {
@@ -38,13 +37,11 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-void initialise_curl_once() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// Everything below runs after `exchange` has opened the library.
+const CurlLibrary& curl_api() { return **curl_library(); }
 
 struct CurlHandleDeleter {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+  void operator()(CURL* handle) const { curl_api().easy_cleanup(handle); }
 };
 using CurlHandle = std::unique_ptr<CURL, CurlHandleDeleter>;
 
@@ -53,10 +50,10 @@ class HeaderList {
   HeaderList() = default;
   HeaderList(const HeaderList&) = delete;
   HeaderList& operator=(const HeaderList&) = delete;
-  ~HeaderList() { curl_slist_free_all(list_); }
+  ~HeaderList() { curl_api().slist_free_all(list_); }
 
   Status append(const std::string& line) {
-    curl_slist* extended = curl_slist_append(list_, line.c_str());
+    curl_slist* extended = curl_api().slist_append(list_, line.c_str());
     if (extended == nullptr) return failure("failed to build the HTTP request headers");
     list_ = extended;
     return {};
@@ -88,7 +85,7 @@ struct Transfer {
   Status deliver_head() {
     head_delivered = true;
     long status = 0;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    curl_api().easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     response.status = static_cast<int>(status);
     if (!request->on_response_head) return {};
     return request->on_response_head(ResponseHead{response.status, response.headers});
@@ -107,7 +104,7 @@ std::size_t on_header_line(char* data, std::size_t size, std::size_t count, void
   }
   if (trim(line).empty()) {
     long status = 0;
-    curl_easy_getinfo(transfer->handle, CURLINFO_RESPONSE_CODE, &status);
+    curl_api().easy_getinfo(transfer->handle, CURLINFO_RESPONSE_CODE, &status);
     transfer->head_complete = status >= 200;
     // A streamed answer's reader learns of it before the first byte of its body, which may be
     // long in coming; only a redirect that may still be followed waits for the final head.
@@ -180,19 +177,19 @@ Status configure_method(CURL* handle, const Request& request) {
   if (request.method.empty()) return failure("HTTP request has no method");
   const bool has_body = !request.body.empty();
   if (request.method == "GET" && !has_body) {
-    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    curl_api().easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     return {};
   }
   if (request.method == "HEAD" && !has_body) {
-    curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+    curl_api().easy_setopt(handle, CURLOPT_NOBODY, 1L);
     return {};
   }
   // Every other request carries its body, even an empty one (as "Content-Length: 0").
-  curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
-                   static_cast<curl_off_t>(request.body.size()));
-  curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
+  curl_api().easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request.body.size()));
+  curl_api().easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
   if (request.method != "POST") {
-    curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    curl_api().easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   }
   return {};
 }
@@ -216,7 +213,7 @@ Status list_headers(const Request& request, HeaderList& headers) {
 }
 
 struct MultiHandleDeleter {
-  void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
+  void operator()(CURLM* handle) const { curl_api().multi_cleanup(handle); }
 };
 
 // Runs the transfer on a multi handle of its own, so that the caller's stop and the silence
@@ -225,19 +222,21 @@ struct MultiHandleDeleter {
 CURLcode perform_watched(CURL* curl, const Request& request, Transfer& transfer) {
   using std::chrono::milliseconds;
   constexpr milliseconds kLongestWait{100};
-  std::unique_ptr<CURLM, MultiHandleDeleter> multi(curl_multi_init());
-  if (!multi || curl_multi_add_handle(multi.get(), curl) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+  std::unique_ptr<CURLM, MultiHandleDeleter> multi(curl_api().multi_init());
+  if (!multi || curl_api().multi_add_handle(multi.get(), curl) != CURLM_OK) {
+    return CURLE_OUT_OF_MEMORY;
+  }
   transfer.last_arrival = std::chrono::steady_clock::now();
   CURLcode result = CURLE_OK;
   for (;;) {
     int running = 0;
-    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+    if (curl_api().multi_perform(multi.get(), &running) != CURLM_OK) {
       result = CURLE_RECV_ERROR;
       break;
     }
     if (running == 0) {
       int left = 0;
-      while (CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
+      while (CURLMsg* message = curl_api().multi_info_read(multi.get(), &left)) {
         if (message->msg == CURLMSG_DONE) result = message->data.result;
       }
       break;
@@ -258,17 +257,17 @@ CURLcode perform_watched(CURL* curl, const Request& request, Transfer& transfer)
       }
       wait = std::clamp(*request.silence_timeout - quiet, milliseconds(1), kLongestWait);
     }
-    curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(wait.count()), nullptr);
+    curl_api().multi_poll(multi.get(), nullptr, 0, static_cast<int>(wait.count()), nullptr);
   }
-  curl_multi_remove_handle(multi.get(), curl);
+  curl_api().multi_remove_handle(multi.get(), curl);
   return result;
 }
 
 bool connection_was_set_up(CURL* handle, const std::string& url) {
   curl_off_t connected = 0;
   curl_off_t secured = 0;
-  curl_easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connected);
-  curl_easy_getinfo(handle, CURLINFO_APPCONNECT_TIME_T, &secured);
+  curl_api().easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connected);
+  curl_api().easy_getinfo(handle, CURLINFO_APPCONNECT_TIME_T, &secured);
   const bool tls = url.size() >= 8 && same_name(std::string_view(url).substr(0, 8), "https://");
   return connected > 0 && (!tls || secured > 0);
 }
@@ -284,8 +283,10 @@ std::optional<std::string> Response::header(std::string_view name) const {
 }
 
 std::expected<Response, TransportError> exchange(const Request& request) {
-  initialise_curl_once();
-  CurlHandle handle(curl_easy_init());
+  if (const auto library = curl_library(); !library) {
+    return std::unexpected(TransportError{.text = library.error()});
+  }
+  CurlHandle handle(curl_api().easy_init());
   if (!handle) return std::unexpected(TransportError{.text = "failed to create an HTTP handle"});
   CURL* curl = handle.get();
 
@@ -294,17 +295,17 @@ std::expected<Response, TransportError> exchange(const Request& request) {
   transfer.request = &request;
   char error_detail[CURL_ERROR_SIZE] = {};
 
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_detail);
+  curl_api().easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_api().easy_setopt(curl, CURLOPT_ERRORBUFFER, error_detail);
   // Worker threads must not get SIGALRM from name resolution time-outs.
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header_line);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body_data);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  curl_api().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_api().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_api().easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_api().easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+  curl_api().easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header_line);
+  curl_api().easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+  curl_api().easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body_data);
+  curl_api().easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   if (Status method = configure_method(curl, request); !method) {
     return std::unexpected(TransportError{.text = std::move(method).error()});
   }
@@ -312,50 +313,52 @@ std::expected<Response, TransportError> exchange(const Request& request) {
   if (Status listed = list_headers(request, headers); !listed) {
     return std::unexpected(TransportError{.text = std::move(listed).error()});
   }
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+  curl_api().easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
 
   if (request.connect_timeout) {
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(request.connect_timeout->count()));
+    curl_api().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                           static_cast<long>(request.connect_timeout->count()));
   }
   if (request.total_timeout) {
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout->count()));
+    curl_api().easy_setopt(curl, CURLOPT_TIMEOUT_MS,
+                           static_cast<long>(request.total_timeout->count()));
   }
   if (request.stall_timeout) {
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME,
-                     static_cast<long>(request.stall_timeout->count()));
+    curl_api().easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_api().easy_setopt(curl, CURLOPT_LOW_SPEED_TIME,
+                           static_cast<long>(request.stall_timeout->count()));
   }
   if (request.redirects == RedirectPolicy::follow) {
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(request.max_redirects));
+    curl_api().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_api().easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(request.max_redirects));
   }
   if (request.basic_auth) {
-    curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-    curl_easy_setopt(curl, CURLOPT_USERNAME, request.basic_auth->user.c_str());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, request.basic_auth->password.c_str());
+    curl_api().easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    curl_api().easy_setopt(curl, CURLOPT_USERNAME, request.basic_auth->user.c_str());
+    curl_api().easy_setopt(curl, CURLOPT_PASSWORD, request.basic_auth->password.c_str());
   }
   if (!request.ca_file.empty()) {
-    curl_easy_setopt(curl, CURLOPT_CAINFO, request.ca_file.c_str());
+    curl_api().easy_setopt(curl, CURLOPT_CAINFO, request.ca_file.c_str());
   }
   // The empty proxy name switches proxies off, those of the environment included.
   if (!request.use_proxies || (request.carries_secret && !is_remote_https(request.url))) {
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_api().easy_setopt(curl, CURLOPT_PROXY, "");
   } else if (request.carries_secret) {
-    curl_easy_setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
+    curl_api().easy_setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
   }
   if (request.check_address) {
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, open_checked_socket);
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &transfer);
+    curl_api().easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, open_checked_socket);
+    curl_api().easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &transfer);
   }
 
   if (request.fresh_connection) {
-    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+    curl_api().easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+    curl_api().easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
   }
 
   const bool watched = request.should_stop || request.silence_timeout;
-  const CURLcode code = watched ? perform_watched(curl, request, transfer) : curl_easy_perform(curl);
+  const CURLcode code =
+      watched ? perform_watched(curl, request, transfer) : curl_api().easy_perform(curl);
   if (code != CURLE_OK || transfer.callback_failure || transfer.stopped) {
     TransportError error;
     error.stopped = transfer.stopped;
@@ -371,11 +374,12 @@ std::expected<Response, TransportError> exchange(const Request& request) {
       error.text = std::move(*transfer.address_refusal);
       error.address_refused = true;
     } else {
-      const std::string detail = error_detail[0] != '\0' ? error_detail : curl_easy_strerror(code);
+      const std::string detail =
+          error_detail[0] != '\0' ? error_detail : curl_api().easy_strerror(code);
       error.text = fmt::format("{} {} failed: {}", request.method, request.url, detail);
     }
     long os_error = 0;
-    curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &os_error);
+    curl_api().easy_getinfo(curl, CURLINFO_OS_ERRNO, &os_error);
     error.os_error = static_cast<int>(os_error);
     error.timed_out = transfer.silent || (!transfer.stopped && (code == CURLE_OPERATION_TIMEDOUT ||
                                                                error.os_error == ETIMEDOUT));
@@ -383,7 +387,7 @@ std::expected<Response, TransportError> exchange(const Request& request) {
       error.head = ResponseHead{transfer.response.status, transfer.response.headers};
       if (error.head->status == 0) {
         long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        curl_api().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         error.head->status = static_cast<int>(status);
       }
     } else if (!transfer.callback_failure && !transfer.stopped) {

@@ -1,3 +1,5 @@
+// First of all: its evaluation sends the bootstrap read (see there).
+import './frame/startBootstrap';
 import { RouterProvider } from '@tanstack/react-router';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
@@ -7,9 +9,10 @@ import { initStartTexts } from './i18n/pageTexts';
 import './index.css';
 
 initStartTexts();
-// The desktop window opens the page document by its file name; the routes start at "/".
+// The desktop window opens the page document by its file name. It starts on the dashboard,
+// where "/" leads too, without the router's extra round of loading for that redirect.
 if (window.location.pathname === '/index.html') {
-  window.history.replaceState(window.history.state, '', `/${window.location.search}${window.location.hash}`);
+  window.history.replaceState(window.history.state, '', `/dashboard${window.location.search}${window.location.hash}`);
 }
 const router = createAppRouter();
 

@@ -1,12 +1,13 @@
 // The route tree: the root route is the frame, every view is one of its children. It is the one
 // module that imports the pages; they read its parameters and data by route id (routeApi.ts).
 import { createRootRoute, createRoute, createRouter, lazyRouteComponent, redirect } from '@tanstack/react-router';
-import { getBootstrapContext, listDocuments } from '../desktop/client';
+import { listDocuments } from '../desktop/client';
 import { loadScreenTexts } from '../i18n/pageTexts';
 import { errorText } from '../lib/errorText';
 import { DashboardPage } from '../views/dashboard/DashboardPage';
 import { AppFrame } from './AppFrame';
 import { RouteErrorView } from './RouteErrorView';
+import { loadBootstrapContext } from './startBootstrap';
 
 // Each view but the start page is loaded when it is first opened, so the dashboard starts with
 // only what it draws.
@@ -20,7 +21,7 @@ const JobsPage = lazyRouteComponent(() => import('../jobs/views/JobsPage'), 'Job
 const BatchGeneratePage = lazyRouteComponent(() => import('../views/batch/BatchGeneratePage'), 'BatchGeneratePage');
 
 const rootRoute = createRootRoute({
-  loader: () => getBootstrapContext(),
+  loader: () => loadBootstrapContext(),
   component: AppFrame,
 });
 
