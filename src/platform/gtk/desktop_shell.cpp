@@ -45,11 +45,8 @@ int run_desktop_shell() {
     return {};
   };
   install_close_to_tray(shell, app::read_minimize_to_tray);
-  // The load only starts the web view's processes; the page's requests and its commands are
-  // served by the main loop, which runs after set-up. So set-up still ends before any command is
-  // served, and it runs while those processes start instead of before them.
-  shell.load_interface();
   app::setup_shell(shell.app_handle(), hooks);
+  shell.load_interface();
   if (shell.run()) {
     // The same executable, started fresh: set-up and all.
     fail_to_run(platform::reexecute_self().error());
