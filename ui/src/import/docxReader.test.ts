@@ -1,6 +1,8 @@
 import JSZip from 'jszip';
 import { describe, expect, it } from 'vitest';
+import { DOCX_BODY_LIMIT, DOCX_UNPACKED_LIMIT } from './docxPackage';
 import { docxParagraphsToMarkdown, findDocxPortraits, readDocxParagraphs } from './docxReader';
+import { FileReadError, fileReadText, type FileReadProblem } from './fileReadErrors';
 
 const W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"';
 
@@ -168,5 +170,86 @@ describe('the photo finder', () => {
 
   it('offers nothing when the only picture is landscape', async () => {
     expect(await findDocxPortraits(await withPictures(['word/media/landscape.JPEG']), 3, measure)).toEqual([]);
+  });
+});
+
+// A resume as Word lays it out with text boxes: each box is stored twice, as the shape
+// (mc:Choice) and as its older picture (mc:Fallback), inside an anchor paragraph of its own.
+const MC = 'xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" xmlns:v="urn:schemas-microsoft-com:vml"';
+const run = (inner: string) => `<w:r>${inner}</w:r>`;
+const para = (...runs: string[]) => `<w:p>${runs.join('')}</w:p>`;
+const textRun = (text: string) => run(`<w:t xml:space="preserve">${text}</w:t>`);
+const box = (...lines: string[]) => {
+  const content = `<w:txbxContent>${lines.map((line) => para(textRun(line))).join('')}</w:txbxContent>`;
+  return run(
+    `<mc:AlternateContent><mc:Choice Requires="wps"><w:drawing><wps:wsp><wps:txbx>${content}</wps:txbx></wps:wsp></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape><v:textbox>${content}</v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent>`,
+  );
+};
+
+async function laidOutDocx(body: string): Promise<Uint8Array> {
+  const zip = new JSZip();
+  zip.file('word/document.xml', `<?xml version="1.0"?><w:document ${W} ${MC}><w:body>${body}</w:body></w:document>`);
+  return zip.generateAsync({ type: 'uint8array' });
+}
+
+const linesOf = async (body: string) => docxParagraphsToMarkdown(await readDocxParagraphs(await laidOutDocx(body))).split('\n');
+
+describe('what people lay out in Word', () => {
+  it('reads each text box once, as paragraphs of its own, in reading order', async () => {
+    const onlyFallback = run(`<mc:AlternateContent><mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent>${para(textRun('邮箱：li@example.com'))}</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent>`);
+    expect(await linesOf([para(textRun('李明')), para(box('求职意向：后端开发', '电话：13800000000')), para(textRun('工作经历'), box('2020-2024 某科技公司')), para(onlyFallback), para(textRun('教育背景'))].join(''))).toEqual([
+      '李明',
+      '求职意向：后端开发',
+      '电话：13800000000',
+      '工作经历',
+      '2020-2024 某科技公司',
+      '邮箱：li@example.com',
+      '教育背景',
+    ]);
+  });
+
+  it('reads tabs and breaks inside runs as whitespace, and tab stops as nothing', async () => {
+    const tabStops = '<w:pPr><w:tabs><w:tab w:val="left" w:pos="4200"/></w:tabs></w:pPr>';
+    const paragraphs = await readDocxParagraphs(await laidOutDocx(`<w:p>${tabStops}${run('<w:t>PHP(Advanced)</w:t><w:tab/><w:t>Golang(Advanced)</w:t>')}</w:p>${para(run('<w:t>第一行</w:t><w:br/><w:t>第二行</w:t><w:cr/><w:t>第三行</w:t>'))}`));
+    expect(paragraphs.map((paragraph) => paragraph.text)).toEqual(['PHP(Advanced)\tGolang(Advanced)', '第一行\n第二行\n第三行']);
+  });
+
+  it('reads a table nested in a cell, and a text box in a cell, once on the row', async () => {
+    const cell = (...content: string[]) => `<w:tc><w:tcPr/>${content.join('')}</w:tc>`;
+    const nested = `<w:tbl><w:tr>${cell(para(textRun('Go')))}${cell(para(textRun('SQL')))}</w:tr></w:tbl>`;
+    expect(await linesOf(`<w:tbl><w:tr>${cell(para(textRun('技能')))}${cell(nested, para(box('熟练')))}</w:tr></w:tbl>`)).toEqual(['技能 | Go | SQL 熟练']);
+  });
+});
+
+// The 4-byte stated uncompressed size of a zip's entries in its central directory.
+function stateSizes(bytes: Uint8Array, size: number): Uint8Array {
+  const patched = bytes.slice();
+  const view = new DataView(patched.buffer);
+  for (let offset = 0; offset + 46 <= patched.length; offset += 1) if (view.getUint32(offset, true) === 0x02014b50) view.setUint32(offset + 24, size, true);
+  return patched;
+}
+
+describe('Word files that are not what they seem', () => {
+  it.each([
+    ['a PDF renamed .docx', new TextEncoder().encode('%PDF-1.7\n1 0 obj\n<<>>\nendobj\n'), 'notWord'],
+    ['a password-protected Word file', Uint8Array.of(0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1, 0, 0, 0, 0), 'lockedWord'],
+    ['a damaged zip', new TextEncoder().encode('PK\u0003\u0004 and nothing else'), 'notWord'],
+  ])('refuses %s in the user’s words', async (_, bytes, problem) => {
+    const refusal = await readDocxParagraphs(bytes).catch((error: unknown) => error);
+    expect(refusal).toBeInstanceOf(FileReadError);
+    expect(refusal).toMatchObject({ problem, message: fileReadText(problem as FileReadProblem, 'zh') });
+    expect(fileReadText(problem as FileReadProblem, 'en')).not.toMatch(/zip|central directory|password given/i);
+  });
+
+  it('refuses a package whose parts state more than the limit, before inflating them', async () => {
+    const small = await docx([body('正文')]);
+    await expect(readDocxParagraphs(stateSizes(small, DOCX_UNPACKED_LIMIT + 1))).rejects.toMatchObject({ problem: 'unpackTooLarge' });
+  });
+
+  it('stops inflating a body that unpacks beyond the limit whatever its entry states', async () => {
+    const zip = new JSZip();
+    zip.file('word/document.xml', `<w:document ${W}><w:body><w:p><w:r><w:t>${'0'.repeat(DOCX_BODY_LIMIT + 1024)}</w:t></w:r></w:p></w:body></w:document>`);
+    const bomb = stateSizes(await zip.generateAsync({ type: 'uint8array', compression: 'DEFLATE', compressionOptions: { level: 1 } }), 1000);
+    await expect(readDocxParagraphs(bomb)).rejects.toMatchObject({ problem: 'unpackTooLarge', message: fileReadText('unpackTooLarge', 'zh') });
   });
 });

@@ -1,8 +1,11 @@
 // Reading a Word (.docx) file in the page: its paragraphs with how bold and how large they are,
 // the heading level their style gives, their list marks, and its tables a row to a line, turned
 // into Markdown (styled headings, "- " bullets, and short, bold or large lines as headings) so
-// that the model sees the resume's structure; and the portrait photos among its pictures. The zip
-// library is loaded on first use only.
+// that the model sees the resume's structure; and the portrait photos among its pictures. The package
+// is unpacked away from the page's thread and within bounds (docxPackage).
+import { DOCX_BODY_PATH } from './docxPackage';
+import { unpackDocxAside } from './docxUnpacking';
+import { readFileAsDataUrl } from './fileReading';
 import { childNamed, headingLevelOf, listMarkOf, numberingOf, readDocxStructure, type DocxStructure, type ListMark } from './docxStructure';
 
 export interface DocxParagraph {
@@ -24,13 +27,6 @@ export interface DocxPortrait {
   height: number;
 }
 
-type Zip = import('jszip');
-
-async function openZip(bytes: ArrayBuffer | Uint8Array): Promise<Zip> {
-  const { default: JSZip } = await import('jszip');
-  return JSZip.loadAsync(bytes);
-}
-
 const BOLD_ON = new Set([null, '', '1', 'true']);
 
 interface RunText {
@@ -38,32 +34,74 @@ interface RunText {
   text: string;
 }
 
-// One pass over a paragraph's elements: its text is every w:t in it, and every run it holds
-// (w:r) collects the w:t inside that run. Walking the tree once is much faster than asking each
-// element for its descendants on a large document.
-function collectTexts(element: Element, paragraph: { text: string }, openRuns: RunText[], runs: RunText[]): void {
+interface ParagraphWalk {
+  text: string;
+  runs: RunText[];
+  // Text boxes anchored in the paragraph: read afterwards as paragraphs of their own.
+  boxes: Element[];
+}
+
+// Word stores a drawing twice, as the shape (mc:Choice) and as an older picture of it
+// (mc:Fallback); reading both would give a text box's text twice.
+function chosenBranch(alternate: Element): Element | undefined {
+  return childNamed(alternate, 'mc:Choice') ?? childNamed(alternate, 'mc:Fallback');
+}
+
+function addText(walk: ParagraphWalk, openRuns: RunText[], text: string): void {
+  walk.text += text;
+  for (const run of openRuns) run.text += text;
+}
+
+// One pass over a paragraph's elements: its text is every w:t in it, tabs and breaks as
+// whitespace, and every run it holds (w:r) collects the text inside that run. Walking the tree
+// once is much faster than asking each element for its descendants on a large document.
+function walkParagraph(element: Element, walk: ParagraphWalk, openRuns: RunText[]): void {
   for (let child = element.firstElementChild; child; child = child.nextElementSibling) {
-    const name = child.tagName;
-    if (name === 'w:t') {
-      const text = child.textContent ?? '';
-      paragraph.text += text;
-      for (const run of openRuns) run.text += text;
-    } else if (name === 'w:r') {
-      const run = { element: child, text: '' };
-      runs.push(run);
-      collectTexts(child, paragraph, [...openRuns, run], runs);
-    } else if (child.firstElementChild) {
-      collectTexts(child, paragraph, openRuns, runs);
+    switch (child.tagName) {
+      case 'w:t':
+        addText(walk, openRuns, child.textContent ?? '');
+        break;
+      case 'w:tab':
+      case 'w:ptab':
+        addText(walk, openRuns, '\t');
+        break;
+      case 'w:br':
+      case 'w:cr':
+        addText(walk, openRuns, '\n');
+        break;
+      case 'w:r': {
+        const run = { element: child, text: '' };
+        walk.runs.push(run);
+        walkParagraph(child, walk, [...openRuns, run]);
+        break;
+      }
+      // Properties hold tab stops (w:tabs/w:tab), not text.
+      case 'w:pPr':
+      case 'w:rPr':
+        break;
+      case 'mc:AlternateContent': {
+        const branch = chosenBranch(child);
+        if (branch) walkParagraph(branch, walk, openRuns);
+        break;
+      }
+      case 'w:txbxContent':
+        walk.boxes.push(child);
+        break;
+      default:
+        if (child.firstElementChild) walkParagraph(child, walk, openRuns);
     }
   }
 }
 
-function readParagraph(element: Element, structure: DocxStructure): DocxParagraph | null {
-  const collected = { text: '' };
-  const runs: RunText[] = [];
-  collectTexts(element, collected, [], runs);
-  const text = collected.text.trim();
-  if (text === '') return null;
+function readParagraph(element: Element, structure: DocxStructure, into: DocxParagraph[]): void {
+  const walk: ParagraphWalk = { text: '', runs: [], boxes: [] };
+  walkParagraph(element, walk, []);
+  const text = walk.text.trim();
+  if (text !== '') into.push(describeParagraph(element, text, walk.runs, structure));
+  for (const box of walk.boxes) readBlocks(box, structure, into);
+}
+
+function describeParagraph(element: Element, text: string, runs: RunText[], structure: DocxStructure): DocxParagraph {
   const properties = childNamed(element, 'w:pPr');
   const styleElement = properties && childNamed(properties, 'w:pStyle');
   const styleId = styleElement ? styleElement.getAttribute('w:val') : null;
@@ -94,63 +132,68 @@ function readParagraph(element: Element, structure: DocxStructure): DocxParagrap
 
 const CELL_SEPARATOR = ' | ';
 
-function cellText(cell: Element): string {
-  return Array.from(cell.getElementsByTagName('w:p'))
-    .map((paragraph) => {
-      const collected = { text: '' };
-      collectTexts(paragraph, collected, [], []);
-      return collected.text.trim();
-    })
-    .filter((text) => text !== '')
-    .join(' ');
+// A cell's paragraphs (and tables nested in it) on one line.
+function cellText(cell: Element, structure: DocxStructure): string {
+  const blocks: DocxParagraph[] = [];
+  readBlocks(cell, structure, blocks);
+  return blocks.map((block) => block.text.replace(/\s*\n\s*/g, ' ')).join(' ');
 }
 
-function readTableRows(table: Element, into: DocxParagraph[]): void {
+function readTableRows(table: Element, structure: DocxStructure, into: DocxParagraph[]): void {
   for (let row = table.firstElementChild; row; row = row.nextElementSibling) {
     if (row.tagName !== 'w:tr') continue;
     const cells: string[] = [];
-    for (let cell = row.firstElementChild; cell; cell = cell.nextElementSibling) if (cell.tagName === 'w:tc') cells.push(cellText(cell));
+    for (let cell = row.firstElementChild; cell; cell = cell.nextElementSibling) if (cell.tagName === 'w:tc') cells.push(cellText(cell, structure));
     const text = cells.filter((cell) => cell !== '').join(CELL_SEPARATOR);
     if (text !== '') into.push({ text, bold: false, fontSize: 0, tableRow: true });
   }
 }
 
-// The body in reading order: every paragraph, those inside text boxes too, and each table a
-// row at a time (its cells' paragraphs are read as part of the row, not on their own).
+// The body in reading order: every paragraph, then the text boxes it anchors, and each table a
+// row at a time (its cells' paragraphs are read as part of the row, not on their own). Content
+// controls, tracked insertions and the like are looked into; properties are not.
 function readBlocks(container: Element, structure: DocxStructure, into: DocxParagraph[]): void {
   for (let child = container.firstElementChild; child; child = child.nextElementSibling) {
-    if (child.tagName === 'w:tbl') {
-      readTableRows(child, into);
-      continue;
+    switch (child.tagName) {
+      case 'w:tbl':
+        readTableRows(child, structure, into);
+        break;
+      case 'w:p':
+        readParagraph(child, structure, into);
+        break;
+      case 'mc:AlternateContent': {
+        const branch = chosenBranch(child);
+        if (branch) readBlocks(branch, structure, into);
+        break;
+      }
+      case 'w:sectPr':
+      case 'w:tblPr':
+      case 'w:tcPr':
+        break;
+      default:
+        if (child.firstElementChild) readBlocks(child, structure, into);
     }
-    if (child.tagName === 'w:p') {
-      const paragraph = readParagraph(child, structure);
-      if (paragraph) into.push(paragraph);
-    }
-    if (child.firstElementChild) readBlocks(child, structure, into);
   }
 }
 
-async function readPart(zip: Zip, path: string): Promise<Document | null> {
-  const entry = zip.file(path);
-  if (!entry) return null;
-  const xml = new DOMParser().parseFromString(new TextDecoder().decode(await entry.async('uint8array')), 'application/xml');
+// The page's own decoder is much faster on a large body than the zip library's string reading.
+function parsePart(bytes: Uint8Array | undefined): Document | null {
+  if (!bytes) return null;
+  const xml = new DOMParser().parseFromString(new TextDecoder().decode(bytes), 'application/xml');
   return xml.getElementsByTagName('parsererror').length > 0 ? null : xml;
 }
 
 export async function readDocxParagraphs(bytes: ArrayBuffer | Uint8Array): Promise<DocxParagraph[]> {
-  const zip = await openZip(bytes);
-  const entry = zip.file('word/document.xml');
-  if (!entry) throw new Error('这个 Word 文件里没有可读取的正文（word/document.xml）。请确认文件没有损坏。');
-  // The page's own decoder is much faster on a large body than the zip library's string reading.
-  const text = new TextDecoder().decode(await entry.async('uint8array'));
-  const xml = new DOMParser().parseFromString(text, 'application/xml');
-  if (xml.getElementsByTagName('parsererror').length > 0) throw new Error('Word 文件正文格式无法解析，请另存为 .docx 后重试。');
+  const parts = await unpackDocxAside(bytes, 'text');
+  const body = parts[DOCX_BODY_PATH];
+  if (!body) throw new Error('这个 Word 文件里没有可读取的正文（word/document.xml）。请确认文件没有损坏。');
+  const xml = parsePart(body);
+  if (!xml) throw new Error('Word 文件正文格式无法解析，请另存为 .docx 后重试。');
   // Styles and numbering only add structure: a file without them, or with a broken one, still reads.
-  const structure = readDocxStructure(await readPart(zip, 'word/styles.xml'), await readPart(zip, 'word/numbering.xml'));
+  const structure = readDocxStructure(parsePart(parts['word/styles.xml']), parsePart(parts['word/numbering.xml']));
   const paragraphs: DocxParagraph[] = [];
-  const body = xml.getElementsByTagName('w:body')[0];
-  if (body) readBlocks(body, structure, paragraphs);
+  const root = xml.getElementsByTagName('w:body')[0];
+  if (root) readBlocks(root, structure, paragraphs);
   return paragraphs;
 }
 
@@ -195,7 +238,6 @@ export function docxParagraphsToMarkdown(paragraphs: DocxParagraph[]): string {
 }
 
 const PICTURE_TYPES: Record<string, string> = { png: 'image/png', jpg: 'image/jpeg', jpeg: 'image/jpeg', webp: 'image/webp', gif: 'image/gif', bmp: 'image/bmp' };
-const PICTURE_PATH = /^word\/media\/.+\.(png|jpe?g|webp|gif|bmp)$/i;
 
 export type PictureMeasurer = (dataUrl: string) => Promise<{ width: number; height: number }>;
 
@@ -215,15 +257,14 @@ function isPortrait({ width, height }: { width: number; height: number }): boole
 }
 
 export async function findDocxPortraits(bytes: ArrayBuffer | Uint8Array, maximum = 3, measure: PictureMeasurer = measurePicture): Promise<DocxPortrait[]> {
-  const zip = await openZip(bytes);
-  const pictures = Object.values(zip.files).filter((entry) => !entry.dir && PICTURE_PATH.test(entry.name));
+  const pictures = await unpackDocxAside(bytes, 'pictures');
   const found: DocxPortrait[] = [];
-  for (const entry of pictures) {
+  for (const [path, picture] of Object.entries(pictures)) {
     try {
-      const ending = entry.name.slice(entry.name.lastIndexOf('.') + 1).toLowerCase();
-      const dataUrl = `data:${PICTURE_TYPES[ending] ?? 'image/png'};base64,${await entry.async('base64')}`;
+      const ending = path.slice(path.lastIndexOf('.') + 1).toLowerCase();
+      const dataUrl = await readFileAsDataUrl(new Blob([picture as BlobPart], { type: PICTURE_TYPES[ending] ?? 'image/png' }));
       const size = await measure(dataUrl);
-      if (isPortrait(size)) found.push({ path: entry.name, dataUrl, ...size });
+      if (isPortrait(size)) found.push({ path, dataUrl, ...size });
     } catch {
       // A picture that cannot be read or shown is simply not offered.
     }
