@@ -3,6 +3,8 @@
 // sends it. Both the resume import and the career profile import use them.
 import { runStoppablePromptStream, type AiStreamEvent, type RelayAiSettings } from '../desktop/aiStream';
 import type { LoadedPdf } from '../print/pageReading/loadPdf';
+import { hasPdfHeader } from '../print/pageReading/pdfBytes';
+import { FileReadError } from './fileReadErrors';
 import { readFileAsDataUrl } from './fileReading';
 import { throwIfCancelled } from './importErrors';
 import { parseModelJson } from './modelJson';
@@ -41,9 +43,23 @@ export function framedText(lead: string, text: string): string {
   return `${lead}\n\n---\n${text}\n---`;
 }
 
+// The PDF reader's refusals of a file that is no PDF or is locked speak of headers and
+// passwords the user never gave; they are worded here.
+async function openImportedPdf(bytes: Uint8Array, openPdf: PdfOpener): Promise<LoadedPdf> {
+  if (!hasPdfHeader(bytes)) throw new FileReadError('notPdf');
+  try {
+    return await openPdf(bytes);
+  } catch (failure) {
+    const name = failure instanceof Error ? failure.name : '';
+    if (name === 'PasswordException') throw new FileReadError('lockedPdf');
+    if (name === 'InvalidPDFException') throw new FileReadError('notPdf');
+    throw failure;
+  }
+}
+
 // The PDF's text, or one picture a page rendered one at a time; the document is closed at the end.
 export async function pdfModelRequest(bytes: Uint8Array, reading: PdfReading): Promise<ModelRequest> {
-  const pdf = await (reading.openPdf ?? defaultPdfOpener)(bytes);
+  const pdf = await openImportedPdf(bytes, reading.openPdf ?? defaultPdfOpener);
   try {
     const pages = pdf.pageCount;
     reading.report('extracting', 0, pages);

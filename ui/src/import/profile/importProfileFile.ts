@@ -3,7 +3,9 @@
 // candidates. Nothing is stored here: the page merges the result once the user confirms.
 import { getRelayAiSettings, type AiStreamEvent } from '../../desktop/aiStream';
 import { docxParagraphsToMarkdown, findDocxPortraits, readDocxParagraphs, type DocxPortrait } from '../docxReader';
+import { FileReadError } from '../fileReadErrors';
 import { readFileBytes } from '../fileReading';
+import { MAX_RESUME_FILE_BYTES } from '../importExportedResumeJson';
 import { framedText, pdfModelRequest, pictureModelRequest, requestResumeJson, type ModelRequest, type PdfOpener } from '../modelRequest';
 import { normalizeImportedResume, type NormalizedResume } from '../normalizeImportedResume';
 import { ensurePicturesMaySend, type UnmaskedPictureConsent } from '../pictureConsent';
@@ -49,6 +51,9 @@ export async function importProfileFile(file: File, onProgress: (progress: Profi
   const report = (stage: ProfileImportStage, completed: number, total: number, event?: AiStreamEvent) => onProgress({ stage, completed, total, fileName: file.name, ...(event ? { event } : {}) });
   const kind = profileFileKind(file.name);
   if (kind === 'unsupported') throw new Error('Only Word (.docx), PDF, PNG, JPG and WebP are supported.');
+  // The same bound as the resume import: a larger picture would be read for long seconds and go
+  // to the model as tens of millions of characters.
+  if (file.size > MAX_RESUME_FILE_BYTES) throw new FileReadError('fileTooLarge');
   let request: ModelRequest;
   let avatarCandidates: DocxPortrait[] = [];
   if (kind === 'docx') {

@@ -109,4 +109,22 @@ describe('importProfileFile', () => {
     await expect(importProfileFile(await wordFile([' ']), () => undefined)).rejects.toThrow('没有从 Word 文件里读到文字内容，可能是纯图片简历。');
     expect(fake.calls.some((call) => call.command === 'start_ai_prompt_stream')).toBe(false);
   });
+
+  it.each(['photo.png', 'cv.pdf', 'cv.docx'])('refuses a %s over 10MB before reading it or asking the model', async (name) => {
+    const fake = host('{}');
+    const large = new File([new Uint8Array(10 * 1024 * 1024 + 1)], name);
+    await expect(importProfileFile(large, () => undefined)).rejects.toMatchObject({ problem: 'fileTooLarge', message: '文件过大。最大支持 10MB。' });
+    expect(fake.calls.some((call) => call.command === 'start_ai_prompt_stream')).toBe(false);
+  });
+
+  it.each([
+    ['a Word file renamed .pdf', 'cv.pdf', 'PK\u0003\u0004', 'notPdf'],
+    ['a locked PDF', 'locked.pdf', '%PDF-1.7', 'lockedPdf'],
+  ])('words the refusal of %s', async (_, name, content, problem) => {
+    host('{}');
+    const locked = async () => {
+      throw Object.assign(new Error('No password given'), { name: 'PasswordException' });
+    };
+    await expect(importProfileFile(new File([content], name), () => undefined, { openPdf: locked })).rejects.toMatchObject({ problem });
+  });
 });
