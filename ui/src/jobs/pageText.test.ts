@@ -17,6 +17,10 @@ function refusal(fields: Partial<FetchedPage>): JdFetchError {
 }
 
 describe('htmlToLines and decodeBasicEntities', () => {
+  it('keeps a "<" that opens no tag as text', () => {
+    expect(htmlToLines('<p>薪资 <5k 不谈，要求 3‹年限<5 的候选人</p><p>a < b, c<>d, e</x></p>')).toEqual(['薪资 <5k 不谈，要求 3‹年限<5 的候选人', 'a < b, c<>d, e']);
+  });
+
   it('drops removed elements, comments and tags, and breaks lines at blocks', () => {
     const lines = htmlToLines('<header>头部</header><!-- <p>注释</p> --><style>p{}</style><div>甲<b>乙</b>\u3000\t丙</div><br/><template>模板</template>尾<script>未闭合');
     expect(lines).toEqual(['头部', '甲 乙 丙', '尾 未闭合']);
@@ -85,6 +89,18 @@ describe('judgeFetchedPage', () => {
     expect(judgeFetchedPage(page({ body: html(`<div class="job-desc">${duties}</div><ul><li><a href="/2">该职位已关闭</a></li></ul>`) }), testSites).text).toContain('参与业务分析');
     expect(refusal({ body: html(`<div class="job-desc">${duties}<p>该职位已暂停招聘</p></div>${sidebar}`) }).message).toBe('这个岗位已经停止招聘或下架了，请打开原链接确认。');
     expect(refusal({ body: html(duties, '数据分析师（已停止招聘）') }).message).toBe('这个岗位已经停止招聘或下架了，请打开原链接确认。');
+  });
+
+  it.each([
+    ['a related-jobs list outside any container', `${duties}<div class="related"><div>前端工程师（已停止招聘）</div><div>测试工程师 (职位已关闭) 10-15K</div></div>`, false],
+    ['a status in a list item of the container', `<div class="job-desc">${duties}<ul><li>招聘状态：已停止招聘</li></ul></div>`, true],
+    ['a closed notice among the duties', `${duties}<div>抱歉，该职位已关闭，去看看其他职位吧</div>`, true],
+    ['the posting’s own name marked closed', `<h1>数据分析师（已停止招聘）</h1>${duties}<div>前端工程师（已停止招聘）</div>`, true],
+    ['a closed plain-text posting', '', true],
+  ])('judges the posting’s own status line: %s', (_, body, closed) => {
+    const fields = body === '' ? { contentType: 'text/plain', body: `岗位职责：负责数据报表\n状态：该职位已下线` } : { body: html(body, '数据分析师-甲公司') };
+    if (closed) expect(refusal(fields).message).toBe('这个岗位已经停止招聘或下架了，请打开原链接确认。');
+    else expect(judgeFetchedPage(page(fields), testSites).text).toContain('负责数据报表');
   });
 
   it('names the login page of the final host behind a login wall', () => {

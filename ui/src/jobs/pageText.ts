@@ -138,6 +138,18 @@ function isBlockTag(html: string, at: number): boolean {
   return BLOCK_TAG_NAME.test(html);
 }
 
+function isAsciiLetterCode(code: number): boolean {
+  return (code >= 65 && code <= 90) || (code >= 97 && code <= 122);
+}
+
+// HTML's own rule: "<" opens markup only before a letter, "/", "!" or "?"; anywhere else it is
+// text, as in "薪资 <5k" or "年限<5".
+function opensMarkup(html: string, at: number): boolean {
+  const next = html.charCodeAt(at + 1);
+  if (isAsciiLetterCode(next) || next === 33 || next === 63) return true;
+  return next === 47 && at + 2 < html.length;
+}
+
 // The stand-ins of tags that follow each other gather into one piece, so a page made mostly
 // of markup costs a piece per stretch of text rather than two per tag. Text read as lines needs
 // no more than one stand-in for such a run: a line break when a block tag is among them, a
@@ -146,7 +158,8 @@ function replaceTags(html: string, asLines = false): string {
   const parts: string[] = [];
   let position = 0;
   let standIns = '';
-  for (let at = html.indexOf('<'); at >= 0; at = html.indexOf('<', position)) {
+  for (let at = html.indexOf('<'); at >= 0; at = html.indexOf('<', Math.max(position, at + 1))) {
+    if (!opensMarkup(html, at)) continue;
     const end = html.indexOf('>', at + 1);
     if (end < 0) break;
     if (at > position) {
@@ -356,9 +369,10 @@ export function extractPageText(html: string): { title: string; text: string; fr
   return { title, text, fromContainer };
 }
 
-// Elements beside a posting rather than of it: navigation, sidebars and the lists of links to
-// other postings, where another posting's closed mark says nothing of this one.
-const BESIDE_POSTING = ['aside', 'nav', 'li', 'a'];
+// Elements beside a posting rather than of it: navigation and sidebars, where another posting's
+// closed mark says nothing of this one. A list item is no such element: a posting's own status
+// often sits in one.
+const BESIDE_POSTING = ['aside', 'nav'];
 
 function withoutElements(markup: string, names: string[]): string {
   let kept = markup;
@@ -379,11 +393,23 @@ function withoutElements(markup: string, names: string[]): string {
   return kept;
 }
 
+const CLOSED_MARK = new RegExp(`[（(【\\[]\\s*(?:${CLOSED_POSTING_PHRASES.join('|')})\\s*[）)】\\]]`);
+
+// Lists of related postings mark each closed one after its name: "前端工程师（已停止招聘）". A
+// line like that names another posting unless the name is this posting's own; any other line
+// holding a closed phrase ("该职位已关闭", a status field) is this posting's status.
+function isOwnStatusLine(line: string, title: string): boolean {
+  const mark = CLOSED_MARK.exec(line);
+  if (!mark) return true;
+  const name = line.slice(0, mark.index).trim();
+  return name === '' || title.includes(name);
+}
+
 function isClosedPosting(posting: PostingText, fromHtml: boolean): boolean {
-  if (!containsAny(`${posting.title}\n${posting.text}`, CLOSED_POSTING_PHRASES)) return false;
-  if (!fromHtml) return true;
-  const ownText = linesOfCleanMarkup(withoutElements(posting.markup, BESIDE_POSTING)).join('\n');
-  return containsAny(`${posting.title}\n${ownText}`, CLOSED_POSTING_PHRASES);
+  if (containsAny(posting.title, CLOSED_POSTING_PHRASES)) return true;
+  if (!containsAny(posting.text, CLOSED_POSTING_PHRASES)) return false;
+  const lines = fromHtml ? linesOfCleanMarkup(withoutElements(posting.markup, BESIDE_POSTING)) : posting.text.split('\n');
+  return lines.some((line) => containsAny(line, CLOSED_POSTING_PHRASES) && isOwnStatusLine(line, posting.title));
 }
 
 export interface FetchedPage {
