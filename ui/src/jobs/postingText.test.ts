@@ -102,3 +102,24 @@ describe('buildManualPosting', () => {
     expect(buildManualPosting({ title: '分析师', text: '正文' }).id).toBe(buildManualPosting({ title: ' 分析师 ', text: '正文' }).id);
   });
 });
+
+describe('the paste check in either language', () => {
+  const english =
+    'Backend Engineer\nResponsibilities:\n- Build and maintain the payment APIs.\n- Work with product on new features.\nRequirements:\n- 3+ years of Go or Java.\n- Experience with SQL databases.';
+  const englishByVerbs =
+    'Data Analyst, Growth team\nYou will build dashboards and maintain the metrics pipeline for the team.\nYou will design experiments and work with product managers on the results.';
+  const chinese =
+    '数据分析师 | 甲科技有限公司 | 杭州 | 15-25K\n岗位职责：\n1. 负责业务数据报表的搭建与日常维护，保证数据口径一致、按时产出；\n2. 参与用户增长与留存分析，定期输出分析报告并跟进落地；\n3. 协助产品与运营团队设计实验，评估上线效果。\n任职要求：\n本科及以上学历，统计、数学或计算机相关专业；熟悉 SQL 与 Python，能独立完成取数与建模；一年以上数据分析经验，有互联网行业背景者优先；沟通清晰，逻辑严谨。';
+  const neither = 'We are a friendly team in a sunny office with free coffee, a gym and a rooftop garden. Come and say hello any time you like.';
+
+  it.each([
+    ['an English posting with headings', english, true],
+    ['an English posting with duty sentences', englishByVerbs, true],
+    ['a Chinese posting', chinese, true],
+    ['a text with neither', neither, false],
+  ])('%s', (_, text, accepted) => {
+    expect(text.length).toBeGreaterThanOrEqual(accepted ? 150 : 100);
+    expect(text.length).toBeLessThan(300);
+    expect(checkPastedPosting(text).ok).toBe(accepted);
+  });
+});

@@ -10,6 +10,12 @@ export const dutyHeadings = [
   '岗位要求', '职位要求', '招聘要求', '应聘条件', '招聘条件', '任职条件',
 ];
 export const dutyVerbs = ['负责', '参与', '完成', '跟进', '推进', '维护', '搭建', '输出', '协助', '对接'];
+// English postings head their sections and word their duties so; matched as whole words in any
+// letter case.
+export const englishDutyHeadings = ['responsibilities', 'requirements', 'qualifications', "what you'll do", 'what you will do', 'about the role'];
+export const englishDutyVerbs = [
+  'build', 'design', 'develop', 'maintain', 'own', 'lead', 'drive', 'collaborate', 'work with', 'support', 'deliver', 'implement', 'manage', 'partner',
+];
 export const siteChromeWords = ['首页', '登录', '注册', '关于我们', '联系我们', '版权所有', 'ICP备', '网站地图'];
 export const postingShellWords = ['投递简历', '扫码快速投递', '公司规模', '所在地址'];
 
@@ -17,13 +23,21 @@ const shellTitle = /^.{2,40}[-_|－—]\s*\S{2,30}$/;
 // The duty run holds no white space, so a failed try ends at the next blank.
 const numberedDuty = /(?<=^|[\s。；;])\d{1,2}\s*[.、)）]\s*\S{9,}?[；;。]/g;
 
+const wholeWords = (words: string[]) => words.map((word) => new RegExp(`\\b${word.replace("'", "['’]")}\\b`, 'i'));
+const englishHeadingPatterns = wholeWords(englishDutyHeadings);
+const englishVerbPatterns = wholeWords(englishDutyVerbs);
+
 function countContained(text: string, words: string[]): number {
   return words.filter((word) => text.includes(word)).length;
 }
 
+function countMatched(text: string, patterns: RegExp[]): number {
+  return patterns.filter((pattern) => pattern.test(text)).length;
+}
+
 export function hasDutyHeadings(text: string | null | undefined): boolean {
   const value = text ?? '';
-  return dutyHeadings.some((heading) => value.includes(heading));
+  return dutyHeadings.some((heading) => value.includes(heading)) || englishHeadingPatterns.some((heading) => heading.test(value));
 }
 
 export function hasNumberedDuties(text: string | null | undefined): boolean {
@@ -32,7 +46,9 @@ export function hasNumberedDuties(text: string | null | undefined): boolean {
 
 export function hasDutySentences(text: string | null | undefined): boolean {
   const lines = (text ?? '').split(/\r?\n/).map((line) => line.trim());
-  const dutyLines = lines.filter((line) => line.length >= 24 && /[。；;]$/.test(line) && countContained(line, dutyVerbs) >= 2);
+  const dutyLines = lines.filter(
+    (line) => line.length >= 24 && (( /[。；;]$/.test(line) && countContained(line, dutyVerbs) >= 2) || (/[.;]$/.test(line) && countMatched(line, englishVerbPatterns) >= 2)),
+  );
   return dutyLines.length >= 2;
 }
 
