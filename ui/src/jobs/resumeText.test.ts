@@ -43,6 +43,14 @@ describe('measureKeywordCoverage', () => {
     expect(measureKeywordCoverage(text, ['Docker']).covered.length === 1).toBe(covered);
   });
 
+  it.each([
+    ['5+ years of work experience.', []],
+    ['Experience with Python, Go and Kubernetes', ['Python', 'Go', 'Kubernetes']],
+    ['Strong knowledge of the AWS stack; 3-5 years', ['AWS', 'stack']],
+  ])('takes from the English requirement %j only the terms worth covering', (item, terms) => {
+    expect(measureKeywordCoverage('', { keywords: [], mustHave: [item], niceToHave: [] }).missing).toEqual(terms);
+  });
+
   it('gives ratio 0 without terms', () => {
     expect(measureKeywordCoverage('任何', [])).toEqual({ covered: [], missing: [], total: 0, ratio: 0 });
   });

@@ -115,6 +115,15 @@ export interface KeywordCoverage {
 }
 
 export const coverageStopWords = ['经验', '能力', '相关', '相关经验', '工作经验', '优先', '以上', '者优先'];
+// An English requirement is split at spaces like any other, so its small words and the words
+// every requirement holds ("5+ years of work experience") would each count as a term to cover.
+export const englishCoverageStopWords = new Set([
+  'a', 'an', 'the', 'of', 'and', 'or', 'in', 'on', 'at', 'by', 'for', 'to', 'with', 'as', 'is', 'are', 'be', 'you', 'your', 'our', 'we', 'will', 'can',
+  'must', 'should', 'have', 'has', 'plus', 'years', 'year', 'experience', 'experienced', 'work', 'working', 'strong', 'good', 'excellent', 'solid',
+  'proven', 'ability', 'able', 'skills', 'skill', 'knowledge', 'understanding', 'familiar', 'familiarity', 'preferred', 'required', 'related', 'relevant',
+]);
+// A bare figure ("5+", "3-5") is no term anyone can cover.
+const figureOnly = /^[\d+\-–~.%]+$/;
 
 const learningHeading = /(?:岗位)?(?:学习规划|学习计划|待学|待学项|待学计划)/;
 const learnLaterLine = /^(?:[-•]\s*)?待?入职后再?(?:学习|熟悉)/;
@@ -149,6 +158,7 @@ function requirementTerms(item: string): string[] {
   const terms: string[] = [];
   for (const piece of item.split(/[，,、;；/|\s]+/)) {
     const term = piece.replace(leadingVerbs, '').replace(trailingQualifier, '').replace(edgePunctuation, '').trim();
+    if (englishCoverageStopWords.has(term.toLowerCase()) || figureOnly.test(term)) continue;
     if (term.length >= 2 && term.length <= 18 && !terms.includes(term)) terms.push(term);
   }
   return terms;
