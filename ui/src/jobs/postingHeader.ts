@@ -31,7 +31,11 @@ const salaryPattern = new RegExp(
 );
 const companySuffix = /(?:公司|集团|银行|研究院|研究所|事务所|医院|学校|大学|学院|中心|工作室|Inc\.?|Ltd\.?|LLC|GmbH|Corp\.?|Co\.)$/i;
 
+// A place as English postings name one: "Seattle, WA", "London, UK", "Berlin, Germany".
+const englishPlace = /^[A-Z][A-Za-z.'’-]*(?: [A-Z][A-Za-z.'’-]*){0,3}, (?:[A-Z]{2,3}|[A-Z][a-z]+(?: [A-Z][a-z]+)?)$/;
+
 function isCity(part: string): boolean {
+  if (englishPlace.test(part)) return !companySuffix.test(part);
   const name = part.replace(/[·\-–].*$/, '').trim();
   return name.replace(/市$/, '') in cityAreas || /^[\u4e00-\u9fff]{2,4}市$/.test(name);
 }

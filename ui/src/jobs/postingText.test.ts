@@ -81,6 +81,9 @@ describe('buildManualPosting', () => {
     ['岗位名称：运营专员\n公司：丁文化传媒有限公司\n工作地点：武汉\n薪资：6-8K', { title: '运营专员', company: '丁文化传媒有限公司', city: '武汉', salary: '6-8K' }],
     ['Data Analyst | Acme Inc. | 北京 | 20k-30k/month', { title: 'Data Analyst', company: 'Acme Inc.', city: '北京', salary: '20k-30k/month' }],
     ['数据分析师\n甲科技有限公司\n杭州 · 15-25K', { title: '数据分析师', company: '甲科技有限公司', city: '杭州', salary: '15-25K' }],
+    ['Backend Engineer | Acme Inc. | Seattle, WA', { title: 'Backend Engineer', company: 'Acme Inc.', city: 'Seattle, WA', salary: '' }],
+    ['Data Scientist - New York, NY', { title: 'Data Scientist', company: '', city: 'New York, NY', salary: '' }],
+    ['Product Manager | Globex, Inc | Berlin, Germany', { title: 'Product Manager', company: 'Globex, Inc', city: 'Berlin, Germany', salary: '' }],
   ])('reads the head of %j into its fields', (head, fields) => {
     expect(buildManualPosting({ text: `${head}\n${duties}` })).toMatchObject({ ...fields, salary: fields.salary || '面议' });
   });
