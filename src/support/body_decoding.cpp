@@ -4,10 +4,13 @@
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <type_traits>
 #include <vector>
+
+#include "support/utf8.h"
 
 namespace qv::support {
 namespace {
@@ -126,6 +129,24 @@ void append_utf8(std::string& out, char32_t code_point) {
   }
 }
 
+// ISO-8859-16 from 0xA0 on (below, the byte is its code point). ICU ships no converter for it,
+// and a guess from the bytes picks a neighbouring Latin table that gets its letters wrong.
+constexpr std::array<char16_t, 96> kIso8859_16High = {
+    0x00A0, 0x0104, 0x0105, 0x0141, 0x20AC, 0x201E, 0x0160, 0x00A7, 0x0161, 0x00A9, 0x0218, 0x00AB,
+    0x0179, 0x00AD, 0x017A, 0x017B, 0x00B0, 0x00B1, 0x010C, 0x0142, 0x017D, 0x201D, 0x00B6, 0x00B7,
+    0x017E, 0x010D, 0x0219, 0x00BB, 0x0152, 0x0153, 0x0178, 0x017C, 0x00C0, 0x00C1, 0x00C2, 0x0102,
+    0x00C4, 0x0106, 0x00C6, 0x00C7, 0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF,
+    0x0110, 0x0143, 0x00D2, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x015A, 0x0170, 0x00D9, 0x00DA, 0x00DB,
+    0x00DC, 0x0118, 0x021A, 0x00DF, 0x00E0, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x0107, 0x00E6, 0x00E7,
+    0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF, 0x0111, 0x0144, 0x00F2, 0x00F3,
+    0x00F4, 0x0151, 0x00F6, 0x015B, 0x0171, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x0119, 0x021B, 0x00FF,
+};
+
+// The decoders this file implements itself instead of asking ICU.
+bool is_own_decoder(std::string_view name) {
+  return name == "replacement" || name == "x-user-defined" || name == "ISO-8859-16";
+}
+
 struct ConverterCloser {
   void operator()(UConverter* converter) const { ucnv_close(converter); }
 };
@@ -139,6 +160,14 @@ std::string convert(std::string_view bytes, const char* decoder) {
     for (char c : bytes) {
       const auto b = static_cast<unsigned char>(c);
       append_utf8(out, b < 0x80 ? b : 0xF780 + (b - 0x80));
+    }
+    return out;
+  }
+  if (name == "ISO-8859-16") {
+    std::string out;
+    for (char c : bytes) {
+      const auto b = static_cast<unsigned char>(c);
+      append_utf8(out, b < 0xA0 ? b : kIso8859_16High[b - 0xA0]);
     }
     return out;
   }
@@ -252,7 +281,7 @@ bool may_be_html(std::string_view content_type) {
 // UTF-8.
 std::optional<std::string> decodable(std::optional<std::string> encoding) {
   if (!encoding) return std::nullopt;
-  if (*encoding == "replacement" || *encoding == "x-user-defined") return encoding;
+  if (is_own_decoder(*encoding)) return encoding;
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<UConverter, ConverterCloser> converter(ucnv_open(encoding->c_str(), &status));
   if (U_FAILURE(status)) return std::nullopt;
@@ -262,6 +291,9 @@ std::optional<std::string> decodable(std::optional<std::string> encoding) {
 struct DetectorCloser {
   void operator()(uchardet_t detector) const { uchardet_delete(detector); }
 };
+
+// A stray broken byte or two in a page is no reason to refuse it.
+constexpr std::size_t kTolerableReplacements = 3;
 
 // Enough of a page for the guess; a body of megabytes adds time and no certainty.
 constexpr std::size_t kDetectionBytes = 64 * 1024;
@@ -323,10 +355,27 @@ std::string decode_body(std::string_view bytes, std::string_view content_type) {
   const std::optional<std::string> label = charset_parameter(content_type);
   if (label) encoding = decodable(encoding_for_label(*label));
   if (!encoding && may_be_html(content_type)) encoding = decodable(prescan_meta(bytes));
-  // A label that names nothing decodable still says the sender did not mean UTF-8, so the bytes
-  // are asked before UTF-8 is assumed; a reply without any label is read as UTF-8.
-  if (!encoding && label) encoding = detected_encoding(bytes);
+  // A label that names nothing decodable still says the sender did not mean UTF-8, and so do
+  // unlabelled bytes that are not UTF-8 (pages of older sites name no charset at all): the bytes
+  // are asked before UTF-8 is assumed.
+  if (!encoding && (label || !is_valid_utf8(bytes))) encoding = detected_encoding(bytes);
   return convert(bytes, encoding ? encoding->c_str() : "UTF-8");
+}
+
+bool mostly_unreadable(std::string_view text) {
+  std::size_t replaced = 0;
+  std::size_t beyond_ascii = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t code_point = 0;
+    const std::size_t length = decode_utf8_at(text, at, code_point);
+    // A malformed byte counts as the replacement it would become.
+    if (length == 0) code_point = 0xFFFD;
+    at += std::max<std::size_t>(length, 1);
+    if (code_point < 0x80) continue;
+    ++beyond_ascii;
+    if (code_point == 0xFFFD) ++replaced;
+  }
+  return replaced >= kTolerableReplacements && replaced * 100 > beyond_ascii;
 }
 
 }  // namespace qv::support
