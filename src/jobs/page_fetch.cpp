@@ -19,6 +19,7 @@ constexpr std::string_view kUnreachable =
 constexpr std::string_view kBadRedirect = "页面跳转到了无效地址，请直接粘贴公告正文。";
 constexpr std::string_view kTooManyRedirects = "页面跳转次数过多，请直接粘贴公告正文。";
 constexpr std::string_view kBodyFailed = "读取页面正文失败：";
+constexpr std::string_view kUnreadableText = "页面文字的编码无法识别，读出的是乱码";
 // Stops the transfer at a redirect's head: its body is never read.
 constexpr std::string_view kRedirectSeen = "redirect";
 
@@ -110,8 +111,13 @@ Result<PageFetchResult> fetch_public_page(const std::string& url, const PageFetc
       }
       const std::optional<std::string> content_type =
           plain_header_text(reply->header("Content-Type"));
+      std::string body = support::decode_body(reply->body, content_type.value_or(""));
+      if (support::mostly_unreadable(body)) {
+        return failure(std::string(kBodyFailed) + std::string(kUnreadableText) +
+                       "，请直接粘贴公告正文。");
+      }
       return PageFetchResult{.status = static_cast<std::uint16_t>(reply->status),
-                             .body = support::decode_body(reply->body, content_type.value_or("")),
+                             .body = std::move(body),
                              .content_type = content_type.value_or(""),
                              .final_url = current.href()};
     }

@@ -93,6 +93,22 @@ struct PageFetchNetwork : testing::Test {
           "</body></html>",
           "text/html");
     });
+    // 550 broken sequences, as a page in a charset nobody named reads when taken for UTF-8.
+    routes.Get("/garbled", [](const httplib::Request&, httplib::Response& response) {
+      std::string body = "<html><body><p>";
+      for (int i = 0; i < 550; ++i) body += "\xFF\xFE ";
+      response.set_content(body + "</p></body></html>", "text/html; charset=utf-8");
+    });
+    // GB18030 without a label anywhere: "岗位职责：负责数据分析" ten times.
+    routes.Get("/unlabelled-gb18030", [](const httplib::Request&, httplib::Response& response) {
+      std::string body = "<html><body><p>";
+      for (int i = 0; i < 10; ++i) {
+        body +=
+            "\xB8\xDA\xCE\xBB\xD6\xB0\xD4\xF0\xA3\xBA\xB8\xBA\xD4\xF0\xCA\xFD\xBE\xDD\xB7\xD6\xCE"
+            "\xF6";
+      }
+      response.set_content(body + "</p></body></html>", "text/html");
+    });
     routes.Get("/gzipped", [](const httplib::Request&, httplib::Response& response) {
       response.set_header("Content-Encoding", "GZip");
       response.set_content(std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00", 8), "text/html");
@@ -226,6 +242,14 @@ TEST_F(PageFetchNetwork, DecodesByBomThenLabelThenMeta) {
     ASSERT_TRUE(page.has_value()) << page.error();
     EXPECT_NE(page->body.find(expected), std::string::npos) << path << ": " << page->body;
   }
+}
+
+TEST_F(PageFetchNetwork, ReadsAnUnlabelledPageAndRefusesOneThatStaysGarbled) {
+  const auto page = fetch_public_page(site.base_url() + "/unlabelled-gb18030", limits);
+  ASSERT_TRUE(page.has_value()) << page.error();
+  EXPECT_NE(page->body.find("岗位职责：负责数据分析岗位职责"), std::string::npos) << page->body;
+  EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + "/garbled", limits)),
+            "读取页面正文失败：页面文字的编码无法识别，读出的是乱码，请直接粘贴公告正文。");
 }
 
 TEST_F(PageFetchNetwork, RefusesABodyCodedUnasked) {
