@@ -72,6 +72,8 @@ describe('judgeFetchedPage', () => {
     [{ status: 403, contentType: 'application/json' }, '该链接返回 HTTP 403，请打开原页查看或粘贴公告正文。', true],
     [{ status: 403, body: html('<p>欢迎访问本站，这是一个普通的页面，里面写了一些内容。</p>') }, '该链接返回 HTTP 403，请打开原页查看或粘贴公告正文。', true],
     [{ body: html(`${duties}<p>该职位已下线</p>`) }, '这个岗位已经停止招聘或下架了，请打开原链接确认。', true],
+    [{ body: html(`${duties}<p>${'\ufffd\ufffd职'.repeat(40)}</p>`) }, '页面文字的编码无法识别，读出的是乱码。请在浏览器打开原岗位，复制岗位职责和任职要求，再粘贴到公告正文框。', false],
+    [{ contentType: 'text/markdown', body: `岗位职责\n${'\ufffd'.repeat(550)}` }, '页面文字的编码无法识别，读出的是乱码。请在浏览器打开原岗位，复制岗位职责和任职要求，再粘贴到公告正文框。', false],
     [{ body: html('<p>请完成安全验证后继续</p>') }, '该页面需要安全验证。请在浏览器打开原岗位，复制岗位职责和任职要求，再粘贴到公告正文框。', true],
     [{ body: html('<p>Too Many Requests</p>') }, '该网站限制访问频率，请打开原链接查看或稍后重试。', true],
     [{ body: html('<body></body><script>render()</script>') }, '页面里几乎没有可读文字（大概率是脚本渲染的）。请在浏览器打开原岗位，复制岗位职责和任职要求，再粘贴到公告正文框。', false],

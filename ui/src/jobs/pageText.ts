@@ -430,6 +430,22 @@ export const loginWallMessage = '该页面要求登录才能查看。请在浏�
 export const listingPageMessage = '这个链接打开的是网站首页或列表页，不是具体的岗位公告。请在里面点开具体岗位，复制那个详情页的链接（或者直接把公告正文粘贴进来）。';
 export const notWebPageMessage = '该链接不是网页正文（可能是 PDF 或附件）。请复制公告文字后粘贴。';
 
+export const unreadableTextMessage = '页面文字的编码无法识别，读出的是乱码。请在浏览器打开原岗位，复制岗位职责和任职要求，再粘贴到公告正文框。';
+
+// A text whose letters are more than a small share replacement characters was decoded in the
+// wrong charset; a stray broken byte or two is no reason to refuse it.
+function isMostlyUnreadable(text: string): boolean {
+  let replaced = 0;
+  let beyondAscii = 0;
+  for (let index = 0; index < text.length; index++) {
+    const code = text.charCodeAt(index);
+    if (code < 0x80 || (code >= 0xdc00 && code <= 0xdfff)) continue;
+    beyondAscii++;
+    if (code === 0xfffd) replaced++;
+  }
+  return replaced >= 3 && replaced * 100 > beyondAscii;
+}
+
 function containsAny(text: string, words: string[]): boolean {
   return words.some((word) => text.includes(word));
 }
@@ -456,6 +472,7 @@ export function judgeFetchedPage(page: FetchedPage, sites: JobSitesConfig = jobS
   const fromHtml = contentType.includes('html');
   const posting = fromHtml ? readPostingText(page.body ?? '') : { title: (page.title ?? '').trim(), text: (page.body ?? '').trim(), fromContainer: false, markup: '' };
   const { title, text, fromContainer } = posting;
+  if (isMostlyUnreadable(text)) throw new JdFetchError(unreadableTextMessage);
   const titled = `${title}\n${text}`;
   if (isClosedPosting(posting, fromHtml)) throw new JdFetchError(closedPostingMessage, { manualOnly: true });
   const postingLike = fromContainer || looksLikePosting(text);
