@@ -15,6 +15,7 @@
 
 #include "doubles/public_page_server.h"
 #include "jobs/public_address_guard.h"
+#include "test_support/postings_in_charsets.h"
 
 namespace {
 
@@ -30,6 +31,12 @@ constexpr const char* kTooSlow = "这个页面响应太慢，请稍后重试，�
 std::string failure_of(const qv::Result<qv::jobs::PageFetchResult>& result) {
   return result ? "answered " + std::to_string(result->status) + ": " + result->body.substr(0, 200)
                 : result.error();
+}
+
+std::string charset_page(const qv::test::PostingInCharset& posting, bool with_meta) {
+  const std::string meta = with_meta ? "<meta charset=\"" + posting.charset + "\">" : "";
+  return "<html><head>" + meta + "</head><body><p>" + posting.text + "</p><p>" + posting.text +
+         "</p></body></html>";
 }
 
 struct PageFetchNetwork : testing::Test {
@@ -109,6 +116,17 @@ struct PageFetchNetwork : testing::Test {
       }
       response.set_content(body + "</p></body></html>", "text/html");
     });
+    // A posting in each charset, labelled in the header, in a meta tag, or nowhere.
+    routes.Get(R"(/charset/(header|meta|none)/(\d))",
+               [](const httplib::Request& request, httplib::Response& response) {
+                 const auto& posting = qv::test::postings_in_charsets().at(
+                     static_cast<std::size_t>(std::stoi(request.matches[2])));
+                 const std::string how = request.matches[1];
+                 const std::string page = charset_page(posting, how == "meta");
+                 response.set_content(qv::test::encoded_in(page, posting.charset),
+                                      how == "header" ? "text/html; charset=" + posting.charset
+                                                      : std::string("text/html"));
+               });
     routes.Get("/gzipped", [](const httplib::Request&, httplib::Response& response) {
       response.set_header("Content-Encoding", "GZip");
       response.set_content(std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00", 8), "text/html");
@@ -241,6 +259,22 @@ TEST_F(PageFetchNetwork, DecodesByBomThenLabelThenMeta) {
     const auto page = fetch_public_page(site.base_url() + path, limits);
     ASSERT_TRUE(page.has_value()) << page.error();
     EXPECT_NE(page->body.find(expected), std::string::npos) << path << ": " << page->body;
+  }
+}
+
+// Whatever the charset and wherever it is named, if at all, the page reads back as written and
+// never with replacement characters.
+TEST_F(PageFetchNetwork, ReadsPostingsInEveryCharsetHoweverTheyAreLabelled) {
+  const auto& postings = qv::test::postings_in_charsets();
+  for (std::size_t index = 0; index < postings.size(); ++index) {
+    for (const char* how : {"header", "meta", "none"}) {
+      const std::string path = "/charset/" + std::string(how) + "/" + std::to_string(index);
+      const auto page = fetch_public_page(site.base_url() + path, limits);
+      ASSERT_TRUE(page.has_value()) << path << ": " << page.error();
+      EXPECT_EQ(page->body, charset_page(postings[index], std::string(how) == "meta"))
+          << postings[index].charset << ", " << how;
+      EXPECT_EQ(page->body.find("\xEF\xBF\xBD"), std::string::npos) << path;
+    }
   }
 }
 
