@@ -1,7 +1,7 @@
 // The Word reader in the browser on files made here the way Word and people make them: text
 // boxes stored as a shape and as its older copy, a table inside a table, tabs and breaks, and
-// files that only claim to be Word (a zip that unpacks to far more than a resume, a PDF renamed
-// .docx). What reaches the model is each text once, in reading order; the rest is refused in
+// files that only claim to be what they are named (a zip that unpacks to far more than a resume,
+// a PDF renamed .docx and the reverse, a locked PDF). What reaches the model is each text once, in reading order; the rest is refused in
 // words the user can act on, without the model being asked.
 import JSZip from 'jszip';
 import { expect, test, type Page } from '@playwright/test';
@@ -72,6 +72,40 @@ test('files that only claim to be Word are refused in words, before the model is
   ];
   for (const file of files) {
     await page.getByTestId('profile-import-input').setInputFiles({ name: file.name, mimeType: 'application/octet-stream', buffer: file.buffer });
+    await expect(page.getByTestId('profile-import-error')).toContainText(file.message);
+  }
+  expect(await recordedCalls(page, 'start_ai_prompt_stream')).toEqual([]);
+});
+
+// A PDF under the standard security handler whose keys no empty password opens.
+function lockedPdf(): Buffer {
+  const key = 'ab'.repeat(32);
+  const objects = [
+    '<< /Type /Catalog /Pages 2 0 R >>',
+    '<< /Type /Pages /Kids [3 0 R] /Count 1 >>',
+    '<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>',
+    `<< /Filter /Standard /V 1 /R 2 /O <${key}> /U <${key}> /P -4 >>`,
+  ];
+  let body = '%PDF-1.4\n';
+  const offsets: number[] = [];
+  objects.forEach((object, index) => {
+    offsets.push(body.length);
+    body += `${index + 1} 0 obj\n${object}\nendobj\n`;
+  });
+  const xref = body.length;
+  body += `xref\n0 ${objects.length + 1}\n0000000000 65535 f \n${offsets.map((offset) => `${String(offset).padStart(10, '0')} 00000 n \n`).join('')}`;
+  body += `trailer\n<< /Size ${objects.length + 1} /Root 1 0 R /Encrypt 4 0 R /ID [<${'01'.repeat(16)}><${'01'.repeat(16)}>] >>\nstartxref\n${xref}\n%%EOF\n`;
+  return Buffer.from(body, 'latin1');
+}
+
+test('a password-protected PDF and a Word file renamed .pdf are refused in words', async ({ page }) => {
+  await openProfile(page);
+  const files = [
+    { name: 'locked.pdf', buffer: lockedPdf(), message: '这个 PDF 设置了打开密码，无法读取。请去掉密码后再导入。' },
+    { name: 'word.pdf', buffer: await laidOut(), message: '这个文件不是 PDF 文件，可能只是改了扩展名或已经损坏。' },
+  ];
+  for (const file of files) {
+    await page.getByTestId('profile-import-input').setInputFiles({ name: file.name, mimeType: 'application/pdf', buffer: file.buffer });
     await expect(page.getByTestId('profile-import-error')).toContainText(file.message);
   }
   expect(await recordedCalls(page, 'start_ai_prompt_stream')).toEqual([]);
