@@ -48,8 +48,14 @@ std::string free_text(const Fixture& fixture) {
   return text;
 }
 
+// The resume as a Markdown file holds it: a contact line under the name, labelled lines, and
+// the summary's free text.
 std::string markdown_resume(const Fixture& fixture) {
-  std::string text = "# Lin Wei 林伟\n";
+  const JsonValue& personal = fixture.personal;
+  std::string text = "# Lin Wei 林伟\n" + personal["phone"].get<std::string>() + " · " +
+                     personal["email"].get<std::string>() + " · " +
+                     personal["linkedin"].get<std::string>() + " · " +
+                     personal["github"].get<std::string>() + "\n";
   for (const auto& [label, value] : fixture.labelled) text += label + "：" + value + "\n";
   return text + "\n## Summary\n" + free_text(fixture) + "\n";
 }
