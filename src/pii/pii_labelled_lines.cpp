@@ -54,12 +54,12 @@ bool label_at(std::string_view text, std::size_t at, std::string_view label) {
   if (text.size() - at < label.size()) return false;
   const bool ascii = static_cast<unsigned char>(label[0]) < 0x80;
   if (!ascii) return text.substr(at, label.size()) == label;
+  // Most positions fail on their first letter; only those are worth a lower-cased copy.
+  if ((text[at] | 0x20) != (label[0] | 0x20)) return false;
   if (at > 0 && (is_ascii_letter(text[at - 1]) || is_ascii_digit(text[at - 1]))) return false;
-  for (std::size_t i = 0; i < label.size(); ++i) {
-    if (ascii_lowercase(std::string(1, text[at + i])) !=
-        ascii_lowercase(std::string(1, label[i]))) {
-      return false;
-    }
+  if (ascii_lowercase(std::string(text.substr(at, label.size()))) !=
+      ascii_lowercase(std::string(label))) {
+    return false;
   }
   const std::size_t after = at + label.size();
   return after == text.size() || !is_ascii_letter(text[after]);
