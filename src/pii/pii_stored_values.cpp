@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "pii/pii_member_kinds.h"
 #include "storage/documents/document_commands.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
+#include "storage/workspace_database_gate.h"
 #include "support/json_reader.h"
 #include "workspace/paths.h"
 
@@ -47,11 +49,17 @@ void learn_stored_pii(PiiMasker& masker, const std::vector<std::string>& documen
   std::error_code error;
   // A workspace without a database holds nothing yet; opening it would create one.
   if (!paths || !std::filesystem::is_regular_file(paths->database, error)) return;
-  auto opened = storage::open_workspace_database_at(paths->database);
-  if (!opened) return;
-  learn_profile(masker, opened->connection.get());
+  // Read only, without the opener's schema work and metadata stamp, which a request that only
+  // reads need not pay for; a database the schema of this build cannot read teaches nothing.
+  storage::WorkspaceDatabaseShare share = storage::share_workspace_database();
+  auto connection =
+      storage::open_sqlite(paths->database.native(), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+  if (!connection) return;
+  connection->get_deleter().hold = std::move(share);
+  sqlite3_busy_timeout(connection->get(), storage::kBusyTimeoutMs);
+  learn_profile(masker, connection->get());
   for (const std::string& document_id : document_ids) {
-    learn_document(masker, opened->connection.get(), document_id);
+    learn_document(masker, connection->get(), document_id);
   }
 }
 
