@@ -5,6 +5,7 @@
 #include "ai/ai_stream_tasks.h"
 #include "ai/resume_answer.h"
 #include "pii/pii_masking.h"
+#include "pii/pii_request_gate.h"
 #include "storage/documents/markdown_resume_prompt.h"
 #include "storage/documents/parsed_resume_document.h"
 #include "support/clock.h"
@@ -14,7 +15,6 @@
 
 namespace qv::ai {
 namespace {
-
 
 std::optional<std::string> platform_model() {
   const auto root = workspace::resolve_workspace_root();
@@ -27,8 +27,7 @@ Result<std::string> parse_resume_answer(const MarkdownResumeStream& stream,
                                         const RelayAccess& relay) {
   std::vector<JsonValue> messages = documents::build_markdown_resume_messages(stream.content);
   pii::PiiMasker masker = pii::load_pii_masker();
-  pii::mask_message_contents(masker, messages);
-  if (!masker.entries.empty()) pii::add_pii_placeholder_note(messages);
+  pii::mask_request_messages(masker, messages, {.document_ids = {}, .imported_resume = true});
   const entitlement::RelayChatRequest request{
       .scope = stream.scope,
       .messages = std::move(messages),
@@ -88,8 +87,7 @@ void run_markdown_resume_stream_task(platform::AppHandle& app, AiStreamCancelReg
   const Result<std::string> record = parse_resume_answer(stream, registry, relay);
   leave_running_ai_stream(registry, stream.request_id);
   if (!record) {
-    emit_ai_stream_error(app.shell, stream.request_id, stream.started_at_epoch_ms,
-                         record.error());
+    emit_ai_stream_error(app.shell, stream.request_id, stream.started_at_epoch_ms, record.error());
     return;
   }
   AiStreamEvent started = new_ai_stream_event(stream.request_id, AiStreamEventKind::started,

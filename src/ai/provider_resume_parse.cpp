@@ -5,6 +5,7 @@
 #include "ai/provider_resolution.h"
 #include "ai/resume_answer.h"
 #include "pii/pii_masking.h"
+#include "pii/pii_request_gate.h"
 #include "storage/documents/markdown_resume_prompt.h"
 #include "support/http_status_text.h"
 #include "support/json_reader.h"
@@ -115,8 +116,7 @@ Result<documents::ParsedResumeDocument> parse_resume_with_provider(
 
   std::vector<JsonValue> messages = documents::build_markdown_resume_messages(content);
   pii::PiiMasker masker = pii::load_pii_masker();
-  pii::mask_message_contents(masker, messages);
-  if (!masker.entries.empty()) pii::add_pii_placeholder_note(messages);
+  pii::mask_request_messages(masker, messages, {.document_ids = {}, .imported_resume = true});
 
   const ProviderCall call = resume_parse_call(resolved, messages);
   const auto reply = send_provider_call(call, client, resolved.api_key, BodyWanted::always);

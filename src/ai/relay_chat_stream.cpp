@@ -11,6 +11,7 @@
 #include "ai/resume_tool_forcing.h"
 #include "ai/resume_tool_round.h"
 #include "ai/tool_call_assembly.h"
+#include "pii/pii_request_gate.h"
 #include "pii/pii_stream_restorer.h"
 #include "support/unicode_trim.h"
 
@@ -18,11 +19,8 @@ namespace qv::ai {
 namespace {
 
 constexpr std::string_view kImportPdfScope = "ai.resume.import_pdf";
-// Scopes whose answer the jobs feature reads as one JSON object.
-constexpr std::array<std::string_view, 3> kJsonObjectScopes = {"jobs.parse", "jobs.match",
-                                                               "jobs.tailor"};
-constexpr std::array<std::string_view, 3> kToolFinishReasons = {"STOP", "tool_use",
-                                                                "tool_calls"};
+constexpr std::string_view kImportMdScope = "ai.resume.import_md";
+constexpr std::array<std::string_view, 3> kToolFinishReasons = {"STOP", "tool_use", "tool_calls"};
 constexpr std::string_view kToolEndMessage = "模型工具调用未正常结束，请重试或切换模型。";
 constexpr std::string_view kToolsNeedDocumentMessage =
     "resume-editing tools require a documentId in the desktop runtime";
@@ -47,11 +45,11 @@ std::string_view role_name(AiConversationRole role) {
   return role == AiConversationRole::assistant ? "assistant" : "user";
 }
 
-JsonValue request_content(const std::string& masked_prompt, const std::vector<std::string>& images,
+JsonValue request_content(const std::string& prompt, const std::vector<std::string>& images,
                           bool with_images) {
-  if (!with_images) return masked_prompt;
+  if (!with_images) return prompt;
   JsonValue parts = JsonValue::array();
-  parts.push_back(JsonValue{{"text", masked_prompt}, {"type", "text"}});
+  parts.push_back(JsonValue{{"text", prompt}, {"type", "text"}});
   for (const std::string& image : images) {
     parts.push_back(JsonValue{{"image_url", JsonValue{{"url", image}}}, {"type", "image_url"}});
   }
@@ -89,7 +87,7 @@ Status complete_stream(platform::Shell& shell, const AiStreamParams& params,
   if (const auto error = finish_reason_error(text.accumulated, reason, kRelayNormalFinishReasons)) {
     return failure(with_request_id_suffix(*error, round.request_id));
   }
-  if (is_one_of(scope, kJsonObjectScopes)) {
+  if (is_one_of(scope, kJobsJsonScopes)) {
     if (Result<JsonValue> object = extract_json_object(text.accumulated); !object) {
       return failure(with_request_id_suffix(object.error(), round.request_id));
     }
@@ -136,8 +134,8 @@ Result<RoundAnswer> read_round(platform::Shell& shell, AiStreamCancelRegistry& r
   };
   answer.round = QV_TRY(run_relay_round(relay, request, hooks));
   if (!answer.round.done && request.scope == "jobs.parse") {
-    return failure(relay_transport_error(request.scope, answer.round.request_id,
-                                         answer.round.started, true));
+    return failure(
+        relay_transport_error(request.scope, answer.round.request_id, answer.round.started, true));
   }
   answer.calls = QV_TRY(finalize_tool_calls(std::move(calls)));
   return answer;
@@ -156,14 +154,9 @@ std::string tool_round_limit_message() {
 }  // namespace
 
 std::string scope_for_scenario(const std::optional<std::string>& scenario) {
-  static constexpr std::pair<std::string_view, std::string_view> kScopes[] = {
-      {"translate", "ai.translate"},         {"jd-analysis", "ai.jd_analysis"},
-      {"cover-letter", "ai.cover_letter"},   {"grammar-check", "ai.grammar_check"},
-      {"resume-import", "ai.resume.import_md"}, {"generate-resume", "ai.resume.generate"},
-  };
   if (scenario) {
     const std::string_view trimmed = support::trim_unicode_whitespace(*scenario);
-    for (const auto& [name, scope] : kScopes) {
+    for (const auto& [name, scope] : kAiScenarioScopes) {
       if (trimmed == name) return std::string(scope);
     }
   }
@@ -181,11 +174,13 @@ std::vector<JsonValue> build_stream_messages(const AiStreamParams& params, bool 
     const std::string_view content = support::trim_unicode_whitespace(turn.content);
     if (!content.empty()) messages.push_back(text_message(role_name(turn.role), content));
   }
-  pii::mask_message_contents(masker, messages);
-  const std::string masked_prompt = pii::mask_pii_in_text(masker, params.prompt);
-  if (!masker.entries.empty()) pii::add_pii_placeholder_note(messages);
-  messages.push_back(JsonValue{{"content", request_content(masked_prompt, params.images, with_images)},
-                               {"role", "user"}});
+  messages.push_back(JsonValue{
+      {"content", request_content(params.prompt, params.images, with_images)}, {"role", "user"}});
+  pii::PiiRequestSources sources;
+  if (params.document_id) sources.document_ids.push_back(*params.document_id);
+  // A resume read from a picture or a pasted text is being imported: nothing of it is stored.
+  sources.imported_resume = with_images || scope_for_scenario(params.scenario) == kImportMdScope;
+  pii::mask_request_messages(masker, messages, sources);
   return messages;
 }
 

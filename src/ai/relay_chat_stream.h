@@ -9,9 +9,11 @@
 // cancel registry and, through the tools, the workspace database.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ai/ai_inputs.h"
@@ -39,6 +41,24 @@ struct AiStreamParams {
   std::string request_id;
   std::uint64_t started_at_epoch_ms = 0;
 };
+
+struct AiScenarioScope {
+  std::string_view scenario;
+  std::string_view scope;
+};
+// The interface features that name a scenario, and the relay scope of each; any other prompt
+// is a chat ("ai.chat").
+inline constexpr std::array<AiScenarioScope, 6> kAiScenarioScopes = {{
+    {"translate", "ai.translate"},
+    {"jd-analysis", "ai.jd_analysis"},
+    {"cover-letter", "ai.cover_letter"},
+    {"grammar-check", "ai.grammar_check"},
+    {"resume-import", "ai.resume.import_md"},
+    {"generate-resume", "ai.resume.generate"},
+}};
+// Scopes whose answer the jobs feature reads as one JSON object.
+inline constexpr std::array<std::string_view, 3> kJobsJsonScopes = {"jobs.parse", "jobs.match",
+                                                                    "jobs.tailor"};
 
 // The relay scope of an interface feature; the scenario is trimmed, then compared exactly.
 std::string scope_for_scenario(const std::optional<std::string>& scenario);

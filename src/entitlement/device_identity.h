@@ -5,6 +5,7 @@
 // a whole file; every writer runs under the platform identity lock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "entitlement/device_key.h"
 #include "entitlement/identity_source.h"
+#include "support/ascii.h"
 #include "support/json_writer.h"
 #include "support/records/record_reader.h"
 #include "support/result.h"
@@ -92,6 +94,13 @@ RecordRead<DeviceIdentity> read_device_identity(const std::filesystem::path& pat
 RecordRead<IdentitySelection> read_identity_selection(const std::filesystem::path& path);
 
 inline constexpr std::string_view kControlCharacterInIdMessage = "设备 ID 或账号 ID 含有控制字符";
+
+// Either id the platform gives travels in a header of every signed request: one with a control
+// character would end the header, one longer than this would make every request too large.
+inline constexpr std::size_t kMaxPlatformIdBytes = 256;
+constexpr bool is_keepable_platform_id(std::string_view id) {
+  return id.size() <= kMaxPlatformIdBytes && !holds_ascii_control(id);
+}
 
 // Two-space indented, atomically replaced; the atomic writer's message on failure. An id that
 // holds a control character is never written (kControlCharacterInIdMessage): it would travel

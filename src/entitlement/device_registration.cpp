@@ -123,7 +123,8 @@ PlatformResult<RegistrationOutcome> register_device(DeviceIdentity record,
   auto registered = read_reply_record<RegisterResponse>(*reply);
   if (!registered) return std::unexpected(std::move(registered).error());
   if (registered->device_id.empty() || registered->user_id.empty() ||
-      holds_ascii_control(registered->device_id) || holds_ascii_control(registered->user_id)) {
+      !is_keepable_platform_id(registered->device_id) ||
+      !is_keepable_platform_id(registered->user_id)) {
     return std::unexpected(platform_error("bad_response", "平台未返回有效的设备和账号"));
   }
 
@@ -157,9 +158,9 @@ PlatformResult<DeviceVerification> verify_device(DeviceIdentity record,
   if (!reply) return std::unexpected(std::move(reply).error());
   auto me = read_reply_record<DeviceMe>(*reply);
   if (!me) return std::unexpected(std::move(me).error());
-  if (holds_ascii_control(me->user_id.value_or(""))) {
-    return std::unexpected(
-        platform_error("bad_response", "响应格式不正确：userId holds a control character"));
+  if (!is_keepable_platform_id(me->user_id.value_or(""))) {
+    return std::unexpected(platform_error(
+        "bad_response", "响应格式不正确：userId holds a control character or is too long"));
   }
   if (!me->user_id || me->user_id->empty()) {
     return std::unexpected(platform_error("device_recovery_required", "该设备的原账号不可用"));

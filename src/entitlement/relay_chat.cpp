@@ -8,6 +8,7 @@
 #include "ai/sse_framing.h"
 #include "entitlement/relay_submission.h"
 #include "pii/pii_masking.h"
+#include "pii/pii_request_gate.h"
 #include "support/json_reader.h"
 #include "workspace/paths.h"
 #include "workspace/settings_store.h"
@@ -85,8 +86,7 @@ struct AnswerCollector {
 Result<std::string> run_platform_ai_chat(std::string_view scope, std::vector<JsonValue> messages,
                                          std::optional<std::uint32_t> max_tokens) {
   pii::PiiMasker masker = pii::load_pii_masker();
-  pii::mask_message_contents(masker, messages);
-  if (!masker.entries.empty()) pii::add_pii_placeholder_note(messages);
+  pii::mask_request_messages(masker, messages, {.document_ids = {}, .imported_resume = false});
   std::optional<std::string> model;
   if (auto root = workspace::resolve_workspace_root())
     model = workspace::platform_model_setting(*root);

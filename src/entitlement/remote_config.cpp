@@ -36,7 +36,6 @@ std::mutex& channel_mutex(std::string_view channel) {
   return channel_mutexes[0];
 }
 
-constexpr std::size_t kSupersededKept = 256;
 constexpr std::int64_t kOneDayMs = 86'400'000;
 
 std::int64_t version_of(const JsonValue& reply) {
@@ -85,12 +84,12 @@ std::vector<std::string> superseded_digests(const std::filesystem::path& file) {
   return digests;
 }
 
+// Every digest is kept, however many: a payload dropped from the list would verify again, and
+// its signature never expires, so a replay of it would move the device back to what it left.
+// The list grows by one digest (64 characters) per configuration the platform publishes.
 Status remember_superseded(const std::filesystem::path& file, std::vector<std::string> digests,
                            const std::string& digest) {
   digests.push_back(digest);
-  if (digests.size() > kSupersededKept) {
-    digests.erase(digests.begin(), digests.end() - kSupersededKept);
-  }
   return replace_file_atomically(file, write_indented_json(JsonValue(digests)));
 }
 

@@ -20,7 +20,10 @@ constexpr std::array<NamedKind, 21> kKindEverywhere = {{
     {"weixin", "contact"},     {"wechatid", "contact"}, {"weixinid", "contact"},
 }};
 
-constexpr std::array<NamedKind, 10> kKindInContact = {{
+// The links of a contact object lead to the owner's own pages, whatever their host, so they
+// are masked by name and not only when the link detector knows the host; "url" is the link of a
+// custom entry ({"label", "url"}) there.
+constexpr std::array<NamedKind, 16> kKindInContact = {{
     {"tel", "phone"},
     {"contel", "phone"},
     {"hometel", "phone"},
@@ -31,6 +34,12 @@ constexpr std::array<NamedKind, 10> kKindInContact = {{
     {"homeaddress", "address"},
     {"currentaddress", "address"},
     {"contactaddress", "address"},
+    {"linkedin", "url"},
+    {"github", "url"},
+    {"website", "url"},
+    {"homepage", "url"},
+    {"blog", "url"},
+    {"url", "url"},
 }};
 
 constexpr std::array<std::string_view, 4> kOwnerPrefixes = {"personal", "user", "own", "candidate"};

@@ -1,5 +1,6 @@
-// The free-text detectors: e-mail, profile link and digit run, tried in that order. Every
-// detector looks back at most two bytes, so the scan is one pass over the text.
+// The free-text detectors: e-mail, profile link (with or without its scheme), identity numbers
+// that begin with letters and digit runs, tried in that order. Every detector looks back at
+// most two bytes, so the scan is one pass over the text.
 #include "pii/pii_text_detectors.h"
 
 #include <array>
@@ -51,8 +52,14 @@ std::optional<PiiDetection> email_at(std::string_view text, std::size_t p) {
   if (p > 0 && is_local_char(text[p - 1])) return std::nullopt;
   std::size_t at = p;
   while (at < text.size() && is_local_char(text[at])) ++at;
-  if (at == text.size() || text[at] != '@') return std::nullopt;
-  const std::size_t domain_start = at + 1;
+  std::size_t domain_start = at + 1;
+  if (at == text.size() || text[at] != '@') {
+    // Inside a link the "@" is written "%40" (mailto%3Azhang%40example.com), and the run of
+    // local characters has read past it.
+    const std::size_t encoded = text.substr(p, at - p).find("%40");
+    if (encoded == npos || encoded == 0) return std::nullopt;
+    domain_start = p + encoded + 3;
+  }
   std::size_t end = domain_start;
   while (end < text.size() && is_domain_char(text[end])) ++end;
   // Full stops that close a sentence belong to the sentence, not to the address.
@@ -122,6 +129,24 @@ std::optional<PiiDetection> profile_link_at(std::string_view text, std::size_t p
     host = host.substr(0, host.find(':'));
   }
   if (!is_profile_host(host)) return std::nullopt;
+  return PiiDetection{end, "url"};
+}
+
+// A profile link written without its scheme: "linkedin.com/in/zhangwei", "www.github.com/zw".
+// The host must stand on its own (not after a "/", "@" or another host character) and a path
+// must follow it.
+std::optional<PiiDetection> bare_profile_link_at(std::string_view text, std::size_t p) {
+  if (!is_letter(text[p]) && !is_ascii_digit(text[p])) return std::nullopt;
+  if (p > 0 && (is_domain_char(text[p - 1]) || text[p - 1] == '/' || text[p - 1] == '@' ||
+                text[p - 1] == ':')) {
+    return std::nullopt;
+  }
+  std::size_t host_end = p;
+  while (host_end < text.size() && is_domain_char(text[host_end])) ++host_end;
+  if (host_end + 1 >= text.size() || text[host_end] != '/') return std::nullopt;
+  if (!is_profile_host(ascii_lower(text.substr(p, host_end - p)))) return std::nullopt;
+  const std::size_t end = link_end(text, p);
+  if (end <= host_end + 1) return std::nullopt;
   return PiiDetection{end, "url"};
 }
 
@@ -213,6 +238,113 @@ std::optional<PiiDetection> digit_rules_at(std::string_view text, std::size_t p)
   return std::nullopt;
 }
 
+bool is_group_separator(char c) { return c == ' ' || c == '-' || c == '.'; }
+
+struct DigitGroups {
+  std::vector<std::size_t> sizes;
+  std::size_t digits = 0;
+  std::size_t end = 0;
+  // Whether a blank stood between two groups.
+  bool blank = false;
+};
+
+// Digit groups joined by single blanks, hyphens or full stops, as numbers are written in many
+// countries: "020 7946 0958", "415-555-0142", "0912.345.678".
+DigitGroups read_digit_groups(std::string_view text, std::size_t at) {
+  DigitGroups groups;
+  groups.end = at;
+  while (at < text.size() && is_ascii_digit(text[at])) {
+    std::size_t end = at;
+    while (end < text.size() && is_ascii_digit(text[end])) ++end;
+    groups.sizes.push_back(end - at);
+    groups.digits += end - at;
+    groups.end = end;
+    if (end + 1 < text.size() && is_group_separator(text[end]) && is_ascii_digit(text[end + 1])) {
+      groups.blank = groups.blank || text[end] == ' ';
+      at = end + 1;
+    } else {
+      break;
+    }
+  }
+  return groups;
+}
+
+// National forms outside the Chinese rules, once those found nothing: a US number (3-3-4) or
+// social security number (3-2-4), a number with a trunk "0" (UK, Germany, Taiwan: 9 to 12
+// digits in groups), and the eight digits of Hong Kong and Singapore written 4 4.
+std::optional<PiiDetection> national_number_at(std::string_view text, std::size_t p) {
+  const DigitGroups groups = read_digit_groups(text, p);
+  if (groups.sizes.size() < 2) return std::nullopt;
+  if (groups.end < text.size() && (is_letter(text[groups.end]))) return std::nullopt;
+  using Sizes = std::vector<std::size_t>;
+  if (groups.sizes == Sizes{3, 2, 4} && text[p + 3] == '-' && text[p + 6] == '-') {
+    return PiiDetection{groups.end, "id"};
+  }
+  if (groups.sizes == Sizes{3, 3, 4} && text[p] >= '2') return PiiDetection{groups.end, "phone"};
+  if (text[p] == '0' && text[p + 1] != '0' && groups.digits >= 9 && groups.digits <= 12 &&
+      groups.sizes.front() >= 2) {
+    return PiiDetection{groups.end, "phone"};
+  }
+  const bool local_eight = groups.sizes == Sizes{4, 4} && groups.blank;
+  if (local_eight && (text[p] == '5' || text[p] == '6' || text[p] == '8' || text[p] == '9')) {
+    return PiiDetection{groups.end, "phone"};
+  }
+  return std::nullopt;
+}
+
+// "+" and a country code, then digit groups joined by single blanks, hyphens or full stops,
+// and at most one bracketed group: "+44 20 7946 0958", "+1 (415) 555-0142", "+44 (0)20 7946
+// 0958", "+852 9123 4567". Eight to fifteen digits in all, as international numbers have.
+std::optional<PiiDetection> international_number_at(std::string_view text, std::size_t p) {
+  std::size_t at = p + 1;
+  std::size_t digits = 0;
+  std::size_t end = 0;
+  bool bracket = false;
+  while (at < text.size()) {
+    std::size_t group = at;
+    const bool opens = text[at] == '(' && !bracket;
+    if (opens) ++group;
+    std::size_t group_end = group;
+    while (group_end < text.size() && is_ascii_digit(text[group_end])) ++group_end;
+    if (group_end == group) break;
+    if (opens) {
+      if (group_end >= text.size() || text[group_end] != ')') break;
+      bracket = true;
+      ++group_end;
+    }
+    digits += group_end - group - (opens ? 1 : 0);
+    end = group_end;
+    at = group_end;
+    if (at < text.size() && is_group_separator(text[at])) ++at;
+    if (at >= text.size() || (!is_ascii_digit(text[at]) && text[at] != '(')) break;
+  }
+  if (digits < 8 || digits > 15) return std::nullopt;
+  return PiiDetection{end, "phone"};
+}
+
+bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
+
+// Identity numbers that begin with letters: Hong Kong "A123456(7)", Taiwan "A123456789" and
+// passports "E12345678" / "EA1234567". The number stands on its own: no letter or digit
+// before or after it.
+std::optional<PiiDetection> lettered_id_at(std::string_view text, std::size_t p) {
+  if (!is_upper(text[p])) return std::nullopt;
+  if (p > 0 && (is_letter(text[p - 1]) || is_ascii_digit(text[p - 1]))) return std::nullopt;
+  const std::size_t letters = p + 1 < text.size() && is_upper(text[p + 1]) ? 2 : 1;
+  std::size_t end = p + letters;
+  while (end < text.size() && is_ascii_digit(text[end])) ++end;
+  const std::size_t digits = end - p - letters;
+  if (digits == 6 && end + 2 < text.size() && text[end] == '(' &&
+      (is_ascii_digit(text[end + 1]) || text[end + 1] == 'A') && text[end + 2] == ')') {
+    return PiiDetection{end + 3, "id"};
+  }
+  if (end < text.size() && (is_letter(text[end]) || text[end] == '_')) return std::nullopt;
+  const bool taiwan = letters == 1 && digits == 9 && (text[p + 1] == '1' || text[p + 1] == '2');
+  const bool passport = letters + digits == 9 && digits >= 7;
+  if (taiwan || passport) return PiiDetection{end, "id"};
+  return std::nullopt;
+}
+
 // "+86" with or without one separator before the mobile number: +8613812345678,
 // +86 138 1234 5678, +86-138-1234-5678.
 std::optional<PiiDetection> international_mobile_at(std::string_view text, std::size_t p) {
@@ -228,8 +360,8 @@ std::optional<PiiDetection> international_mobile_at(std::string_view text, std::
 constexpr std::string_view kFullWidthOpen = "\xEF\xBC\x88";   // （
 constexpr std::string_view kFullWidthClose = "\xEF\xBC\x89";  // ）
 
-// A landline whose area code stands in brackets: (010) 6275-1234, （0755）1234567. Eleven
-// digits in all, as for a landline written with a hyphen.
+// A landline whose area code stands in brackets: (010) 6275-1234, （0755）1234567, eleven
+// digits in all as for a landline written with a hyphen; or a US number, (415) 555-0142.
 std::optional<PiiDetection> bracketed_landline_at(std::string_view text, std::size_t p) {
   std::size_t at = p;
   if (text[at] == '(') {
@@ -242,7 +374,7 @@ std::optional<PiiDetection> bracketed_landline_at(std::string_view text, std::si
   const std::size_t area_start = at;
   while (at < text.size() && is_ascii_digit(text[at])) ++at;
   const std::size_t area_digits = at - area_start;
-  if (area_digits < 3 || area_digits > 4 || text[area_start] != '0') return std::nullopt;
+  if (area_digits < 3 || area_digits > 4) return std::nullopt;
   if (at < text.size() && text[at] == ')') {
     ++at;
   } else if (text.substr(at, kFullWidthClose.size()) == kFullWidthClose) {
@@ -252,6 +384,15 @@ std::optional<PiiDetection> bracketed_landline_at(std::string_view text, std::si
   }
   if (at < text.size() && text[at] == ' ') ++at;
   if (at >= text.size() || !is_ascii_digit(text[at])) return std::nullopt;
+  if (text[area_start] != '0') {
+    // A US number: (415) 555-0142.
+    const DigitGroups local = read_digit_groups(text, at);
+    if (area_digits != 3 || text[area_start] < '2' ||
+        local.sizes != std::vector<std::size_t>{3, 4}) {
+      return std::nullopt;
+    }
+    return PiiDetection{local.end, "phone"};
+  }
   const DigitRun local = read_digit_run(text, at);
   if (area_digits + local.digits.size() != 11 || local.digits.size() < 7) return std::nullopt;
   return PiiDetection{local.end, "phone"};
@@ -301,14 +442,19 @@ std::optional<PiiDetection> digit_run_at(std::string_view text, std::size_t p) {
   // A hyphen right before may be a dash of the prose ("电话-138…") or join a longer number;
   // only a whole mobile number is taken there.
   const bool after_hyphen = p > 0 && text[p - 1] == '-';
-  if (text[p] == '+') return international_mobile_at(text, p);
+  if (text[p] == '+') {
+    if (p > 0 && (is_letter(text[p - 1]) || is_ascii_digit(text[p - 1]))) return std::nullopt;
+    if (auto found = international_mobile_at(text, p)) return found;
+    return international_number_at(text, p);
+  }
   if (!is_ascii_digit(text[p])) return std::nullopt;
   if (after_hyphen) {
     const std::size_t end = mobile_end_at(text, p);
     if (end == npos) return std::nullopt;
     return PiiDetection{end, "phone"};
   }
-  return digit_rules_at(text, p);
+  if (auto found = digit_rules_at(text, p)) return found;
+  return national_number_at(text, p);
 }
 
 }  // namespace
@@ -318,6 +464,8 @@ std::optional<PiiDetection> detect_pii_at(std::string_view text, std::size_t p) 
   if (static_cast<unsigned char>(text[p]) >= 0x80 && text[p] != '\xEF') return std::nullopt;
   if (auto found = email_at(text, p)) return found;
   if (auto found = profile_link_at(text, p)) return found;
+  if (auto found = bare_profile_link_at(text, p)) return found;
+  if (auto found = lettered_id_at(text, p)) return found;
   if (auto found = digit_run_at(text, p)) return found;
   if (auto found = bracketed_landline_at(text, p)) return found;
   return full_width_number_at(text, p);

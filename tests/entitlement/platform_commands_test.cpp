@@ -166,16 +166,27 @@ TEST_F(PlatformCommands, RegistrationRepliesAreReadStrictly) {
   const std::vector<std::pair<Fault, std::string>> cases = {
       {Fault{.body = R"({"deviceId":"d","userId":"u"})"}, "响应格式不正确："},
       {Fault{.body = R"({"deviceId":"d","userId":"u","freeGranted":null})"}, "响应格式不正确："},
-      {Fault{.body = R"({"deviceId":"d","deviceId":"e","userId":"u","freeGranted":true})"}, "响应格式不正确："},
-      {Fault{.body = R"({"deviceId":"","userId":"u","freeGranted":true})"}, "平台未返回有效的设备和账号"},
+      {Fault{.body = R"({"deviceId":"d","deviceId":"e","userId":"u","freeGranted":true})"},
+       "响应格式不正确："},
+      {Fault{.body = R"({"deviceId":"","userId":"u","freeGranted":true})"},
+       "平台未返回有效的设备和账号"},
       // Either id goes into a header of every signed request.
       {Fault{.body = R"({"deviceId":"dv-inj\r\nX-Injected: yes","userId":"u","freeGranted":true})"},
        "平台未返回有效的设备和账号"},
-      {Fault{.body = R"({"deviceId":"d","userId":"u\u0000v","freeGranted":true})"}, "平台未返回有效的设备和账号"},
-      {Fault{.body = R"({"deviceId":"d","userId":"u","freeGranted":true,"x":)" + std::string(128, '[') +
-                     std::string(128, ']') + "}"},
+      {Fault{.body = R"({"deviceId":"d","userId":"u\u0000v","freeGranted":true})"},
+       "平台未返回有效的设备和账号"},
+      // Either id longer than 256 bytes would make every signed request too large.
+      {Fault{.body = R"({"deviceId":")" + std::string(257, 'd') +
+                     R"(","userId":"u","freeGranted":true})"},
+       "平台未返回有效的设备和账号"},
+      {Fault{.body = R"({"deviceId":"d","userId":")" + std::string(1'000'000, 'u') +
+                     R"(","freeGranted":true})"},
+       "平台未返回有效的设备和账号"},
+      {Fault{.body = R"({"deviceId":"d","userId":"u","freeGranted":true,"x":)" +
+                     std::string(128, '[') + std::string(128, ']') + "}"},
        "响应格式不正确：recursion limit exceeded"},
-      {Fault{.body = R"({"deviceId":"d","userId":"u","freeGranted":true})", .drop_mid_body = true}, "读取响应失败："},
+      {Fault{.body = R"({"deviceId":"d","userId":"u","freeGranted":true})", .drop_mid_body = true},
+       "读取响应失败："},
   };
   for (const auto& [fault, start] : cases) {
     reset_platform_identity_state();

@@ -190,6 +190,24 @@ TEST_F(RemoteConfigFetch, APayloadTheChannelMovedOnFromIsRefusedWhateverItsVersi
   EXPECT_EQ(parse_json_text(read_file(kept("stable"))).value()["payload"]["extra"], 1);
 }
 
+// However many payloads the channel moved on from since, the first one stays refused.
+TEST_F(RemoteConfigFetch, EveryPayloadMovedOnFromStaysRefused) {
+  const std::string old_payload = R"({"apiBaseUrl":"https://old.example"})";
+  serve(old_payload, "4");
+  ASSERT_TRUE(fetch().verified);
+  serve(R"({"apiBaseUrl":"https://new.example"})", "5");
+  ASSERT_TRUE(fetch().verified);
+  // Three hundred configurations published after it, written as the fetches would write them.
+  const fs::path history = entitlement() / "config-stable.superseded.json";
+  JsonValue digests = parse_json_text(read_file(history)).value();
+  ASSERT_EQ(digests.size(), 1u);
+  for (int i = 0; i < 300; ++i) digests.push_back(entitlement::sha256_lower_hex(std::to_string(i)));
+  write_file(history, write_compact_json(digests));
+  serve(R"({"apiBaseUrl":"https://newer.example"})", "6");
+  ASSERT_TRUE(fetch().verified);
+  expect_refused(old_payload, "7", "配置版本早于已接受的版本，已忽略", read_file(kept("stable")));
+}
+
 // A version no platform can have issued yet is refused and leaves no trace, so it cannot shut
 // out the genuine configurations after it.
 TEST_F(RemoteConfigFetch, AnUnbelievableVersionIsRefusedAndForgotten) {

@@ -153,5 +153,44 @@ TEST_F(PersonalDataReach, NoRequestCarriesAPersonalValueAndTheResumeKeepsThem) {
   EXPECT_EQ(stored["address"], kAddress);
 }
 
+// The masker learns the values of the resume before it masks the history that repeats them, and
+// it knows the stored resume the chat names and the stored profile before any text is read.
+TEST_F(PersonalDataReach, ValuesTheHostHoldsAreMaskedWhereverTheRequestRepeatsThem) {
+  call_ok("save_career_profile",
+          {{"profile",
+            {{"version", 1},
+             {"basics", {{"website", "zhangwei.dev"}, {"wechat", "zw_profile_1"}}},
+             {"modules", JsonValue::array()}}}});
+  platform.set_chat_reply(
+      chat_script::reply_of({{{"delta", R"({"ok":true})"}}, chat_script::done("stop")}));
+  const JsonValue history = {
+      {{"role", "assistant"}, {"content", "Done: your WeChat is now " + kWechat}}};
+  stream({{"provider", "p"}, {"prompt", prompt("继续")}, {"conversation", history}});
+  stream({{"provider", "p"},
+          {"prompt", "我住在" + kAddress + "，网站 zhangwei.dev"},
+          {"documentId", document_id}});
+  call_ok(
+      "jobs_run_json",
+      {{"input", {{"system", "Match."}, {"prompt", "WeChat zw_profile_1, site zhangwei.dev"}}}});
+  // Nothing of the request is personal: no placeholder, so no note either, though the profile
+  // taught the masker its values.
+  stream({{"provider", "p"}, {"prompt", "写一段自我介绍"}});
+
+  std::vector<std::string> bodies;
+  for (const auto& request : platform.requests()) {
+    if (request.path == "/v1/ai/chat") bodies.push_back(request.body);
+  }
+  ASSERT_EQ(bodies.size(), 4u);
+  for (std::size_t index = 0; index < 3; ++index) {
+    for (const std::string& value :
+         {kWechat, kAddress, std::string("zhangwei.dev"), std::string("zw_profile_1")}) {
+      EXPECT_EQ(bodies[index].find(value), std::string::npos)
+          << "request " << index << " carries " << value;
+    }
+    EXPECT_NE(bodies[index].find("[[PII:类型:序号]]"), std::string::npos) << index;
+  }
+  EXPECT_EQ(bodies[3].find("[[PII:"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qv::test

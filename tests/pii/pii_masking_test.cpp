@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "pii/pii_labelled_lines.h"
 #include "support/json_reader.h"
 #include "support/json_writer.h"
+#include "test_support/json_text.h"
 #include "test_support/scoped_data_home.h"
 #include "workspace/settings_store.h"
-#include "test_support/json_text.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ TEST(PiiTextMasking, DetectsEachKindWhereItStartsAndEnds) {
       // Landlines need their area code's hyphen.
       {"010-12345678", "[[PII:phone:1]]"},
       {"0755-1234567", "[[PII:phone:1]]"},
-      {"0755-12345678", "0755-12345678"},
+      // Twelve digits behind a trunk "0" are a German mobile's form.
+      {"0755-12345678", "[[PII:phone:1]]"},
       {"01012345678", "01012345678"},
       {"电话 (010) 6275-1234 转", "电话 [[PII:phone:1]] 转"},
       {"（0755）1234567", "[[PII:phone:1]]"},
@@ -91,6 +93,74 @@ TEST(PiiTextMasking, DetectsEachKindWhereItStartsAndEnds) {
     PiiMasker masker;
     EXPECT_EQ(qv::pii::mask_pii_in_text(masker, c.text), c.masked) << c.text;
   }
+}
+
+// Numbers, identity documents and links as people outside the mainland write them, beside
+// text of the same look that is no personal data.
+TEST(PiiTextMasking, DetectsTheFormsOfOtherCountries) {
+  struct Case {
+    std::string text;
+    std::string masked;
+  };
+  const Case cases[] = {
+      {"tel +44 20 7946 0958.", "tel [[PII:phone:1]]."},
+      {"tel +852 9123 4567", "tel [[PII:phone:1]]"},
+      {"tel +1 (415) 555-0142", "tel [[PII:phone:1]]"},
+      {"tel +44 (0)20 7946 0958", "tel [[PII:phone:1]]"},
+      {"tel +49 30 12345678", "tel [[PII:phone:1]]"},
+      {"tel +65 6123 4567", "tel [[PII:phone:1]]"},
+      {"tel +886 912-345-678", "tel [[PII:phone:1]]"},
+      {"tel +1.415.555.0142", "tel [[PII:phone:1]]"},
+      {"tel (415) 555-0142", "tel [[PII:phone:1]]"},
+      {"tel 415-555-0142", "tel [[PII:phone:1]]"},
+      {"tel 415.555.0142", "tel [[PII:phone:1]]"},
+      {"tel 020 7946 0958", "tel [[PII:phone:1]]"},
+      {"tel 07700 900123", "tel [[PII:phone:1]]"},
+      {"tel 0912-345-678", "tel [[PII:phone:1]]"},
+      {"tel 030 12345678", "tel [[PII:phone:1]]"},
+      {"tel 9123 4567", "tel [[PII:phone:1]]"},
+      {"tel 6123 4567", "tel [[PII:phone:1]]"},
+      {"SSN 123-45-6789", "SSN [[PII:id:1]]"},
+      {"HKID A123456(7)", "HKID [[PII:id:1]]"},
+      {"身份证 A123456789", "身份证 [[PII:id:1]]"},
+      {"护照E12345678，", "护照[[PII:id:1]]，"},
+      {"passport EA1234567", "passport [[PII:id:1]]"},
+      {"see linkedin.com/in/zhangwei-88 ok", "see [[PII:url:1]] ok"},
+      {"(www.github.com/zw)", "([[PII:url:1]])"},
+      {"https://example.org/?to=zw%40example.com", "https://example.org/?to=[[PII:email:1]]"},
+      // Look-alikes that stay.
+      {"+20% in 2019-2023", "+20% in 2019-2023"},
+      {"月薪 8000-9000", "月薪 8000-9000"},
+      {"2019.09 - 2023.06", "2019.09 - 2023.06"},
+      {"2023 2024", "2023 2024"},
+      {"v1.2.3 ISO9001 C919 ABC12345678", "v1.2.3 ISO9001 C919 ABC12345678"},
+      {"A1234567 and E1234567890", "A1234567 and E1234567890"},
+      {"github.com and example.com/me", "github.com and example.com/me"},
+      {"https://gitlab.com/a/b", "https://gitlab.com/a/b"},
+      {"100-200-3000 0.5", "100-200-3000 0.5"},
+  };
+  for (const Case& c : cases) {
+    PiiMasker masker;
+    const std::string masked = qv::pii::mask_pii_in_text(masker, c.text);
+    EXPECT_EQ(masked, c.masked) << c.text;
+    EXPECT_EQ(qv::pii::restore_pii_placeholders(masker, masked, qv::pii::PiiRestore::strict),
+              c.text);
+  }
+}
+
+TEST(PiiJsonMasking, EveryLinkOfTheOwnersContactIsPersonal) {
+  PiiMasker masker;
+  const JsonValue masked = qv::pii::mask_pii_json_if_enabled(masker, json(R"({
+    "content": {"customLinks": [{"label": "Blog", "url": "blog.zw.dev"}],
+                "github": "zw88", "linkedin": "in/zw", "website": "zhangwei.dev"},
+    "type": "personal_info"
+  })"));
+  EXPECT_EQ(masked["content"], json(R"({
+    "customLinks": [{"label": "Blog", "url": "[[PII:url:1]]"}],
+    "github": "[[PII:url:2]]", "linkedin": "[[PII:url:3]]", "website": "[[PII:url:4]]"})"));
+  // Outside a contact object a link is the posting's or a project's.
+  EXPECT_EQ(qv::pii::mask_pii_json_if_enabled(masker, json(R"({"website":"acme.com"})")),
+            json(R"({"website":"acme.com"})"));
 }
 
 TEST(PiiTextMasking, NumbersValuesInMeetingOrderAcrossTexts) {
@@ -266,6 +336,36 @@ TEST(PiiMaskerSettings, FollowsTheSettingAndStaysOnWhenItCannotBeRead) {
 
   qv::test::write_file(qv::workspace::workspace_settings_path(home.workspace_root()), "{broken");
   EXPECT_TRUE(qv::pii::load_pii_masker().enabled);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PiiLabelledLines, TeachesTheValueBehindEachLabel) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"微信：zw_travel_88\n", "微信：[[PII:contact:1]]\n"},
+      {"**微信号**: zw-88", "**微信号**: [[PII:contact:1]]"},
+      {"WeChat ID zw_travel_88.", "WeChat ID [[PII:contact:1]]."},
+      {"wx:zhangwei", "wx:[[PII:contact:1]]"},
+      {"QQ 123456789", "QQ [[PII:contact:1]]"},
+      {"QQ号：123456789", "QQ号：[[PII:contact:1]]"},
+      {"地址：上海市浦东新区世纪大道100号\n下一行", "地址：[[PII:address:1]]\n下一行"},
+      {"现住址：北京市海淀区 | 电话", "现住址：[[PII:address:1]] | 电话"},
+      {"Address: 1 Market St, San Francisco, CA 94105", "Address: [[PII:address:1]]"},
+      {"Website: zhangwei.dev · GitHub: github.com/zw",
+       "Website: [[PII:url:1]] · GitHub: [[PII:url:2]]"},
+      {"个人主页：zhangwei.dev", "个人主页：[[PII:url:1]]"},
+      // A label in prose, in another word, or without a value teaches nothing.
+      {"my WeChat is zhangwei", "my WeChat is zhangwei"},
+      {"QQ音乐 wxWidgets Addresses: none", "QQ音乐 wxWidgets Addresses: none"},
+      {"## Address\nGitHub projects", "## Address\nGitHub projects"},
+  };
+  for (const auto& [text, masked] : cases) {
+    PiiMasker masker;
+    qv::pii::learn_labelled_pii(masker, text);
+    EXPECT_EQ(qv::pii::mask_pii_in_text(masker, text), masked) << text;
+  }
 }
 
 }  // namespace

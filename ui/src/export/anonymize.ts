@@ -51,10 +51,19 @@ function itemsOf(content: ContentRecord): ContentRecord[] {
   return Array.isArray(content.items) ? content.items.filter(isContentRecord) : [];
 }
 
+// A name is written whole, by one of its scripts ("Lin Wei" or "林伟" of "Lin Wei 林伟") or by
+// one of its words ("Wei" in "Dear Wei"): each of them names the person.
+function nameParts(fullName: unknown): string[] {
+  if (typeof fullName !== 'string') return [];
+  const scripts = fullName.match(/[\p{Script=Han}]+|[^\p{Script=Han}]+/gu) ?? [];
+  const words = fullName.split(/[\s·・.,，]+/u);
+  return [fullName, ...scripts, ...words].map((part) => part.trim());
+}
+
 export function collectMaskNames(resume: Resume): string[] {
   const candidates: unknown[] = [resume.targetCompany];
   for (const section of sectionsOfType(resume, 'personal_info')) {
-    candidates.push(section.content.fullName, section.content.wechat);
+    candidates.push(...nameParts(section.content.fullName), section.content.wechat);
   }
   for (const section of sectionsOfType(resume, 'work_experience')) {
     candidates.push(...itemsOf(section.content).map((item) => item.company));
@@ -100,12 +109,24 @@ function escapeRegExp(text: string): string {
   return text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 }
 
+// A name that begins or ends with a letter or digit of an alphabet matches only as whole words
+// there: the part "Lin" of a name must not turn "Linux" or "Berlin" into asterisks. Chinese is
+// written without spaces, so its names match anywhere.
+function nameMatcher(name: string): RegExp {
+  const wordEdge = /[\p{L}\p{N}]/u;
+  const alphabetic = (character: string) => wordEdge.test(character) && !/\p{Script=Han}/u.test(character);
+  const characters = [...name];
+  const before = alphabetic(characters[0] ?? '') ? '(?<![\\p{L}\\p{N}])' : '';
+  const after = alphabetic(characters[characters.length - 1] ?? '') ? '(?![\\p{L}\\p{N}])' : '';
+  return new RegExp(before + escapeRegExp(name) + after, 'giu');
+}
+
 // E-mail addresses and links go first, so a name inside them cannot leave the rest of the
 // address readable; names match in any letter case.
 export function maskInlineText(text: string, names: readonly string[]): string {
   let masked = text.replace(EMAIL, (address) => maskText(address)).replace(LINK, (link) => maskLink(link));
   for (const name of names) {
-    masked = masked.replace(new RegExp(escapeRegExp(name), 'giu'), maskText(name));
+    masked = masked.replace(nameMatcher(name), maskText(name));
   }
   return maskPhoneNumbers(masked);
 }

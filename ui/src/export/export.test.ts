@@ -5,6 +5,8 @@ import expectedPlainText from './fixtures/sampleResume.txt?raw';
 import { sampleResume } from './fixtures/sampleResume';
 import { resumeToMarkdown } from './markdown';
 import { resumeToPlainText } from './plainText';
+import { buildPrintDocument } from '../print/document/buildPrintDocument';
+import { richResume } from '../testing/richResume';
 
 describe('text exports', () => {
   it('writes the sample resume as the expected Markdown and plain text', () => {
@@ -82,8 +84,25 @@ describe('anonymised exports', () => {
   it('collect names of two characters or more, longest first', () => {
     const resume = sampleResume();
     resume.sections[2].content.items = [{ company: 'X' }, { company: ' Acme Pay ' }];
-    expect(collectMaskNames(resume)).toEqual(['Zhejiang University', 'Northwind', 'liwei_dev', 'Acme Pay', 'Li Wei']);
+    expect(collectMaskNames(resume)).toEqual(['Zhejiang University', 'Northwind', 'liwei_dev', 'Acme Pay', 'Li Wei', 'Wei', 'Li']);
     expect(anonymizeResume(resume).sections[2].content.items).toEqual([{ company: '****' }, { company: '**********' }]);
+  });
+});
+
+describe('anonymised exports of a bilingual name', () => {
+  it('carry no part of the name in the title, the headings or the printed document', async () => {
+    const resume = richResume('classic');
+    resume.sections[1].title = 'About Wei';
+    const anonymous = anonymizeResume(resume);
+    const html = await buildPrintDocument(anonymous);
+    const printedTitle = html.match(/<title>([^<]*)<\/title>/)?.[1] ?? '';
+    const headings = anonymous.sections.map((section) => section.title);
+    for (const text of [anonymous.title, printedTitle, ...headings]) {
+      for (const part of [/\bLin\b/i, /\bWei\b/i, /林伟/]) expect(text).not.toMatch(part);
+    }
+    expect(printedTitle).toBe(anonymous.title);
+    // Words that only begin like a part of the name stay readable.
+    expect(maskInlineText('Linux and Weibo, Berlin', collectMaskNames(resume))).toBe('Linux and Weibo, Berlin');
   });
 });
 
