@@ -20,8 +20,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$work/dav" "$work/run" "$work/a" "$work/b"
+mkdir -p "$work/dav" "$work/run" "$work/a" "$work/b" "$work/keyring" "$work/runtime"
 chmod 777 "$work/dav" "$work/run"
+chmod 700 "$work/runtime"
 htpasswd -bc "$work/htpasswd" bench bench-secret >/dev/null 2>&1
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 modules=/usr/lib/apache2/modules
@@ -53,7 +54,9 @@ for _ in $(seq 100); do [ -s "$work/run/httpd.pid" ] && break; sleep 0.05; done
 
 cat >"$work/steps.sh" <<STEPS
 set -euo pipefail
-export \$(echo '' | gnome-keyring-daemon --unlock --components=secrets) >/dev/null
+# A keyring daemon of the bench's own, with a home and a runtime folder of its own: the user's
+# login keyring, which may exist and be locked, is never the one it opens.
+export \$(echo '' | HOME=$work/keyring XDG_DATA_HOME=$work/keyring/data gnome-keyring-daemon --unlock --components=secrets) >/dev/null
 settings='{"input":{"serverUrl":"http://127.0.0.1:$port/dav","username":"bench","remotePath":"bench","syncMode":"manual","autoSyncIntervalMinutes":60,"password":"bench-secret"}}'
 step() {
   local name=\$1 home=\$2; shift 2
@@ -69,7 +72,7 @@ step copy $work/a bash -c "cp -r $work/a/data/com.quorvane.desktop/workspace $wo
 step download $work/a bash -c "curl -sf -u bench:bench-secret -o $work/downloaded.json http://127.0.0.1:$port/dav/bench/latest.json && sync $work/downloaded.json"
 STEPS
 : >"$work/times"
-dbus-run-session -- bash "$work/steps.sh" 2>/dev/null
+XDG_RUNTIME_DIR=$work/runtime dbus-run-session -- bash "$work/steps.sh" 2>/dev/null
 db_bytes=$(stat -c %s "$work/a/data/com.quorvane.desktop/workspace/tessmire.db")
 echo "WebDAV snapshot of a $((db_bytes / 1048576)) MB database:"
 while read -r name seconds peak_kib; do
