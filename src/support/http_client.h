@@ -43,7 +43,10 @@ struct Response {
   std::optional<std::string> header(std::string_view name) const;
 };
 
-enum class RedirectPolicy { follow, refuse };
+// `same_origin` follows a redirect only to the scheme, host and port the request went to, with
+// the same method and body; one anywhere else ends the exchange with a failure before anything
+// is sent there.
+enum class RedirectPolicy { follow, refuse, same_origin };
 
 struct BasicAuth {
   std::string user;
@@ -124,8 +127,9 @@ struct TransportError {
   // `should_stop` ended the transfer.
   bool stopped = false;
   int os_error = 0;
-  bool address_refused = false;  // `check_address` refused every address tried
-  bool body_too_large = false;   // the body passed `max_body_bytes`
+  bool address_refused = false;   // `check_address` refused every address tried
+  bool body_too_large = false;    // the body passed `max_body_bytes`
+  bool redirect_refused = false;  // `same_origin` met a redirect to another origin
   // The final answer's head, when it had arrived before the body broke off.
   std::optional<ResponseHead> head;
 };
