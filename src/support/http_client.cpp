@@ -181,6 +181,16 @@ std::size_t on_body_data(char* data, std::size_t size, std::size_t count, void* 
   return chunk.size();
 }
 
+std::size_t on_body_read(char* buffer, std::size_t size, std::size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  auto given = transfer->request->body_source->read(buffer, size * count);
+  if (!given) {
+    transfer->callback_failure = std::move(given).error();
+    return CURL_READFUNC_ABORT;
+  }
+  return *given;
+}
+
 curl_socket_t open_checked_socket(void* user, curlsocktype purpose, curl_sockaddr* address) {
   auto* transfer = static_cast<Transfer*>(user);
   if (purpose == CURLSOCKTYPE_IPCXN) {
@@ -192,8 +202,19 @@ curl_socket_t open_checked_socket(void* user, curlsocktype purpose, curl_sockadd
   return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
-Status configure_method(CURL* handle, const Request& request) {
+Status configure_method(CURL* handle, const Request& request, Transfer& transfer) {
   if (request.method.empty()) return failure("HTTP request has no method");
+  if (request.body_source) {
+    curl_api().easy_setopt(handle, CURLOPT_UPLOAD, 1L);
+    curl_api().easy_setopt(handle, CURLOPT_INFILESIZE_LARGE,
+                           static_cast<curl_off_t>(request.body_source->size));
+    curl_api().easy_setopt(handle, CURLOPT_READFUNCTION, on_body_read);
+    curl_api().easy_setopt(handle, CURLOPT_READDATA, &transfer);
+    if (request.method != "PUT") {
+      curl_api().easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    }
+    return {};
+  }
   const bool has_body = !request.body.empty();
   if (request.method == "GET" && !has_body) {
     curl_api().easy_setopt(handle, CURLOPT_HTTPGET, 1L);
@@ -220,7 +241,7 @@ Status list_headers(const Request& request, HeaderList& headers) {
                                                       : header.name + ": " + header.value));
   }
   // A large body would otherwise wait a second for a "100 Continue" that many servers never send.
-  if (!request.body.empty()) QV_TRY_STATUS(headers.append("Expect:"));
+  if (!request.body.empty() || request.body_source) QV_TRY_STATUS(headers.append("Expect:"));
   // libcurl labels every body it posts as a form; an empty one is no form at all, and some
   // requests (a WebDAV probe, MKCOL) must carry no type whatever their body.
   const bool bodiless = request.method == "GET" || request.method == "HEAD";
@@ -327,7 +348,7 @@ std::expected<Response, TransportError> exchange_once(const Request& request,
   curl_api().easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
   curl_api().easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body_data);
   curl_api().easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  if (Status method = configure_method(curl, request); !method) {
+  if (Status method = configure_method(curl, request, transfer); !method) {
     return std::unexpected(TransportError{.text = std::move(method).error()});
   }
   HeaderList headers;
@@ -461,6 +482,11 @@ std::expected<Response, TransportError> exchange(const Request& request) {
       return std::unexpected(std::move(refused));
     }
     url = std::move(*redirect_to);
+    if (request.body_source) {
+      if (Status rewound = request.body_source->rewind(); !rewound) {
+        return std::unexpected(TransportError{.text = std::move(rewound).error()});
+      }
+    }
   }
 }
 

@@ -53,6 +53,15 @@ struct BasicAuth {
   std::string password;
 };
 
+// A request body read piece by piece as it is sent, instead of held whole: `size` bytes in
+// all, `read` fills up to `capacity` bytes and gives how many (0 only once all are given), and
+// `rewind` starts it over when a followed redirect sends it again.
+struct BodySource {
+  std::uint64_t size = 0;
+  std::function<Result<std::size_t>(char* buffer, std::size_t capacity)> read;
+  std::function<Status()> rewind;
+};
+
 struct Request {
   std::string method = "GET";
   std::string url;
@@ -63,6 +72,8 @@ struct Request {
   // libcurl labels a body sent without a Content-Type header as a form; requests that must
   // carry no type at all (a WebDAV probe, MKCOL) turn the label off.
   bool label_untyped_body_as_form = true;
+  // When set, the body comes from here and `body` is not used.
+  const BodySource* body_source = nullptr;
 
   // Unset means no limit of our own (libcurl's connect default still applies).
   std::optional<std::chrono::milliseconds> connect_timeout;

@@ -171,14 +171,29 @@ Status ensure_webdav_collection(const WebdavClient& client, const WebdavConnecti
   return {};
 }
 
-Status put_webdav_file(const WebdavClient& client, const WebdavConnectionConfig& config,
-                       std::string_view file_name, const std::string& bytes) {
+namespace {
+
+Status put_request(const WebdavClient& client, const WebdavConnectionConfig& config,
+                   std::string_view file_name, std::string bytes, const http::BodySource* body) {
   http::Request put =
       webdav_request(client, config, WebdavRequestKind::put, webdav_file_url(config, file_name));
   put.headers.push_back({"Content-Type", "application/octet-stream"});
-  put.body = bytes;
+  put.body = std::move(bytes);
+  put.body_source = body;
   const int status = QV_TRY(send_for_status(put, "failed to upload WebDAV snapshot: "));
   return check_http_status(status, "upload WebDAV snapshot");
+}
+
+}  // namespace
+
+Status put_webdav_file(const WebdavClient& client, const WebdavConnectionConfig& config,
+                       std::string_view file_name, const std::string& bytes) {
+  return put_request(client, config, file_name, bytes, nullptr);
+}
+
+Status put_webdav_file(const WebdavClient& client, const WebdavConnectionConfig& config,
+                       std::string_view file_name, const http::BodySource& body) {
+  return put_request(client, config, file_name, {}, &body);
 }
 
 Result<std::vector<std::string>> list_webdav_files(const WebdavClient& client,

@@ -73,9 +73,11 @@ Result<http::Response> send_webdav(const http::Request& request, std::string_vie
 // Every level of the remote path probed, and made with MKCOL when missing, outermost first.
 Status ensure_webdav_collection(const WebdavClient& client, const WebdavConnectionConfig& config);
 
-// PUT as application/octet-stream into the remote folder.
+// PUT as application/octet-stream into the remote folder, from memory or as it is read.
 Status put_webdav_file(const WebdavClient& client, const WebdavConnectionConfig& config,
                        std::string_view file_name, const std::string& bytes);
+Status put_webdav_file(const WebdavClient& client, const WebdavConnectionConfig& config,
+                       std::string_view file_name, const http::BodySource& body);
 
 // The names of the files directly in the remote folder (PROPFIND Depth 1), decoded.
 Result<std::vector<std::string>> list_webdav_files(const WebdavClient& client,
