@@ -117,11 +117,13 @@ std::string answer(int status, std::string_view reason, std::string_view body,
 
 // What a plain server answers: the folder is missing at first and made by MKCOL, writes are
 // taken, latest.json is no snapshot at all and the listing holds no numbered snapshot.
-std::string ordinary_answer(const RequestHead& request) {
+std::string ordinary_answer(const RequestHead& request, const std::string& listing) {
   if (request.method == "PROPFIND" && request.depth == "1") {
     return answer(207, "Multi-Status",
-                  R"(<?xml version="1.0"?><D:multistatus xmlns:D="DAV:"><D:response>)"
-                  R"(<D:href>/Q/</D:href></D:response></D:multistatus>)",
+                  !listing.empty()
+                      ? listing
+                      : R"(<?xml version="1.0"?><D:multistatus xmlns:D="DAV:"><D:response>)"
+                        R"(<D:href>/Q/</D:href></D:response></D:multistatus>)",
                   "Content-Type: application/xml\r\n");
   }
   if (request.method == "PROPFIND") return answer(404, "Not Found", "");
@@ -134,8 +136,11 @@ std::string ordinary_answer(const RequestHead& request) {
 }  // namespace
 
 HostileDavServer::HostileDavServer(HostileTarget target, HostileAnswer answer,
-                                   std::string redirect_to)
-    : target_(std::move(target)), answer_(answer), redirect_to_(std::move(redirect_to)) {
+                                   std::string redirect_to, std::string listing)
+    : target_(std::move(target)),
+      answer_(answer),
+      redirect_to_(std::move(redirect_to)),
+      listing_(std::move(listing)) {
   listener_ = listen_on_loopback(port_);
   if (listener_ >= 0) thread_ = std::thread([this] { serve(); });
 }
@@ -174,7 +179,7 @@ void HostileDavServer::serve_connection(int connection) {
     const bool attacked = request->method == target_.method &&
                           (target_.depth.empty() || request->depth == target_.depth);
     if (!attacked) {
-      if (!send_all(connection, ordinary_answer(*request))) return;
+      if (!send_all(connection, ordinary_answer(*request, listing_))) return;
       continue;
     }
     ++attacked_;

@@ -23,8 +23,10 @@ struct HostileTarget {
 
 class HostileDavServer {
  public:
-  // `redirect_to` is where a cross-origin redirect points ("http://127.0.0.1:PORT/x").
-  HostileDavServer(HostileTarget target, HostileAnswer answer, std::string redirect_to = "");
+  // `redirect_to` is where a cross-origin redirect points ("http://127.0.0.1:PORT/x");
+  // `listing`, when not empty, is the multistatus body of the ordinary folder listing.
+  HostileDavServer(HostileTarget target, HostileAnswer answer, std::string redirect_to = "",
+                   std::string listing = "");
   ~HostileDavServer();
   HostileDavServer(const HostileDavServer&) = delete;
   HostileDavServer& operator=(const HostileDavServer&) = delete;
@@ -43,6 +45,7 @@ class HostileDavServer {
   HostileTarget target_;
   HostileAnswer answer_;
   std::string redirect_to_;
+  std::string listing_;
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
