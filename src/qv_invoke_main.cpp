@@ -12,7 +12,9 @@
 // QV_STARTUP_RECOVERY_KILL_AFTER, QV_RESTORE_KILL_AFTER and QV_MIGRATION_KILL_AFTER, the step
 // after which a start-up switch, a snapshot restore or a legacy migration kills itself, for the
 // crash tests; QV_PDF_RUN_TIME_LIMIT_MS, how long a print's browser may run in place of 30 s, for
-// the browser tests that print on a machine loaded past what that limit allows.
+// the browser tests that print on a machine loaded past what that limit allows;
+// QV_WEBDAV_REQUEST_LIMIT_MS, each WebDAV request's time limit in place of 30 s, for the tests
+// of servers that answer too slowly.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -100,6 +102,16 @@ bool install_print_time_limit(qv::platform::AppHandle& app) {
   return true;
 }
 
+// False when QV_WEBDAV_REQUEST_LIMIT_MS is set but not a whole number of milliseconds above 0.
+bool install_webdav_request_limit() {
+  const char* text = std::getenv("QV_WEBDAV_REQUEST_LIMIT_MS");
+  if (text == nullptr) return true;
+  const auto value = whole_number(text);
+  if (!value || *value == 0) return false;
+  qv::sync::set_default_webdav_request_limit(std::chrono::milliseconds(*value));
+  return true;
+}
+
 struct BackgroundDelays {
   qv::entitlement::EndpointWatcherOptions watcher;
   qv::entitlement::HeartbeatOptions heartbeat;
@@ -159,6 +171,12 @@ int main(int argc, char** argv) {
                  "above zero\n");
     return 2;
   }
+  if (!install_webdav_request_limit()) {
+    std::fprintf(stderr,
+                 "qv-invoke: QV_WEBDAV_REQUEST_LIMIT_MS is not a whole number of milliseconds "
+                 "above zero\n");
+    return 2;
+  }
 
   const std::string name = argv[1];
   if (name == "--background") {
@@ -186,8 +204,8 @@ int main(int argc, char** argv) {
   // the stream still runs; the exit waits for the command's tasks.
   std::mutex answer_mutex;
   std::optional<bool> answered_ok;
-  const bool handled = qv::commands::invoke_handler(
-      app, name, args, [&](qv::Result<std::string> result) {
+  const bool handled =
+      qv::commands::invoke_handler(app, name, args, [&](qv::Result<std::string> result) {
         std::lock_guard lock(answer_mutex);
         if (answered_ok) return;
         answered_ok = result.has_value();

@@ -1,13 +1,12 @@
 #include "importer/legacy_secrets_import.h"
 
-#include "importer/migration_steps.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <ranges>
 #include <utility>
 
+#include "importer/migration_steps.h"
 #include "support/atomic_write.h"
 #include "support/clock.h"
 #include "support/file_text.h"
@@ -137,8 +136,8 @@ Status import_provider_map(Conversion& conversion, const std::string& legacy_key
 
 // Secrets the workspace held before stay registered: the conversion's own descriptors first,
 // then every earlier one it did not replace.
-std::vector<SecretKeyDescriptor> merged_descriptors(const Conversion& conversion,
-                                                    const std::vector<SecretKeyDescriptor>& loaded) {
+std::vector<SecretKeyDescriptor> merged_descriptors(
+    const Conversion& conversion, const std::vector<SecretKeyDescriptor>& loaded) {
   std::vector<SecretKeyDescriptor> merged = conversion.descriptors;
   for (const SecretKeyDescriptor& earlier : loaded) {
     const bool replaced = std::ranges::any_of(
@@ -151,7 +150,8 @@ std::vector<SecretKeyDescriptor> merged_descriptors(const Conversion& conversion
 std::vector<std::string> manifest_warnings(const Conversion& conversion) {
   std::vector<std::string> warnings;
   if (conversion.imported.empty()) {
-    warnings.emplace_back("No plaintext secret values were recoverable from the legacy secure settings store.");
+    warnings.emplace_back(
+        "No plaintext secret values were recoverable from the legacy secure settings store.");
   }
   if (!conversion.opaque.empty()) {
     warnings.push_back(fmt::format(
@@ -164,9 +164,25 @@ std::vector<std::string> manifest_warnings(const Conversion& conversion) {
   return warnings;
 }
 
-Status write_vault_files(const fs::path& workspace_root, const Conversion& conversion) {
+// The fallback file cannot be written again while an older workspace's plaintext entry is in
+// it: those move into the credential store first, each journalled like an imported key, so a
+// failed run puts the store back as the vault files go back.
+Status write_vault_files(const fs::path& workspace_root, const Conversion& conversion,
+                         VaultWriteJournal& journal, platform::CredentialStore& store) {
   auto manifest = QV_TRY(workspace::load_secrets_manifest(workspace_root));
   auto fallback = QV_TRY(workspace::load_vault_fallback(workspace_root));
+  const std::size_t journalled = journal.entries.size();
+  for (const auto& [key, entry] : fallback.entries) {
+    if (entry.encoding != workspace::VaultValueEncoding::utf8_plaintext) continue;
+    auto before =
+        QV_TRY(platform::credential_manager_read(store, workspace::vault_credential_target(key)));
+    journal.entries.push_back({key, std::move(before)});
+  }
+  if (journal.entries.size() != journalled && journal.persist) {
+    QV_TRY_STATUS(journal.persist(journal.entries));
+  }
+  QV_TRY_STATUS(workspace::move_plaintext_entries_to_store(store, manifest, fallback, {},
+                                                           conversion.imported_at));
   manifest.key_descriptors = merged_descriptors(conversion, manifest.key_descriptors);
   manifest.warnings = manifest_warnings(conversion);
   QV_TRY_STATUS(workspace::save_secrets_manifest(workspace_root, manifest));
@@ -175,17 +191,18 @@ Status write_vault_files(const fs::path& workspace_root, const Conversion& conve
   fallback.updated_at_epoch_ms = conversion.imported_at;
   for (const OpaquePayload& payload : conversion.opaque) {
     if (!payload.encrypted) continue;
-    fallback.entries[payload.vault_key] = {workspace::VaultValueEncoding::legacy_safe_storage_base64,
-                                           true, payload.stored, payload.legacy_key,
-                                           conversion.imported_at};
+    fallback.entries[payload.vault_key] = {
+        workspace::VaultValueEncoding::legacy_safe_storage_base64, true, payload.stored,
+        payload.legacy_key, conversion.imported_at};
   }
   auto text = workspace::write_vault_fallback_json(fallback);
   if (!text) return failure("序列化本地凭据失败：" + text.error());
   return write_file_atomically(workspace::vault_fallback_path(workspace_root), *text);
 }
 
-Status journalled_write(const fs::path& workspace_root, const workspace::SecretValueWriteInput& write,
-                        VaultWriteJournal& journal, platform::CredentialStore& store) {
+Status journalled_write(const fs::path& workspace_root,
+                        const workspace::SecretValueWriteInput& write, VaultWriteJournal& journal,
+                        platform::CredentialStore& store) {
   const std::string target = workspace::vault_credential_target(write.key);
   auto before = QV_TRY(platform::credential_manager_read(store, target));
   journal.entries.push_back({write.key, std::move(before)});
@@ -197,8 +214,8 @@ Status journalled_write(const fs::path& workspace_root, const workspace::SecretV
 
 }  // namespace
 
-Result<std::optional<std::string>> decode_legacy_secure_value(std::string_view legacy_key,
-                                                              const LegacySecureSettingEntry& entry) {
+Result<std::optional<std::string>> decode_legacy_secure_value(
+    std::string_view legacy_key, const LegacySecureSettingEntry& entry) {
   if (entry.encrypted) return std::optional<std::string>();
   const auto fail = [&](std::string_view why) {
     return failure(fmt::format("failed to decode base64 payload for legacy secure setting {}: {}",
@@ -213,11 +230,16 @@ Result<std::optional<std::string>> decode_legacy_secure_value(std::string_view l
       ++at;
       continue;
     }
-    if (c >= 'A' && c <= 'Z') sextets.push_back(static_cast<std::uint8_t>(c - 'A'));
-    else if (c >= 'a' && c <= 'z') sextets.push_back(static_cast<std::uint8_t>(c - 'a' + 26));
-    else if (c >= '0' && c <= '9') sextets.push_back(static_cast<std::uint8_t>(c - '0' + 52));
-    else if (c == '+') sextets.push_back(62);
-    else if (c == '/') sextets.push_back(63);
+    if (c >= 'A' && c <= 'Z')
+      sextets.push_back(static_cast<std::uint8_t>(c - 'A'));
+    else if (c >= 'a' && c <= 'z')
+      sextets.push_back(static_cast<std::uint8_t>(c - 'a' + 26));
+    else if (c >= '0' && c <= '9')
+      sextets.push_back(static_cast<std::uint8_t>(c - '0' + 52));
+    else if (c == '+')
+      sextets.push_back(62);
+    else if (c == '/')
+      sextets.push_back(63);
     else {
       // Name the whole character, a non-ASCII one included.
       std::size_t length = 1;
@@ -240,17 +262,20 @@ Result<std::optional<std::string>> decode_legacy_secure_value(std::string_view l
     if (group > 3) bytes.push_back(static_cast<char>(bits & 0xFF));
   }
   if (auto fault = platform::describe_utf8_fault(bytes)) {
-    return failure(fmt::format("legacy secure setting {} was not valid UTF-8 after base64 decoding: {}",
-                               legacy_key, *fault));
+    return failure(
+        fmt::format("legacy secure setting {} was not valid UTF-8 after base64 decoding: {}",
+                    legacy_key, *fault));
   }
   return std::optional<std::string>(std::move(bytes));
 }
 
-Result<LegacySecretsImportSummary> import_legacy_secure_settings(
-    const fs::path& workspace_root, const fs::path& staged_file, VaultWriteJournal& journal,
-    platform::CredentialStore& store) {
+Result<LegacySecretsImportSummary> import_legacy_secure_settings(const fs::path& workspace_root,
+                                                                 const fs::path& staged_file,
+                                                                 VaultWriteJournal& journal,
+                                                                 platform::CredentialStore& store) {
   auto text = read_utf8_file(staged_file);
-  if (!text) return failure(fmt::format("failed to read {}: {}", staged_file.string(), text.error()));
+  if (!text)
+    return failure(fmt::format("failed to read {}: {}", staged_file.string(), text.error()));
   auto settings = parse_legacy_secure_settings(*text);
   if (!settings) {
     return failure(fmt::format("failed to parse {}: {}", staged_file.string(), settings.error()));
@@ -281,9 +306,10 @@ Result<LegacySecretsImportSummary> import_legacy_secure_settings(
     return summary;
   }
 
-  QV_TRY_STATUS(write_vault_files(workspace_root, conversion));
+  QV_TRY_STATUS(write_vault_files(workspace_root, conversion, journal, store));
   for (const SecretKeyDescriptor& descriptor : conversion.descriptors) {
-    const auto secret = std::ranges::find(conversion.imported, descriptor.key, &ImportedSecret::target);
+    const auto secret =
+        std::ranges::find(conversion.imported, descriptor.key, &ImportedSecret::target);
     if (secret != conversion.imported.end()) {
       QV_TRY_STATUS(journalled_write(
           workspace_root, {secret->target, secret->provider, secret->purpose, secret->value},
@@ -293,24 +319,29 @@ Result<LegacySecretsImportSummary> import_legacy_secure_settings(
   for (const OpaquePayload& payload : conversion.opaque) {
     if (payload.encrypted) continue;
     QV_TRY_STATUS(journalled_write(
-        workspace_root, {payload.vault_key, std::nullopt, std::string(kOpaquePurpose), payload.stored},
-        journal, store));
+        workspace_root,
+        {payload.vault_key, std::nullopt, std::string(kOpaquePurpose), payload.stored}, journal,
+        store));
   }
   return summary;
 }
 
-void restore_vault_values(const std::vector<VaultValueBefore>& journal,
-                          platform::CredentialStore& store,
-                          ImportWarnings& warnings) {
+bool restore_vault_values(const std::vector<VaultValueBefore>& journal,
+                          platform::CredentialStore& store, ImportWarnings& warnings) {
+  bool all_restored = true;
   for (const VaultValueBefore& before : std::views::reverse(journal)) {
     const std::string target = workspace::vault_credential_target(before.key);
-    const Status restored = before.value ? platform::credential_manager_write(store, target, *before.value)
-                                         : platform::credential_manager_delete(store, target);
+    const Status restored = before.value
+                                ? platform::credential_manager_write(store, target, *before.value)
+                                : platform::credential_manager_delete(store, target);
     if (!restored) {
-      warnings.push_back(fmt::format("failed to restore vault secret {} after migration failure: {}",
-                                     before.key, restored.error()));
+      warnings.push_back(
+          fmt::format("failed to restore vault secret {} after migration failure: {}", before.key,
+                      restored.error()));
+      all_restored = false;
     }
   }
+  return all_restored;
 }
 
 }  // namespace qv::importer

@@ -41,8 +41,8 @@ struct VaultWriteJournal {
 };
 
 // The decoded text, nothing while the entry is still encrypted, or the reason it cannot be read.
-Result<std::optional<std::string>> decode_legacy_secure_value(std::string_view legacy_key,
-                                                              const LegacySecureSettingEntry& entry);
+Result<std::optional<std::string>> decode_legacy_secure_value(
+    std::string_view legacy_key, const LegacySecureSettingEntry& entry);
 
 // Fails with one message; what was already written is said in the journal (values) and by the
 // caller's snapshot of the two vault files.
@@ -51,8 +51,8 @@ Result<LegacySecretsImportSummary> import_legacy_secure_settings(
     VaultWriteJournal& journal, platform::CredentialStore& store);
 
 // Puts every journalled key back (a key that did not exist is deleted), latest write first;
-// one warning per key that could not be restored.
-void restore_vault_values(const std::vector<VaultValueBefore>& journal,
+// one warning per key that could not be restored. True when every key went back.
+bool restore_vault_values(const std::vector<VaultValueBefore>& journal,
                           platform::CredentialStore& store, ImportWarnings& warnings);
 
 }  // namespace qv::importer

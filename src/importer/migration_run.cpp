@@ -26,9 +26,16 @@ ImporterMigrationExecution failed_migration_execution(const ImporterDryRunReport
                                                       std::optional<std::string> source_database,
                                                       std::optional<std::string> backup,
                                                       const ImportWarnings& warnings) {
-  return {report.config.run_id, ImporterMigrationState::kFailed, std::move(summary),
-          std::move(source_database), std::move(backup), {}, {},
-          static_cast<std::uint32_t>(warnings.size()), warnings, 0};
+  return {report.config.run_id,
+          ImporterMigrationState::kFailed,
+          std::move(summary),
+          std::move(source_database),
+          std::move(backup),
+          {},
+          {},
+          static_cast<std::uint32_t>(warnings.size()),
+          warnings,
+          0};
 }
 
 Result<std::vector<RollbackSnapshotEntry>> snapshot_secrets_for_rollback(
@@ -40,7 +47,8 @@ Result<std::vector<RollbackSnapshotEntry>> snapshot_secrets_for_rollback(
       {"secrets-manifest.json", "secrets-manifest.backup.json"},
       {"vault-fallback.json", "vault-fallback.backup.json"}};
   for (const auto& [live_name, backup_name] : files) {
-    RollbackSnapshotEntry entry{workspace_root / "secrets" / live_name, rollback / backup_name, false};
+    RollbackSnapshotEntry entry{workspace_root / "secrets" / live_name, rollback / backup_name,
+                                false};
     std::error_code error;
     fs::create_directories(rollback, error);
     if (error) {
@@ -48,7 +56,8 @@ Result<std::vector<RollbackSnapshotEntry>> snapshot_secrets_for_rollback(
                                  error.message()));
     }
     if (metadata_readable(entry.source_path)) {
-      fs::copy_file(entry.source_path, entry.backup_path, fs::copy_options::overwrite_existing, error);
+      fs::copy_file(entry.source_path, entry.backup_path, fs::copy_options::overwrite_existing,
+                    error);
       if (error) {
         return failure(fmt::format("failed to snapshot {} into {} before migration: {}",
                                    entry.source_path.string(), entry.backup_path.string(),
@@ -68,8 +77,9 @@ void remove_rollback_snapshot(const std::vector<RollbackSnapshotEntry>& entries,
     std::error_code error;
     fs::remove(entry.backup_path, error);
     if (error) {
-      warnings.push_back(fmt::format("migration succeeded but rollback snapshot {} could not be removed: {}",
-                                     entry.backup_path.string(), error.message()));
+      warnings.push_back(
+          fmt::format("migration succeeded but rollback snapshot {} could not be removed: {}",
+                      entry.backup_path.string(), error.message()));
     }
   }
 }
@@ -108,11 +118,13 @@ bool database_passes_quick_check(const fs::path& database) {
 }
 
 // After a failed commit everything the run staged goes, except the backup, which is kept so
-// that nothing the workspace held can be lost with it.
-Status clean_staging_keeping_backup(const fs::path& staging_dir, const fs::path& backup) {
+// that nothing the workspace held can be lost with it, and `also_kept` (the vault files'
+// snapshot while a kept record still names it).
+Status clean_staging_keeping_backup(const fs::path& staging_dir, const fs::path& backup,
+                                    const fs::path& also_kept) {
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(staging_dir, error)) {
-    if (entry.path() == backup) continue;
+    if (entry.path() == backup || entry.path() == also_kept) continue;
     fs::remove_all(entry.path(), error);
     if (error) return failure(error.message());
   }
@@ -142,9 +154,15 @@ ImporterMigrationExecution succeeded(const ImporterDryRunReport& report,
       rows.documents.size(), rows.sections.size(), rows.chat_sessions.size(),
       rows.chat_messages.size(), rows.analysis_records.size(), outcome.window_state_applied ? 1 : 0,
       secrets);
-  return {report.config.run_id, ImporterMigrationState::kSuccess, std::move(summary),
-          sqlite_input.staged_path, std::move(backup_path), std::move(imported),
-          rows.dropped_counts, static_cast<std::uint32_t>(warnings.size()), warnings,
+  return {report.config.run_id,
+          ImporterMigrationState::kSuccess,
+          std::move(summary),
+          sqlite_input.staged_path,
+          std::move(backup_path),
+          std::move(imported),
+          rows.dropped_counts,
+          static_cast<std::uint32_t>(warnings.size()),
+          warnings,
           outcome.audit_rows_written};
 }
 
@@ -155,9 +173,9 @@ struct ChosenInputs {
 };
 
 ImporterMigrationExecution migrate_staged_files(const ImporterDryRunReport& report,
-                                                        const ChosenInputs& chosen,
-                                                        ImportWarnings& warnings,
-                                                        platform::CredentialStore& store) {
+                                                const ChosenInputs& chosen,
+                                                ImportWarnings& warnings,
+                                                platform::CredentialStore& store) {
   const std::string& staged_db = chosen.sqlite.staged_path;
   const auto fail = [&](std::string summary, std::optional<std::string> backup = std::nullopt) {
     return failed_migration_execution(report, std::move(summary), staged_db, std::move(backup),
@@ -165,8 +183,10 @@ ImporterMigrationExecution migrate_staged_files(const ImporterDryRunReport& repo
   };
   auto rows = read_staged_legacy_database(
       {fs::path(staged_db),
-       chosen.secure_settings ? std::optional(fs::path(chosen.secure_settings->staged_path)) : std::nullopt,
-       chosen.window_state ? std::optional(fs::path(chosen.window_state->staged_path)) : std::nullopt},
+       chosen.secure_settings ? std::optional(fs::path(chosen.secure_settings->staged_path))
+                              : std::nullopt,
+       chosen.window_state ? std::optional(fs::path(chosen.window_state->staged_path))
+                           : std::nullopt},
       warnings);
   if (!rows) return fail(rows.error());
 
@@ -208,8 +228,9 @@ ImporterMigrationExecution migrate_staged_files(const ImporterDryRunReport& repo
     std::error_code error;
     fs::remove(backup, error);
     if (error) {
-      warnings.push_back("migration succeeded but temporary workspace backup could not be removed: " +
-                         error.message());
+      warnings.push_back(
+          "migration succeeded but temporary workspace backup could not be removed: " +
+          error.message());
       kept_backup = display_path(backup);
     }
     remove_rollback_snapshot(*snapshot, warnings);
@@ -228,13 +249,22 @@ ImporterMigrationExecution migrate_staged_files(const ImporterDryRunReport& repo
     warnings.emplace_back("workspace database restored from the pre-import backup.");
     summary += " Workspace database was restored from the backup copy.";
   } else {
-    warnings.push_back("workspace database restore failed after migration error: " + restored.error());
+    warnings.push_back("workspace database restore failed after migration error: " +
+                       restored.error());
     summary += " Workspace database restore from the backup copy also failed.";
   }
   restore_secrets_rollback(*snapshot, warnings);
-  restore_vault_values(journal.entries, store, warnings);
-  forget_record();
-  if (auto cleaned = clean_staging_keeping_backup(staging_dir, backup); cleaned) {
+  // A value that could not go back is still named only by the record: kept, the next start's
+  // recovery puts it back as it would after a crash.
+  fs::path kept_for_record;
+  if (restore_vault_values(journal.entries, store, warnings)) {
+    forget_record();
+  } else {
+    kept_for_record = staging_dir / "rollback";
+    warnings.emplace_back(
+        "the record of the replaced vault values was kept; the next start puts them back.");
+  }
+  if (auto cleaned = clean_staging_keeping_backup(staging_dir, backup, kept_for_record); cleaned) {
     warnings.emplace_back("staging directory was cleaned after the failed migration attempt.");
     summary += " Staging artifacts were cleaned.";
   } else {
@@ -249,7 +279,8 @@ ImporterMigrationExecution migrate_chosen_inputs(const ImporterDryRunReport& rep
                                                  platform::CredentialStore& store) {
   ImportWarnings warnings;
   auto sqlite = select_staged_migration_input(report, LegacySourceKind::kSqliteDatabase, warnings);
-  if (!sqlite) return failed_migration_execution(report, sqlite.error(), std::nullopt, std::nullopt, warnings);
+  if (!sqlite)
+    return failed_migration_execution(report, sqlite.error(), std::nullopt, std::nullopt, warnings);
   if (!*sqlite) {
     return failed_migration_execution(
         report, "no staged SQLite database is available for document migration.", std::nullopt,
@@ -275,12 +306,14 @@ void restore_secrets_rollback(const std::vector<RollbackSnapshotEntry>& entries,
   for (const RollbackSnapshotEntry& entry : entries) {
     std::error_code error;
     if (entry.existed) {
-      fs::copy_file(entry.backup_path, entry.source_path, fs::copy_options::overwrite_existing, error);
+      fs::copy_file(entry.backup_path, entry.source_path, fs::copy_options::overwrite_existing,
+                    error);
       warnings.push_back(
-          error ? fmt::format("failed to restore {} from rollback snapshot {}: {}",
-                              entry.source_path.string(), entry.backup_path.string(), error.message())
-                : fmt::format("restored {} from rollback snapshot after migration failure.",
-                              entry.source_path.string()));
+          error
+              ? fmt::format("failed to restore {} from rollback snapshot {}: {}",
+                            entry.source_path.string(), entry.backup_path.string(), error.message())
+              : fmt::format("restored {} from rollback snapshot after migration failure.",
+                            entry.source_path.string()));
     } else if (metadata_readable(entry.source_path)) {
       fs::remove(entry.source_path, error);
       warnings.push_back(
@@ -307,11 +340,11 @@ Result<std::optional<StagedMigrationInput>> select_staged_migration_input(
         "additional candidate(s) untouched.",
         source_kind_variant_name(kind), chosen.id, chosen.priority, candidates.size() - 1));
   }
-  const auto planned = std::ranges::find(report.staging.staged_files, chosen.id,
-                                         &ImporterStagedFilePlan::source_id);
+  const auto planned =
+      std::ranges::find(report.staging.staged_files, chosen.id, &ImporterStagedFilePlan::source_id);
   if (planned == report.staging.staged_files.end()) {
-    return failure(fmt::format("staged SQLite source {} was planned but no staged file entry was found.",
-                               chosen.id));
+    return failure(fmt::format(
+        "staged SQLite source {} was planned but no staged file entry was found.", chosen.id));
   }
   // The secure settings are never staged: the run reads the predecessor's own file.
   const fs::path read_from = kind == LegacySourceKind::kSecureSettings
@@ -321,8 +354,8 @@ Result<std::optional<StagedMigrationInput>> select_staged_migration_input(
     return failure(fmt::format("staged {} source is missing at {}", source_kind_variant_name(kind),
                                display_path(read_from)));
   }
-  return std::optional<StagedMigrationInput>(StagedMigrationInput{
-      chosen.id, chosen.path, display_path(read_from), kind, chosen.priority});
+  return std::optional<StagedMigrationInput>(
+      StagedMigrationInput{chosen.id, chosen.path, display_path(read_from), kind, chosen.priority});
 }
 
 Result<MigrationRunResult> migrate_staged_legacy_workspace(const ImporterDryRunReport& report,

@@ -57,6 +57,13 @@ void InMemoryCredentialStore::fail_writes(std::uint32_t code) {
   write_failure_ = code;
 }
 
+void InMemoryCredentialStore::stop_failing() {
+  std::lock_guard lock(mutex_);
+  failing_reads_.clear();
+  write_failure_.reset();
+  delete_failure_.reset();
+}
+
 void InMemoryCredentialStore::fail_deletes(std::uint32_t code) {
   std::lock_guard lock(mutex_);
   delete_failure_ = code;

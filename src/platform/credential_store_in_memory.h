@@ -28,6 +28,8 @@ class InMemoryCredentialStore final : public CredentialStore {
   void fail_reads_of(std::string target, std::uint32_t code);
   void fail_writes(std::uint32_t code);
   void fail_deletes(std::uint32_t code);
+  // Ends every injected failure: reads, writes and deletes work again.
+  void stop_failing();
 
  private:
   mutable std::mutex mutex_;

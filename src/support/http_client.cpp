@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "support/curl_library.h"
+#include "support/http_url.h"
 #include "support/https_or_loopback.h"
 
 namespace qv::http {
@@ -81,6 +82,9 @@ struct Transfer {
   std::optional<std::string> address_refusal;
   std::size_t body_bytes = 0;
   bool body_too_large = false;
+  // The answer being received is a redirect that `same_origin` will follow itself: its body is
+  // no part of the answer the caller gets.
+  bool following = false;
 
   Status deliver_head() {
     head_delivered = true;
@@ -100,6 +104,7 @@ std::size_t on_header_line(char* data, std::size_t size, std::size_t count, void
   if (line.starts_with("HTTP/")) {
     transfer->response.headers.clear();
     transfer->head_complete = false;
+    transfer->following = false;
     return line.size();
   }
   if (trim(line).empty()) {
@@ -108,8 +113,11 @@ std::size_t on_header_line(char* data, std::size_t size, std::size_t count, void
     transfer->head_complete = status >= 200;
     // A streamed answer's reader learns of it before the first byte of its body, which may be
     // long in coming; only a redirect that may still be followed waits for the final head.
-    const bool may_follow = transfer->request->redirects == RedirectPolicy::follow &&
-                            status >= 300 && status < 400;
+    const RedirectPolicy policy = transfer->request->redirects;
+    const bool redirect = status >= 300 && status < 400;
+    transfer->following = policy == RedirectPolicy::same_origin && redirect &&
+                          find_header(transfer->response.headers, "Location").has_value();
+    const bool may_follow = (policy == RedirectPolicy::follow && redirect) || transfer->following;
     if (transfer->head_complete && !may_follow && !transfer->head_delivered) {
       if (Status head = transfer->deliver_head(); !head) {
         transfer->callback_failure = head.error();
@@ -131,6 +139,17 @@ std::size_t on_body_data(char* data, std::size_t size, std::size_t count, void* 
   constexpr std::size_t kAbort = 0;
   transfer->last_arrival = std::chrono::steady_clock::now();
   try {
+    if (transfer->following) {
+      // Dropped, yet still counted: a redirect's body must not run on without end either.
+      transfer->body_bytes += chunk.size();
+      const auto cap = transfer->request->max_body_bytes;
+      if (cap && transfer->body_bytes > *cap) {
+        transfer->body_too_large = true;
+        transfer->callback_failure = fmt::format("the body is larger than {} bytes", *cap);
+        return kAbort;
+      }
+      return chunk.size();
+    }
     if (!transfer->head_delivered) {
       if (Status head = transfer->deliver_head(); !head) {
         transfer->callback_failure = head.error();
@@ -162,6 +181,16 @@ std::size_t on_body_data(char* data, std::size_t size, std::size_t count, void* 
   return chunk.size();
 }
 
+std::size_t on_body_read(char* buffer, std::size_t size, std::size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  auto given = transfer->request->body_source->read(buffer, size * count);
+  if (!given) {
+    transfer->callback_failure = std::move(given).error();
+    return CURL_READFUNC_ABORT;
+  }
+  return *given;
+}
+
 curl_socket_t open_checked_socket(void* user, curlsocktype purpose, curl_sockaddr* address) {
   auto* transfer = static_cast<Transfer*>(user);
   if (purpose == CURLSOCKTYPE_IPCXN) {
@@ -173,8 +202,19 @@ curl_socket_t open_checked_socket(void* user, curlsocktype purpose, curl_sockadd
   return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
-Status configure_method(CURL* handle, const Request& request) {
+Status configure_method(CURL* handle, const Request& request, Transfer& transfer) {
   if (request.method.empty()) return failure("HTTP request has no method");
+  if (request.body_source) {
+    curl_api().easy_setopt(handle, CURLOPT_UPLOAD, 1L);
+    curl_api().easy_setopt(handle, CURLOPT_INFILESIZE_LARGE,
+                           static_cast<curl_off_t>(request.body_source->size));
+    curl_api().easy_setopt(handle, CURLOPT_READFUNCTION, on_body_read);
+    curl_api().easy_setopt(handle, CURLOPT_READDATA, &transfer);
+    if (request.method != "PUT") {
+      curl_api().easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    }
+    return {};
+  }
   const bool has_body = !request.body.empty();
   if (request.method == "GET" && !has_body) {
     curl_api().easy_setopt(handle, CURLOPT_HTTPGET, 1L);
@@ -201,11 +241,12 @@ Status list_headers(const Request& request, HeaderList& headers) {
                                                       : header.name + ": " + header.value));
   }
   // A large body would otherwise wait a second for a "100 Continue" that many servers never send.
-  if (!request.body.empty()) QV_TRY_STATUS(headers.append("Expect:"));
+  if (!request.body.empty() || request.body_source) QV_TRY_STATUS(headers.append("Expect:"));
   // libcurl labels every body it posts as a form; an empty one is no form at all, and some
   // requests (a WebDAV probe, MKCOL) must carry no type whatever their body.
   const bool bodiless = request.method == "GET" || request.method == "HEAD";
-  const bool unlabelled = !request.label_untyped_body_as_form || (request.body.empty() && !bodiless);
+  const bool unlabelled =
+      !request.label_untyped_body_as_form || (request.body.empty() && !bodiless);
   if (unlabelled && !find_header(request.headers, "Content-Type")) {
     QV_TRY_STATUS(headers.append("Content-Type:"));
   }
@@ -248,8 +289,8 @@ CURLcode perform_watched(CURL* curl, const Request& request, Transfer& transfer)
     }
     milliseconds wait = kLongestWait;
     if (request.silence_timeout) {
-      const auto quiet = std::chrono::duration_cast<milliseconds>(
-          std::chrono::steady_clock::now() - transfer.last_arrival);
+      const auto quiet = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() -
+                                                                  transfer.last_arrival);
       if (quiet >= *request.silence_timeout) {
         transfer.silent = true;
         result = CURLE_OPERATION_TIMEDOUT;
@@ -282,10 +323,11 @@ std::optional<std::string> Response::header(std::string_view name) const {
   return find_header(headers, name);
 }
 
-std::expected<Response, TransportError> exchange(const Request& request) {
-  if (const auto library = curl_library(); !library) {
-    return std::unexpected(TransportError{.text = library.error()});
-  }
+// One request to `url`. With the `same_origin` policy a redirect's answer ends it with
+// `redirect_to` set to the absolute address it points to.
+std::expected<Response, TransportError> exchange_once(const Request& request,
+                                                      const std::string& url,
+                                                      std::optional<std::string>& redirect_to) {
   CurlHandle handle(curl_api().easy_init());
   if (!handle) return std::unexpected(TransportError{.text = "failed to create an HTTP handle"});
   CURL* curl = handle.get();
@@ -295,7 +337,7 @@ std::expected<Response, TransportError> exchange(const Request& request) {
   transfer.request = &request;
   char error_detail[CURL_ERROR_SIZE] = {};
 
-  curl_api().easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_api().easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_api().easy_setopt(curl, CURLOPT_ERRORBUFFER, error_detail);
   // Worker threads must not get SIGALRM from name resolution time-outs.
   curl_api().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -306,7 +348,7 @@ std::expected<Response, TransportError> exchange(const Request& request) {
   curl_api().easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
   curl_api().easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body_data);
   curl_api().easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  if (Status method = configure_method(curl, request); !method) {
+  if (Status method = configure_method(curl, request, transfer); !method) {
     return std::unexpected(TransportError{.text = std::move(method).error()});
   }
   HeaderList headers;
@@ -341,7 +383,7 @@ std::expected<Response, TransportError> exchange(const Request& request) {
     curl_api().easy_setopt(curl, CURLOPT_CAINFO, request.ca_file.c_str());
   }
   // The empty proxy name switches proxies off, those of the environment included.
-  if (!request.use_proxies || (request.carries_secret && !is_remote_https(request.url))) {
+  if (!request.use_proxies || (request.carries_secret && !is_remote_https(url))) {
     curl_api().easy_setopt(curl, CURLOPT_PROXY, "");
   } else if (request.carries_secret) {
     curl_api().easy_setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
@@ -364,10 +406,10 @@ std::expected<Response, TransportError> exchange(const Request& request) {
     error.stopped = transfer.stopped;
     error.body_too_large = transfer.body_too_large;
     if (transfer.stopped) {
-      error.text = fmt::format("{} {} stopped by the caller", request.method, request.url);
+      error.text = fmt::format("{} {} stopped by the caller", request.method, url);
     } else if (transfer.silent) {
-      error.text = fmt::format("{} {} failed: nothing arrived for {} ms", request.method,
-                               request.url, request.silence_timeout->count());
+      error.text = fmt::format("{} {} failed: nothing arrived for {} ms", request.method, url,
+                               request.silence_timeout->count());
     } else if (transfer.callback_failure) {
       error.text = std::move(*transfer.callback_failure);
     } else if (transfer.address_refusal && code == CURLE_COULDNT_CONNECT) {
@@ -376,13 +418,14 @@ std::expected<Response, TransportError> exchange(const Request& request) {
     } else {
       const std::string detail =
           error_detail[0] != '\0' ? error_detail : curl_api().easy_strerror(code);
-      error.text = fmt::format("{} {} failed: {}", request.method, request.url, detail);
+      error.text = fmt::format("{} {} failed: {}", request.method, url, detail);
     }
     long os_error = 0;
     curl_api().easy_getinfo(curl, CURLINFO_OS_ERRNO, &os_error);
     error.os_error = static_cast<int>(os_error);
-    error.timed_out = transfer.silent || (!transfer.stopped && (code == CURLE_OPERATION_TIMEDOUT ||
-                                                               error.os_error == ETIMEDOUT));
+    error.timed_out =
+        transfer.silent ||
+        (!transfer.stopped && (code == CURLE_OPERATION_TIMEDOUT || error.os_error == ETIMEDOUT));
     if (transfer.head_complete) {
       error.head = ResponseHead{transfer.response.status, transfer.response.headers};
       if (error.head->status == 0) {
@@ -391,9 +434,17 @@ std::expected<Response, TransportError> exchange(const Request& request) {
         error.head->status = static_cast<int>(status);
       }
     } else if (!transfer.callback_failure && !transfer.stopped) {
-      error.connect_failed = !connection_was_set_up(curl, request.url);
+      error.connect_failed = !connection_was_set_up(curl, url);
     }
     return std::unexpected(std::move(error));
+  }
+  if (transfer.following) {
+    char* location = nullptr;
+    curl_api().easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+    if (location != nullptr) {
+      redirect_to = std::string(location);
+      return std::move(transfer.response);
+    }
   }
   // An answer without a body never reached the body callback.
   if (!transfer.head_delivered) {
@@ -402,6 +453,41 @@ std::expected<Response, TransportError> exchange(const Request& request) {
     }
   }
   return std::move(transfer.response);
+}
+
+std::expected<Response, TransportError> exchange(const Request& request) {
+  if (const auto library = curl_library(); !library) {
+    return std::unexpected(TransportError{.text = library.error()});
+  }
+  std::string url = request.url;
+  for (int hops = 0;; ++hops) {
+    std::optional<std::string> redirect_to;
+    auto outcome = exchange_once(request, url, redirect_to);
+    if (!outcome || !redirect_to) return outcome;
+    if (hops >= request.max_redirects) {
+      return std::unexpected(
+          TransportError{.text = fmt::format("{} {} failed: more than {} redirects", request.method,
+                                             request.url, request.max_redirects)});
+    }
+    const auto from = parse_absolute_url(url);
+    const auto to = parse_absolute_url(*redirect_to);
+    if (!from || !to || from->origin != to->origin) {
+      TransportError refused;
+      refused.text = fmt::format(
+          "{} {} was redirected to {}, another server (scheme, host or port): the redirect is "
+          "refused",
+          request.method, url, *redirect_to);
+      refused.redirect_refused = true;
+      refused.head = ResponseHead{outcome->status, outcome->headers};
+      return std::unexpected(std::move(refused));
+    }
+    url = std::move(*redirect_to);
+    if (request.body_source) {
+      if (Status rewound = request.body_source->rewind(); !rewound) {
+        return std::unexpected(TransportError{.text = std::move(rewound).error()});
+      }
+    }
+  }
 }
 
 Result<Response> send(const Request& request) {

@@ -43,11 +43,23 @@ struct Response {
   std::optional<std::string> header(std::string_view name) const;
 };
 
-enum class RedirectPolicy { follow, refuse };
+// `same_origin` follows a redirect only to the scheme, host and port the request went to, with
+// the same method and body; one anywhere else ends the exchange with a failure before anything
+// is sent there.
+enum class RedirectPolicy { follow, refuse, same_origin };
 
 struct BasicAuth {
   std::string user;
   std::string password;
+};
+
+// A request body read piece by piece as it is sent, instead of held whole: `size` bytes in
+// all, `read` fills up to `capacity` bytes and gives how many (0 only once all are given), and
+// `rewind` starts it over when a followed redirect sends it again.
+struct BodySource {
+  std::uint64_t size = 0;
+  std::function<Result<std::size_t>(char* buffer, std::size_t capacity)> read;
+  std::function<Status()> rewind;
 };
 
 struct Request {
@@ -60,6 +72,8 @@ struct Request {
   // libcurl labels a body sent without a Content-Type header as a form; requests that must
   // carry no type at all (a WebDAV probe, MKCOL) turn the label off.
   bool label_untyped_body_as_form = true;
+  // When set, the body comes from here and `body` is not used.
+  const BodySource* body_source = nullptr;
 
   // Unset means no limit of our own (libcurl's connect default still applies).
   std::optional<std::chrono::milliseconds> connect_timeout;
@@ -124,8 +138,9 @@ struct TransportError {
   // `should_stop` ended the transfer.
   bool stopped = false;
   int os_error = 0;
-  bool address_refused = false;  // `check_address` refused every address tried
-  bool body_too_large = false;   // the body passed `max_body_bytes`
+  bool address_refused = false;   // `check_address` refused every address tried
+  bool body_too_large = false;    // the body passed `max_body_bytes`
+  bool redirect_refused = false;  // `same_origin` met a redirect to another origin
   // The final answer's head, when it had arrived before the body broke off.
   std::optional<ResponseHead> head;
 };

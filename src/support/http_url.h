@@ -13,6 +13,8 @@ namespace qv::http {
 struct ParsedUrl {
   std::string scheme;      // "https"
   std::string normalized;  // "https://example.com/v1/updates/stable"
+  // Scheme, host and port, the port always written: "https://example.com:443".
+  std::string origin;
 };
 
 // Fails with the parser's description ("Bad hostname", "Port number was not a decimal number

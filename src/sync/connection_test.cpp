@@ -18,8 +18,9 @@ Status judge_probe(int status, const std::string& url, const WebdavClient& clien
                    status_text(status) + ")");
   }
   if (status == 405 || status == 501) {
-    return failure("no WebDAV folder at " + url + ": the server does not accept WebDAV requests (HTTP " +
-                   status_text(status) + ")");
+    return failure("no WebDAV folder at " + url +
+                   ": the server does not accept WebDAV requests (HTTP " + status_text(status) +
+                   ")");
   }
   return check_http_status(status, "probe WebDAV collection");
 }
@@ -27,23 +28,24 @@ Status judge_probe(int status, const std::string& url, const WebdavClient& clien
 Status run_steps(platform::AppHandle& app, const WebdavClient& client) {
   const WebdavConnectionConfig config = QV_TRY(load_webdav_connection_config(app));
   const std::string folder_url = webdav_collection_url(config);
-  auto probe = http::send(webdav_propfind(client, config, folder_url, "0"));
-  if (!probe) return failure("failed to probe WebDAV collection: " + probe.error());
-  QV_TRY_STATUS(judge_probe(probe->status, folder_url, client, config));
+  const auto probe =
+      QV_TRY(send_webdav(webdav_request(client, config, WebdavRequestKind::probe, folder_url),
+                         "failed to probe WebDAV collection: "));
+  QV_TRY_STATUS(judge_probe(probe.status, folder_url, client, config));
 
   const std::string file_url = webdav_file_url(config, kWebdavTestFileName);
-  http::Request put = webdav_request(client, config, "PUT", file_url);
+  http::Request put = webdav_request(client, config, WebdavRequestKind::put, file_url);
   put.headers.push_back({"Content-Type", "text/plain"});
   put.body = "Quorvane WebDAV test " + std::to_string(QV_TRY(now_epoch_ms()));
-  auto written = http::send(put);
-  if (!written) return failure("failed to write WebDAV test file: " + written.error());
+  const auto written = QV_TRY(send_webdav(put, "failed to write WebDAV test file: "));
   // A folder that refuses the write (405 included) cannot hold snapshots.
-  QV_TRY_STATUS(check_http_status(written->status, "write WebDAV test file"));
+  QV_TRY_STATUS(check_http_status(written.status, "write WebDAV test file"));
 
-  auto removed = http::send(webdav_request(client, config, "DELETE", file_url));
-  if (!removed) return failure("failed to delete WebDAV test file: " + removed.error());
-  if (removed->status == 404 || (removed->status >= 200 && removed->status <= 299)) return {};
-  return failure("failed to delete WebDAV test file: HTTP " + status_text(removed->status));
+  const auto removed =
+      QV_TRY(send_webdav(webdav_request(client, config, WebdavRequestKind::remove, file_url),
+                         "failed to delete WebDAV test file: "));
+  if (removed.status == 404 || (removed.status >= 200 && removed.status <= 299)) return {};
+  return failure("failed to delete WebDAV test file: HTTP " + status_text(removed.status));
 }
 
 }  // namespace
@@ -62,10 +64,10 @@ WebdavConnectionTestResult run_webdav_connection_test(platform::AppHandle& app,
   WebdavConnectionTestResult result;
   result.success = outcome.has_value();
   if (!outcome) result.error_message = outcome.error();
-  result.latency_ms = static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                            started)
-          .count());
+  result.latency_ms =
+      static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - started)
+                                     .count());
   return result;
 }
 

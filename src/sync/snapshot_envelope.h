@@ -1,6 +1,6 @@
 // The WebDAV snapshot file: one indented JSON document holding a consistent copy of the
 // workspace database in base64, the whole settings document and the vault's sealed secrets.
-// The builder makes one from the live workspace; the reader takes one back from a download.
+// The upload writes one as it sends it (snapshot_stream.h); the reader takes one back.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/app_handle.h"
 #include "support/records/record_reader.h"
 #include "support/result.h"
 #include "sync/secret_sealing.h"
@@ -54,14 +53,6 @@ constexpr auto describe_record(std::type_identity<WebdavSnapshotEnvelope>) {
 
 // The compact text of a settings document whose hash the sealed secrets carry.
 std::string settings_digest_text(const workspace::WorkspaceSettingsDocument& document);
-
-// Storage check, consistent database copy, settings, secrets sealed under `sealing_password`
-// together with the hashes of the database bytes and the settings; the first failure is the
-// message. `database_bytes` receives the copy's size.
-Result<WebdavSnapshotEnvelope> build_webdav_snapshot_envelope(
-    platform::AppHandle& app, const std::filesystem::path& workspace_root,
-    const std::string& snapshot_name, std::string_view sealing_password,
-    std::uint64_t& database_bytes);
 
 // Two-space indented, no line feed at the end.
 std::string snapshot_envelope_to_pretty_json(const WebdavSnapshotEnvelope& envelope);

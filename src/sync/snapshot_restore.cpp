@@ -64,8 +64,8 @@ Result<SplitSnapshot> download_snapshot(const WebdavClient& client,
   const fs::path staged = restore_staged_database_path(root);
   QV_TRY_STATUS(create_storage_directory(staged.parent_path()));
   const auto splitter = QV_TRY(SnapshotSplitter::into(staged));
-  http::Request get = webdav_request(client, config, "GET", webdav_file_url(config, file_name));
-  get.max_body_bytes = client.max_snapshot_bytes;
+  http::Request get =
+      webdav_request(client, config, WebdavRequestKind::get, webdav_file_url(config, file_name));
   get.on_body_chunk = [&](std::string_view chunk) { return splitter->add(chunk); };
   auto response = http::exchange(get);
   if (!response && response.error().body_too_large) {
@@ -96,8 +96,9 @@ Result<CheckedSnapshot> check_snapshot(WebdavSnapshotEnvelope parsed, const Spli
   // without them, or whose parts differ from them, is refused before anything changes.
   const auto& sealed = snapshot.secrets;
   if (!sealed.database_sha256 || !sealed.settings_sha256) {
-    return failure(std::string("snapshot is not authenticated: its sealed secrets carry no "
-                               "database or settings digest"));
+    return failure(
+        std::string("snapshot is not authenticated: its sealed secrets carry no "
+                    "database or settings digest"));
   }
   if (envelope.database.file_name != kSnapshotDatabaseFileName ||
       envelope.database.encoding != kSnapshotDatabaseEncoding) {
@@ -150,7 +151,12 @@ Result<CheckedSnapshot> newest_numbered_snapshot(const WebdavClient& client,
                                                  const WebdavConnectionConfig& config,
                                                  const fs::path& root, std::string_view password,
                                                  const std::string& latest_failure) {
-  for (const std::string& name : QV_TRY(numbered_snapshots_newest_first(client, config))) {
+  auto names = numbered_snapshots_newest_first(client, config);
+  // The broken latest.json is the cause; a failed listing only says why nothing stood in.
+  if (!names) {
+    return failure(latest_failure + "; no older snapshot could stand in for it: " + names.error());
+  }
+  for (const std::string& name : *names) {
     auto split = download_snapshot(client, config, root, name);
     if (!split) continue;
     auto parsed = parse_snapshot_text(std::move(split->envelope_text));
@@ -240,15 +246,16 @@ Status replace_workspace(platform::AppHandle& app, const fs::path& root, Checked
   const fs::path database = root / workspace::kWorkspaceDatabaseFileName;
   QV_TRY_STATUS(storage::replace_database_files(database, &staged_database));
   step_done("database");
-  QV_TRY(workspace::modify_workspace_settings(root, [&](workspace::WorkspaceSettingsDocument& doc) -> Status {
-    const std::int64_t now = QV_TRY(now_epoch_ms());
-    // The server address of the platform belongs to this machine, not to the snapshot.
-    std::string base_url = doc.platform.base_url;
-    doc = snapshot.envelope.workspace_settings;
-    doc.platform.base_url = std::move(base_url);
-    doc.sync.webdav.last_restore_at_epoch_ms = static_cast<std::uint64_t>(now);
-    return {};
-  }));
+  QV_TRY(workspace::modify_workspace_settings(
+      root, [&](workspace::WorkspaceSettingsDocument& doc) -> Status {
+        const std::int64_t now = QV_TRY(now_epoch_ms());
+        // The server address of the platform belongs to this machine, not to the snapshot.
+        std::string base_url = doc.platform.base_url;
+        doc = snapshot.envelope.workspace_settings;
+        doc.platform.base_url = std::move(base_url);
+        doc.sync.webdav.last_restore_at_epoch_ms = static_cast<std::uint64_t>(now);
+        return {};
+      }));
   step_done("settings");
   QV_TRY(restore_secrets_from_backup(root, snapshot.secrets.secrets, [](std::uint64_t written) {
     step_done("secret-" + std::to_string(written));

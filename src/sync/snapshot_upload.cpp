@@ -2,6 +2,7 @@
 
 #include "support/clock.h"
 #include "sync/snapshot_envelope.h"
+#include "sync/snapshot_stream.h"
 #include "workspace/paths.h"
 #include "workspace/settings_store.h"
 
@@ -35,19 +36,17 @@ Result<WebdavSnapshotUploadResult> run_webdav_snapshot_upload(platform::AppHandl
   const std::string sealing_password = QV_TRY(snapshot_sealing_password(root, config));
 
   WebdavSnapshotUploadResult result;
-  std::string text;
-  {
-    const auto envelope = QV_TRY(build_webdav_snapshot_envelope(app, root, snapshot_name,
-                                                                sealing_password,
-                                                                result.database_bytes));
-    const auto opened = QV_TRY(open_secret_backup(envelope.encrypted_secrets, sealing_password));
-    result.secret_count = opened.secrets.size();
-    text = snapshot_envelope_to_pretty_json(envelope);
-  }
+  // Sent as it is read: the database is never held whole, nor its base64.
+  const StreamedSnapshot snapshot =
+      QV_TRY(build_streamed_snapshot(app, root, snapshot_name, sealing_password));
+  result.database_bytes = snapshot.database_bytes;
+  const auto opened = QV_TRY(open_secret_backup(snapshot.sealed, sealing_password));
+  result.secret_count = opened.secrets.size();
 
   QV_TRY_STATUS(ensure_webdav_collection(options.client, config));
-  QV_TRY_STATUS(put_webdav_file(options.client, config, snapshot_name, text));
-  QV_TRY_STATUS(put_webdav_file(options.client, config, kLatestSnapshotFileName, text));
+  QV_TRY_STATUS(put_webdav_file(options.client, config, snapshot_name, snapshot_body(snapshot)));
+  QV_TRY_STATUS(
+      put_webdav_file(options.client, config, kLatestSnapshotFileName, snapshot_body(snapshot)));
   QV_TRY(workspace::modify_workspace_settings(root, [&](workspace::WorkspaceSettingsDocument& doc) {
     doc.sync.webdav.last_snapshot_name = snapshot_name;
     doc.sync.webdav.last_backup_at_epoch_ms = stamp;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
+#include <unordered_set>
 #include <utility>
 
 #include "support/percent_decode.h"
@@ -31,13 +33,53 @@ std::string server_base(const WebdavConnectionConfig& config) {
   return std::string(base);
 }
 
+std::atomic<std::int64_t> default_limit_ms{30000};
+
 Result<int> send_for_status(const http::Request& request, std::string_view transport_prefix) {
-  auto response = http::send(request);
-  if (!response) return failure(std::string(transport_prefix) + response.error());
-  return response->status;
+  return QV_TRY(send_webdav(request, transport_prefix)).status;
+}
+
+const char* method_of(WebdavRequestKind kind) {
+  switch (kind) {
+    case WebdavRequestKind::probe:
+    case WebdavRequestKind::listing:
+      return "PROPFIND";
+    case WebdavRequestKind::make_folder:
+      return "MKCOL";
+    case WebdavRequestKind::put:
+      return "PUT";
+    case WebdavRequestKind::get:
+      return "GET";
+    case WebdavRequestKind::remove:
+      return "DELETE";
+  }
+  return "GET";
+}
+
+std::uint64_t reply_cap(const WebdavClient& client, WebdavRequestKind kind) {
+  switch (kind) {
+    case WebdavRequestKind::listing:
+      return client.max_listing_bytes;
+    case WebdavRequestKind::get:
+      return client.max_snapshot_bytes;
+    case WebdavRequestKind::probe:
+    case WebdavRequestKind::make_folder:
+    case WebdavRequestKind::put:
+    case WebdavRequestKind::remove:
+      return client.max_status_reply_bytes;
+  }
+  return client.max_status_reply_bytes;
 }
 
 }  // namespace
+
+std::chrono::milliseconds default_webdav_request_limit() {
+  return std::chrono::milliseconds(default_limit_ms.load());
+}
+
+void set_default_webdav_request_limit(std::chrono::milliseconds limit) {
+  default_limit_ms.store(limit.count());
+}
 
 Status check_http_status(int status, std::string_view context) {
   if (is_success(status)) return {};
@@ -70,24 +112,34 @@ std::string webdav_file_url(const WebdavConnectionConfig& config, std::string_vi
 }
 
 http::Request webdav_request(const WebdavClient& client, const WebdavConnectionConfig& config,
-                             std::string method, std::string url) {
+                             WebdavRequestKind kind, std::string url) {
   http::Request request;
-  request.method = std::move(method);
+  request.method = method_of(kind);
   request.url = std::move(url);
   request.total_timeout = client.request_limit;
+  request.max_body_bytes = reply_cap(client, kind);
+  // Anywhere else would get the credentials' use and the snapshot, the database in the clear.
+  request.redirects = http::RedirectPolicy::same_origin;
   if (!support::trim_unicode_whitespace(config.username).empty()) {
     request.basic_auth = http::BasicAuth{config.username, config.password};
   }
+  if (kind == WebdavRequestKind::probe || kind == WebdavRequestKind::listing) {
+    request.headers.push_back({"Depth", kind == WebdavRequestKind::probe ? "0" : "1"});
+    request.body = std::string(kPropfindBody);
+  }
+  if (kind != WebdavRequestKind::put) request.label_untyped_body_as_form = false;
   return request;
 }
 
-http::Request webdav_propfind(const WebdavClient& client, const WebdavConnectionConfig& config,
-                              std::string url, std::string_view depth) {
-  http::Request request = webdav_request(client, config, "PROPFIND", std::move(url));
-  request.headers.push_back({"Depth", std::string(depth)});
-  request.body = std::string(kPropfindBody);
-  request.label_untyped_body_as_form = false;
-  return request;
+Result<http::Response> send_webdav(const http::Request& request,
+                                   std::string_view transport_prefix) {
+  auto response = http::exchange(request);
+  if (response) return std::move(*response);
+  if (response.error().body_too_large) {
+    return failure(fmt::format("{}the answer to {} {} is larger than {} bytes", transport_prefix,
+                               request.method, request.url, *request.max_body_bytes));
+  }
+  return failure(std::string(transport_prefix) + response.error().text);
 }
 
 Status ensure_webdav_collection(const WebdavClient& client, const WebdavConnectionConfig& config) {
@@ -97,13 +149,13 @@ Status ensure_webdav_collection(const WebdavClient& client, const WebdavConnecti
     if (!so_far.empty()) so_far.push_back('/');
     so_far += segment;
     const std::string url = base + "/" + encode_remote_path(so_far);
-    const http::Request probe = webdav_propfind(client, config, url, "0");
+    const http::Request probe = webdav_request(client, config, WebdavRequestKind::probe, url);
     const int probed = QV_TRY(send_for_status(probe, "failed to probe WebDAV collection: "));
     if (is_success(probed)) continue;
 
     // A collection's own address ends in a slash; some servers refuse MKCOL without it (409).
-    http::Request mkcol = webdav_request(client, config, "MKCOL", url + "/");
-    mkcol.label_untyped_body_as_form = false;
+    const http::Request mkcol =
+        webdav_request(client, config, WebdavRequestKind::make_folder, url + "/");
     const int made = QV_TRY(send_for_status(mkcol, "failed to create WebDAV collection: "));
     if (is_success(made)) continue;
     // Some servers refuse MKCOL on a folder that another client made meanwhile.
@@ -119,43 +171,64 @@ Status ensure_webdav_collection(const WebdavClient& client, const WebdavConnecti
   return {};
 }
 
-Status put_webdav_file(const WebdavClient& client, const WebdavConnectionConfig& config,
-                       std::string_view file_name, const std::string& bytes) {
-  http::Request put = webdav_request(client, config, "PUT", webdav_file_url(config, file_name));
+namespace {
+
+Status put_request(const WebdavClient& client, const WebdavConnectionConfig& config,
+                   std::string_view file_name, std::string bytes, const http::BodySource* body) {
+  http::Request put =
+      webdav_request(client, config, WebdavRequestKind::put, webdav_file_url(config, file_name));
   put.headers.push_back({"Content-Type", "application/octet-stream"});
-  put.body = bytes;
+  put.body = std::move(bytes);
+  put.body_source = body;
   const int status = QV_TRY(send_for_status(put, "failed to upload WebDAV snapshot: "));
   return check_http_status(status, "upload WebDAV snapshot");
+}
+
+}  // namespace
+
+Status put_webdav_file(const WebdavClient& client, const WebdavConnectionConfig& config,
+                       std::string_view file_name, const std::string& bytes) {
+  return put_request(client, config, file_name, bytes, nullptr);
+}
+
+Status put_webdav_file(const WebdavClient& client, const WebdavConnectionConfig& config,
+                       std::string_view file_name, const http::BodySource& body) {
+  return put_request(client, config, file_name, {}, &body);
 }
 
 Result<std::vector<std::string>> list_webdav_files(const WebdavClient& client,
                                                    const WebdavConnectionConfig& config) {
   const std::string folder_url = webdav_collection_url(config);
-  auto response = http::send(webdav_propfind(client, config, folder_url + "/", "1"));
-  if (!response) return failure("failed to list WebDAV collection: " + response.error());
-  QV_TRY_STATUS(check_http_status(response->status, "list WebDAV collection"));
+  const auto response = QV_TRY(
+      send_webdav(webdav_request(client, config, WebdavRequestKind::listing, folder_url + "/"),
+                  "failed to list WebDAV collection: "));
+  QV_TRY_STATUS(check_http_status(response.status, "list WebDAV collection"));
   std::vector<std::string> names;
-  for (const std::string& href : multistatus_hrefs(response->body)) {
-    std::string_view path = href;
+  // A name listed again (a hostile or broken server) would be fetched or deleted again.
+  std::unordered_set<std::string> seen;
+  visit_multistatus_hrefs(response.body, [&](std::string_view path) {
     // The folder itself is listed too, with its trailing slash; sub-folders likewise.
-    if (path.empty() || path.back() == '/') continue;
+    if (path.empty() || path.back() == '/') return true;
     const std::size_t slash = path.rfind('/');
-    names.push_back(support::percent_decode(slash == std::string_view::npos ? path : path.substr(slash + 1)));
-  }
+    std::string name =
+        support::percent_decode(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    if (seen.insert(name).second) names.push_back(std::move(name));
+    return names.size() < client.max_listing_entries;
+  });
   return names;
 }
 
 Status delete_webdav_file(const WebdavClient& client, const WebdavConnectionConfig& config,
                           std::string_view file_name) {
   const http::Request request =
-      webdav_request(client, config, "DELETE", webdav_file_url(config, file_name));
+      webdav_request(client, config, WebdavRequestKind::remove, webdav_file_url(config, file_name));
   const int status = QV_TRY(send_for_status(request, "failed to delete WebDAV file: "));
   if (status == 404) return {};
   return check_http_status(status, "delete WebDAV file");
 }
 
-std::vector<std::string> multistatus_hrefs(std::string_view xml) {
-  std::vector<std::string> hrefs;
+void visit_multistatus_hrefs(std::string_view xml,
+                             const std::function<bool(std::string_view href)>& visit) {
   std::size_t at = 0;
   while ((at = xml.find('<', at)) != std::string_view::npos) {
     const std::size_t end = xml.find('>', at);
@@ -168,9 +241,17 @@ std::vector<std::string> multistatus_hrefs(std::string_view xml) {
     const std::string closing = "</" + std::string(tag) + ">";
     const std::size_t close = xml.find(closing, at);
     if (close == std::string_view::npos) break;
-    hrefs.emplace_back(support::trim_unicode_whitespace(xml.substr(at, close - at)));
+    if (!visit(support::trim_unicode_whitespace(xml.substr(at, close - at)))) return;
     at = close + closing.size();
   }
+}
+
+std::vector<std::string> multistatus_hrefs(std::string_view xml) {
+  std::vector<std::string> hrefs;
+  visit_multistatus_hrefs(xml, [&](std::string_view href) {
+    hrefs.emplace_back(href);
+    return true;
+  });
   return hrefs;
 }
 

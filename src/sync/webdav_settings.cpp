@@ -35,6 +35,23 @@ Status store_secret(const std::filesystem::path& root, std::string_view key,
   return {};
 }
 
+// "." and ".." are taken by servers and by the HTTP client as steps within the address, so a
+// folder holding them would lead elsewhere than below the server address, another user's
+// folder included.
+Status check_remote_path_stays_under_base(std::string_view remote_path) {
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = remote_path.find('/', start);
+    const std::string_view segment = trimmed(remote_path.substr(start, slash - start));
+    if (segment == "." || segment == "..") {
+      return failure(
+          "WebDAV remote folder must not contain \".\" or \"..\" segments: it must "
+          "stay below the server address");
+    }
+    if (slash == std::string_view::npos) return {};
+    start = slash + 1;
+  }
+}
+
 }  // namespace
 
 void write_json(JsonWriter& out, const WebdavSyncStatus& status) {
@@ -87,18 +104,20 @@ Result<WebdavSyncStatus> update_webdav_sync_settings(const WebdavSettingsUpdateI
   const auto root = QV_TRY(workspace::resolve_workspace_root());
   const std::string server_url = without_trailing_slashes(trimmed(input.server_url));
   if (server_url.empty()) return failure("WebDAV server URL is required");
+  const std::string remote_path = normalize_remote_path(input.remote_path);
+  QV_TRY_STATUS(check_remote_path_stays_under_base(remote_path));
   QV_TRY(workspace::modify_workspace_settings(root, [&](workspace::WorkspaceSettingsDocument& doc) {
     auto& webdav = doc.sync.webdav;
     webdav.server_url = server_url;
     webdav.username = std::string(trimmed(input.username));
-    webdav.remote_path = normalize_remote_path(input.remote_path);
+    webdav.remote_path = remote_path;
     webdav.sync_mode = trimmed(input.sync_mode) == "auto" ? "auto" : "manual";
     webdav.auto_sync_interval_minutes = clamp_interval(input.auto_sync_interval_minutes);
     return Status{};
   }));
   if (input.password) {
-    QV_TRY_STATUS(store_secret(root, workspace::kWebdavPasswordKey, kWebdavPasswordPurpose,
-                               *input.password));
+    QV_TRY_STATUS(
+        store_secret(root, workspace::kWebdavPasswordKey, kWebdavPasswordPurpose, *input.password));
   }
   if (input.sealing_password) {
     QV_TRY_STATUS(store_secret(root, workspace::kWebdavSealingPasswordKey,
@@ -134,14 +153,17 @@ Result<WebdavConnectionConfig> load_webdav_connection_config(platform::AppHandle
   if (!password) return failure("WebDAV password is not configured");
   const auto& webdav = document.sync.webdav;
   if (trimmed(webdav.server_url).empty()) return failure("WebDAV server URL is not configured");
+  std::string remote_path = normalize_remote_path(webdav.remote_path);
+  // A settings file written by hand or by an older version is held to the same rule.
+  QV_TRY_STATUS(check_remote_path_stays_under_base(remote_path));
   return WebdavConnectionConfig{without_trailing_slashes(trimmed(webdav.server_url)),
-                                webdav.username, normalize_remote_path(webdav.remote_path),
-                                std::move(*password)};
+                                webdav.username, std::move(remote_path), std::move(*password)};
 }
 
 Result<std::string> snapshot_sealing_password(const std::filesystem::path& workspace_root,
                                               const WebdavConnectionConfig& config) {
-  auto sealing = QV_TRY(workspace::read_secret(workspace_root, workspace::kWebdavSealingPasswordKey));
+  auto sealing =
+      QV_TRY(workspace::read_secret(workspace_root, workspace::kWebdavSealingPasswordKey));
   if (sealing && !trimmed(*sealing).empty()) return std::move(*sealing);
   return config.password;
 }

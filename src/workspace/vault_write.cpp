@@ -25,13 +25,24 @@ bool has_descriptor(const SecretsManifestDocument& manifest, std::string_view ke
   });
 }
 
-// Older workspaces and the legacy import left some secrets as plain text in the fallback file.
-// Each one but the key being written now moves into the credential store, unless the store
-// already holds a value, which is the one read_secret answers anyway; its entry leaves the
-// file, so the file is never rewritten with a secret in the clear. A vault key is registered
-// if it was not; a device key is not the vault's to register, and lands under the target the
-// device identity looks for. A failed store write stops the whole write before any file
-// changes.
+std::optional<std::string> descriptor_provider(const SecretValueWriteInput& request,
+                                               std::string_view key) {
+  if (request.provider) {
+    if (auto id = canonical_provider_id(*request.provider)) return id;
+  }
+  return provider_id_from_key(key);
+}
+
+std::string descriptor_purpose(const SecretValueWriteInput& request) {
+  if (request.purpose) {
+    const std::string_view purpose = support::trim_unicode_whitespace(*request.purpose);
+    if (!purpose.empty()) return std::string(purpose);
+  }
+  return std::string(kDefaultSecretPurpose);
+}
+
+}  // namespace
+
 Status move_plaintext_entries_to_store(platform::CredentialStore& store,
                                        SecretsManifestDocument& manifest,
                                        VaultFallbackDocument& fallback, std::string_view except_key,
@@ -57,24 +68,6 @@ Status move_plaintext_entries_to_store(platform::CredentialStore& store,
   }
   return {};
 }
-
-std::optional<std::string> descriptor_provider(const SecretValueWriteInput& request,
-                                               std::string_view key) {
-  if (request.provider) {
-    if (auto id = canonical_provider_id(*request.provider)) return id;
-  }
-  return provider_id_from_key(key);
-}
-
-std::string descriptor_purpose(const SecretValueWriteInput& request) {
-  if (request.purpose) {
-    const std::string_view purpose = support::trim_unicode_whitespace(*request.purpose);
-    if (!purpose.empty()) return std::string(purpose);
-  }
-  return std::string(kDefaultSecretPurpose);
-}
-
-}  // namespace
 
 Result<SecretInventorySnapshot> write_secret(const std::filesystem::path& workspace,
                                              const SecretValueWriteInput& request,

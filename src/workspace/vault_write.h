@@ -3,6 +3,7 @@
 // value clears it. No value is ever written to a file.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "support/result.h"
 #include "workspace/settings_inputs.h"
 #include "workspace/vault_inventory.h"
+#include "workspace/vault_records.h"
 
 namespace qv::workspace {
 
@@ -32,5 +34,16 @@ inline constexpr std::string_view kDefaultSecretPurpose = "Desktop AI runtime cr
 Result<SecretInventorySnapshot> write_secret(
     const std::filesystem::path& workspace, const SecretValueWriteInput& request,
     platform::CredentialStore& store = platform::system_credential_store());
+
+// Older workspaces and the legacy import left some secrets as plain text in the fallback file.
+// Each one but `except_key` moves into the credential store, unless the store already holds a
+// value, which is the one read_secret answers anyway; its entry leaves `fallback`, so the file
+// is never rewritten with a secret in the clear. A vault key is registered in `manifest` if it
+// was not; a device key is not the vault's to register, and lands under the target the device
+// identity looks for. A failed store write stops the move; the caller then saves neither file.
+Status move_plaintext_entries_to_store(platform::CredentialStore& store,
+                                       SecretsManifestDocument& manifest,
+                                       VaultFallbackDocument& fallback, std::string_view except_key,
+                                       std::uint64_t now);
 
 }  // namespace qv::workspace

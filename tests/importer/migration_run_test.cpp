@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "importer/import_recovery.h"
 #include "importer/importer_commands.h"
 #include "importer/importer_dry_run.h"
 #include "importer/migration_steps.h"
@@ -47,13 +48,14 @@ struct MigrationRunTest : qv::test::CommandWorkspace {
   fs::path database = workspace / "tessmire.db";
 
   void SetUp() override {
-    run_sql_on(app_data / "data" / "brisel.db",
-               std::string(kLegacySchema) +
-                   "INSERT INTO resumes VALUES ('r1', 'One', 'x', '{}', 'en', 1, 1), "
-                   "('r2', 'Two', 'x', '{}', 'en', 2, 2);"
-                   "INSERT INTO resume_sections VALUES ('s1', 'r1', 'a', 'A', 1, 1, '{}', 1, 1), "
-                   "('s2', 'r1', 'b', 'B', 2, 1, '{}', 1, 1), ('s3', 'r2', 'c', 'C', 1, 1, '{}', 1, 1), "
-                   "('s4', 'r2', 'd', 'D', 2, 1, '{}', 1, 1), ('s5', 'r2', 'e', 'E', 3, 1, '{}', 1, 1);");
+    run_sql_on(
+        app_data / "data" / "brisel.db",
+        std::string(kLegacySchema) +
+            "INSERT INTO resumes VALUES ('r1', 'One', 'x', '{}', 'en', 1, 1), "
+            "('r2', 'Two', 'x', '{}', 'en', 2, 2);"
+            "INSERT INTO resume_sections VALUES ('s1', 'r1', 'a', 'A', 1, 1, '{}', 1, 1), "
+            "('s2', 'r1', 'b', 'B', 2, 1, '{}', 1, 1), ('s3', 'r2', 'c', 'C', 1, 1, '{}', 1, 1), "
+            "('s4', 'r2', 'd', 'D', 2, 1, '{}', 1, 1), ('s5', 'r2', 'e', 'E', 3, 1, '{}', 1, 1);");
     run_sql_on(home.folder() / "data" / "Tessmire" / "data" / "brisel.db", kLegacySchema);
     write_file(app_data / "secure-settings.json",
                R"({"brisel_api_key":{"value":"IHNrLW5ldyA=","encrypted":false},)"
@@ -61,8 +63,10 @@ struct MigrationRunTest : qv::test::CommandWorkspace {
                R"("brisel_secure_exa_pool_api_key":{"value":"AAAA","encrypted":true}})");
     write_file(app_data / "window-state.json", R"({"width":1300,"height":900})");
     (void)open_database();
-    ASSERT_TRUE(qv::workspace::write_secret(workspace, {"provider.openai.api_key", {}, {}, "sk-old"}, store));
-    ASSERT_TRUE(qv::workspace::write_secret(workspace, {"provider.gemini.api_key", {}, {}, "g-key"}, store));
+    ASSERT_TRUE(qv::workspace::write_secret(workspace,
+                                            {"provider.openai.api_key", {}, {}, "sk-old"}, store));
+    ASSERT_TRUE(qv::workspace::write_secret(workspace, {"provider.gemini.api_key", {}, {}, "g-key"},
+                                            store));
   }
 
   qv::importer::ImporterDryRunReport plan() {
@@ -112,6 +116,7 @@ struct MigrationRunTest : qv::test::CommandWorkspace {
   }
   static inline const char* kill_step = nullptr;
   static inline qv::importer::MigrationStepHook also_at_step = nullptr;
+  static inline qv::platform::InMemoryCredentialStore* refusing_store = nullptr;
 };
 
 TEST_F(MigrationRunTest, ImportsRowsWindowStateAndSecretsAndKeepsWhatTheWorkspaceHeld) {
@@ -208,6 +213,42 @@ TEST_F(MigrationRunTest, AFailedCommitRollsBackTheDatabaseAndPutsBackTheVaultFil
   EXPECT_EQ(left, std::vector<fs::path>{backup});
 }
 
+// An older workspace left a key in the clear in the fallback file: the run moves it into the
+// credential store, where it stays readable, instead of failing to write the file again.
+TEST_F(MigrationRunTest, APlaintextKeyLeftInTheFallbackFileMovesToTheStore) {
+  write_file(qv::workspace::vault_fallback_path(workspace),
+             R"({"schemaVersion":1,"entries":{"provider.exa_pool.api_key":{"encoding":)"
+             R"("utf8_plaintext","encrypted":false,"value":"exa-plain","importedFrom":"legacy",)"
+             R"("importedAtEpochMs":42}},"updatedAtEpochMs":7})");
+  auto run = qv::importer::migrate_staged_legacy_workspace(plan(), store);
+  ASSERT_TRUE(run) << run.error();
+  EXPECT_EQ(run->migration.state, ImporterMigrationState::kSuccess) << run->migration.summary;
+  EXPECT_EQ(vault("provider.exa_pool.api_key"), "exa-plain");
+  EXPECT_EQ(vault("provider.openai.api_key"), "sk-new");
+  EXPECT_EQ(read_file(qv::workspace::vault_fallback_path(workspace)).find("exa-plain"),
+            std::string::npos);
+}
+
+// The store refuses to take the old key back after the failed commit: the record of its old
+// value outlives the run, and the next start's recovery puts it back.
+TEST_F(MigrationRunTest, AnOldValueThatCouldNotGoBackIsPutBackByTheNextStart) {
+  plant_commit_failure();
+  refusing_store = &store;
+  qv::importer::set_migration_step_hook([](std::string_view reached) {
+    if (reached == "commit-failed") refusing_store->fail_writes(1312);
+  });
+  auto run = qv::importer::migrate_staged_legacy_workspace(plan(), store);
+  qv::importer::set_migration_step_hook(nullptr);
+  ASSERT_TRUE(run) << run.error();
+  EXPECT_EQ(run->migration.state, ImporterMigrationState::kFailed);
+  EXPECT_EQ(vault("provider.openai.api_key"), "sk-new");
+
+  store.stop_failing();
+  const auto recovered = qv::importer::recover_interrupted_import(workspace, store);
+  ASSERT_TRUE(recovered) << recovered.error();
+  EXPECT_EQ(vault("provider.openai.api_key"), "sk-old");
+}
+
 // An ordinary command of another process writes a document after the run backed the database
 // up: the failed commit takes back the run's own rows only, never the other process's.
 TEST_F(MigrationRunTest, AFailedCommitKeepsADocumentAnotherProcessWroteMeanwhile) {
@@ -265,8 +306,9 @@ TEST_F(MigrationRunTest, AStagedDatabaseGoneBeforeTheChoiceFailsWithoutTouchingT
 }
 
 TEST_F(MigrationRunTest, TheCommandRefusesAPlanThatIsNotReady) {
-  execute("INSERT INTO documents(id, title, template, language, created_at_epoch_ms, "
-          "updated_at_epoch_ms) VALUES('d', 't', 'x', 'en', 1, 1)");
+  execute(
+      "INSERT INTO documents(id, title, template, language, created_at_epoch_ms, "
+      "updated_at_epoch_ms) VALUES('d', 't', 'x', 'en', 1, 1)");
   EXPECT_EQ(call_error("execute_importer_migration", qv::JsonValue::object()),
             "importer migration is blocked until dry-run passes: Importer dry-run found blocking "
             "issues. Resolve before commit execution.");

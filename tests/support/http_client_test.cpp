@@ -108,6 +108,61 @@ class RawEchoServer {
   std::thread thread_;
 };
 
+// A redirect on the request's own origin is followed with the same method and the streamed body
+// sent again from its start; one to another port is refused before anything goes there.
+TEST(HttpClient, SameOriginRedirectsAreFollowedWithTheBodyAndOthersRefused) {
+  LoopbackServer elsewhere(Transport::http);
+  int reached_elsewhere = 0;
+  elsewhere.routes().Put("/.*", [&](const httplib::Request&, httplib::Response& response) {
+    ++reached_elsewhere;
+    response.status = 201;
+  });
+  elsewhere.start();
+  LoopbackServer server(Transport::http);
+  std::string received;
+  server.routes().Put("/old", [](const httplib::Request&, httplib::Response& response) {
+    response.set_redirect("/new", 307);
+  });
+  server.routes().Put("/new", [&](const httplib::Request& request, httplib::Response& response) {
+    received = request.body;
+    response.status = 201;
+  });
+  server.routes().Put("/away", [&](const httplib::Request&, httplib::Response& response) {
+    response.set_redirect(elsewhere.base_url() + "/taken", 307);
+  });
+  server.start();
+
+  const std::string body(200000, 'b');
+  std::size_t at = 0;
+  qv::http::BodySource source{
+      .size = body.size(),
+      .read = [&](char* buffer, std::size_t capacity) -> qv::Result<std::size_t> {
+        const std::size_t n = std::min(capacity, body.size() - at);
+        std::copy_n(body.data() + at, n, buffer);
+        at += n;
+        return n;
+      },
+      .rewind =
+          [&] {
+            at = 0;
+            return qv::Status{};
+          }};
+  Request put{.method = "PUT", .url = server.base_url() + "/old"};
+  put.redirects = qv::http::RedirectPolicy::same_origin;
+  put.body_source = &source;
+  const auto followed = qv::http::send(put);
+  ASSERT_TRUE(followed) << followed.error();
+  EXPECT_EQ(followed->status, 201);
+  EXPECT_EQ(received, body);
+
+  at = 0;
+  put.url = server.base_url() + "/away";
+  const auto refused = qv::http::exchange(put);
+  ASSERT_FALSE(refused);
+  EXPECT_TRUE(refused.error().redirect_refused) << refused.error().text;
+  EXPECT_EQ(reached_elsewhere, 0);
+}
+
 TEST(HttpClient, SendsAnyMethodWithItsBodyAndBasicAuth) {
   struct Case {
     std::string method;

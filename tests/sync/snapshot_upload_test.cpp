@@ -10,6 +10,7 @@
 #include "sync/base64.h"
 #include "sync/snapshot_envelope.h"
 #include "sync_fixture.h"
+#include "test_support/qv_invoke_run.h"
 #include "workspace/settings_store.h"
 
 namespace qv::test {
@@ -17,6 +18,27 @@ namespace {
 
 namespace fs = std::filesystem;
 using SnapshotUploadTest = SyncWorkspace;
+
+// The snapshot is sent as it is read: the upload's peak memory stays under 64 MB with a
+// database larger than that, and the file on the server restores to the same rows.
+TEST_F(SnapshotUploadTest, ALargeDatabaseIsSentWithinBoundedMemory) {
+  if (!start()) return;
+  configure("/dav", "big");
+  execute(
+      "CREATE TABLE filler(b BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+      "FROM n WHERE i < 80) INSERT INTO filler SELECT randomblob(1048576) FROM n");
+  const auto run =
+      run_qv_invoke({"upload_webdav_snapshot", "{}"}, "/usr/bin/time -f 'peak-kib %M'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto at = run.err.rfind("peak-kib ");
+  ASSERT_NE(at, std::string::npos) << run.err;
+  EXPECT_LT(std::stol(run.err.substr(at + 9)), 64 * 1024) << run.err;
+
+  execute("DELETE FROM filler");
+  const auto restored = call("restore_webdav_snapshot", JsonValue::object());
+  ASSERT_EQ(shell.restarts(), 1) << (restored ? "" : restored.error());
+  EXPECT_EQ(count("SELECT COUNT(*) FROM filler WHERE length(b) = 1048576"), 80);
+}
 
 TEST_F(SnapshotUploadTest, UploadWalksTheFolderPutsTwoIdenticalFilesAndRecordsIt) {
   if (!start()) return;
@@ -100,17 +122,20 @@ TEST_F(SnapshotUploadTest, RecordDoesNotUndoAConcurrentSettingsChange) {
 TEST_F(SnapshotUploadTest, SealingPasswordSealsInsteadAndStaysHome) {
   if (!start()) return;
   configure("/dav", "S");
-  call_ok("update_webdav_sync_settings",
-          JsonValue{{"input",
-                     {{"serverUrl", server->url("/dav")}, {"username", ApacheWebdav::kUser},
-                      {"remotePath", "S"}, {"syncMode", "manual"}, {"autoSyncIntervalMinutes", 60},
-                      {"sealingPassword", "seal-only-here"}}}});
+  call_ok("update_webdav_sync_settings", JsonValue{{"input",
+                                                    {{"serverUrl", server->url("/dav")},
+                                                     {"username", ApacheWebdav::kUser},
+                                                     {"remotePath", "S"},
+                                                     {"syncMode", "manual"},
+                                                     {"autoSyncIntervalMinutes", 60},
+                                                     {"sealingPassword", "seal-only-here"}}}});
   EXPECT_EQ(call_ok("upload_webdav_snapshot", JsonValue::object())["secretCount"], 1);
   const auto envelope =
       sync::parse_webdav_snapshot_envelope(read_file(server->dav_folder() / "S" / "latest.json"))
           .value();
   EXPECT_FALSE(sync::open_secret_backup(envelope.encrypted_secrets, ApacheWebdav::kPassword));
-  const auto opened = sync::open_secret_backup(envelope.encrypted_secrets, "seal-only-here").value();
+  const auto opened =
+      sync::open_secret_backup(envelope.encrypted_secrets, "seal-only-here").value();
   ASSERT_EQ(opened.secrets.size(), 1u);
   EXPECT_EQ(opened.secrets[0].key, "sync.webdav.password");
 }
@@ -134,11 +159,11 @@ TEST_F(SnapshotUploadTest, UploadsTakeTurns) {
     second_read_clock = true;
     return QV_TRY(now_epoch_ms()) + 1;
   };
-  auto first_upload = std::async(std::launch::async,
-                                 [&] { return sync::run_webdav_snapshot_upload(app, first); });
+  auto first_upload =
+      std::async(std::launch::async, [&] { return sync::run_webdav_snapshot_upload(app, first); });
   first_started.get_future().wait();
-  auto second_upload = std::async(std::launch::async,
-                                  [&] { return sync::run_webdav_snapshot_upload(app, second); });
+  auto second_upload =
+      std::async(std::launch::async, [&] { return sync::run_webdav_snapshot_upload(app, second); });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(second_read_clock) << "the second upload began while the first ran";
   release = true;

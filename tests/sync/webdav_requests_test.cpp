@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "doubles/hostile_dav_server.h"
 #include "test_support/apache_webdav.h"
 #include "test_support/scoped_data_home.h"
 
@@ -65,6 +66,28 @@ TEST(WebdavMultistatus, HrefsWhateverThePrefix) {
             (std::vector<std::string>{"/dav/Q/", "/dav/Q/a%20b.json", "/dav/Q/c.json"}));
 }
 
+// A listing that names one file over and over and more files than are kept: each name once,
+// and no more names than the client keeps, so neither a fallback nor a pruning runs away.
+TEST(WebdavListing, KeepsEachNameOnceAndAtMostTheClientsNumber) {
+  std::string listing = R"(<?xml version="1.0"?><D:multistatus xmlns:D="DAV:">)";
+  const auto entry = [&](const std::string& href) {
+    listing += "<D:response><D:href>" + href + "</D:href></D:response>";
+  };
+  entry("/Q/");
+  for (int i = 0; i < 3; ++i) entry("/Q/quorvane-snapshot-1.json");
+  for (int i = 2; i < 20; ++i) entry("/Q/quorvane-snapshot-" + std::to_string(i) + ".json");
+  listing += "</D:multistatus>";
+  test::HostileDavServer server({"NONE", ""}, test::HostileAnswer::endless, "", listing);
+  WebdavClient client;
+  client.max_listing_entries = 5;
+  const auto names = list_webdav_files(client, config_for(server.base_url(), "Q"));
+  ASSERT_TRUE(names) << names.error();
+  EXPECT_EQ(*names,
+            (std::vector<std::string>{"quorvane-snapshot-1.json", "quorvane-snapshot-2.json",
+                                      "quorvane-snapshot-3.json", "quorvane-snapshot-4.json",
+                                      "quorvane-snapshot-5.json"}));
+}
+
 struct WebdavRequestsTest : testing::Test {
   ApacheWebdav server;
   WebdavClient client{std::chrono::milliseconds(10000)};
@@ -75,12 +98,12 @@ TEST_F(WebdavRequestsTest, WalkProbesAndMakesEachLevelWithoutAContentType) {
   const auto config = config_for(server.url("/dav"), "a b/简历/c");
   ASSERT_TRUE(ensure_webdav_collection(client, config));
   const auto log = server.access_log(6);
-  EXPECT_EQ(method_and_target(log),
-            (std::vector<std::string>{
-                "PROPFIND /dav/a%20b", "MKCOL /dav/a%20b/", "PROPFIND /dav/a%20b/%E7%AE%80%E5%8E%86",
-                "MKCOL /dav/a%20b/%E7%AE%80%E5%8E%86/",
-                "PROPFIND /dav/a%20b/%E7%AE%80%E5%8E%86/c",
-                "MKCOL /dav/a%20b/%E7%AE%80%E5%8E%86/c/"}));
+  EXPECT_EQ(
+      method_and_target(log),
+      (std::vector<std::string>{
+          "PROPFIND /dav/a%20b", "MKCOL /dav/a%20b/", "PROPFIND /dav/a%20b/%E7%AE%80%E5%8E%86",
+          "MKCOL /dav/a%20b/%E7%AE%80%E5%8E%86/", "PROPFIND /dav/a%20b/%E7%AE%80%E5%8E%86/c",
+          "MKCOL /dav/a%20b/%E7%AE%80%E5%8E%86/c/"}));
   for (const auto& line : log) {
     EXPECT_EQ(line.content_type, "-") << line.method << " carries no form type";
     EXPECT_EQ(line.user, ApacheWebdav::kUser);
@@ -97,15 +120,17 @@ TEST_F(WebdavRequestsTest, WalkProbesAndMakesEachLevelWithoutAContentType) {
 }
 
 TEST_F(WebdavRequestsTest, WalkFailuresNameTheLevelAndTheMkcolStatus) {
-  EXPECT_EQ(ensure_webdav_collection(client, config_for(server.url("/dav"), "x", "sync-user", "bad"))
-                .error(),
-            "failed to create WebDAV collection 'x' — ensure the folder exists on the server and "
-            "you have write permission (HTTP 401 Unauthorized)");
+  EXPECT_EQ(
+      ensure_webdav_collection(client, config_for(server.url("/dav"), "x", "sync-user", "bad"))
+          .error(),
+      "failed to create WebDAV collection 'x' — ensure the folder exists on the server and "
+      "you have write permission (HTTP 401 Unauthorized)");
   EXPECT_EQ(ensure_webdav_collection(client, config_for(server.url("/plain"), "p/q")).error(),
             "failed to create WebDAV collection 'p' — ensure the folder exists on the server and "
             "you have write permission (HTTP 405 Method Not Allowed)");
   const auto unreachable = ensure_webdav_collection(client, config_for("http://127.0.0.1:1", "x"));
-  EXPECT_TRUE(unreachable.error().starts_with("failed to probe WebDAV collection: ")) << unreachable.error();
+  EXPECT_TRUE(unreachable.error().starts_with("failed to probe WebDAV collection: "))
+      << unreachable.error();
 }
 
 TEST_F(WebdavRequestsTest, PutSendsBytesAsOctetStreamAndAuthOnlyWithAUserName) {

@@ -1,25 +1,31 @@
-// Upload, connection test and restore against each real WebDAV server the tests can start:
-// Apache, and nginx, which creates a folder only when MKCOL names it with its trailing slash.
+// Upload, connection test, restore, the restore's fallback and the pruning against each real
+// WebDAV server the tests can start: Apache; nginx, which creates a folder only when MKCOL names
+// it with its trailing slash; and rclone, which refuses a listing that names no property.
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "support/json_writer.h"
+#include "sync/auto_upload.h"
+#include "sync/webdav_settings.h"
 #include "test_support/apache_webdav.h"
 #include "test_support/command_workspace.h"
 #include "test_support/keyring_session.h"
 #include "test_support/nginx_webdav.h"
+#include "test_support/rclone_webdav.h"
 
 namespace qv::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-enum class ServerKind { apache, nginx };
+enum class ServerKind { apache, nginx, rclone };
 
 struct WebdavServersTest : CommandWorkspace, testing::WithParamInterface<ServerKind> {
   std::optional<ApacheWebdav> apache;
   std::optional<NginxWebdav> nginx;
+  std::optional<RcloneWebdav> rclone;
   std::string dav_url;
   fs::path dav_folder;
 
@@ -34,11 +40,16 @@ struct WebdavServersTest : CommandWorkspace, testing::WithParamInterface<ServerK
       why = apache->failure();
       dav_url = apache->url("/dav");
       dav_folder = apache->dav_folder();
-    } else {
+    } else if (GetParam() == ServerKind::nginx) {
       nginx.emplace();
       why = nginx->failure();
       dav_url = nginx->url("/dav");
       dav_folder = nginx->dav_folder();
+    } else {
+      rclone.emplace();
+      why = rclone->failure();
+      dav_url = rclone->url("/dav");
+      dav_folder = rclone->dav_folder();
     }
     EXPECT_EQ(why, "");
     return why.empty();
@@ -83,10 +94,53 @@ TEST_P(WebdavServersTest, ConnectionTestUploadAndRestoreMakeTheirFolders) {
             "sk-uploaded");
 }
 
+// latest.json broken on the server: the restore takes the newest numbered snapshot, which only a
+// listing the server accepts can find; then the pruning keeps the newest one of the three.
+TEST_P(WebdavServersTest, ABrokenLatestFallsBackToTheNewestNumberedSnapshotAndPruningKeepsOne) {
+  if (!start()) return;
+  configure("Q");
+  call_ok("write_secret_value",
+          JsonValue{{"input", {{"key", "provider.openai.api_key"}, {"value", "sk-first"}}}});
+  call_ok("upload_webdav_snapshot", JsonValue::object());
+  call_ok("write_secret_value",
+          JsonValue{{"input", {{"key", "provider.openai.api_key"}, {"value", "sk-newest"}}}});
+  const std::string newest = call_ok("upload_webdav_snapshot", JsonValue::object())["snapshotName"];
+  const auto config = sync::load_webdav_connection_config(app);
+  ASSERT_TRUE(config) << config.error();
+  // Through the server, as an upload broken off would leave it: rclone keeps what it knows of
+  // its files, so a change behind its back would not be seen.
+  ASSERT_TRUE(sync::put_webdav_file(sync::WebdavClient{}, *config, "latest.json",
+                                    "{\"schemaVersion\": 1, \"database\""));
+  call_ok("write_secret_value",
+          JsonValue{{"input", {{"key", "provider.openai.api_key"}, {"value", "sk-local"}}}});
+  const auto restored = call("restore_webdav_snapshot", JsonValue::object());
+  ASSERT_EQ(shell.restarts(), 1) << (restored ? "" : restored.error());
+  EXPECT_EQ(call_ok("read_secret_value", JsonValue{{"key", "provider.openai.api_key"}}),
+            "sk-newest");
+
+  call_ok("upload_webdav_snapshot", JsonValue::object());
+  ASSERT_TRUE(sync::prune_webdav_snapshots(sync::WebdavClient{}, *config, 1));
+  std::vector<std::string> numbered;
+  for (const auto& entry : fs::directory_iterator(dav_folder / "Q")) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("quorvane-snapshot-")) numbered.push_back(name);
+  }
+  ASSERT_EQ(numbered.size(), 1u);
+  EXPECT_GT(numbered[0], newest);
+}
+
 INSTANTIATE_TEST_SUITE_P(EachServer, WebdavServersTest,
-                         testing::Values(ServerKind::apache, ServerKind::nginx),
+                         testing::Values(ServerKind::apache, ServerKind::nginx, ServerKind::rclone),
                          [](const testing::TestParamInfo<ServerKind>& kind) {
-                           return kind.param == ServerKind::apache ? "apache" : "nginx";
+                           switch (kind.param) {
+                             case ServerKind::apache:
+                               return "apache";
+                             case ServerKind::nginx:
+                               return "nginx";
+                             case ServerKind::rclone:
+                               return "rclone";
+                           }
+                           return "";
                          });
 
 }  // namespace

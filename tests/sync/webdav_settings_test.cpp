@@ -15,10 +15,17 @@ namespace {
 
 using WebdavSettingsTest = SyncWorkspace;
 
+constexpr const char* kOutsideTheBase =
+    "WebDAV remote folder must not contain \".\" or \"..\" segments: it must stay below the "
+    "server address";
+
 JsonValue input(const std::string& url, const std::string& user, const std::string& path,
                 const std::string& mode, std::int64_t minutes) {
-  return JsonValue{{"serverUrl", url}, {"username", user}, {"remotePath", path},
-                   {"syncMode", mode}, {"autoSyncIntervalMinutes", minutes}};
+  return JsonValue{{"serverUrl", url},
+                   {"username", user},
+                   {"remotePath", path},
+                   {"syncMode", mode},
+                   {"autoSyncIntervalMinutes", minutes}};
 }
 
 TEST_F(WebdavSettingsTest, UpdateNormalisesWhatItStoresAndStatusReportsIt) {
@@ -55,24 +62,32 @@ TEST_F(WebdavSettingsTest, UpdateNormalisesWhatItStoresAndStatusReportsIt) {
 
 TEST_F(WebdavSettingsTest, RefusalsSaveNothing) {
   if (!start()) return;
-  call_ok("update_webdav_sync_settings", JsonValue{{"input", input("https://h", "u", "a", "auto", 9)}});
+  call_ok("update_webdav_sync_settings",
+          JsonValue{{"input", input("https://h", "u", "a", "auto", 9)}});
   const std::string before = read_file(workspace::workspace_settings_path(root()));
   EXPECT_EQ(call_error("update_webdav_sync_settings",
                        JsonValue{{"input", input("  ///  ", "v", "b", "manual", 7)}}),
             "WebDAV server URL is required");
+  for (const char* outside : {"../user2", "a/ .. /b", "./a", "a/.", "a\\..\\..\\b"}) {
+    EXPECT_EQ(call_error("update_webdav_sync_settings",
+                         JsonValue{{"input", input("https://x", "v", outside, "manual", 7)}}),
+              kOutsideTheBase)
+        << outside;
+  }
   for (const char* bad : {R"({"input":{"serverUrl":"https://x","username":"v","remotePath":"b",)"
                           R"("syncMode":"manual","autoSyncIntervalMinutes":-1}})",
                           R"({"input":{"serverUrl":"https://x","username":"v","remotePath":"b",)"
                           R"("syncMode":"manual","autoSyncIntervalMinutes":60.0}})",
                           R"({"input":["https://x","v","b","manual",60]})"}) {
     const std::string message = call_error("update_webdav_sync_settings", json(bad));
-    EXPECT_TRUE(message.starts_with(
-        "invalid args `input` for command `update_webdav_sync_settings`: "))
+    EXPECT_TRUE(
+        message.starts_with("invalid args `input` for command `update_webdav_sync_settings`: "))
         << message;
   }
-  EXPECT_NE(call_error("update_webdav_sync_settings", json(R"({"input":["https://x","v","b","m",60]})"))
-                .find("struct WebdavSettingsUpdateInput with 7 elements"),
-            std::string::npos);
+  EXPECT_NE(
+      call_error("update_webdav_sync_settings", json(R"({"input":["https://x","v","b","m",60]})"))
+          .find("struct WebdavSettingsUpdateInput with 7 elements"),
+      std::string::npos);
   EXPECT_EQ(read_file(workspace::workspace_settings_path(root())), before);
 }
 
@@ -86,17 +101,21 @@ TEST_F(WebdavSettingsTest, PasswordsKeepClearAndNeverShow) {
   EXPECT_EQ(call_ok("update_webdav_sync_settings", with(base, "password", "  pw  "))["configured"],
             true);
   EXPECT_EQ(read_secret(std::string(workspace::kWebdavPasswordKey)), "pw");
-  EXPECT_EQ(call_ok("update_webdav_sync_settings", with(base, "password", nullptr))["passwordConfigured"],
-            true);
+  EXPECT_EQ(
+      call_ok("update_webdav_sync_settings", with(base, "password", nullptr))["passwordConfigured"],
+      true);
   // The six-value array form still reads and keeps both passwords.
-  EXPECT_EQ(call_ok("update_webdav_sync_settings",
-                    json(R"({"input":["https://h","u","a","auto",60,null]})"))["passwordConfigured"],
-            true);
+  EXPECT_EQ(
+      call_ok("update_webdav_sync_settings",
+              json(R"({"input":["https://h","u","a","auto",60,null]})"))["passwordConfigured"],
+      true);
 
-  const auto sealed = call_ok("update_webdav_sync_settings", with(base, "sealingPassword", " seal "));
+  const auto sealed =
+      call_ok("update_webdav_sync_settings", with(base, "sealingPassword", " seal "));
   EXPECT_EQ(read_secret(std::string(workspace::kWebdavSealingPasswordKey)), "seal");
   EXPECT_EQ(write_compact_json(sealed).find("seal"), std::string::npos);
-  call_ok("update_webdav_sync_settings", json(R"({"input":["https://h","u","a","auto",60,null,null]})"));
+  call_ok("update_webdav_sync_settings",
+          json(R"({"input":["https://h","u","a","auto",60,null,null]})"));
   EXPECT_EQ(read_secret(std::string(workspace::kWebdavSealingPasswordKey)), "seal");
   call_ok("update_webdav_sync_settings", with(base, "sealingPassword", " "));
   EXPECT_EQ(read_secret(std::string(workspace::kWebdavSealingPasswordKey)), std::nullopt);
@@ -125,6 +144,12 @@ TEST_F(WebdavSettingsTest, ConnectionConfigIsCleanedFromAHandEditedFile) {
   const auto status = call_ok("get_webdav_sync_status", JsonValue::object());
   EXPECT_EQ(status["serverUrl"], " https://h/dav/ ");
   EXPECT_EQ(status["configured"], false) << "no user name";
+
+  ASSERT_TRUE(workspace::modify_workspace_settings(root(), [](auto& document) {
+    document.sync.webdav.remote_path = "Quorvane/../../user2";
+    return Status{};
+  }));
+  EXPECT_EQ(sync::load_webdav_connection_config(app).error(), kOutsideTheBase);
 }
 
 // The update is one read-modify-write under the settings lock: a writer that is in the middle
