@@ -4,7 +4,7 @@ import { createRoot, type Root } from 'react-dom/client';
 import { PreviewPanel, type PreviewPanelServices } from '../../../ui/src/editor/preview/PreviewPanel';
 import { initInterfaceTexts } from '../../../ui/src/i18n/texts';
 import { buildPrintDocument } from '../../../ui/src/print/document/buildPrintDocument';
-import { openVariantMeasurer } from '../../../ui/src/print/fitting/fitByMeasurement';
+import { openVariantMeasurer } from '../../../ui/src/print/fitting/variantMeasurer';
 import { toFitInput } from '../../../ui/src/print/fitting/fitInput';
 import { printResumeOnOnePage } from '../../../ui/src/print/fitting/fitResumeToOnePage';
 import { fitForPreview } from '../../../ui/src/print/fitting/previewFitting';
