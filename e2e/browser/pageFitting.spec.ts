@@ -51,6 +51,35 @@ test('a short resume is spread in the live fitting: more line spacing, margins a
   expect(after.margin.top).toBeGreaterThan(before.margin.top);
 });
 
+// A side column far longer than the page beside a main column with room: the fitting trims
+// the side column's skills and leaves every main-column section as it was.
+for (const template of ['two-column', 'sidebar', 'compact']) {
+  test(`${template}: trimming a side column that runs over leaves the main column whole`, async ({ page }) => {
+    await page.goto('/templates.html');
+    const { before, after } = await page.evaluate(async (id) => {
+      const resume = window.sampleResume(id);
+      // Jobs with four short highlights, which the tiers a long side column needs would cut,
+      // and skills a line each.
+      const work = resume.sections.find((section) => section.type === 'work_experience')!;
+      work.content = { items: (work.content.items as Record<string, unknown>[]).map((item) => ({ ...item, highlights: ['Led a team', 'Cut costs', 'Shipped it', 'Mentored two'] })) };
+      const skills = resume.sections.find((section) => section.type === 'skills')!;
+      skills.content = {
+        categories: Array.from({ length: 8 }, (_, group) => ({
+          id: `g${group}`,
+          name: `Group ${group}`,
+          skills: Array.from({ length: 12 }, (_, skill) => `Skill ${group}.${skill} held for many years`),
+        })),
+      };
+      const fitted = await window.fitForPreview(resume);
+      return { before: resume.sections, after: fitted.sections };
+    }, template);
+    const main = (sections: typeof before) => sections.filter((section) => ['work_experience', 'education', 'projects', 'summary'].includes(section.type)).map((section) => section.content);
+    expect(main(after)).toEqual(main(before));
+    const groups = (sections: typeof before) => (sections.find((section) => section.type === 'skills')!.content.categories as unknown[]).length;
+    expect(groups(after)).toBeLessThan(groups(before));
+  });
+}
+
 interface PrintedWords {
   pages: number;
   left: number;
