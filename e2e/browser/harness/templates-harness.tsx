@@ -33,7 +33,7 @@ declare global {
     showThumbnails(): void;
     buildPrint(resume: Resume, forPrint: boolean): Promise<string>;
     builtTemplates(): string[];
-    mountPanel(options: { sheetHeight?: number }): void;
+    mountPanel(options: { sheetHeight?: number; template?: string }): void;
     editSummary(text: string): void;
     panelCalls: string[];
     measureResume(resume: Resume): Promise<{ height: number; factor: number; overflow: number } | null>;
@@ -165,9 +165,9 @@ function ContactSheet() {
 window.showThumbnails = () => root.render(<ContactSheet />);
 
 // Without a sheet height the panel draws the resume in its template.
-function Panel({ sheetHeight }: { sheetHeight?: number }) {
+function Panel({ sheetHeight, template }: { sheetHeight?: number; template?: string }) {
   const [resume, setResume] = useState(() => {
-    const sample = sampleResume('classic');
+    const sample = sampleResume(template ?? 'classic');
     sample.themeConfig.margin = { top: 24, right: 24, bottom: 24, left: 24 };
     return sample;
   });
@@ -181,7 +181,7 @@ function Panel({ sheetHeight }: { sheetHeight?: number }) {
   );
 }
 
-window.mountPanel = ({ sheetHeight }) => root.render(<Panel sheetHeight={sheetHeight} />);
+window.mountPanel = ({ sheetHeight, template }) => root.render(<Panel sheetHeight={sheetHeight} template={template} />);
 
 window.drawnHeight = (resume) => {
   flushSync(() => window.showPreview(resume));
