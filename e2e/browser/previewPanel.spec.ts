@@ -72,10 +72,15 @@ test('a resume on one page counts one page, in templates that draw a whole page 
     await expect(page.getByTestId('preview-sheet')).toHaveAttribute('data-fit', 'fitted');
     await expect(page.getByTestId('preview-estimated-pages'), template).toHaveText('预估页数：1');
   }
-  await page.evaluate(() => window.editSummary('Shipped the settlement services. '.repeat(60_000)));
-  await expect(page.getByTestId('preview-estimated-pages')).not.toHaveText('预估页数：1');
-  await page.evaluate(() => window.editSummary('Backend engineer.'));
-  await expect(page.getByTestId('preview-sheet')).toHaveAttribute('data-fit', 'fitted');
-  await expect(page.getByTestId('preview-estimated-pages')).toHaveText('预估页数：1');
-  await expect(page.getByTestId('preview-page-indicator')).toHaveText('第 1 页 / 共 1 页');
+  // A full-page template's page break lies on its last pixel: a guide left there counted as a
+  // second page.
+  for (const [template, repeats] of [['classic', 60_000], ['modern', 30]] as const) {
+    await page.evaluate((id) => window.mountPanel({ template: id }), template);
+    await page.evaluate((count) => window.editSummary('Shipped the settlement services. '.repeat(count)), repeats);
+    await expect(page.getByTestId('preview-estimated-pages')).not.toHaveText('预估页数：1');
+    await page.evaluate(() => window.editSummary('Backend engineer.'));
+    await expect(page.getByTestId('preview-sheet')).toHaveAttribute('data-fit', 'fitted');
+    await expect(page.getByTestId('preview-estimated-pages'), template).toHaveText('预估页数：1');
+    await expect(page.getByTestId('preview-page-indicator')).toHaveText('第 1 页 / 共 1 页');
+  }
 });
