@@ -3,7 +3,8 @@
 // resume's own Markdown-lite (code, http(s) links, emphasis, bullet lines) and keep it, but
 // nothing else: raw HTML, links to other schemes and line-start block markers are escaped.
 
-const INLINE_SPECIALS = /[\\`*_[\]<>&]/g;
+// An underscore inside a word ("li_wei") cannot start or end emphasis and stays as it is.
+const INLINE_SPECIALS = /[\\`*[\]<>&]|(?<![\p{L}\p{N}])_|_(?![\p{L}\p{N}])/gu;
 
 // Block markers a line may start with: headings, quotes, ordered and unordered list items,
 // thematic breaks, code fences, table rows.
