@@ -125,7 +125,7 @@ try {
     writeFileSync(pdf, Buffer.from(fitted.bytes));
     const { stdout } = await run('pdftotext', ['-raw', '-enc', 'UTF-8', pdf, '-']);
     const kept = fields.filter((text) => comparable(stdout).includes(comparable(text))).length;
-    console.log(`[bench] 1.3-page resume fitted in ${template}: ${(fitted.ms / 1000).toFixed(2)} s, ${prints} print(s), ${kept} of ${fields.length} fields kept`);
+    console.log(`[bench] the rich English resume fitted in ${template}: ${(fitted.ms / 1000).toFixed(2)} s, ${prints} print(s), ${kept} of ${fields.length} fields kept`);
   }
 } finally {
   await browser.close();
