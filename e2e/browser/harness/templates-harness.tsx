@@ -38,7 +38,7 @@ declare global {
     panelCalls: string[];
     measureResume(resume: Resume): Promise<{ height: number; factor: number; overflow: number } | null>;
     fitForPreview(resume: Resume): Promise<Resume>;
-    printOnOnePage(resume: Resume): Promise<{ themeConfig: Resume['themeConfig']; bytes: number[] }>;
+    printOnOnePage(resume: Resume): Promise<{ themeConfig: Resume['themeConfig']; bytes: number[]; trimmed: boolean }>;
     textEscapes(resume: Resume): { text: string; by: number; edge: string }[];
     gallerySample(template: string): Resume;
     drawnHeight(resume: Resume): number;
@@ -74,7 +74,8 @@ window.fitForPreview = fitForPreview;
 window.printOnOnePage = async (resume) => {
   const printed = await printResumeOnOnePage(resume);
   printed.document.close();
-  return { themeConfig: printed.resume.themeConfig, bytes: printed.receipt.bytes };
+  const trimmed = JSON.stringify(printed.resume.sections) !== JSON.stringify(resume.sections);
+  return { themeConfig: printed.resume.themeConfig, bytes: printed.receipt.bytes, trimmed };
 };
 
 const TOLERANCE_PX = 1;
