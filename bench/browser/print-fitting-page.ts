@@ -6,6 +6,10 @@ import { applyAnalysisSuggestions } from '../../ui/src/editor/ai/applySuggestion
 import { generatePdfPreview } from '../../ui/src/desktop/client';
 import { buildPrintDocument } from '../../ui/src/print/document/buildPrintDocument';
 import { fitTailoredResume } from '../../ui/src/print/fitting/fitDocuments';
+import { printResumeOnOnePage } from '../../ui/src/print/fitting/fitResumeToOnePage';
+import '../../ui/src/templates/builtInTemplates';
+import { templateIds } from '../../ui/src/templates/ids';
+import { getTemplateModule, legacyTemplateBuilders } from '../../ui/src/templates/registry';
 import { parseThemeJson } from '../../ui/src/print/fitting/fitTheme';
 import { addPrintLayoutStyle } from '../../ui/src/print/fitting/layoutStyles';
 import { loadPdfPages } from '../../ui/src/print/pageReading/loadPdfPages';
@@ -17,6 +21,9 @@ declare global {
       onePageHtml(language: string): Promise<string>;
       pagesAsIs(entries: number, language: string): Promise<number>;
       applySuggestion(entries: number, language: string): Promise<{ ms: number; applied: boolean; error: string | null }>;
+      templates(): string[];
+      fieldTexts(): string[];
+      fitInTemplate(template: string): Promise<{ ms: number; bytes: number[] }>;
     };
   }
 }
@@ -58,7 +65,61 @@ function resume(entries: number, language: string): Resume {
   };
 }
 
+// An English resume of about 1.3 pages in the classic template: three jobs with descriptions
+// and highlights, two degrees, twelve skills in three groups, two projects, profile links.
+const fieldTexts: string[] = [];
+const field = (text: string) => {
+  fieldTexts.push(text);
+  return text;
+};
+
+function richEnglishResume(template: string): Resume {
+  fieldTexts.length = 0;
+  const jobs = ['Northwind Traders', 'Contoso Payments', 'Fabrikam Cloud'].map((company, index) => ({
+    id: `w${index}`,
+    company: field(company),
+    position: field(['Staff Engineer', 'Senior Engineer', 'Engineer'][index]!),
+    location: field(['Berlin', 'Munich', 'Hamburg'][index]!),
+    startDate: field(`20${15 + index * 3}-0${index + 1}`),
+    endDate: field(`20${17 + index * 3}-1${index}`),
+    description: field(`Led the ${['ledger', 'settlement', 'billing'][index]} platform team of ${index + 4} engineers through a rewrite that moved every service onto one event stream and retired the nightly batch jobs.`),
+    highlights: [0, 1, 2].map((point) => field(`${['Cut', 'Raised', 'Shipped'][point]} ${['latency by 40 %', 'throughput to 20k per second', 'a self-serve reporting tool'][point]} at ${company.split(' ')[0]}`)),
+  }));
+  const degrees = [['M.S.', 'Computer Science', 'Technical University of Munich', '2011-10', '2013-07'], ['B.S.', 'Mathematics', 'University of Hamburg', '2007-10', '2011-07']].map(
+    ([degree, subject, school, start, end], index) => ({ id: `e${index}`, degree: field(degree!), field: field(subject!), institution: field(school!), startDate: field(start!), endDate: field(end!) }),
+  );
+  const groups = [['Languages', ['Go', 'Rust', 'TypeScript', 'SQL']], ['Cloud', ['Kubernetes', 'Terraform', 'AWS', 'GCP']], ['Data', ['Postgres', 'Kafka', 'Redis', 'ClickHouse']]] as const;
+  const skills = groups.map(([name, list], index) => ({ id: `k${index}`, name: field(name), skills: list.map((skill) => field(skill)) }));
+  const projects = ['queue-probe', 'ledger-lint'].map((name, index) => ({
+    id: `p${index}`, name: field(name), url: `https://github.com/alexmorgan/${name}`, description: field(`An open-source tool for ${['measuring consumer lag', 'checking ledger invariants'][index]}.`), highlights: [field(`${index + 2}00 stars`)],
+  }));
+  return {
+    id: 'bench-en', userId: 'desktop-workspace', title: 'Alex Morgan', template, themeConfig: parseThemeJson(''),
+    isDefault: false, language: 'en', targetJobTitle: null, targetCompany: null, createdAt: stamp, updatedAt: stamp,
+    sections: [
+      section('s-info', 'personal_info', 'Personal Info', {
+        fullName: field('Alex Morgan'), jobTitle: field('Staff Backend Engineer'), email: field('alex.morgan@example.com'), phone: field('+49 30 1234567'),
+        location: field('Berlin'), linkedin: field('https://www.linkedin.com/in/alex-morgan-engineer'), github: field('https://github.com/alexmorgan'),
+      }, 0),
+      section('s-sum', 'summary', 'Summary', { text: field('Backend engineer with ten years in payments, building ledgers and settlement systems that stay correct under load.') }, 1),
+      section('s-work', 'work_experience', 'Experience', { items: jobs }, 2),
+      section('s-edu', 'education', 'Education', { items: degrees }, 3),
+      section('s-skills', 'skills', 'Skills', { categories: skills }, 4),
+      section('s-proj', 'projects', 'Projects', { items: projects }, 5),
+    ],
+  };
+}
+
 window.bench = {
+  templates: () => templateIds.filter((id) => getTemplateModule(id) || legacyTemplateBuilders.has(id)),
+  fieldTexts: () => [...fieldTexts],
+  async fitInTemplate(template) {
+    const started = performance.now();
+    const printed = await printResumeOnOnePage(richEnglishResume(template));
+    const ms = performance.now() - started;
+    printed.document.close();
+    return { ms, bytes: printed.receipt.bytes };
+  },
   async onePageHtml(language) {
     return addPrintLayoutStyle(await buildPrintDocument(resume(2, language), true));
   },

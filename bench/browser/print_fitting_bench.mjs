@@ -5,6 +5,9 @@
 // - one job-description suggestion applied with the one-page fitting to a resume of two pages,
 //   in Debian's chromium headless shell with the host printing, and the prints it took.
 // Both for a page in English and in Chinese, each printed with the headless shell.
+// - per template, an English resume of about 1.3 pages fitted onto one page with the host
+//   printing: the time from the switch to the fitted print, the prints it took and how many of
+//   the resume's fields the fitted PDF still holds (pdftotext).
 // Run it under `taskset -c 0,1` for the two-core figures.
 import { execFile } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -25,7 +28,11 @@ const { pdfjsAssets } = await import(`${ui}vite/pdfjsAssets.js`);
 const { printTailwindCss } = await import(`${ui}vite/printTailwindCss.js`);
 
 const shell = '/usr/bin/chromium-headless-shell';
-const qvInvoke = process.argv[2] ?? fileURLToPath(new URL('../../build/qv-invoke', import.meta.url));
+// `--templates` or `--templates=classic,sidebar`: only the per-template figures, of those given.
+const templatesArg = process.argv.find((arg) => arg === '--templates' || arg.startsWith('--templates='));
+const templatesOnly = templatesArg !== undefined;
+const chosenTemplates = templatesArg?.includes('=') ? templatesArg.split('=')[1].split(',') : null;
+const qvInvoke = process.argv.slice(2).find((arg) => !arg.startsWith('--')) ?? fileURLToPath(new URL('../../build/qv-invoke', import.meta.url));
 const PRINT_RATIO_LIMIT = 1.25;
 const APPLY_LIMIT_MS = 10_000;
 const ROUNDS = 7;
@@ -75,7 +82,7 @@ try {
   await page.goto(`http://127.0.0.1:${port}/print-fitting.html`);
   await page.waitForFunction(() => window.bench !== undefined, undefined, { timeout: 300_000 });
 
-  for (const language of ['en', 'zh']) {
+  for (const language of templatesOnly ? [] : ['en', 'zh']) {
     const html = await page.evaluate((lang) => window.bench.onePageHtml(lang), language);
     const htmlFile = join(home, `one-page-${language}.html`);
     writeFileSync(htmlFile, html);
@@ -95,7 +102,7 @@ try {
 
   // The first application loads the templates and fonts of the page; the second is the figure.
   const entries = 7;
-  for (const language of ['zh', 'en']) {
+  for (const language of templatesOnly ? [] : ['zh', 'en']) {
     const pages = await page.evaluate(([count, lang]) => window.bench.pagesAsIs(count, lang), [entries, language]);
     await page.evaluate(([count, lang]) => window.bench.applySuggestion(count, lang), [entries, language]);
     prints = 0;
@@ -105,6 +112,20 @@ try {
       `[bench] one JD suggestion applied with fitting to a resume of ${pages} pages as it is, lang ${language}: ` +
         `${(applied.ms / 1000).toFixed(1)} s, ${prints} print(s) (${applied.ms <= APPLY_LIMIT_MS ? 'within' : 'OVER'} ${APPLY_LIMIT_MS / 1000} s)`,
     );
+  }
+
+  // The first fitting loads the fonts and templates; each template's figure is its own.
+  const comparable = (text) => text.replace(/\s+/g, '').toLowerCase();
+  await page.evaluate(() => window.bench.fitInTemplate('classic'));
+  for (const template of chosenTemplates ?? (await page.evaluate(() => window.bench.templates()))) {
+    prints = 0;
+    const fitted = await page.evaluate((id) => window.bench.fitInTemplate(id), template);
+    const fields = await page.evaluate(() => window.bench.fieldTexts());
+    const pdf = join(home, `fitted-${template}.pdf`);
+    writeFileSync(pdf, Buffer.from(fitted.bytes));
+    const { stdout } = await run('pdftotext', ['-raw', '-enc', 'UTF-8', pdf, '-']);
+    const kept = fields.filter((text) => comparable(stdout).includes(comparable(text))).length;
+    console.log(`[bench] the rich English resume fitted in ${template}: ${(fitted.ms / 1000).toFixed(2)} s, ${prints} print(s), ${kept} of ${fields.length} fields kept`);
   }
 } finally {
   await browser.close();

@@ -51,11 +51,53 @@ test('a short resume is spread in the live fitting: more line spacing, margins a
   expect(after.margin.top).toBeGreaterThan(before.margin.top);
 });
 
+// A side column far longer than the page beside a main column with room: the fitting trims
+// the side column's skills and leaves every main-column section as it was.
+for (const template of ['two-column', 'sidebar', 'compact']) {
+  test(`${template}: trimming a side column that runs over leaves the main column whole`, async ({ page }) => {
+    await page.goto('/templates.html');
+    const { before, after } = await page.evaluate(async (id) => {
+      const resume = window.sampleResume(id);
+      // Jobs with four short highlights, which the tiers a long side column needs would cut,
+      // and skills a line each.
+      const work = resume.sections.find((section) => section.type === 'work_experience')!;
+      work.content = { items: (work.content.items as Record<string, unknown>[]).map((item) => ({ ...item, highlights: ['Led a team', 'Cut costs', 'Shipped it', 'Mentored two'] })) };
+      const skills = resume.sections.find((section) => section.type === 'skills')!;
+      skills.content = {
+        categories: Array.from({ length: 8 }, (_, group) => ({
+          id: `g${group}`,
+          name: `Group ${group}`,
+          skills: Array.from({ length: 12 }, (_, skill) => `Skill ${group}.${skill} held for many years`),
+        })),
+      };
+      const fitted = await window.fitForPreview(resume);
+      return { before: resume.sections, after: fitted.sections };
+    }, template);
+    const main = (sections: typeof before) => sections.filter((section) => ['work_experience', 'education', 'projects', 'summary'].includes(section.type)).map((section) => section.content);
+    expect(main(after)).toEqual(main(before));
+    const groups = (sections: typeof before) => (sections.find((section) => section.type === 'skills')!.content.categories as unknown[]).length;
+    expect(groups(after)).toBeLessThan(groups(before));
+  });
+}
+
 interface PrintedWords {
   pages: number;
   left: number;
   right: number;
   bottom: number;
+}
+
+// The boxes of the words on a PDF's first page, in points, as pdftotext places them.
+function wordBoxes(bytes: number[]): number[][] {
+  const folder = mkdtempSync(join(tmpdir(), 'qv-fitted-'));
+  try {
+    const pdf = join(folder, 'fitted.pdf');
+    writeFileSync(pdf, Buffer.from(bytes));
+    const boxes = execFileSync('pdftotext', ['-bbox', '-f', '1', '-l', '1', pdf, '-'], { encoding: 'utf8' });
+    return [...boxes.matchAll(/xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="([\d.]+)"/g)].map((match) => match.slice(1).map(Number));
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 }
 
 // Where the text of a PDF's first page reaches, in points, as pdftotext places its words.
@@ -109,5 +151,44 @@ for (const template of ['classic', 'euro']) {
     // less than two lines of body text left blank above the bottom margin.
     const roomPt = A4_PT.height - fitted.themeConfig.margin.bottom * PT_PER_PX - words.bottom;
     if (fitted.themeConfig.sectionSpacing < 12) expect(roomPt, JSON.stringify(fitted.themeConfig)).toBeLessThan(2 * 14 * 1.5 * PT_PER_PX);
+  });
+}
+
+// A resume of about a page and a half fitted through the host: when jobs had to go, the column
+// that holds them does not end more than a quarter of the page above the bottom, for room
+// left there would have kept some of them.
+for (const [template, sideShare] of [['classic', 0], ['developer', 0], ['two-column', 0.35], ['sidebar', 0.35], ['compact', 0.32]] as const) {
+  test(`${template}: a trimmed fitted page leaves no column with a quarter of the page empty`, async ({ page }) => {
+    test.setTimeout(hostWorkTestLimitMs);
+    const host = hostWorkspace();
+    await relayToHost(page, host);
+    await installBridgeDouble(page, { relayed: ['generate_pdf_preview'] });
+    await page.goto('/templates.html');
+    const fitted = await page.evaluate(async (id) => {
+      const resume = window.sampleResume(id);
+      const work = resume.sections.find((section) => section.type === 'work_experience')!;
+      const items = work.content.items as Record<string, unknown>[];
+      // Three jobs whose long descriptions and four highlights take more than the page: the
+      // tier that drops descriptions and a job at once leaves far more room than it needs.
+      const description =
+        'Led the platform team through a rewrite that moved every service onto one event stream, retired the nightly batch jobs, ' +
+        'introduced contract tests between the ledger and the settlement services, and ran the migration of four years of records without downtime.';
+      work.content = {
+        items: Array.from({ length: 3 }, (_, index) => ({
+          ...items[index % items.length],
+          id: `w${index}`,
+          company: `Company ${index}`,
+          description: `${description} ${description}`,
+          highlights: ['Cut latency by 40 percent', 'Raised throughput to 20k per second', 'Shipped a self-serve reporting tool', 'Mentored four engineers'],
+        })),
+      };
+      return window.printOnOnePage(resume);
+    }, template);
+    const words = wordBoxes(fitted.bytes);
+    // The jobs that lose entries are in the main column; a side column keeps all it holds.
+    const main = words.filter((word) => word[0]! >= A4_PT.width * sideShare);
+    const bottom = Math.max(...main.map((word) => word[2]!));
+    expect(fitted.trimmed, `${template}: the resume is long enough to need trimming`).toBe(true);
+    expect(bottom, template).toBeGreaterThan(A4_PT.height * 0.75);
   });
 }

@@ -63,3 +63,24 @@ test('the print preview becomes outdated after an edit and current again on refr
   await expect(status).toHaveAttribute('data-phase', 'current');
   expect(await page.evaluate(() => window.panelCalls.filter((call) => call === 'print').length)).toBe(2);
 });
+
+// The counter counts the pages of what is shown: a resume that fits on its page is one page in
+// every template, also those that draw a full page, and a long text removed again leaves one.
+test('a resume on one page counts one page, in templates that draw a whole page too, and after a long text is gone', async ({ page }) => {
+  for (const template of ['classic', 'modern', 'developer', 'two-column', 'compact', 'sidebar']) {
+    await page.evaluate((id) => window.mountPanel({ template: id }), template);
+    await expect(page.getByTestId('preview-sheet')).toHaveAttribute('data-fit', 'fitted');
+    await expect(page.getByTestId('preview-estimated-pages'), template).toHaveText('预估页数：1');
+  }
+  // A full-page template's page break lies on its last pixel: a guide left there counted as a
+  // second page.
+  for (const [template, repeats] of [['classic', 60_000], ['modern', 30]] as const) {
+    await page.evaluate((id) => window.mountPanel({ template: id }), template);
+    await page.evaluate((count) => window.editSummary('Shipped the settlement services. '.repeat(count)), repeats);
+    await expect(page.getByTestId('preview-estimated-pages')).not.toHaveText('预估页数：1');
+    await page.evaluate(() => window.editSummary('Backend engineer.'));
+    await expect(page.getByTestId('preview-sheet')).toHaveAttribute('data-fit', 'fitted');
+    await expect(page.getByTestId('preview-estimated-pages'), template).toHaveText('预估页数：1');
+    await expect(page.getByTestId('preview-page-indicator')).toHaveText('第 1 页 / 共 1 页');
+  }
+});

@@ -34,3 +34,32 @@ test('every built template prints every field of a full resume into its PDF text
   }
   expect(missing).toEqual({});
 });
+
+// Profile addresses in a narrow column: each is a link holding the whole address, so a reader
+// finds it however the text wraps, and the text never leaves a scheme alone on its line.
+test('profile addresses in a side or label column print as whole links', async ({ page }) => {
+  test.setTimeout(hostWorkTestLimitMs);
+  await page.goto('/templates.html');
+  const addresses = ['https://www.linkedin.com/in/alex-morgan-engineer', 'https://github.com/alex-morgan-dev'];
+  for (const template of ['two-column', 'sidebar', 'euro']) {
+    const folder = mkdtempSync(join(tmpdir(), `qv-pdf-links-${template}-`));
+    try {
+      const html = await page.evaluate(
+        ({ id, linkedin, github }) => {
+          const resume = window.gallerySample(id);
+          const personal = resume.sections.find((section) => section.type === 'personal_info')!;
+          personal.content = { ...personal.content, linkedin, github };
+          return window.buildPrint(resume, true);
+        },
+        { id: template, linkedin: addresses[0]!, github: addresses[1]! },
+      );
+      const pdf = await printToPdfInBackground(page, html, folder);
+      const links = [...execFileSync('pdftohtml', ['-xml', '-i', '-stdout', pdf], { encoding: 'utf8' }).matchAll(/<a href="([^"]+)"/g)].map((match) => match[1]);
+      expect(links, template).toEqual(expect.arrayContaining(addresses));
+      const lines = execFileSync('pdftotext', ['-raw', '-enc', 'UTF-8', pdf, '-'], { encoding: 'utf8' }).split('\n');
+      expect(lines.filter((line) => /(^|\s)https?:\/\/$/.test(line.trim())), template).toEqual([]);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  }
+});

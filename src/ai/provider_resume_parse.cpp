@@ -128,9 +128,7 @@ Result<documents::ParsedResumeDocument> parse_resume_with_provider(
   }
   if (!reply->body) return failure("Failed to parse AI response: " + *reply->body_failure);
   auto parsed = parse_json_text(*reply->body);
-  if (!parsed) {
-    return failure("Failed to parse AI response: " + scrub_key(parsed.error(), resolved.api_key));
-  }
+  if (!parsed) return failure(unreadable_resume_answer_message(locale));
   const auto text = answer_text(family_of(resolved.provider_id), *parsed);
   if (!text) return failure(std::string(kInvalidStructure));
   return resume_from_model_answer(pii::restore_pii_placeholders(masker, *text, pii::PiiRestore::lenient),

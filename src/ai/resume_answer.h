@@ -4,6 +4,7 @@
 // resume and report the import as a success.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "storage/documents/parsed_resume_document.h"
@@ -11,11 +12,12 @@
 
 namespace qv::ai {
 
-inline constexpr std::string_view kResumeAnswerNotUsableMessage =
-    "Failed to parse AI response as resume JSON.";
+// What the user reads when the model's answer cannot be read as a resume, in the locale's
+// language: a parser's account of where the text went wrong tells them nothing they can act on.
+std::string unreadable_resume_answer_message(std::string_view locale);
 
-// The answer without its code fences read as JSON ("Failed to parse JSON: …" otherwise) and
-// converted with the locale's titles.
+// The answer without its code fences read as JSON and converted with the locale's titles; an
+// answer that is no JSON or holds no section fails with the message above.
 Result<documents::ParsedResumeDocument> resume_from_model_answer(std::string_view answer,
                                                                  std::string_view locale);
 

@@ -76,7 +76,6 @@ TEST(MarkdownStreamInvoke, LengthRequestIdAndScopeReachTheRelayAsGiven) {
     const JsonValue body = parse_json_text(chats[0].body).value();
     EXPECT_EQ(body["scope"], c.scope) << c.source_kind;
     const std::string system = body["messages"][0]["content"];
-    EXPECT_EQ(system.size(), 2284u);
     EXPECT_EQ(system, documents::kMarkdownResumeParserPrompt);
     EXPECT_TRUE(body["messages"][1]["content"].get<std::string>().ends_with(
         "---\n" + std::string(support::trim_unicode_whitespace(c.content)) + "\n---"));

@@ -21,6 +21,8 @@ using qv::test::sse;
 
 using qv::test::json;
 
+const std::string kUnreadable = "AI 返回的内容无法识别为简历，请重试一次或换一个模型。";
+
 const std::string kResume =
     "# 王小明\n\n## 工作经历\n- 某公司 后端工程师 2020-01 至今，负责接口设计";
 
@@ -47,7 +49,6 @@ struct MarkdownStream : testing::Test {
 };
 
 TEST_F(MarkdownStream, AsksWithTheParserPromptAndTheContentBetweenRules) {
-  EXPECT_EQ(qv::documents::kMarkdownResumeParserPrompt.size(), 2284u);
   EXPECT_TRUE(qv::documents::kMarkdownResumeParserPrompt.starts_with(
       "You are a resume parser. Extract ALL information"));
   EXPECT_NE(qv::documents::kMarkdownResumeParserPrompt.find("every work experience"),
@@ -109,17 +110,14 @@ TEST_F(MarkdownStream, RefusesShortContentAndReportsBadAnswersAsOneError) {
 
   const std::string done = sse(R"({"done":true,"finishReason":"stop"})");
   const std::pair<RelayScript, std::string> cases[] = {
-      {{.chunks = {answer_chunk("{\"summary\":1}")}},
-       "模型未正常结束响应，请重试或切换模型。"},
-      {{.chunks = {answer_chunk("Here it is: {}"), done}}, "Failed to parse JSON: "},
+      {{.chunks = {answer_chunk("{\"summary\":1}")}}, "模型未正常结束响应，请重试或切换模型。"},
+      {{.chunks = {answer_chunk("Here it is: {}"), done}}, kUnreadable},
       {{.chunks = {answer_chunk("{}"), sse(R"({"done":true,"finishReason":"length"})")}},
        "模型输出达到长度上限，请缩短输入或切换模型。"},
       // Valid JSON that holds no resume must not be imported as an empty one.
-      {{.chunks = {answer_chunk(R"([{"summary":"x"}])"), done}},
-       "Failed to parse AI response as resume JSON."},
-      {{.chunks = {answer_chunk(R"("a resume")"), done}}, "Failed to parse AI response as resume JSON."},
-      {{.chunks = {answer_chunk(R"({"summary":"","other":{}})"), done}},
-       "Failed to parse AI response as resume JSON."},
+      {{.chunks = {answer_chunk(R"([{"summary":"x"}])"), done}}, kUnreadable},
+      {{.chunks = {answer_chunk(R"("a resume")"), done}}, kUnreadable},
+      {{.chunks = {answer_chunk(R"({"summary":"","other":{}})"), done}}, kUnreadable},
   };
   for (const auto& [script, message] : cases) {
     ScriptedRelay relay(script);
@@ -130,6 +128,8 @@ TEST_F(MarkdownStream, RefusesShortContentAndReportsBadAnswersAsOneError) {
     EXPECT_TRUE(stream[0]["chunkIndex"].is_null());
     EXPECT_TRUE(stream[0]["errorMessage"].get<std::string>().starts_with(message))
         << stream[0]["errorMessage"];
+    EXPECT_EQ(stream[0]["errorMessage"].get<std::string>().find("Failed to parse"),
+              std::string::npos);
     EXPECT_EQ(relay.requests().at(0).scope, "ai.resume.import_pdf");
     fixture.shell().clear_events();
   }

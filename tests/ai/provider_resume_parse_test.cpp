@@ -154,6 +154,7 @@ TEST_F(ResumeParse, ARejectedKeyIsReportedWithTheProvidersAnswerButNotTheKey) {
 }
 
 TEST_F(ResumeParse, RepliesWithoutAUsableResumeFailWithTheirStep) {
+  const std::string kUnreadable = "AI 返回的内容无法识别为简历，请重试一次或换一个模型。";
   const auto content = [](const std::string& text) {
     return R"({"choices":[{"message":{"content":)" + json_string(text) + "}}]}";
   };
@@ -170,15 +171,13 @@ TEST_F(ResumeParse, RepliesWithoutAUsableResumeFailWithTheirStep) {
        "Invalid AI response structure"},
       {"gemini", "/gemini/models/gemini-2.0-flash:generateContent", {.body = R"({"candidates":[]})"},
        "Invalid AI response structure"},
-      {"openai", "/openai/chat/completions", {.body = "not json"}, "Failed to parse AI response: "},
-      {"openai", "/openai/chat/completions", {.body = content("Here it is: {}")}, "Failed to parse JSON: "},
+      // An answer that cannot be read as a resume is said for the user, never as a parser's text.
+      {"openai", "/openai/chat/completions", {.body = "not json"}, kUnreadable},
+      {"openai", "/openai/chat/completions", {.body = content("Here it is: {}")}, kUnreadable},
       // Valid JSON that holds no resume must not become an empty one.
-      {"openai", "/openai/chat/completions", {.body = content(R"([{"summary":"x"}])")},
-       "Failed to parse AI response as resume JSON."},
-      {"openai", "/openai/chat/completions", {.body = content(R"("a resume")")},
-       "Failed to parse AI response as resume JSON."},
-      {"openai", "/openai/chat/completions", {.body = content(R"({"résumé":{},"summary":""})")},
-       "Failed to parse AI response as resume JSON."},
+      {"openai", "/openai/chat/completions", {.body = content(R"([{"summary":"x"}])")}, kUnreadable},
+      {"openai", "/openai/chat/completions", {.body = content(R"("a resume")")}, kUnreadable},
+      {"openai", "/openai/chat/completions", {.body = content(R"({"résumé":{},"summary":""})")}, kUnreadable},
       {"openai", "/openai/chat/completions", {.status = 500, .body = "overloaded"},
        "AI returned 500 Internal Server Error: overloaded"},
   };
@@ -188,6 +187,9 @@ TEST_F(ResumeParse, RepliesWithoutAUsableResumeFailWithTheirStep) {
     ASSERT_FALSE(document) << c.message;
     EXPECT_TRUE(document.error().starts_with(c.message)) << document.error();
   }
+  double_.set_reply("/openai/chat/completions", {.body = content("Here it is: {}")});
+  EXPECT_EQ(parse("openai", kResume, std::nullopt, "en").error(),
+            "The AI's answer could not be read as a resume. Please try again or choose another model.");
   configure("openai", dead_loopback_base_url());
   EXPECT_TRUE(parse("openai").error().starts_with("AI request failed: ")) << parse("openai").error();
 }

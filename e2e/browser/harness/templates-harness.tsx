@@ -4,7 +4,7 @@ import { createRoot, type Root } from 'react-dom/client';
 import { PreviewPanel, type PreviewPanelServices } from '../../../ui/src/editor/preview/PreviewPanel';
 import { initInterfaceTexts } from '../../../ui/src/i18n/texts';
 import { buildPrintDocument } from '../../../ui/src/print/document/buildPrintDocument';
-import { openVariantMeasurer } from '../../../ui/src/print/fitting/fitByMeasurement';
+import { openVariantMeasurer } from '../../../ui/src/print/fitting/variantMeasurer';
 import { toFitInput } from '../../../ui/src/print/fitting/fitInput';
 import { printResumeOnOnePage } from '../../../ui/src/print/fitting/fitResumeToOnePage';
 import { fitForPreview } from '../../../ui/src/print/fitting/previewFitting';
@@ -33,12 +33,12 @@ declare global {
     showThumbnails(): void;
     buildPrint(resume: Resume, forPrint: boolean): Promise<string>;
     builtTemplates(): string[];
-    mountPanel(options: { sheetHeight?: number }): void;
+    mountPanel(options: { sheetHeight?: number; template?: string }): void;
     editSummary(text: string): void;
     panelCalls: string[];
     measureResume(resume: Resume): Promise<{ height: number; factor: number; overflow: number } | null>;
     fitForPreview(resume: Resume): Promise<Resume>;
-    printOnOnePage(resume: Resume): Promise<{ themeConfig: Resume['themeConfig']; bytes: number[] }>;
+    printOnOnePage(resume: Resume): Promise<{ themeConfig: Resume['themeConfig']; bytes: number[]; trimmed: boolean }>;
     textEscapes(resume: Resume): { text: string; by: number; edge: string }[];
     gallerySample(template: string): Resume;
     drawnHeight(resume: Resume): number;
@@ -74,7 +74,8 @@ window.fitForPreview = fitForPreview;
 window.printOnOnePage = async (resume) => {
   const printed = await printResumeOnOnePage(resume);
   printed.document.close();
-  return { themeConfig: printed.resume.themeConfig, bytes: printed.receipt.bytes };
+  const trimmed = JSON.stringify(printed.resume.sections) !== JSON.stringify(resume.sections);
+  return { themeConfig: printed.resume.themeConfig, bytes: printed.receipt.bytes, trimmed };
 };
 
 const TOLERANCE_PX = 1;
@@ -165,9 +166,9 @@ function ContactSheet() {
 window.showThumbnails = () => root.render(<ContactSheet />);
 
 // Without a sheet height the panel draws the resume in its template.
-function Panel({ sheetHeight }: { sheetHeight?: number }) {
+function Panel({ sheetHeight, template }: { sheetHeight?: number; template?: string }) {
   const [resume, setResume] = useState(() => {
-    const sample = sampleResume('classic');
+    const sample = sampleResume(template ?? 'classic');
     sample.themeConfig.margin = { top: 24, right: 24, bottom: 24, left: 24 };
     return sample;
   });
@@ -181,7 +182,7 @@ function Panel({ sheetHeight }: { sheetHeight?: number }) {
   );
 }
 
-window.mountPanel = ({ sheetHeight }) => root.render(<Panel sheetHeight={sheetHeight} />);
+window.mountPanel = ({ sheetHeight, template }) => root.render(<Panel sheetHeight={sheetHeight} template={template} />);
 
 window.drawnHeight = (resume) => {
   flushSync(() => window.showPreview(resume));

@@ -1,6 +1,6 @@
 // A resume as plain text: the personal lines first, then each visible section under a
-// "== title ==" line, entries as dashes with indented details. Multi-line texts are kept as
-// they are.
+// "== title ==" line, entries as dashes with indented details. Multi-line texts keep their
+// lines, each indented under its entry.
 
 import type { Resume, ResumeSection } from '../records/document';
 import {
@@ -19,16 +19,21 @@ import {
   type ContentRecord,
 } from './contentFields';
 
-function line(text: string, indent = ''): string[] {
-  return text === '' ? [] : [`${indent}${text}`];
+function line(text: string): string[] {
+  return text === '' ? [] : [text];
+}
+
+// Every line of a multi-line text under its entry, not only the first.
+function indented(text: string, first: string, rest: string): string[] {
+  return text === '' ? [] : text.split('\n').map((part, position) => `${position === 0 ? first : rest}${part}`);
 }
 
 function detail(text: string): string[] {
-  return line(text, '  ');
+  return indented(text, '  ', '  ');
 }
 
 function highlightLines(item: ContentRecord): string[] {
-  return fieldTexts(item, 'highlights').map((highlight) => `  * ${highlight}`);
+  return fieldTexts(item, 'highlights').flatMap((highlight) => indented(highlight, '  * ', '    '));
 }
 
 function joinParts(parts: readonly string[], separator: string): string {

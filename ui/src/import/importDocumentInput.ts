@@ -47,7 +47,7 @@ export function buildImportDocumentInput(resume: NormalizedResume, target: Impor
           endDate: entry.endDate,
           current: entry.current,
           description: entry.description,
-          technologies: [],
+          technologies: entry.technologies,
           highlights: entry.highlights,
         })),
       }),

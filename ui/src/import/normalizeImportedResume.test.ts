@@ -21,6 +21,11 @@ describe('model values read by their type', () => {
     expect(resume.workExperience![0]!.highlights).toEqual(['a', 'b']);
   });
 
+  it('keeps a job`s technologies', () => {
+    expect(work({ technologies: ['Go', { name: 'Postgres' }] }).technologies).toEqual(['Go', 'Postgres']);
+    expect(work({}).technologies).toEqual([]);
+  });
+
   it.each([
     [{ current: 'false', endDate: '2021-06' }, false, '2021-06'],
     [{ current: ' FALSE ', isCurrent: 'false', endDate: '2021-06' }, false, '2021-06'],

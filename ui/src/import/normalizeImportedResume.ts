@@ -21,6 +21,7 @@ export interface WorkEntry {
   endDate: string | null;
   current: boolean;
   description: string;
+  technologies: string[];
   highlights: string[];
 }
 
@@ -170,6 +171,7 @@ function workEntry(entry: Source): WorkEntry {
     endDate: current ? null : end,
     current,
     description: textOf(entry, ['description', 'desc', 'content']),
+    technologies: listOf(entry, ['technologies', 'tech', 'techStack']),
     highlights: listOf(entry, ['highlights', 'achievements', 'bullets', 'duties']),
   };
 }

@@ -49,17 +49,27 @@ export function labelledChipRow(categories: Content[], chip: (text: string, inde
   return parts.some(Boolean) ? el('div', { className: rowClass }, ...parts) : null;
 }
 
-// A text that may hold a web address: the address may wrap only after a "/", each step of its
-// path kept whole, so no line ends inside a word of it.
-export function addressTextNode(value: string, className?: string, style?: Style, tag = 'span'): MarkupNode {
-  if (!value.includes('/')) return el(tag, { className, style }, value);
-  const steps = value.split(/(?<=\/)/);
-  return el(tag, { className, style }, ...steps.flatMap((step, index) => [index > 0 && el('wbr', null), el('span', { style: { whiteSpace: 'nowrap' } }, step)]));
+// A text that may hold a web address: the address may wrap only after a "/" of its path, each
+// step kept whole, so no line ends inside a word of it, nor after its scheme alone.
+function addressSteps(value: string): MarkupNode[] {
+  const steps = value.split(/(?<=[^:/]\/)/);
+  return steps.flatMap((step, index) => [index > 0 && el('wbr', null), el('span', { style: { whiteSpace: 'nowrap' } }, step)]);
 }
 
-// A fact in a narrow column: an address as above; any other long value may still break
-// anywhere rather than leave its column.
+export function addressTextNode(value: string, className?: string, style?: Style, tag = 'span'): MarkupNode {
+  if (!value.includes('/')) return el(tag, { className, style }, value);
+  return el(tag, { className, style }, ...addressSteps(value));
+}
+
+// A fact in a narrow column: a web address as a link, so a reader of the PDF finds the whole
+// address in its link even where the text wraps, and wrapping as above; any other long value
+// may still break anywhere rather than leave its column.
 export function columnFactNode(value: string, className = '', style?: Style, tag = 'span'): MarkupNode {
+  const href = safeHref(value);
+  if (href) {
+    const linkStyle: Style = { color: 'inherit', textDecoration: 'none', ...style };
+    return el(tag, { className: className || undefined }, el('a', { style: linkStyle, attrs: { href, target: '_blank', rel: 'noopener noreferrer' } }, ...addressSteps(value)));
+  }
   if (value.includes('/')) return addressTextNode(value, className || undefined, style, tag);
   return el(tag, { className: `break-all ${className}`.trim(), style }, value);
 }

@@ -94,7 +94,9 @@ function LivePreview({ resume, sections, services, ResumePreview, zoomState }: L
   const [estimate, setEstimate] = useState<PageEstimate>({ pageCount: 1, boundaries: [], contentHeight: 0 });
   const [livePage, setLivePage] = useState(1);
   const container = useRef<HTMLDivElement>(null);
-  const sheet = useRef<HTMLDivElement>(null);
+  // The drawing alone: the page guides laid over it reach as far down as the last estimate did,
+  // and counted with it they would keep a page count that is no longer true.
+  const drawing = useRef<HTMLDivElement>(null);
   const template = shown.template || 'classic';
   const theme = shown.themeConfig;
 
@@ -109,7 +111,7 @@ function LivePreview({ resume, sections, services, ResumePreview, zoomState }: L
   }, [autoFit, setZoom]);
 
   useEffect(() => {
-    const element = sheet.current;
+    const element = drawing.current;
     if (!element) return;
     const measure = () => setEstimate(estimatePages(element.scrollHeight || element.offsetHeight || 0, template, theme, trailingSectionGap(element)));
     measure();
@@ -155,14 +157,15 @@ function LivePreview({ resume, sections, services, ResumePreview, zoomState }: L
       <div ref={container} onScroll={onScroll} data-testid="preview-scroll" className="min-h-0 flex-1 overflow-auto bg-vq-canvas p-4">
         <div style={{ width: PAGE_WIDTH * scale, height: Math.max(PAGE_HEIGHT, estimate.contentHeight) * scale }} className="mx-auto">
           <div
-            ref={sheet}
             data-testid="preview-sheet"
             data-fit={fitting ? (fitting.failed ? 'failed' : 'fitted') : 'waiting'}
             data-line-spacing={theme?.lineSpacing}
             className="relative bg-white shadow-sm"
             style={{ width: PAGE_WIDTH, minHeight: PAGE_HEIGHT, transform: `scale(${scale})`, transformOrigin: 'top left' }}
           >
-            <ResumePreview resume={shown} />
+            <div ref={drawing}>
+              <ResumePreview resume={shown} />
+            </div>
             {estimate.boundaries.map((offset, index) => (
               <div key={offset} data-testid="page-guide" data-offset={offset} title={t('editor.preview.boundaryGuide')} className="pointer-events-none absolute inset-x-0 border-t border-dashed border-rose-400" style={{ top: offset }}>
                 <span className="absolute right-1 -top-5 rounded bg-rose-50 px-1 text-[10px] text-rose-600">

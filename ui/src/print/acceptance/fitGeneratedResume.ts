@@ -12,7 +12,7 @@ import { applyPageBudget, type FitSection } from '../budget/applyPageBudget';
 import { pageBudgetTiers } from '../budget/pageBudgetTiers';
 import { jobKeywords } from '../budget/relevance';
 import { CLEAR_OVERFLOW_PX, clearlyOverflows, measuredRoom } from '../fitting/candidateScreen';
-import { openVariantMeasurer } from '../fitting/fitByMeasurement';
+import { openVariantMeasurer } from '../fitting/variantMeasurer';
 import { buildFitProbeResume } from '../fitting/fitInput';
 import { compactTheme, parseThemeJson } from '../fitting/fitTheme';
 import { A4PaperError, printSinglePage } from '../fitting/printSinglePage';

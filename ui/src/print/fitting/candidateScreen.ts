@@ -3,7 +3,7 @@
 // overflowing cannot come back as one page, so it is not printed; every other candidate is,
 // unless its caller already knows from an earlier print what this one would show.
 
-import { openVariantMeasurer } from './fitByMeasurement';
+import { openVariantMeasurer } from './variantMeasurer';
 import type { FitInput, FitResult } from './fitInput';
 import { printableHeight } from './fitTheme';
 import { PAGE_RESERVE_PX } from './spacingSearch';

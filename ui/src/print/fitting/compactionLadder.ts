@@ -4,7 +4,7 @@
 // gives up only that much, and keeps its side margins and its gaps above the headings.
 
 import type { ThemeConfig } from '../../records/document';
-import { openVariantMeasurer } from './fitByMeasurement';
+import { openVariantMeasurer } from './variantMeasurer';
 import type { FitInput } from './fitInput';
 import { compactedTheme } from './fitTheme';
 import { findCompactionShare } from './spacingSearch';

@@ -81,6 +81,8 @@ export interface ProbeTarget {
 }
 
 const PROBE_ID = 'page-fit-probe';
+// A probe section's id ends in its position, so a measured block leads back to its section.
+export const PROBE_SECTION_PREFIX = 'page-fit-';
 
 export function buildFitProbeResume(
   input: Pick<FitInput, 'title' | 'template' | 'language' | 'sections'>,
@@ -99,7 +101,7 @@ export function buildFitProbeResume(
     targetJobTitle: target.targetJobTitle ?? null,
     targetCompany: target.targetCompany ?? null,
     sections: input.sections.map((section, position) => ({
-      id: `page-fit-${position}`,
+      id: `${PROBE_SECTION_PREFIX}${position}`,
       resumeId: PROBE_ID,
       type: section.sectionType,
       title: section.title,

@@ -1,18 +1,21 @@
 // The one-page fitting: the measured spacing first, then gentler spacing and the steps towards
-// the compact theme, then the compact theme, then the budget tiers, each variant printed at most
+// the compact theme, then the compact theme, then trimmed content, each variant printed at most
 // once, until a print is exactly one A4 page. A variant the hidden frame measures as clearly
-// overflowing is passed over without a print.
+// overflowing is passed over without a print; trimming cuts only the columns that overflow and
+// puts back what still has room.
 
 import type { Resume } from '../../records/document';
 import { applyPageBudget, type FitOptions, type FitSection } from '../budget/applyPageBudget';
 import { pageBudgetTiers } from '../budget/pageBudgetTiers';
 import { jobKeywords, sameJson } from '../budget/relevance';
 import { fitByMeasurement } from './fitByMeasurement';
-import { ruledOutByMeasurement } from './candidateScreen';
+import { CLEAR_OVERFLOW_PX, ruledOutByMeasurement } from './candidateScreen';
+import { fixedThemeGauge } from './contentGauges';
 import { compactionLadder } from './compactionLadder';
 import { applyFitResult, toFitInput, type FitResult } from './fitInput';
 import { compactTheme, scaleTheme, SMALLEST_SPACING_FACTOR, withSideMarginsOf } from './fitTheme';
 import { isChineseLanguage, printSinglePage, type PrintedPage } from './printSinglePage';
+import { trimToPage, type TrimCriteria } from './trimToPage';
 
 export function overflowError(resume: Resume, lockedIndices: Iterable<number> = []): Error {
   const locked = [...new Set(lockedIndices)]
@@ -28,6 +31,13 @@ export function overflowError(resume: Resume, lockedIndices: Iterable<number> = 
 }
 
 const GENTLER_SPACING_STEPS = [0.94, 0.88];
+
+// A trimmed variant is printed unless it measures clearly over the page, as any other variant;
+// an entry is put back only while the frame leaves the page's whole reserve.
+const PRINT_TRIM_CRITERIA: TrimCriteria = {
+  fits: (room) => room >= -CLEAR_OVERFLOW_PX,
+  refills: (room) => room >= 0,
+};
 
 export function defaultFitOptions(resume: Resume, options: FitOptions): FitOptions {
   return { keywords: jobKeywords({ title: resume.targetJobTitle }), ...options };
@@ -45,11 +55,11 @@ export async function fitResumeToOnePage(resume: Resume, options: FitOptions = {
   const tried = new Set<string>();
   if (asIsTried) tried.add(variantKey({ theme: resume.themeConfig, sections: input.sections }));
 
-  const tryVariant = async (variant: FitResult): Promise<PrintedPage | null> => {
+  const tryVariant = async (variant: FitResult, screened = false): Promise<PrintedPage | null> => {
     const key = variantKey(variant);
     if (tried.has(key)) return null;
     tried.add(key);
-    if (await ruledOutByMeasurement(input, variant)) return null;
+    if (!screened && (await ruledOutByMeasurement(input, variant))) return null;
     return printSinglePage(applyFitResult(resume, variant));
   };
 
@@ -78,6 +88,17 @@ export async function fitResumeToOnePage(resume: Resume, options: FitOptions = {
   if (measuredTrimmed) {
     const page = await tryVariant(measured);
     if (page) return page;
+  }
+  // With a frame to measure in, trimming follows the measured columns and fills back; without
+  // one, each distinct tier is printed in turn.
+  const compactGauge = fixedThemeGauge(input, compact);
+  const untrimmed = await compactGauge(input.sections);
+  if (untrimmed) {
+    for await (const variant of trimToPage(input.sections, fitOptions, untrimmed, compactGauge, PRINT_TRIM_CRITERIA)) {
+      const page = await tryVariant({ theme: compact, sections: variant.sections }, true);
+      if (page) return page;
+    }
+    throw overflowError(resume, fitOptions.lockedIndices ?? []);
   }
   let previous: FitSection[] | null = null;
   for (const tier of pageBudgetTiers) {

@@ -26,9 +26,10 @@ vi.mock('./printSinglePage', async (original) => ({
   }),
 }));
 // A stand-in hidden frame: none unless a test sets the height it measures for a document.
-const frame: { height: ((html: string, theme: ThemeConfig) => number) | null } = { height: null };
+const frame: { height: ((html: string, theme: ThemeConfig) => number) | null; crowded?: (html: string) => ReadonlySet<number> | null } = { height: null };
 vi.mock('./pageMeasurer', () => ({
-  createPageMeasurer: async (html: string) => (frame.height ? { measure: (theme: ThemeConfig) => frame.height!(html, theme), dispose: () => {} } : null),
+  createPageMeasurer: async (html: string) =>
+    frame.height ? { measure: (theme: ThemeConfig) => frame.height!(html, theme), crowdedSections: () => frame.crowded?.(html) ?? null, dispose: () => {} } : null,
 }));
 
 describe('fitting themes', () => {
@@ -170,8 +171,9 @@ describe('fitting loop with a measuring frame', () => {
   const overPage = (by: number) => (_html: string, theme: ThemeConfig) => printableHeight(theme, 'classic') - 18 + by;
   it.each([
     // Seven and eight entries measure far over the page, so neither the compact theme nor the tier
-    // that keeps seven is printed; the variants of five entries are.
-    ['passes over variants measured clearly over the page', (html: string, theme: ThemeConfig) => workEntries(html) * 250 * (theme.lineSpacing / 1.6), [8, 5, 5]],
+    // that keeps seven is printed; the variants of five entries are, the tier's after the sixth
+    // entry it cut, which the frame measures within the page, was put back and printed too long.
+    ['passes over variants measured clearly over the page', (html: string, theme: ThemeConfig) => workEntries(html) * 250 * (theme.lineSpacing / 1.6), [8, 5, 6, 5]],
     // Within the clear margin the measurement is no verdict: the print decides, as without a frame.
     // No step towards the compact theme measures within the page, so none is printed.
     ['prints variants measured only a little over the page', overPage(30), [8, 8, 8, 8, 8, 7, 5]],

@@ -2,10 +2,14 @@
 // height under one theme after another; only an override style changes between measurements.
 
 import type { ThemeConfig } from '../../records/document';
+import { PROBE_SECTION_PREFIX } from './fitInput';
 import { measureOverrideCss } from './layoutStyles';
 
 export interface PageMeasurer {
   measure(theme: ThemeConfig): number;
+  // After a measurement: the positions of the sections in the columns whose content ends below
+  // `limit` (in the fullest column when none does), or null for a page of one column.
+  crowdedSections(limit: number): ReadonlySet<number> | null;
   dispose(): void;
 }
 
@@ -54,6 +58,39 @@ function printDocumentLoaded(frame: HTMLIFrameElement): { loaded: Promise<HTMLEl
   return { loaded, stop: () => stop() };
 }
 
+interface Column {
+  positions: number[];
+  bottom: number;
+}
+
+// Section blocks side by side are in different columns; blocks one above the other (a column,
+// or rows of a label and a text) are in the same one. A column ends where its last block does,
+// with its own bottom padding.
+function columnsOf(sheet: HTMLElement): Column[] {
+  const top = sheet.getBoundingClientRect().top;
+  const columns = new Map<number, Column>();
+  for (const block of sheet.querySelectorAll<HTMLElement>(`[data-section^="${PROBE_SECTION_PREFIX}"]`)) {
+    const position = Number(block.dataset.section!.slice(PROBE_SECTION_PREFIX.length));
+    if (!Number.isInteger(position)) continue;
+    const box = block.getBoundingClientRect();
+    const parent = block.parentElement;
+    const padding = parent ? Number.parseFloat(block.ownerDocument.defaultView?.getComputedStyle(parent).paddingBottom ?? '') || 0 : 0;
+    const left = Math.round(box.left);
+    const column = columns.get(left) ?? { positions: [], bottom: 0 };
+    column.positions.push(position);
+    column.bottom = Math.max(column.bottom, box.bottom - top + padding);
+    columns.set(left, column);
+  }
+  return [...columns.values()];
+}
+
+export function crowdedColumns(columns: readonly Column[], limit: number): ReadonlySet<number> | null {
+  if (columns.length < 2) return null;
+  const over = columns.filter((column) => column.bottom > limit);
+  const fullest = columns.reduce((first, second) => (second.bottom > first.bottom ? second : first));
+  return new Set((over.length > 0 ? over : [fullest]).flatMap((column) => column.positions));
+}
+
 export async function createPageMeasurer(html: string, template: string): Promise<PageMeasurer | null> {
   if (typeof document === 'undefined') return null;
   const frame = document.createElement('iframe');
@@ -83,6 +120,9 @@ export async function createPageMeasurer(html: string, template: string): Promis
       measure(theme) {
         overrides.textContent = measureOverrideCss(theme, template);
         return sheet.scrollHeight;
+      },
+      crowdedSections(limit) {
+        return crowdedColumns(columnsOf(sheet), limit);
       },
       dispose() {
         frame.remove();

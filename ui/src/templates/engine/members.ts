@@ -82,7 +82,7 @@ const evenBody: PageBody = (resume, sections, theme) => [
         },
         section.title,
       ),
-      el('div', { attrs: { 'data-section': '' }, style: { minWidth: '0' } }, layoutSection(section, theme, resume.language)),
+      el('div', { attrs: { 'data-section': section.id }, style: { minWidth: '0' } }, layoutSection(section, theme, resume.language)),
     ]),
   ),
 ];
@@ -91,7 +91,7 @@ const stackoverflowBody: PageBody = (resume, sections, theme) =>
   sections.map((section) =>
     el(
       'div',
-      { attrs: { 'data-section': '' }, style: { marginBottom: '18px' } },
+      { attrs: { 'data-section': section.id }, style: { marginBottom: '18px' } },
       el(
         'div',
         { style: { position: 'relative', marginBottom: '10px' } },

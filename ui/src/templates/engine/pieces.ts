@@ -349,5 +349,5 @@ export function layoutPageRoot(options: LayoutPageOptions): MarkupNode {
 }
 
 export function sectionBlock(section: RenderSection, index: number, theme: LayoutTheme, language: string, gap: number, narrow = false): MarkupNode {
-  return el('div', { attrs: { 'data-section': '' }, style: { marginBottom: `${gap}px` } }, layoutHeading(index, section.title, theme), layoutSection(section, theme, language, narrow));
+  return el('div', { attrs: { 'data-section': section.id }, style: { marginBottom: `${gap}px` } }, layoutHeading(index, section.title, theme), layoutSection(section, theme, language, narrow));
 }

@@ -142,7 +142,7 @@ export function olderClassicNode(resume: ResumeInput, form: RenderForm): MarkupN
     ...visibleSections(resume.sections).map((section) =>
       el(
         'div',
-        { attrs: { 'data-section': '' } },
+        { attrs: { 'data-section': section.id } },
         el('h2', { className: 'mb-3 border-b border-zinc-200 pb-1 text-sm font-bold uppercase tracking-wider text-zinc-800' }, section.title),
         body(section, labels, form),
       ),

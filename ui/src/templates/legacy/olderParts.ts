@@ -357,7 +357,7 @@ function sectionBody(drawing: Drawing, section: ResumeSectionInput): MarkupNode 
 export function sectionBlock(design: OlderDesign, context: OlderContext, section: ResumeSectionInput, index: number): MarkupNode {
   const box = design.sectionBox?.(index) ?? {};
   const drawing: Drawing = { design, labels: context.labels, form: context.form };
-  return el('div', { className: box.className, style: box.style, attrs: { 'data-section': '' } }, design.heading(section.title, index), sectionBody(drawing, section));
+  return el('div', { className: box.className, style: box.style, attrs: { 'data-section': section.id } }, design.heading(section.title, index), sectionBody(drawing, section));
 }
 
 export function olderContext(resume: ResumeInput, form: RenderForm): OlderContext {

@@ -159,7 +159,7 @@ export function classicNode(resume: RenderResume, form: RenderForm): MarkupNode 
     ...visibleSections(resume.sections).map((section) =>
       el(
         'div',
-        { attrs: { 'data-section': '' } },
+        { attrs: { 'data-section': section.id } },
         el('h2', { className: 'mb-3 border-b border-zinc-200 pb-1 text-sm font-bold uppercase tracking-wider text-zinc-800' }, section.title),
         body(section, resume, labels, form),
       ),

@@ -68,7 +68,7 @@ export function euroNode(resume: RenderResume, form: RenderForm): MarkupNode {
         { className: 'mb-4 space-y-0.5' },
         ...facts.map((fact) => row(el('span', { className: 'text-xs text-zinc-500' }, fact.label), fact.breakAll ? columnFactNode(fact.value, 'text-sm text-zinc-800') : el('span', { className: 'text-sm text-zinc-800' }, fact.value))),
       ),
-    ...visibleSections(resume.sections).map((section) => row(heading(section.title), sectionBody(ctx, section), { 'data-section': '' })),
+    ...visibleSections(resume.sections).map((section) => row(heading(section.title), sectionBody(ctx, section), { 'data-section': section.id })),
   ]);
 }
 

@@ -369,7 +369,7 @@ export function sectionBlocks(
 ): MarkupNode[] {
   const sections = options.sections ?? visibleSections(ctx.resume.sections);
   return sections.map((section, index) =>
-    el('div', { className: options.className, attrs: { 'data-section': '' } }, heading(section, index), options.body ? options.body(section) : sectionBody(ctx, section)),
+    el('div', { className: options.className, attrs: { 'data-section': section.id } }, heading(section, index), options.body ? options.body(section) : sectionBody(ctx, section)),
   );
 }
 

@@ -78,7 +78,7 @@ describe('hand-built members', () => {
       section('work_experience', { items: [{ company: 'Acme', position: 'Dev' }] }),
       section('languages', { items: [{ language: 'English' }] }, { visible: false }),
     ]);
-    expect(html.match(/data-section=""/g)).toHaveLength(2);
+    expect(html.match(/data-section="[^"]+"/g)).toHaveLength(2);
     expect(html).toContain('About &lt;b&gt;me&lt;/b&gt;');
     expect(html).not.toContain('<b>me</b>');
   });

@@ -181,7 +181,7 @@ export function modernNode(resume: RenderResume, form: RenderForm): MarkupNode {
       ...visibleSections(resume.sections).map((section) =>
         el(
           'div',
-          { attrs: { 'data-section': '' } },
+          { attrs: { 'data-section': section.id } },
           el(
             'div',
             { className: 'mb-3 flex items-center gap-2' },

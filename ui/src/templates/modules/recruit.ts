@@ -72,11 +72,15 @@ function detailLine(entries: DetailEntry[]): MarkupNode {
   return el('div', { className: 'mt-3 space-y-1' }, line(entries.slice(0, 5)), entries.length > 5 && line(entries.slice(5)));
 }
 
+function skillsEndingIn(nameSuffix: string): Look['skills'] {
+  return { kind: 'joined', joiner: ' / ', nameSuffix, nameClass: 'font-bold', nameStyle: { color: HEADING } };
+}
+
 const look: Look = {
   dates: { separator: '-', bareStart: 'drop', openEducation: true, openProjects: true },
   company: { kind: 'companyFirst' },
   tech: { kind: 'line', joiner: ' / ', className: 'mt-1 text-sm' },
-  skills: { kind: 'joined', joiner: ' / ', nameSuffix: '：', nameClass: 'font-bold', nameStyle: { color: HEADING } },
+  skills: skillsEndingIn('：'),
   certifications: { kind: 'lines', issuerJoin: ' · ', dateJoin: ' · ' },
   languages: { layout: 'stack', joiner: ' · ' },
   highlightsAsText: true,
@@ -90,9 +94,14 @@ const look: Look = {
   listClass: 'space-y-3',
 };
 
+// The skill group's name ends in the colon of the resume's language.
+function lookFor(chinese: boolean): Look {
+  return chinese ? look : { ...look, skills: skillsEndingIn(':') };
+}
+
 export function recruitNode(resume: RenderResume, form: RenderForm): MarkupNode {
-  const ctx = contextFor(resume, form, look);
   const chinese = isChineseLanguage(resume.language);
+  const ctx = contextFor(resume, form, lookFor(chinese));
   const name = textOf(resume.personalInfo.fullName) || (chinese ? '你的姓名' : 'Your Name');
   return pageRoot(
     FONT,

@@ -1,0 +1,96 @@
+// The content trimming that brings a measured page onto one A4 page. Each section has its own
+// budget tier, raised only while the column holding it overflows, so a column with room keeps
+// its content. When a step makes the page fit, what that step took out is put back, entry by
+// entry in relevance order, while the page still measures as fitting.
+
+import { applyPageBudget, type FitOptions, type FitSection } from '../budget/applyPageBudget';
+import { restorations, withRestorations, type Restoration } from '../budget/fillBack';
+import { pageBudgetTiers } from '../budget/pageBudgetTiers';
+import { sameJson } from '../budget/relevance';
+
+export interface ContentVerdict {
+  // Pixels left above the page's limit; negative when the content runs over.
+  room: number;
+  // Positions of the sections in the columns that run over (the fullest column when none
+  // does); null when the page is one column, which all sections share.
+  crowded: ReadonlySet<number> | null;
+}
+
+// Measures one content variant; null when it cannot be measured.
+export type ContentGauge<V extends ContentVerdict> = (sections: FitSection[]) => Promise<V | null>;
+
+export interface TrimCriteria {
+  // Whether a variant measured as this is worth taking (printing, or showing).
+  fits(room: number): boolean;
+  // Whether a variant with one more entry put back still fits.
+  refills(room: number): boolean;
+}
+
+export interface TrimmedVariant<V extends ContentVerdict> {
+  sections: FitSection[];
+  verdict: V;
+}
+
+function raiseTiers(levels: number[], targets: ReadonlySet<number> | null, budgets: readonly FitSection[][]): boolean {
+  let raised = false;
+  levels.forEach((level, position) => {
+    if (targets && !targets.has(position)) return;
+    const current = budgets[level]![position];
+    for (let next = level + 1; next < budgets.length; next += 1) {
+      if (!sameJson(budgets[next]![position], current)) {
+        levels[position] = next;
+        raised = true;
+        return;
+      }
+    }
+  });
+  return raised;
+}
+
+async function fillBack<V extends ContentVerdict>(
+  looser: FitSection[],
+  tighter: TrimmedVariant<V>,
+  keywords: readonly string[],
+  gauge: ContentGauge<V>,
+  criteria: TrimCriteria,
+): Promise<TrimmedVariant<V>> {
+  let filled = tighter;
+  const chosen: Restoration[] = [];
+  for (const restoration of restorations(looser, tighter.sections, keywords)) {
+    const sections = withRestorations(looser, tighter.sections, [...chosen, restoration]);
+    const verdict = await gauge(sections);
+    if (!verdict || !criteria.refills(verdict.room)) continue;
+    chosen.push(restoration);
+    filled = { sections, verdict };
+  }
+  return filled;
+}
+
+// Yields the variants to try in order: at each fitting step the filled-back one, then the step
+// as it is. Asking for the next goes on trimming the fullest column. Ends when nothing is left
+// to trim or a variant cannot be measured.
+export async function* trimToPage<V extends ContentVerdict>(
+  sections: FitSection[],
+  options: FitOptions,
+  untrimmed: V,
+  gauge: ContentGauge<V>,
+  criteria: TrimCriteria,
+): AsyncGenerator<TrimmedVariant<V>> {
+  const budgets = [sections, ...pageBudgetTiers.map((tier) => applyPageBudget(sections, tier, options))];
+  const levels = sections.map(() => 0);
+  const compose = (at: readonly number[]) => sections.map((_section, position) => budgets[at[position]!]![position]!);
+  let targets = untrimmed.crowded;
+  for (;;) {
+    const before = [...levels];
+    if (!raiseTiers(levels, targets, budgets)) return;
+    const trimmed = compose(levels);
+    const verdict = await gauge(trimmed);
+    if (!verdict) return;
+    targets = verdict.crowded;
+    if (!criteria.fits(verdict.room)) continue;
+    const step = { sections: trimmed, verdict };
+    const filled = await fillBack(compose(before), step, options.keywords ?? [], gauge, criteria);
+    if (filled !== step) yield filled;
+    yield step;
+  }
+}
