@@ -24,6 +24,8 @@ export const skillGroupsEn: TextTable = {
       tabBuiltin: 'Built-in',
       emptyImported: 'No imported Skills',
       emptyBuiltin: 'No built-in Skills',
+      // A heading with how many items it heads.
+      counted: '{label} ({count})',
       delete: 'Delete',
       deleteConfirm: 'Are you sure you want to delete "{name}"? This action cannot be undone.',
       enabled: 'Enabled',

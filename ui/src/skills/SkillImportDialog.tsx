@@ -160,7 +160,7 @@ export function SkillImportDialog({ open, onClose, onImported }: SkillImportDial
 
               <section className="grid gap-2">
                 <h3 className="text-xs font-semibold text-zinc-500">
-                  {text('skill.management.capabilities', '能力')}（{capabilities.length}）
+                  {text('skill.management.counted', '{label}（{count}）', { label: text('skill.management.capabilities', '能力'), count: String(capabilities.length) })}
                 </h3>
                 {capabilities.length === 0 ? <p className="text-sm text-zinc-400">—</p> : capabilities.map((capability) => <CapabilityCard key={capability.id} capability={capability} text={text} showMatch={false} />)}
               </section>
@@ -168,7 +168,7 @@ export function SkillImportDialog({ open, onClose, onImported }: SkillImportDial
               {references.length > 0 && (
                 <section className="grid gap-2" data-testid="skill-import-references">
                   <h3 className="text-xs font-semibold text-zinc-500">
-                    {text('skill.management.references', '引用文件')}（{references.length}）
+                    {text('skill.management.counted', '{label}（{count}）', { label: text('skill.management.references', '引用文件'), count: String(references.length) })}
                   </h3>
                   {references.map((reference, index) => (
                     <details key={`${reference.key}-${index}`} className="rounded-lg border border-vq-line p-2 text-sm">

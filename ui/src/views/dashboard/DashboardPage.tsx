@@ -12,7 +12,7 @@ import { TemplateThumbnail } from '../gallery/TemplateThumbnail';
 import { createResumeWithProfile } from './createResume';
 import { DocumentMenu } from './DocumentMenu';
 import { StackedPages } from './StackedPages';
-import { CARDS_ON_SHOW, dataSizeLabel, motivationIndex, placeholderTiles, relativeTimeLabel, targetLabel, type PlaceholderTile } from './dashboardLabels';
+import { CARDS_ON_SHOW, dataSizeLabel, greetingHeading, motivationIndex, placeholderTiles, relativeTimeLabel, targetLabel, type PlaceholderTile } from './dashboardLabels';
 import { useDashboard, type DashboardFailure } from './useDashboard';
 
 // The dialogs behind the quick-start tiles load on their first opening: the start page draws none of them.
@@ -132,7 +132,7 @@ export function DashboardPage() {
       <header className="flex items-end gap-4">
         <div className="min-w-0 flex-1">
           <h1 className="text-2xl font-bold" data-testid="dashboard-heading">
-            {dashboard.greetingName ? `${t('dashboardHeroGreeting')}${dashboard.greetingName}` : t('dashboardHeroTitle')}
+            {greetingHeading(dashboard.greetingName, t)}
           </h1>
           <p className="mt-1 truncate text-sm text-zinc-500">{t(`dashboardMotivation${motivationIndex() + 1}`)}</p>
         </div>
