@@ -163,6 +163,25 @@ test('leaving a reply for a new chat stops showing it, and an edit it stores lat
   await expect(panel.getByTestId('chat-message')).toHaveCount(1);
 });
 
+test('leaving the editor in the middle of a reply stops the stream on the host', async ({ page }) => {
+  await openEditor(page);
+  await page.evaluate(() => (window.__bridgeDouble.answers.cancel_ai_stream = { resolve: null }));
+  await page.getByTestId('ai-chat-button').click();
+  const panel = page.getByTestId('ai-chat-panel');
+  await panel.getByTestId('chat-input').fill('帮我看看这份简历');
+  await panel.getByTestId('chat-input').press('Enter');
+  const { requestId } = await startedRequest(page);
+  await emit(page, requestId, 'started');
+  await emit(page, requestId, 'delta', { deltaText: '整体', chunkIndex: 1 });
+  await expect(panel).toContainText('整体');
+  // Closing the panel keeps the reply running; leaving the editor does not.
+  await page.getByTestId('ai-chat-button').click();
+  expect(await recordedCalls(page, 'cancel_ai_stream')).toHaveLength(0);
+  await page.getByRole('link', { name: '返回工作台' }).click();
+  await expect(page.getByTestId('editor-page')).toHaveCount(0);
+  await expect.poll(async () => (await recordedCalls(page, 'cancel_ai_stream')).map((call) => call.args.requestId)).toEqual([requestId]);
+});
+
 test('sessions survive a reload of the page and the history goes with the next message', async ({ page }) => {
   await openEditor(page);
   await page.getByTestId('ai-chat-button').click();

@@ -1,10 +1,11 @@
 // The chat of one resume: its sessions (stored after every change), the reply in progress and
 // the last failure. One reply at a time; switching sessions stops showing a pending reply, but
-// the reply still runs to its end so that an edit it stores reaches the editor.
+// the reply still runs to its end so that an edit it stores reaches the editor. Leaving the
+// editor stops the reply on the host: nobody is left to see it.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { getDocumentOrFail } from '../../desktop/client';
-import { RELAY_MODEL_ID, runAiPromptStream } from '../../desktop/aiStream';
+import { RELAY_MODEL_ID, runStoppablePromptStream } from '../../desktop/aiStream';
 import { errorText } from '../../lib/errorText';
 import { toResume, type DocumentRecord } from '../../records/document';
 import { resolveSkillSelection, SkillRegistry } from '../../skills/SkillRegistry';
@@ -134,7 +135,7 @@ export function useAiChat(resumeId: string): AiChat {
     const outcome = await runChatTurn(
       input,
       {
-        startStream: runAiPromptStream,
+        startStream: runStoppablePromptStream,
         reloadResume: () => reloadEditorResume(resumeId),
         onPending: (reply) => {
           if (currentTurn.current === requestId) setPending((shown) => (shown ? { ...reply, startedAt: shown.startedAt } : shown));
