@@ -8,8 +8,6 @@ import { getDocumentOrFail } from '../../desktop/client';
 import { RELAY_MODEL_ID, runStoppablePromptStream } from '../../desktop/aiStream';
 import { errorText } from '../../lib/errorText';
 import { toResume, type DocumentRecord } from '../../records/document';
-import { resolveSkillSelection, SkillRegistry } from '../../skills/SkillRegistry';
-import { useSkillsStore } from '../../skills/skillsStore';
 import { useCurrentResumeStore } from '../currentResumeStore';
 import { chatErrorText } from './chatErrors';
 import { buildChatPrompt, buildHistory, builtInSystemPrompt } from './chatRequest';
@@ -31,20 +29,14 @@ export async function reloadEditorResume(documentId: string): Promise<void> {
   }
 }
 
-function chatSystemPrompt(): string {
-  const { skills, defaultSelections, variableValues } = useSkillsStore.getState();
-  const found = resolveSkillSelection(skills, defaultSelections[CHAT_SCENARIO]);
-  if (found) return new SkillRegistry(skills).buildSystemPrompt(CHAT_SCENARIO, found.capability, found.skill, { variables: variableValues[found.skill.id] ?? {} });
-  return builtInSystemPrompt(useCurrentResumeStore.getState().sections);
-}
-
 export interface AiChat {
   sessions: ChatSession[];
   activeSession: ChatSession | null;
   pending: (PendingReply & { startedAt: number }) | null;
   error: string;
-  // Resolves when the reply has ended; `onAccepted` runs once the message is in the session.
-  send(text: string, options: { thinkingEnabled: boolean; onAccepted?: () => void }): Promise<void>;
+  // Resolves when the reply has ended; `onAccepted` runs once the message is in the session. The
+  // panel's skill prompt, when it has one, takes the place of the chat's own system prompt.
+  send(text: string, options: { thinkingEnabled: boolean; skillPrompt: string | null; onAccepted?: () => void }): Promise<void>;
   selectSession(id: string): void;
   startNewSession(): void;
   deleteSession(id: string): void;
@@ -83,7 +75,7 @@ export function useAiChat(resumeId: string): AiChat {
     setPending(null);
   };
 
-  const send: AiChat['send'] = async (text, { thinkingEnabled, onAccepted }) => {
+  const send: AiChat['send'] = async (text, { thinkingEnabled, skillPrompt, onAccepted }) => {
     const message = text.trim();
     if (message === '' || currentTurn.current !== null) return;
     const requestId = makeLocalId('desktop-chat');
@@ -127,7 +119,7 @@ export function useAiChat(resumeId: string): AiChat {
       documentId: resumeId,
       scenario: CHAT_SCENARIO,
       requestId,
-      systemPrompt: chatSystemPrompt(),
+      systemPrompt: skillPrompt ?? builtInSystemPrompt(sections),
       prompt: buildChatPrompt(message, currentResume, sections),
       conversation: buildHistory(earlier),
       thinkingEnabled,
