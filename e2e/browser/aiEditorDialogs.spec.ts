@@ -221,8 +221,9 @@ test.describe('with the host printing', () => {
     await expect.poll(async () => (await lastSavedSections(page))?.sections.find((section) => section.id === 's-sum')?.content.text).toBe('五年后端开发经验，负责高并发支付系统的设计与交付。');
     const saved = await lastSavedSections(page);
     expect(saved?.sections.find((section) => section.id === 's-work')?.content).toMatchObject({ items: [{ description: '负责支付系统' }] });
-    // The committed change is one step of the editor's history.
-    await expect(page.getByRole('button', { name: '撤销' })).toBeEnabled();
+    // The committed change is one step of the editor's history; the toolbar sits behind the
+    // open dialog, out of the page's accessible tree while it is open.
+    await expect(page.getByRole('button', { name: '撤销', includeHidden: true })).toBeEnabled();
   });
 
   test('a JD suggestion on a resume longer than a page shows what the fitting removes; keeping and accepting both commit one undo step', async ({ page }) => {
