@@ -4,6 +4,7 @@ import { accountSnapshot } from './platformReplies';
 import type { AiStreamEvent } from '../../ui/src/desktop/aiStream';
 import { aiStreamEvent } from '../../ui/src/testing/aiStreamEvents';
 import { documentRecord, documentSummary, type SectionFixture } from './resumeFixtures';
+import { capability, skill } from '../../ui/src/skills/testSkills';
 
 const summary = documentSummary('doc-1', '后端工程师简历', Date.parse('2026-03-01T08:00:00Z'));
 const sections = (summaryText: string): SectionFixture[] => [
@@ -161,6 +162,46 @@ test('leaving a reply for a new chat stops showing it, and an edit it stores lat
   await expect(panel.getByTestId('chat-message')).toHaveCount(0);
   await panel.getByTestId('chat-sessions').getByRole('button', { name: '润色「个人简介」模块' }).click();
   await expect(panel.getByTestId('chat-message')).toHaveCount(1);
+});
+
+test('leaving the editor in the middle of a reply stops the stream on the host', async ({ page }) => {
+  await openEditor(page);
+  await page.evaluate(() => (window.__bridgeDouble.answers.cancel_ai_stream = { resolve: null }));
+  await page.getByTestId('ai-chat-button').click();
+  const panel = page.getByTestId('ai-chat-panel');
+  await panel.getByTestId('chat-input').fill('帮我看看这份简历');
+  await panel.getByTestId('chat-input').press('Enter');
+  const { requestId } = await startedRequest(page);
+  await emit(page, requestId, 'started');
+  await emit(page, requestId, 'delta', { deltaText: '整体', chunkIndex: 1 });
+  await expect(panel).toContainText('整体');
+  // Closing the panel keeps the reply running; leaving the editor does not.
+  await page.getByTestId('ai-chat-button').click();
+  expect(await recordedCalls(page, 'cancel_ai_stream')).toHaveLength(0);
+  await page.getByRole('link', { name: '返回工作台' }).click();
+  await expect(page.getByTestId('editor-page')).toHaveCount(0);
+  await expect.poll(async () => (await recordedCalls(page, 'cancel_ai_stream')).map((call) => call.args.requestId)).toEqual([requestId]);
+});
+
+test('a skill pick the host cannot store says so and still leads the chat', async ({ page }) => {
+  await openEditor(page);
+  const coach = skill('coach', { capabilities: [capability('review:strict', ['ai-chat'], { name: 'Strict review', prompt: 'Review strictly.' })] });
+  await page.evaluate((skills) => {
+    Object.assign(window.__bridgeDouble.answers, {
+      list_skills: { resolve: skills },
+      get_skill_settings: { resolve: { defaultSelections: {}, variableValues: {}, updatedAtEpochMs: 1 } },
+      set_default_skill_selection: { reject: 'failed to save skill settings: database is locked' },
+    });
+  }, [coach]);
+  await page.getByTestId('ai-chat-button').click();
+  const panel = page.getByTestId('ai-chat-panel');
+  await panel.getByTestId('skill-selector-ai-chat').selectOption('coach:review:strict');
+  await expect(panel.getByTestId('scenario-skill-failure-ai-chat')).toBeVisible();
+  await expect(panel.getByTestId('skill-selector-ai-chat')).toHaveValue('coach:review:strict');
+  await panel.getByTestId('chat-input').fill('帮我看看这份简历');
+  await panel.getByTestId('chat-input').press('Enter');
+  const { input } = await startedRequest(page);
+  expect(input.systemPrompt).toBe('Review strictly.');
 });
 
 test('sessions survive a reload of the page and the history goes with the next message', async ({ page }) => {

@@ -36,7 +36,7 @@ async function openEditor(page: Page, { url = '/editor/doc-1', answers = {}, pri
   });
   await page.setViewportSize({ width: 1600, height: 1000 });
   await page.goto(url);
-  await expect(page.getByTestId('editor-page')).toBeVisible();
+  if (url.startsWith('/editor')) await expect(page.getByTestId('editor-page')).toBeVisible();
   // Fitting prints through the host; the preview's own prints would only queue beside them. A
   // dialog opened by the address covers the preview's button, so the preview stays there.
   if (print && !url.includes('tailorJobId')) await page.getByRole('button', { name: '隐藏预览' }).click();
@@ -117,6 +117,20 @@ test('a translation with one failing section keeps that section as it was', asyn
   expect(byId['s-info']).toMatchObject({ title: 'Personal Info', content: { fullName: 'Li Lei', avatar: 'data:image/png;base64,AAAA' } });
   expect(byId['s-sum']).toMatchObject({ title: '个人简介', content: { text: '五年后端开发经验，负责支付系统。' } });
   expect(byId['s-work'].title).toBe('Work Experience');
+});
+
+test('leaving the editor while a dialog streams stops the stream on the host', async ({ page }) => {
+  await openEditor(page, { url: '/dashboard', answers: { list_documents: { resolve: [summary] }, cancel_ai_stream: { resolve: null } } });
+  await page.getByTestId('resume-card').first().click();
+  await expect(page.getByTestId('editor-page')).toBeVisible();
+  await page.getByTestId('editor-ai-grammar-check').click();
+  await page.getByTestId('grammar-check-dialog').getByTestId('grammar-start').click();
+  const input = await promptCall(page, 1);
+  await emit(page, streamEvent(input.requestId, 'started'));
+  // The browser's back step: the dialog covers every control that would leave.
+  await page.goBack();
+  await expect(page.getByTestId('editor-page')).toHaveCount(0);
+  await expect.poll(async () => (await recordedCalls(page, 'cancel_ai_stream')).map((call) => call.args.requestId)).toEqual([input.requestId]);
 });
 
 test('the grammar check applies an issue into its section', async ({ page }) => {
@@ -207,8 +221,9 @@ test.describe('with the host printing', () => {
     await expect.poll(async () => (await lastSavedSections(page))?.sections.find((section) => section.id === 's-sum')?.content.text).toBe('五年后端开发经验，负责高并发支付系统的设计与交付。');
     const saved = await lastSavedSections(page);
     expect(saved?.sections.find((section) => section.id === 's-work')?.content).toMatchObject({ items: [{ description: '负责支付系统' }] });
-    // The committed change is one step of the editor's history.
-    await expect(page.getByRole('button', { name: '撤销' })).toBeEnabled();
+    // The committed change is one step of the editor's history; the toolbar sits behind the
+    // open dialog, out of the page's accessible tree while it is open.
+    await expect(page.getByRole('button', { name: '撤销', includeHidden: true })).toBeEnabled();
   });
 
   test('a JD suggestion on a resume longer than a page shows what the fitting removes; keeping and accepting both commit one undo step', async ({ page }) => {

@@ -22,6 +22,15 @@ test('a bare confirmation keeps its line break, uses the default texts and focus
   await expect(dialog).toHaveCount(0);
 });
 
+test('a confirmation in the English interface asks in English where the caller gives no texts', async ({ page }) => {
+  await page.goto('/index.html?lang=en');
+  await page.evaluate(() => window.askConfirm('Delete it?', { destructive: true }));
+  const dialog = page.getByRole('alertdialog');
+  await expect(dialog.getByRole('heading', { name: 'Please confirm' })).toBeVisible();
+  await expect(dialog.getByRole('button', { name: 'Cancel' })).toBeFocused();
+  await expect(dialog.getByRole('button', { name: 'OK' })).toHaveAttribute('data-variant', 'destructive');
+});
+
 test('Escape answers false; a click outside the box changes nothing', async ({ page }) => {
   await page.evaluate(() => window.askConfirm('删除这份简历？', { destructive: true, okLabel: '删除', title: '删除简历' }));
   const dialog = page.getByRole('alertdialog');

@@ -58,7 +58,7 @@ test('nine resumes: greeting, notices, eight cards with placeholder tiles, and t
   await page.getByRole('button', { name: '查看最近' }).click();
   await expect(page.getByTestId('resume-card')).toHaveCount(8);
 
-  await page.getByTestId('resume-card').nth(2).press('Enter');
+  await page.getByTestId('resume-card').nth(2).locator('h3 button').press('Enter');
   await expect(page).toHaveURL(/\/editor\/doc-3$/);
 });
 

@@ -5,6 +5,7 @@ import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, settingsDocument } from './bridgeDouble';
 import { hostWorkspace, relayToHost } from './hostRelay';
 import { posting } from './jobFixtures';
+import { documentRecord, documentSummary } from './resumeFixtures';
 
 const routes = ['/dashboard', '/jobs', '/skills', '/templates', '/profile', '/privacy', '/settings', '/batch-generate'];
 
@@ -126,4 +127,70 @@ test('a resume made in the English interface opens in an English editor', async 
   await expect(page.getByRole('dialog')).toBeVisible();
   for (const line of await chineseOnPage(page)) found.add(`AI settings: ${line}`);
   expect([...found]).toEqual([]);
+});
+
+const tinyPng = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==', 'base64');
+
+// Chinese characters and full-width punctuation in what the user reads.
+async function notEnglish(page: Page): Promise<string[]> {
+  const lines = await chineseOnPage(page);
+  const wide = await page.evaluate(() => document.body.innerText.split('\n').filter((line) => /[\u3000-\u303f\uff00-\uffef]/.test(line)));
+  return [...lines, ...wide.map((line) => `full-width: ${line}`)];
+}
+
+test('every confirmation of the English interface asks in English', async ({ page }) => {
+  const summary = documentSummary('doc-1', 'Backend resume', Date.now() - 60_000);
+  const mine = { id: 'mine', name: 'Mine', description: '', version: '1.0.0', author: null, source: 'imported', icon: null, tags: [], capabilities: [], references: [], requiredContext: [], variables: [], enabled: true, createdAtEpochMs: 1, updatedAtEpochMs: 1 };
+  await installBridgeDouble(page, {
+    answers: {
+      get_bootstrap_context: { resolve: desktopBootstrap },
+      list_documents: { resolve: [summary] },
+      get_document: { resolve: documentRecord(summary, []) },
+      get_career_profile: { resolve: { version: 1, basics: { fullName: 'Lin Wei' }, modules: [], updatedAtEpochMs: 1 } },
+      jobs_list_library: { resolve: { items: [englishPosting], total: 1 } },
+      list_skills: { resolve: [mine] },
+      get_skill_settings: { resolve: { defaultSelections: {}, variableValues: {}, updatedAtEpochMs: 0 } },
+    },
+    settings: settingsDocument({ locale: 'en', privacy: { maskEnabled: true } }),
+  });
+  await page.setViewportSize({ width: 1400, height: 900 });
+  const found: Record<string, string[]> = {};
+  const asked = async (name: string, ask: () => Promise<void>) => {
+    await ask();
+    const question = page.getByRole('alertdialog');
+    await expect(question).toBeVisible();
+    const lines = await notEnglish(page);
+    if (lines.length > 0) found[name] = lines;
+    await question.getByRole('button', { name: 'Cancel' }).click();
+    await expect(question).toHaveCount(0);
+  };
+  await page.goto('/dashboard');
+  await asked('dashboard delete', async () => {
+    const card = page.getByTestId('resume-card').first();
+    await card.hover();
+    await card.getByRole('button', { name: 'More' }).click();
+    await page.getByRole('menuitem', { name: 'Delete' }).click();
+  });
+  await page.getByTestId('dashboard-create').click();
+  const create = page.getByRole('dialog', { name: 'New Resume' });
+  await create.getByRole('tab', { name: 'From File' }).click();
+  await create.getByTestId('resume-file-input').setInputFiles({ name: 'photo.png', mimeType: 'image/png', buffer: tinyPng });
+  await asked('picture import on the dashboard', () => create.getByTestId('create-resume-import').click());
+  await page.goto('/profile');
+  await asked('picture import into the profile', () => page.getByTestId('profile-import-input').setInputFiles({ name: 'photo.png', mimeType: 'image/png', buffer: tinyPng }));
+  await asked('profile clear', () => page.getByRole('button', { name: 'Clear profile' }).click());
+  await page.goto('/skills');
+  await asked('skill delete', async () => {
+    await page.getByTestId('skill-card-mine').click();
+    await page.getByTestId('skill-detail').getByRole('button', { name: 'Delete' }).click();
+  });
+  await page.goto('/jobs?tab=library');
+  await asked('job delete', () => page.getByTestId('jobs-library-row').first().getByRole('button', { name: 'Delete job' }).click());
+  await asked('jobs batch delete', async () => {
+    await page.getByRole('checkbox', { name: /Data Analyst/ }).check();
+    await page.getByTestId('jobs-selection-bar').getByRole('button', { name: /Delete/ }).click();
+  });
+  await page.goto('/batch-generate');
+  await asked('batch delete', () => page.getByRole('button', { name: 'Delete' }).first().click());
+  expect(found).toEqual({});
 });

@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { ConfirmProvider, useConfirm, type ConfirmOptions } from '../../../ui/src/components/confirm/ConfirmProvider';
+import { initInterfaceTexts } from '../../../ui/src/i18n/texts';
 import './harness.css';
 
 declare global {
@@ -12,6 +13,9 @@ declare global {
 }
 
 window.settledConfirms = [];
+
+// The interface's texts, in the language the address names ("?lang=en"), Chinese otherwise.
+void initInterfaceTexts().changeLanguage(new URLSearchParams(location.search).get('lang') ?? 'zh');
 
 // Shows the latest answer so a test can read whether the promise settled and how.
 function Harness() {

@@ -1,9 +1,10 @@
 // A dialog over the page: a backdrop that closes it when clicked, a titled header with a close
-// button, and the caller's body and footer below.
+// button, and the caller's body and footer below; the keyboard stays inside while it is open.
 import { X } from 'lucide-react';
 import { useId, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { cn } from '../lib/cn';
+import { ModalSurface } from './ModalSurface';
 
 interface ModalDialogProps {
   title: ReactNode;
@@ -22,18 +23,16 @@ export function ModalDialog({ title, onClose, layer, testId, wide = false, class
   const { t } = useTranslation();
   const titleId = useId();
   return (
-    <div className={cn('dialog-backdrop', layer)} onClick={(event) => event.target === event.currentTarget && onClose()}>
-      <div className={cn('dialog-content', wide && 'dialog-content--lg', className)} role="dialog" aria-modal="true" aria-labelledby={titleId} data-testid={testId}>
-        <div className="dialog-header">
-          <h2 id={titleId} className="dialog-title">
-            {title}
-          </h2>
-          <button type="button" className="dialog-close" aria-label={closeLabel ?? t('close')} onClick={onClose}>
-            <X className="size-4" />
-          </button>
-        </div>
-        {children}
+    <ModalSurface onClose={onClose} backdropClassName={cn('dialog-backdrop', layer)} className={cn('dialog-content', wide && 'dialog-content--lg', className)} labelledBy={titleId} testId={testId}>
+      <div className="dialog-header">
+        <h2 id={titleId} className="dialog-title">
+          {title}
+        </h2>
+        <button type="button" className="dialog-close" aria-label={closeLabel ?? t('close')} onClick={onClose}>
+          <X className="size-4" />
+        </button>
       </div>
-    </div>
+      {children}
+    </ModalSurface>
   );
 }

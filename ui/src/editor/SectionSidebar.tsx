@@ -70,9 +70,9 @@ export function SectionSidebar() {
             {sections.map((section) => {
               const Icon = sectionIcon(section.type);
               return (
-                <SortableRow key={section.id} id={section.id}>
+                <SortableRow key={section.id} id={section.id} as="li">
                   {(handle) => (
-                    <li className={cn('group flex items-center gap-1 rounded-md px-1 py-1 text-sm', selected === section.id ? 'bg-vq-primary-soft text-vq-primary-text' : 'hover:bg-zinc-100 dark:hover:bg-zinc-800', !section.visible && 'opacity-50')}>
+                    <div className={cn('group flex items-center gap-1 rounded-md px-1 py-1 text-sm', selected === section.id ? 'bg-vq-primary-soft text-vq-primary-text' : 'hover:bg-zinc-100 dark:hover:bg-zinc-800', !section.visible && 'opacity-50')}>
                       <DragHandle label={t('editor.fields.reorderItem')} handle={handle} />
                       <Icon className="size-4 shrink-0" />
                       {renaming === section.id ? (
@@ -87,7 +87,7 @@ export function SectionSidebar() {
                           <Pencil className="size-3.5" />
                         </button>
                       )}
-                    </li>
+                    </div>
                   )}
                 </SortableRow>
               );

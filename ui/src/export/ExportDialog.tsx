@@ -14,6 +14,7 @@ import { chosenPath, exportTimestamp, openSaveDialog, sanitizeFileStem, textForm
 import { exportFormats, type ExportFormat, type ExportFormatValue } from './exportFormats';
 import { exportPdf } from './exportPdf';
 import { addExportTexts, exportFallbacks } from './exportTexts';
+import { ModalSurface } from '../components/ModalSurface';
 
 export type ExportStatus = 'idle' | 'exporting' | 'success' | 'cancelled' | 'error';
 
@@ -101,100 +102,98 @@ export function ExportDialog({ open, onClose, resumeId }: { open: boolean; onClo
   };
 
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/40" data-testid="export-backdrop" onClick={close}>
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby="export-dialog-title"
-        className="w-[min(44rem,92vw)] rounded-xl bg-white p-5 shadow-xl dark:bg-zinc-900"
-        onClick={(event) => event.stopPropagation()}
-      >
-        <div className="flex items-start gap-3">
-          <FileDown className="mt-0.5 size-5 text-vq-primary" />
-          <div className="flex-1">
-            <h2 id="export-dialog-title" className="text-base font-semibold">
-              {text('title', exportFallbacks.title)}
-            </h2>
-            <p className="text-sm text-muted-foreground">{text('description', exportFallbacks.description)}</p>
-          </div>
-          <button type="button" aria-label={t('common.close', { defaultValue: exportFallbacks.close })} className="rounded-md p-1 hover:bg-zinc-100 dark:hover:bg-zinc-800" onClick={close}>
-            <X className="size-4" />
-          </button>
+    <ModalSurface
+      onClose={close}
+      backdropClassName="fixed inset-0 z-50 flex items-center justify-center bg-black/40"
+      backdropTestId="export-backdrop"
+      className="w-[min(44rem,92vw)] rounded-xl bg-white p-5 shadow-xl dark:bg-zinc-900"
+      labelledBy="export-dialog-title"
+    >
+      <div className="flex items-start gap-3">
+        <FileDown className="mt-0.5 size-5 text-vq-primary" />
+        <div className="flex-1">
+          <h2 id="export-dialog-title" className="text-base font-semibold">
+            {text('title', exportFallbacks.title)}
+          </h2>
+          <p className="text-sm text-muted-foreground">{text('description', exportFallbacks.description)}</p>
         </div>
-
-        {status === 'idle' && (
-          <>
-            <div className="mt-4 grid grid-cols-2 gap-2 lg:grid-cols-3" role="radiogroup">
-              {exportFormats.map((entry) => {
-                const Icon = entry.icon;
-                return (
-                  <button
-                    key={entry.value}
-                    type="button"
-                    role="radio"
-                    aria-checked={format === entry.value}
-                    data-format={entry.value}
-                    className={cn('flex items-start gap-2 rounded-lg border p-3 text-left', format === entry.value ? 'border-vq-primary ring-2 ring-vq-primary/30' : 'border-vq-line')}
-                    onClick={() => setFormat(entry.value)}
-                  >
-                    <Icon className="mt-0.5 size-4 shrink-0" />
-                    <span>
-                      <span className="block text-sm font-medium">{text(entry.labelKey, entry.fallbackLabel)}</span>
-                      <span className="block text-xs text-muted-foreground">{text(entry.descKey, entry.fallbackDescription)}</span>
-                    </span>
-                  </button>
-                );
-              })}
-            </div>
-            <div className="mt-4 flex items-start gap-3 rounded-lg border border-vq-line p-3">
-              <ShieldCheck className="mt-0.5 size-4 shrink-0 text-emerald-600" />
-              <label htmlFor="export-anonymize-sensitive-data" className="flex-1">
-                <span className="block text-sm font-medium">{text('anonymizeSensitiveData', exportFallbacks.anonymizeSensitiveData)}</span>
-                <span className="block text-xs text-muted-foreground">{text('anonymizeSensitiveDataDescription', exportFallbacks.anonymizeSensitiveDataDescription)}</span>
-              </label>
-              <Switch id="export-anonymize-sensitive-data" checked={anonymize} onCheckedChange={setAnonymize} />
-            </div>
-          </>
-        )}
-        {exporting && (
-          <div className="mt-6 flex flex-col items-center gap-2 py-6 text-sm" data-testid="export-status" data-status={status}>
-            <Loader2 className="size-6 animate-spin" />
-            <p>{text('exporting', exportFallbacks.exporting)}</p>
-            <p className="text-xs text-muted-foreground">{MESSAGES.saving[language]}</p>
-          </div>
-        )}
-        {status === 'success' && (
-          <div className="mt-6 flex flex-col items-center gap-2 py-6 text-sm" data-testid="export-status" data-status={status}>
-            <CircleCheck className="size-6 text-emerald-600" />
-            <p>{message || text('success', exportFallbacks.success)}</p>
-            <p className="break-all text-xs text-muted-foreground" data-testid="export-output-path">
-              {outputPath}
-            </p>
-          </div>
-        )}
-        {status === 'cancelled' && (
-          <div className="mt-6 flex flex-col items-center gap-2 py-6 text-sm" data-testid="export-status" data-status={status}>
-            <Info className="size-6 text-amber-500" />
-            <p>{message}</p>
-          </div>
-        )}
-        {status === 'error' && (
-          <div className="mt-6 flex flex-col items-center gap-2 py-6 text-sm" data-testid="export-status" data-status={status}>
-            <CircleAlert className="size-6 text-red-600" />
-            <p className="text-red-600" role="alert">
-              {message}
-            </p>
-          </div>
-        )}
-
-        <div className="mt-4 flex justify-end gap-2">
-          <Button variant="outline" onClick={close} disabled={exporting}>
-            {status === 'success' || status === 'cancelled' ? t('common.close', { defaultValue: exportFallbacks.close }) : text('cancel', exportFallbacks.cancel)}
-          </Button>
-          {(status === 'idle' || status === 'error') && <Button onClick={() => void runExport(chosen)}>{text('export', exportFallbacks.export)}</Button>}
-          {exporting && <Button disabled>{text('exporting', exportFallbacks.exporting)}</Button>}
-        </div>
+        <button type="button" aria-label={t('common.close', { defaultValue: exportFallbacks.close })} className="rounded-md p-1 hover:bg-zinc-100 dark:hover:bg-zinc-800" onClick={close}>
+          <X className="size-4" />
+        </button>
       </div>
-    </div>
+
+      {status === 'idle' && (
+        <>
+          <div className="mt-4 grid grid-cols-2 gap-2 lg:grid-cols-3" role="radiogroup">
+            {exportFormats.map((entry) => {
+              const Icon = entry.icon;
+              return (
+                <button
+                  key={entry.value}
+                  type="button"
+                  role="radio"
+                  aria-checked={format === entry.value}
+                  data-format={entry.value}
+                  className={cn('flex items-start gap-2 rounded-lg border p-3 text-left', format === entry.value ? 'border-vq-primary ring-2 ring-vq-primary/30' : 'border-vq-line')}
+                  onClick={() => setFormat(entry.value)}
+                >
+                  <Icon className="mt-0.5 size-4 shrink-0" />
+                  <span>
+                    <span className="block text-sm font-medium">{text(entry.labelKey, entry.fallbackLabel)}</span>
+                    <span className="block text-xs text-muted-foreground">{text(entry.descKey, entry.fallbackDescription)}</span>
+                  </span>
+                </button>
+              );
+            })}
+          </div>
+          <div className="mt-4 flex items-start gap-3 rounded-lg border border-vq-line p-3">
+            <ShieldCheck className="mt-0.5 size-4 shrink-0 text-emerald-600" />
+            <label htmlFor="export-anonymize-sensitive-data" className="flex-1">
+              <span className="block text-sm font-medium">{text('anonymizeSensitiveData', exportFallbacks.anonymizeSensitiveData)}</span>
+              <span className="block text-xs text-muted-foreground">{text('anonymizeSensitiveDataDescription', exportFallbacks.anonymizeSensitiveDataDescription)}</span>
+            </label>
+            <Switch id="export-anonymize-sensitive-data" checked={anonymize} onCheckedChange={setAnonymize} />
+          </div>
+        </>
+      )}
+      {exporting && (
+        <div className="mt-6 flex flex-col items-center gap-2 py-6 text-sm" data-testid="export-status" data-status={status}>
+          <Loader2 className="size-6 animate-spin" />
+          <p>{text('exporting', exportFallbacks.exporting)}</p>
+          <p className="text-xs text-muted-foreground">{MESSAGES.saving[language]}</p>
+        </div>
+      )}
+      {status === 'success' && (
+        <div className="mt-6 flex flex-col items-center gap-2 py-6 text-sm" data-testid="export-status" data-status={status}>
+          <CircleCheck className="size-6 text-emerald-600" />
+          <p>{message || text('success', exportFallbacks.success)}</p>
+          <p className="break-all text-xs text-muted-foreground" data-testid="export-output-path">
+            {outputPath}
+          </p>
+        </div>
+      )}
+      {status === 'cancelled' && (
+        <div className="mt-6 flex flex-col items-center gap-2 py-6 text-sm" data-testid="export-status" data-status={status}>
+          <Info className="size-6 text-amber-500" />
+          <p>{message}</p>
+        </div>
+      )}
+      {status === 'error' && (
+        <div className="mt-6 flex flex-col items-center gap-2 py-6 text-sm" data-testid="export-status" data-status={status}>
+          <CircleAlert className="size-6 text-red-600" />
+          <p className="text-red-600" role="alert">
+            {message}
+          </p>
+        </div>
+      )}
+
+      <div className="mt-4 flex justify-end gap-2">
+        <Button variant="outline" onClick={close} disabled={exporting}>
+          {status === 'success' || status === 'cancelled' ? t('common.close', { defaultValue: exportFallbacks.close }) : text('cancel', exportFallbacks.cancel)}
+        </Button>
+        {(status === 'idle' || status === 'error') && <Button onClick={() => void runExport(chosen)}>{text('export', exportFallbacks.export)}</Button>}
+        {exporting && <Button disabled>{text('exporting', exportFallbacks.exporting)}</Button>}
+      </div>
+    </ModalSurface>
   );
 }

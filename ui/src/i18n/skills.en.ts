@@ -24,6 +24,10 @@ export const skillGroupsEn: TextTable = {
       tabBuiltin: 'Built-in',
       emptyImported: 'No imported Skills',
       emptyBuiltin: 'No built-in Skills',
+      // A heading with how many items it heads.
+      counted: '{label} ({count})',
+      applicableScenarios: 'Applicable scenarios',
+      scenariosHint: 'The scenarios you check offer this skill in their picker',
       delete: 'Delete',
       deleteConfirm: 'Are you sure you want to delete "{name}"? This action cannot be undone.',
       enabled: 'Enabled',

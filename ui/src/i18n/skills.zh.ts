@@ -24,6 +24,10 @@ export const skillGroupsZh: TextTable = {
       tabBuiltin: '内置',
       emptyImported: '暂无导入 Skill',
       emptyBuiltin: '暂无内置 Skill',
+      // A heading with how many items it heads.
+      counted: '{label}（{count}）',
+      applicableScenarios: '适用场景',
+      scenariosHint: '勾选后该 Skill 会出现在对应场景的选择器中',
       delete: '删除',
       deleteConfirm: '确定要删除「{name}」吗？此操作不可恢复。',
       enabled: '启用',

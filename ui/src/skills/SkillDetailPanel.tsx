@@ -72,7 +72,7 @@ export function SkillDetailPanel({ skill }: { skill?: Skill | null }) {
 
       <section className="grid gap-2">
         <h3 className={heading}>
-          {text('skill.management.capabilities', '能力')}（{capabilities.length}）
+          {text('skill.management.counted', '{label}（{count}）', { label: text('skill.management.capabilities', '能力'), count: String(capabilities.length) })}
         </h3>
         {capabilities.length === 0 ? <p className="text-sm text-zinc-400">—</p> : capabilities.map((capability) => <CapabilityCard key={capability.id} capability={capability} skill={skill} text={text} />)}
       </section>
@@ -185,7 +185,7 @@ function References({ skill, text }: { skill: Skill; text: SkillText }) {
     <section className="grid gap-2">
       <button type="button" className={cn(heading, 'flex items-center gap-1 text-left')} aria-expanded={expanded} onClick={() => setExpanded(!expanded)}>
         {expanded ? <ChevronDown className="size-3" /> : <ChevronRight className="size-3" />}
-        {title}（{references.length}）
+        {text('skill.management.counted', '{label}（{count}）', { label: title, count: String(references.length) })}
       </button>
       {expanded &&
         references.map((reference, index) => {

@@ -78,6 +78,23 @@ describe('SkillsPage in English', () => {
     const detail = await screen.findByTestId('skill-detail');
     await waitFor(() => expect(detail.textContent).toContain('Translates each part of the resume between languages'));
     expect(detail.textContent).not.toMatch(/[\u3400-\u9fff]/);
+    expect(detail.textContent).toContain('Capabilities (1)');
+    expect(detail.textContent).not.toMatch(/[（）]/);
+  });
+
+  it('asks before a delete in English', async () => {
+    await i18next.changeLanguage('en');
+    installFakeBridge({ list_skills: () => [skill('mine', { name: 'Mine' })], get_skill_settings: () => emptySettings });
+    render(
+      <ConfirmProvider>
+        <SkillsPage />
+      </ConfirmProvider>,
+    );
+    fireEvent.click(await screen.findByTestId('skill-card-mine'));
+    fireEvent.click(within(await screen.findByTestId('skill-detail')).getByRole('button', { name: 'Delete' }));
+    const question = await screen.findByRole('alertdialog');
+    expect(within(question).getByRole('button', { name: 'Cancel' })).toBeTruthy();
+    expect(question.textContent).not.toMatch(/[\u3400-\u9fff]/);
   });
 });
 

@@ -54,16 +54,22 @@ export function useScenarioSkill(scenarioId: string) {
 
 export type ScenarioSkill = ReturnType<typeof useScenarioSkill>;
 
-export function ScenarioSkillPicker({ scenarioId, skill, disabled }: { scenarioId: string; skill: ScenarioSkill; disabled?: boolean }) {
+// Says that the pick holds for this view only, when storing it as the default failed.
+export function SkillSaveFailure({ scenarioId, skill }: { scenarioId: string; skill: ScenarioSkill }) {
   const text = useSkillText();
+  if (skill.saveFailure === null) return null;
+  return (
+    <p role="alert" className="text-xs text-red-600" data-testid={`scenario-skill-failure-${scenarioId}`}>
+      {text('skill.defaultSaveFailed', '未能把该技能保存为下次的默认选择（{reason}）；本次仍会使用它。', { reason: skill.saveFailure })}
+    </p>
+  );
+}
+
+export function ScenarioSkillPicker({ scenarioId, skill, disabled }: { scenarioId: string; skill: ScenarioSkill; disabled?: boolean }) {
   return (
     <div className="grid gap-2" data-testid={`scenario-skill-${scenarioId}`}>
       <SkillSelector scenarioId={scenarioId} value={skill.selection} onChange={skill.choose} disabled={disabled} />
-      {skill.saveFailure !== null && (
-        <p role="alert" className="text-xs text-red-600" data-testid={`scenario-skill-failure-${scenarioId}`}>
-          {text('skill.defaultSaveFailed', '未能把该技能保存为下次的默认选择（{reason}）；本次仍会使用它。', { reason: skill.saveFailure })}
-        </p>
-      )}
+      <SkillSaveFailure scenarioId={scenarioId} skill={skill} />
       <SkillVariablesForm skill={skill.chosen?.skill} capability={skill.chosen?.capability} />
     </div>
   );

@@ -6,7 +6,7 @@ import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { cn } from '../../lib/cn';
 import { AiTaskProgress, useTicker } from './AiTaskProgress';
-import { cancelGenerationTask, clearFinishedTasks, dismissGenerationTask, useGenerationTasks, type GenerationTask } from './generationTasks';
+import { cancelGenerationTask, clearFinishedTasks, dismissGenerationTask, isSaving, useGenerationTasks, type GenerationTask } from './generationTasks';
 import { currentStepLabel, formatElapsed } from './progressView';
 
 type Summary = { key: 'running'; count: number } | { key: 'failed' | 'cancelled' | 'done' };
@@ -59,7 +59,7 @@ function TaskRow({ task, now }: { task: GenerationTask; now: number }) {
           </span>
         </span>
         {task.status === 'running' && (
-          <button type="button" className={button} title={t('aiTasks.panel.cancel')} aria-label={t('aiTasks.panel.cancel')} onClick={() => cancelGenerationTask(task.id)}>
+          <button type="button" className={button} title={t('aiTasks.panel.cancel')} aria-label={t('aiTasks.panel.cancel')} disabled={isSaving(task)} onClick={() => cancelGenerationTask(task.id)}>
             <X className="size-4" />
           </button>
         )}

@@ -132,6 +132,23 @@ describe('generation task run', () => {
     expect(bridge.calls.filter((call) => call.command === 'cancel_ai_stream')).toHaveLength(1);
   });
 
+  it('a cancel while the resume is being stored is refused: the task ends done with the stored resume to open', async () => {
+    const save = gate<unknown>();
+    bridge.handlers.import_document = () => save.promise;
+    const script = scriptedEngine();
+    const id = startGenerationTask(request(), script.engine);
+    await flush();
+    script.model.resolve(starterTemplate('Draft', 'en', 'modern'));
+    await flush();
+    expect(stepStates(id)?.at(-1)).toBe('save:running');
+    cancelGenerationTask(id);
+    expect(getGenerationTask(id)?.status).toBe('running');
+    save.resolve({ id: 'doc-7' });
+    await flush();
+    expect(getGenerationTask(id)).toMatchObject({ status: 'done', documentId: 'doc-7' });
+    expect(bridge.calls.some((call) => call.command === 'cancel_ai_stream')).toBe(false);
+  });
+
   it('a failing cancel_ai_stream leaves the task cancelled', async () => {
     bridge.handlers.cancel_ai_stream = () => {
       throw 'stream already finished';

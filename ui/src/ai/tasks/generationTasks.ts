@@ -114,7 +114,6 @@ async function runTask(id: string, request: GenerationTaskRequest, signal: Abort
     throwIfAborted();
     step('save');
     const stored = (await importDocument({ ...record })) as { id?: unknown } | null;
-    throwIfAborted();
     const documentId = typeof stored?.id === 'string' ? stored.id : '';
     updateRunning(id, (task) => ({
       ...withTracker(task, (tracker) => completeStep(tracker, 'save', undefined, Date.now())),
@@ -138,9 +137,15 @@ async function runTask(id: string, request: GenerationTaskRequest, signal: Abort
   }
 }
 
+// Once the resume is being stored the run can no longer be taken back: the save ends it, done
+// with the stored resume to open, or failed.
+export function isSaving(task: GenerationTask): boolean {
+  return task.status === 'running' && task.steps.some((step) => step.id === 'save' && step.status === 'running');
+}
+
 export function cancelGenerationTask(id: string): void {
   const task = getGenerationTask(id);
-  if (!task || task.status !== 'running') return;
+  if (!task || task.status !== 'running' || isSaving(task)) return;
   controllers.get(id)?.abort();
   const now = Date.now();
   updateRunning(id, (running) => ({

@@ -1,6 +1,7 @@
 // Promise-based confirmation: any view awaits `confirm(message, options)` and gets true only
 // when the user presses the action button.
 import { createContext, useCallback, useContext, useRef, useState, type ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
 import {
   AlertDialog,
   AlertDialogAction,
@@ -28,7 +29,10 @@ interface ConfirmRequest {
 
 const ConfirmContext = createContext<ConfirmFunction | null>(null);
 
+// Texts a caller leaves out come from the interface's language, so no question is asked in the
+// other language.
 export function ConfirmProvider({ children }: { children: ReactNode }) {
+  const { t } = useTranslation();
   const [request, setRequest] = useState<ConfirmRequest | null>(null);
   const resolver = useRef<((answer: boolean) => void) | null>(null);
   // A fresh dialog box per request: one asked while the last is still fading out must mount
@@ -62,13 +66,13 @@ export function ConfirmProvider({ children }: { children: ReactNode }) {
       <AlertDialog open={request !== null} onOpenChange={(open) => !open && answer(false)}>
         <AlertDialogContent key={requestNumber} size="default">
           <AlertDialogHeader>
-            <AlertDialogTitle>{options.title ?? '请确认'}</AlertDialogTitle>
+            <AlertDialogTitle>{options.title ?? t('confirmTitle')}</AlertDialogTitle>
             <AlertDialogDescription className="whitespace-pre-line">{request?.message ?? ''}</AlertDialogDescription>
           </AlertDialogHeader>
           <AlertDialogFooter>
-            <AlertDialogCancel onClick={() => answer(false)}>{options.cancelLabel ?? '取消'}</AlertDialogCancel>
+            <AlertDialogCancel onClick={() => answer(false)}>{options.cancelLabel ?? t('confirmCancel')}</AlertDialogCancel>
             <AlertDialogAction variant={options.destructive ? 'destructive' : 'default'} onClick={() => answer(true)}>
-              {options.okLabel ?? '确定'}
+              {options.okLabel ?? t('confirmOk')}
             </AlertDialogAction>
           </AlertDialogFooter>
         </AlertDialogContent>

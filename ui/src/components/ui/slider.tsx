@@ -2,7 +2,8 @@ import * as SliderPrimitive from '@radix-ui/react-slider';
 import type { ComponentProps } from 'react';
 import { cn } from '../../lib/cn';
 
-export function Slider({ className, ...props }: ComponentProps<typeof SliderPrimitive.Root>) {
+// The name a caller gives goes on the thumb, which is the control a screen reader meets.
+export function Slider({ className, 'aria-label': label, 'aria-labelledby': labelledBy, ...props }: ComponentProps<typeof SliderPrimitive.Root>) {
   return (
     <SliderPrimitive.Root
       data-slot="slider"
@@ -14,6 +15,8 @@ export function Slider({ className, ...props }: ComponentProps<typeof SliderPrim
       </SliderPrimitive.Track>
       <SliderPrimitive.Thumb
         data-slot="slider-thumb"
+        aria-label={label}
+        aria-labelledby={labelledBy}
         className="block size-4 shrink-0 rounded-full border border-primary bg-background shadow-sm outline-none transition-shadow focus-visible:ring-4 focus-visible:ring-ring/50 disabled:pointer-events-none"
       />
     </SliderPrimitive.Root>

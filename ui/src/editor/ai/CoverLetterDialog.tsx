@@ -6,6 +6,7 @@ import { AiTaskProgress } from '../../ai/tasks/AiTaskProgress';
 import { splitCoverLetter } from '../../desktop/aiAnswers';
 import { makeRequestId } from '../../desktop/aiStream';
 import { saveAiAnalysisRecord } from '../../desktop/client';
+import { useScreenSignal } from '../../desktop/screenSignal';
 import { useGenerationSteps } from '../../desktop/useGenerationSteps';
 import { downloadBlob } from '../../desktop/utilities';
 import { cn } from '../../lib/cn';
@@ -23,6 +24,7 @@ const COPIED_MS = 2000;
 export function CoverLetterDialog({ onClose }: { onClose(): void }) {
   const { t } = useTranslation();
   const tracker = useGenerationSteps();
+  const screenSignal = useScreenSignal();
   const skill = useScenarioSkill('cover-letter');
   const [inputs, setInputs] = useState<CoverLetterInputs>({ company: '', jobTitle: '', jobDescription: '' });
   const [status, setStatus] = useState<Status>('form');
@@ -51,6 +53,7 @@ export function CoverLetterDialog({ onClose }: { onClose(): void }) {
         prompt: coverLetterPrompt(inputs, resumeContextJson(coverLetterContext(resume))),
       }),
       t('editorAi.common.failed'),
+      screenSignal(),
     );
     if (answer === null) {
       setStatus('error');

@@ -4,6 +4,7 @@ import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { AiTaskProgress } from '../../ai/tasks/AiTaskProgress';
 import { saveAiAnalysisRecord } from '../../desktop/client';
+import { useScreenSignal } from '../../desktop/screenSignal';
 import { useGenerationSteps } from '../../desktop/useGenerationSteps';
 import { resumeContextJson } from '../../profile/profileSections';
 import { useCurrentResumeStore } from '../currentResumeStore';
@@ -20,6 +21,7 @@ type Status = 'idle' | 'checking' | 'completed' | 'error';
 export function GrammarCheckDialog({ resumeId, onClose }: { resumeId: string; onClose(): void }) {
   const { t } = useTranslation();
   const tracker = useGenerationSteps();
+  const screenSignal = useScreenSignal();
   const skill = useScenarioSkill('grammar-check');
   const [scope, setScope] = useState<GrammarScope>('all');
   const [status, setStatus] = useState<Status>('idle');
@@ -47,6 +49,7 @@ export function GrammarCheckDialog({ resumeId, onClose }: { resumeId: string; on
         return { scenario: 'grammar-check', requestId: `grammar-check-${currentResume.id}-${Date.now()}`, systemPrompt, prompt };
       },
       t('editorAi.common.failed'),
+      screenSignal(),
     );
     if (answer === null) {
       setStatus('error');

@@ -4,6 +4,7 @@ import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { AiTaskProgress } from '../../ai/tasks/AiTaskProgress';
 import { saveAiAnalysisRecord } from '../../desktop/client';
+import { useScreenSignal } from '../../desktop/screenSignal';
 import { useGenerationSteps } from '../../desktop/useGenerationSteps';
 import { cn } from '../../lib/cn';
 import { fitTailoredResume } from '../../print/fitting/fitDocuments';
@@ -51,6 +52,7 @@ function Keywords({ label, words, testId }: { label: string; words: string[]; te
 export function JdAnalysisDialog({ resumeId, onClose }: { resumeId: string; onClose(): void }) {
   const { t, i18n } = useTranslation();
   const tracker = useGenerationSteps();
+  const screenSignal = useScreenSignal();
   const skill = useScenarioSkill('jd-analysis');
   const [jobDescription, setJobDescription] = useState('');
   const [status, setStatus] = useState<Status>('idle');
@@ -84,6 +86,7 @@ export function JdAnalysisDialog({ resumeId, onClose }: { resumeId: string; onCl
         return { scenario: 'jd-analysis', requestId: `jd-analysis-${resume.id}-${Date.now()}`, systemPrompt, prompt };
       },
       t('editorAi.common.failed'),
+      screenSignal(),
     );
     if (answer === null) {
       setStatus('error');

@@ -7,6 +7,7 @@ import { AiTaskProgress } from '../../ai/tasks/AiTaskProgress';
 import { parseAiResponseJson } from '../../desktop/aiAnswers';
 import { makeRequestId, OUTPUT_LANGUAGES } from '../../desktop/aiStream';
 import { duplicateDocument, saveDocument } from '../../desktop/client';
+import { useScreenSignal } from '../../desktop/screenSignal';
 import { useGenerationSteps } from '../../desktop/useGenerationSteps';
 import { toResume, type DocumentRecord, type Resume } from '../../records/document';
 import { useCurrentResumeStore } from '../currentResumeStore';
@@ -41,6 +42,7 @@ export function TranslateDialog({ resumeId, onClose }: { resumeId: string; onClo
   const { t } = useTranslation();
   const navigate = useNavigate();
   const tracker = useGenerationSteps();
+  const screenSignal = useScreenSignal();
   const skill = useScenarioSkill('translate');
   const initial = defaultLanguages(useCurrentResumeStore.getState().currentResume?.language ?? '');
   const [source, setSource] = useState(initial.source);
@@ -67,11 +69,12 @@ export function TranslateDialog({ resumeId, onClose }: { resumeId: string; onClo
     let failures = 0;
     tracker.setProgress(0, ordered.length);
     for (const [position, section] of ordered.entries()) {
+      if (screenSignal().aborted) return;
       const stepId = `translate-section-${section.id}`;
       setCurrent(section.title);
       tracker.startStep(stepId, section.title);
       try {
-        const answer = await streamDialogPrompt({ scenario: 'translate', requestId: makeRequestId('translate'), systemPrompt, prompt: translationPrompt(section) }, tracker.handleStreamEvent);
+        const answer = await streamDialogPrompt({ scenario: 'translate', requestId: makeRequestId('translate'), systemPrompt, prompt: translationPrompt(section) }, tracker.handleStreamEvent, screenSignal());
         done.push(readTranslation(section, parseAiResponseJson(answer)));
         tracker.completeStep(stepId);
       } catch (error) {

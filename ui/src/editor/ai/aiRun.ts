@@ -1,6 +1,6 @@
 // One streamed prompt of an editor dialog, always through the platform relay, and the text a
-// failed run shows.
-import { getRelayAiSettings, runAiPromptStream, type AiStreamEvent } from '../../desktop/aiStream';
+// failed run shows. The dialog's screen signal stops the stream on the host when it goes.
+import { getRelayAiSettings, runStoppablePromptStream, type AiStreamEvent } from '../../desktop/aiStream';
 import { errorText } from '../../lib/errorText';
 
 export interface DialogPrompt {
@@ -10,11 +10,11 @@ export interface DialogPrompt {
   prompt: string;
 }
 
-export async function streamDialogPrompt({ scenario, requestId, systemPrompt, prompt }: DialogPrompt, onEvent: (event: AiStreamEvent) => void): Promise<string> {
+export async function streamDialogPrompt({ scenario, requestId, systemPrompt, prompt }: DialogPrompt, onEvent: (event: AiStreamEvent) => void, signal: AbortSignal): Promise<string> {
   const runtime = await getRelayAiSettings();
-  return runAiPromptStream(
+  return runStoppablePromptStream(
     { provider: runtime.provider, model: runtime.model, scenario, requestId, ...(systemPrompt !== null ? { systemPrompt } : {}), prompt },
-    { onEvent },
+    { onEvent, signal },
   );
 }
 
@@ -36,6 +36,7 @@ export async function runPreparedPrompt(
   steps: { prepare: string; modelId: string; model: string },
   build: () => DialogPrompt,
   fallbackError: string,
+  signal: AbortSignal,
 ): Promise<string | null> {
   let step = 'prepare';
   try {
@@ -43,7 +44,7 @@ export async function runPreparedPrompt(
     const prompt = build();
     step = steps.modelId;
     tracker.startStep(steps.modelId, steps.model);
-    const answer = await streamDialogPrompt(prompt, tracker.handleStreamEvent);
+    const answer = await streamDialogPrompt(prompt, tracker.handleStreamEvent, signal);
     tracker.completeStep(steps.modelId);
     return answer;
   } catch (error) {

@@ -6,10 +6,9 @@ import { useEffect, useLayoutEffect, useRef, useState, type PointerEvent as Reac
 import { useTranslation } from 'react-i18next';
 import { isNearBottom } from '../../desktop/aiAnswers';
 import { cn } from '../../lib/cn';
-import { SkillRegistry } from '../../skills/SkillRegistry';
+import { SkillSaveFailure, useScenarioSkill, type ScenarioSkill } from '../../skills/scenarioSkill';
 import { SkillSelector } from '../../skills/SkillSelector';
 import { SkillVariablesForm } from '../../skills/SkillVariablesForm';
-import { useSkillsStore } from '../../skills/skillsStore';
 import { useEditorUiStore } from '../editorUiStore';
 import { messageReasoning } from './chatAnswer';
 import { formatSessionTime, type ChatSession } from './chatSessions';
@@ -123,29 +122,26 @@ interface Draft {
   setThinkingEnabled(enabled: boolean): void;
 }
 
-function Composer({ chat, available, draft }: { chat: AiChat; available: boolean; draft: Draft }) {
+function Composer({ chat, available, draft, skill }: { chat: AiChat; available: boolean; draft: Draft; skill: ScenarioSkill }) {
   const { t } = useTranslation();
   const preset = useEditorUiStore((state) => state.aiChatInitialPrompt);
   const { text, setText, thinkingEnabled, setThinkingEnabled } = draft;
-  const selection = useSkillsStore((state) => state.defaultSelections[CHAT_SCENARIO] ?? null);
-  const skills = useSkillsStore((state) => state.skills);
   useEffect(() => {
     if (preset === null) return;
     setText(preset);
     useEditorUiStore.getState().clearAiChatPrompt();
   }, [preset, setText]);
-  const colon = selection ? selection.indexOf(':') : -1;
-  const chosen = selection && colon > 0 ? new SkillRegistry(skills).getCapability(selection.slice(0, colon), selection.slice(colon + 1)) : null;
   const busy = chat.pending !== null;
   const submit = () => {
     if (!available || busy || text.trim() === '') return;
-    void chat.send(text, { thinkingEnabled, onAccepted: () => setText('') });
+    void chat.send(text, { thinkingEnabled, skillPrompt: skill.systemPrompt(), onAccepted: () => setText('') });
   };
   return (
     <div className="border-t border-vq-line p-2">
-      {chosen && <SkillVariablesForm skill={chosen.skill} capability={chosen.capability} />}
+      {skill.chosen && <SkillVariablesForm skill={skill.chosen.skill} capability={skill.chosen.capability} />}
+      <SkillSaveFailure scenarioId={CHAT_SCENARIO} skill={skill} />
       <div className="mb-1.5 flex items-center gap-2">
-        <SkillSelector scenarioId={CHAT_SCENARIO} value={selection} onChange={(next) => void useSkillsStore.getState().setDefaultSelection(CHAT_SCENARIO, next)} disabled={!available} />
+        <SkillSelector scenarioId={CHAT_SCENARIO} value={skill.selection} onChange={skill.choose} disabled={!available} />
         <label className="ml-auto inline-flex items-center gap-1 text-[11px] text-zinc-600 dark:text-zinc-300">
           <input type="checkbox" checked={thinkingEnabled} onChange={(event) => setThinkingEnabled(event.target.checked)} disabled={!available} />
           {t('aiChat.thinkingToggle')}
@@ -186,11 +182,8 @@ function Composer({ chat, available, draft }: { chat: AiChat; available: boolean
 function ChatPanel({ chat, draft, onClose }: { chat: AiChat; draft: Draft; onClose: () => void }) {
   const { t } = useTranslation();
   const available = useChatAvailability(true);
-  useEffect(() => {
-    const skills = useSkillsStore.getState();
-    void skills.loadSkills();
-    void skills.loadSettings();
-  }, []);
+  // The pick of this panel: when it cannot be stored as the default it still holds here.
+  const skill = useScenarioSkill(CHAT_SCENARIO);
   return (
     <section
       role="dialog"
@@ -216,7 +209,7 @@ function ChatPanel({ chat, draft, onClose }: { chat: AiChat; draft: Draft; onClo
         </div>
       )}
       <Conversation chat={chat} />
-      <Composer chat={chat} available={available} draft={draft} />
+      <Composer chat={chat} available={available} draft={draft} skill={skill} />
     </section>
   );
 }

@@ -1,14 +1,13 @@
 // The chat of one resume: its sessions (stored after every change), the reply in progress and
 // the last failure. One reply at a time; switching sessions stops showing a pending reply, but
-// the reply still runs to its end so that an edit it stores reaches the editor.
+// the reply still runs to its end so that an edit it stores reaches the editor. Leaving the
+// editor stops the reply on the host: nobody is left to see it.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { getDocumentOrFail } from '../../desktop/client';
-import { RELAY_MODEL_ID, runAiPromptStream } from '../../desktop/aiStream';
+import { RELAY_MODEL_ID, runStoppablePromptStream } from '../../desktop/aiStream';
 import { errorText } from '../../lib/errorText';
 import { toResume, type DocumentRecord } from '../../records/document';
-import { resolveSkillSelection, SkillRegistry } from '../../skills/SkillRegistry';
-import { useSkillsStore } from '../../skills/skillsStore';
 import { useCurrentResumeStore } from '../currentResumeStore';
 import { chatErrorText } from './chatErrors';
 import { buildChatPrompt, buildHistory, builtInSystemPrompt } from './chatRequest';
@@ -30,20 +29,14 @@ export async function reloadEditorResume(documentId: string): Promise<void> {
   }
 }
 
-function chatSystemPrompt(): string {
-  const { skills, defaultSelections, variableValues } = useSkillsStore.getState();
-  const found = resolveSkillSelection(skills, defaultSelections[CHAT_SCENARIO]);
-  if (found) return new SkillRegistry(skills).buildSystemPrompt(CHAT_SCENARIO, found.capability, found.skill, { variables: variableValues[found.skill.id] ?? {} });
-  return builtInSystemPrompt(useCurrentResumeStore.getState().sections);
-}
-
 export interface AiChat {
   sessions: ChatSession[];
   activeSession: ChatSession | null;
   pending: (PendingReply & { startedAt: number }) | null;
   error: string;
-  // Resolves when the reply has ended; `onAccepted` runs once the message is in the session.
-  send(text: string, options: { thinkingEnabled: boolean; onAccepted?: () => void }): Promise<void>;
+  // Resolves when the reply has ended; `onAccepted` runs once the message is in the session. The
+  // panel's skill prompt, when it has one, takes the place of the chat's own system prompt.
+  send(text: string, options: { thinkingEnabled: boolean; skillPrompt: string | null; onAccepted?: () => void }): Promise<void>;
   selectSession(id: string): void;
   startNewSession(): void;
   deleteSession(id: string): void;
@@ -82,7 +75,7 @@ export function useAiChat(resumeId: string): AiChat {
     setPending(null);
   };
 
-  const send: AiChat['send'] = async (text, { thinkingEnabled, onAccepted }) => {
+  const send: AiChat['send'] = async (text, { thinkingEnabled, skillPrompt, onAccepted }) => {
     const message = text.trim();
     if (message === '' || currentTurn.current !== null) return;
     const requestId = makeLocalId('desktop-chat');
@@ -126,7 +119,7 @@ export function useAiChat(resumeId: string): AiChat {
       documentId: resumeId,
       scenario: CHAT_SCENARIO,
       requestId,
-      systemPrompt: chatSystemPrompt(),
+      systemPrompt: skillPrompt ?? builtInSystemPrompt(sections),
       prompt: buildChatPrompt(message, currentResume, sections),
       conversation: buildHistory(earlier),
       thinkingEnabled,
@@ -134,7 +127,7 @@ export function useAiChat(resumeId: string): AiChat {
     const outcome = await runChatTurn(
       input,
       {
-        startStream: runAiPromptStream,
+        startStream: runStoppablePromptStream,
         reloadResume: () => reloadEditorResume(resumeId),
         onPending: (reply) => {
           if (currentTurn.current === requestId) setPending((shown) => (shown ? { ...reply, startedAt: shown.startedAt } : shown));

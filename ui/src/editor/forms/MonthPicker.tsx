@@ -2,7 +2,7 @@
 // stored until a month is chosen or the value is cleared. An end date may offer "Present": the
 // open end of what is still going on.
 import { CalendarDays, ChevronLeft, ChevronRight } from 'lucide-react';
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
 import { cn } from '../../lib/cn';
 import { FieldLabel, iconButtonClass, inputClass } from './fields';
@@ -22,6 +22,43 @@ export function isPresentMark(value: unknown): boolean {
   return typeof value === 'string' && ['至今', 'present'].includes(value.trim().toLowerCase());
 }
 
+const EDGE = 8;
+const GAP = 4;
+
+// Where the open picker stands in the window: below its button when it fits there, else above,
+// and moved left as far as the window's right edge needs; never beyond a window edge.
+export function pickerPlace(button: DOMRect, picker: { width: number; height: number }, window: { width: number; height: number }): { top: number; left: number } {
+  const below = button.bottom + GAP;
+  const above = button.top - GAP - picker.height;
+  const top = below + picker.height <= window.height - EDGE || above < EDGE ? below : above;
+  const clamp = (value: number, high: number) => Math.max(EDGE, Math.min(value, high));
+  return { top: clamp(top, window.height - EDGE - picker.height), left: clamp(button.left, window.width - EDGE - picker.width) };
+}
+
+// The picker is fixed to the window, so no scrolling column clips it; it follows its button
+// while the page scrolls or the window changes size.
+function usePickerPlace(open: boolean, button: RefObject<HTMLButtonElement | null>, picker: RefObject<HTMLDivElement | null>): CSSProperties {
+  const [place, setPlace] = useState<{ top: number; left: number } | null>(null);
+  useLayoutEffect(() => {
+    if (!open) {
+      setPlace(null);
+      return;
+    }
+    const measure = () => {
+      if (!button.current || !picker.current) return;
+      setPlace(pickerPlace(button.current.getBoundingClientRect(), picker.current.getBoundingClientRect(), { width: window.innerWidth, height: window.innerHeight }));
+    };
+    measure();
+    window.addEventListener('scroll', measure, true);
+    window.addEventListener('resize', measure);
+    return () => {
+      window.removeEventListener('scroll', measure, true);
+      window.removeEventListener('resize', measure);
+    };
+  }, [open, button, picker]);
+  return place ? { position: 'fixed', top: place.top, left: place.left } : { position: 'fixed', top: 0, left: 0, visibility: 'hidden' };
+}
+
 export interface PresentChoice {
   chosen: boolean;
   choose(): void;
@@ -34,6 +71,9 @@ export function MonthPicker({ label, value, onChange, present }: { label: string
   const [open, setOpen] = useState(false);
   const [year, setYear] = useState(() => Number(shown?.year ?? new Date().getFullYear()));
   const box = useRef<HTMLDivElement>(null);
+  const button = useRef<HTMLButtonElement>(null);
+  const picker = useRef<HTMLDivElement>(null);
+  const place = usePickerPlace(open, button, picker);
 
   useEffect(() => {
     if (!open) return;
@@ -56,14 +96,14 @@ export function MonthPicker({ label, value, onChange, present }: { label: string
   return (
     <div className="relative" ref={box} data-testid="month-picker">
       <FieldLabel>{label}</FieldLabel>
-      <button type="button" className={cn(inputClass, 'flex items-center gap-2 text-left')} aria-label={label} aria-expanded={open} onClick={toggle}>
+      <button ref={button} type="button" className={cn(inputClass, 'flex items-center gap-2 text-left')} aria-label={label} aria-expanded={open} onClick={toggle}>
         <CalendarDays className="size-4 text-zinc-400" />
         <span className={shown || present?.chosen ? '' : 'text-zinc-400'}>
           {present?.chosen ? t('editor.fields.present') : shown ? t('editor.fields.dateDisplay', { year: shown.year, month: t(`editor.fields.months.${shown.month}`) }) : label}
         </span>
       </button>
       {open && (
-        <div role="dialog" aria-label={label} className="absolute z-30 mt-1 w-64 rounded-lg border border-vq-line bg-white p-3 shadow-lg dark:bg-zinc-900">
+        <div ref={picker} role="dialog" aria-label={label} style={place} className="z-30 w-64 rounded-lg border border-vq-line bg-white p-3 shadow-lg dark:bg-zinc-900">
           <div className="mb-2 flex items-center justify-between">
             <button type="button" className={iconButtonClass} aria-label={t('editor.fields.previousYear')} onClick={() => setYear(year - 1)}>
               <ChevronLeft className="size-4" />

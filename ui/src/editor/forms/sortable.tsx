@@ -74,12 +74,14 @@ export interface SortableHandleProps {
   listeners: DraggableSyntheticListeners;
 }
 
-export function SortableRow({ id, children }: { id: string; children(handle: SortableHandleProps, dragging: boolean): ReactNode }) {
+// A row of a list is its item itself (`as="li"`), so the list holds only items.
+export function SortableRow({ id, as = 'div', children }: { id: string; as?: 'div' | 'li'; children(handle: SortableHandleProps, dragging: boolean): ReactNode }) {
   const { attributes, listeners, setNodeRef, transform, transition, isDragging } = useSortable({ id });
+  const Row = as;
   return (
-    <div ref={setNodeRef} style={{ transform: CSS.Transform.toString(transform), transition, opacity: isDragging ? 0.6 : 1 }}>
+    <Row ref={setNodeRef} style={{ transform: CSS.Transform.toString(transform), transition, opacity: isDragging ? 0.6 : 1 }}>
       {children({ attributes, listeners }, isDragging)}
-    </div>
+    </Row>
   );
 }
 

@@ -12,7 +12,7 @@ import { TemplateThumbnail } from '../gallery/TemplateThumbnail';
 import { createResumeWithProfile } from './createResume';
 import { DocumentMenu } from './DocumentMenu';
 import { StackedPages } from './StackedPages';
-import { CARDS_ON_SHOW, dataSizeLabel, motivationIndex, placeholderTiles, relativeTimeLabel, targetLabel, type PlaceholderTile } from './dashboardLabels';
+import { CARDS_ON_SHOW, dataSizeLabel, greetingHeading, motivationIndex, placeholderTiles, relativeTimeLabel, targetLabel, type PlaceholderTile } from './dashboardLabels';
 import { useDashboard, type DashboardFailure } from './useDashboard';
 
 // The dialogs behind the quick-start tiles load on their first opening: the start page draws none of them.
@@ -132,7 +132,7 @@ export function DashboardPage() {
       <header className="flex items-end gap-4">
         <div className="min-w-0 flex-1">
           <h1 className="text-2xl font-bold" data-testid="dashboard-heading">
-            {dashboard.greetingName ? `${t('dashboardHeroGreeting')}${dashboard.greetingName}` : t('dashboardHeroTitle')}
+            {greetingHeading(dashboard.greetingName, t)}
           </h1>
           <p className="mt-1 truncate text-sm text-zinc-500">{t(`dashboardMotivation${motivationIndex() + 1}`)}</p>
         </div>
@@ -214,29 +214,23 @@ export function DashboardPage() {
           </div>
           <div className="grid grid-cols-2 gap-4 lg:grid-cols-3 xl:grid-cols-4">
             {onShow.map((resume) => (
+              // The title's button opens the resume; it stretches over the whole card, so a
+              // click anywhere opens it, and the menu sits above it as a control of its own.
               <div
                 key={resume.id}
-                role="button"
-                tabIndex={0}
                 data-testid="resume-card"
-                onClick={() => open(resume)}
-                onKeyDown={(event) => {
-                  if (event.key === 'Enter' || event.key === ' ') {
-                    event.preventDefault();
-                    open(resume);
-                  }
-                }}
-                className="group flex cursor-pointer flex-col overflow-hidden rounded-xl border border-vq-line bg-vq-surface outline-none hover:border-vq-primary-border focus-visible:ring-2 focus-visible:ring-vq-primary"
+                className="group relative flex flex-col overflow-hidden rounded-xl border border-vq-line bg-vq-surface hover:border-vq-primary-border has-[:focus-visible]:ring-2 has-[:focus-visible]:ring-vq-primary"
               >
                 <div className="relative flex h-[212px] items-start justify-center overflow-hidden bg-zinc-50 px-4 pt-4 dark:bg-zinc-900">
                   <div className="w-full max-w-[224px] transition-transform group-hover:-translate-y-1">
                     <ResumePage template={resume.template} record={details.get(resume.id)} />
                   </div>
-                  {menuFor(resume, 'absolute right-2 top-2 opacity-0 focus-within:opacity-100 group-hover:opacity-100 group-focus-visible:opacity-100 data-[open=true]:opacity-100')}
                 </div>
                 <div className="flex flex-col gap-1.5 p-3">
                   <h3 className="truncate text-sm font-semibold" title={resume.title}>
-                    {resume.title}
+                    <button type="button" className="cursor-pointer outline-none after:absolute after:inset-0" onClick={() => open(resume)}>
+                      {resume.title}
+                    </button>
                   </h3>
                   <div className="flex min-w-0">{target(resume)}</div>
                   <p className="text-xs text-zinc-500">
@@ -244,6 +238,7 @@ export function DashboardPage() {
                     {sizeOf(resume) && ` · ${sizeOf(resume)}`}
                   </p>
                 </div>
+                {menuFor(resume, 'absolute right-2 top-2 z-10 opacity-0 focus-within:opacity-100 group-hover:opacity-100 data-[open=true]:opacity-100')}
               </div>
             ))}
             {placeholderTiles(onShow.length).map(placeholder)}

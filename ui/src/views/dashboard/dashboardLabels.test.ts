@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { createTextInstance } from '../../i18n/textInstance';
 import { interfaceResources } from '../../i18n/texts';
-import { dataSizeLabel, greetingNameOf, motivationIndex, placeholderTiles, relativeTimeLabel, targetLabel } from './dashboardLabels';
+import { dataSizeLabel, greetingHeading, greetingNameOf, motivationIndex, placeholderTiles, relativeTimeLabel, targetLabel } from './dashboardLabels';
 
 const texts = createTextInstance(interfaceResources);
 
@@ -33,6 +33,17 @@ describe('relative time', () => {
     [6.9 * 86_400_000, '6 天前'],
   ])('%d ms ago reads %s', (ms, label) => {
     expect(relativeTimeLabel(ago(ms), texts.t, now)).toBe(label);
+  });
+
+  it.each([
+    [30_000, '1 minute ago'],
+    [5 * 60_000, '5 minutes ago'],
+    [90 * 60_000, '1 hour ago'],
+    [3 * 3_600_000, '3 hours ago'],
+    [1.5 * 86_400_000, '1 day ago'],
+    [2 * 86_400_000, '2 days ago'],
+  ])('in English %d ms ago reads %s', (ms, label) => {
+    expect(relativeTimeLabel(ago(ms), texts.getFixedT('en'), now)).toBe(label);
   });
 
   it('shows the date after a week, and nothing without a time', () => {
@@ -80,5 +91,15 @@ describe('cards and labels', () => {
       ),
     ).toBe('李雷');
     expect(greetingNameOf(null)).toBe('');
+  });
+});
+
+describe('greeting heading', () => {
+  it.each([
+    ['zh', 'Lin Wei', '欢迎回来，Lin Wei'],
+    ['en', 'Lin Wei', 'Welcome back, Lin Wei'],
+    ['en', '', 'Welcome back'],
+  ])('in %s with the name "%s" reads %s', (language, name, heading) => {
+    expect(greetingHeading(name, texts.getFixedT(language))).toBe(heading);
   });
 });

@@ -27,6 +27,11 @@ export function relativeTimeLabel(updatedAt: string | undefined, t: TFunction, n
   return new Date(time).toLocaleDateString();
 }
 
+// The heading names the user when a name is known; the greeting text carries its own spacing.
+export function greetingHeading(name: string, t: TFunction): string {
+  return name ? `${t('dashboardHeroGreeting')}${name}` : t('dashboardHeroTitle');
+}
+
 export function targetLabel(resume: Pick<Resume, 'targetCompany' | 'targetJobTitle'>): string {
   return [resume.targetCompany, resume.targetJobTitle].filter((part) => typeof part === 'string' && part.trim() !== '').join(' · ');
 }

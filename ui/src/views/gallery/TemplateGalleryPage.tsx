@@ -12,6 +12,7 @@ import { TemplatePreview } from '../../templates/TemplatePreview';
 import { LazyTemplatePreview } from './LazyTemplatePreview';
 import { buildSampleResume } from './sampleResume';
 import { templateCategories, templateDisplayName } from './templateCategories';
+import { ModalSurface } from '../../components/ModalSurface';
 
 const TOUR_TARGET = templateCategories[0].templates[0];
 const CARD_SCALE = 0.28;
@@ -57,21 +58,25 @@ function PreviewDialog({ id, onClose }: { id: string; onClose(): void }) {
   const { t } = useTranslation();
   const [sample] = useState(() => buildSampleResume(id));
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/50" onClick={onClose} data-testid="template-preview-overlay">
-      <div role="dialog" aria-label={templateDisplayName(id, t)} className="flex h-[90vh] w-[90vw] max-w-[900px] flex-col overflow-hidden rounded-xl bg-vq-surface shadow-xl" onClick={(event) => event.stopPropagation()}>
-        <div className="flex items-center justify-between border-b border-vq-line px-4 py-3">
-          <h2 className="text-base font-semibold">{templateDisplayName(id, t)}</h2>
-          <button type="button" aria-label={t('close')} onClick={onClose} className="rounded-md p-1 hover:bg-zinc-100 dark:hover:bg-zinc-800">
-            <X className="size-4" />
-          </button>
-        </div>
-        <div className="flex-1 overflow-auto bg-zinc-100 dark:bg-zinc-900">
-          <div className="mx-auto max-w-[794px] p-6">
-            <TemplatePreview resume={sample} />
-          </div>
+    <ModalSurface
+      onClose={onClose}
+      backdropClassName="fixed inset-0 z-50 flex items-center justify-center bg-black/50"
+      backdropTestId="template-preview-overlay"
+      className="flex h-[90vh] w-[90vw] max-w-[900px] flex-col overflow-hidden rounded-xl bg-vq-surface shadow-xl"
+      label={templateDisplayName(id, t)}
+    >
+      <div className="flex items-center justify-between border-b border-vq-line px-4 py-3">
+        <h2 className="text-base font-semibold">{templateDisplayName(id, t)}</h2>
+        <button type="button" aria-label={t('close')} onClick={onClose} className="rounded-md p-1 hover:bg-zinc-100 dark:hover:bg-zinc-800">
+          <X className="size-4" />
+        </button>
+      </div>
+      <div className="flex-1 overflow-auto bg-zinc-100 dark:bg-zinc-900">
+        <div className="mx-auto max-w-[794px] p-6">
+          <TemplatePreview resume={sample} />
         </div>
       </div>
-    </div>
+    </ModalSurface>
   );
 }
 

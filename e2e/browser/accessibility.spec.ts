@@ -1,0 +1,84 @@
+// The main screens under the accessibility engine, in both languages and both themes: no
+// critical or serious violation. A failure lists each rule with the elements it found.
+import { resolve } from 'node:path';
+import { expect, test, type Page } from '@playwright/test';
+import { desktopBootstrap, installBridgeDouble, settingsDocument } from './bridgeDouble';
+import { posting } from './jobFixtures';
+import { documentRecord, documentSummary } from './resumeFixtures';
+
+// The tests run from ui/, whose packages hold the engine.
+const axePath = resolve('node_modules/axe-core/axe.min.js');
+
+const summary = documentSummary('doc-1', 'Backend resume', Date.now() - 120_000);
+const record = documentRecord(summary, [
+  { id: 's-info', sectionType: 'personal_info', title: 'Personal', content: { fullName: 'Lin Wei', email: 'lin@example.com' } },
+  { id: 's-sum', sectionType: 'summary', title: 'Summary', content: { text: 'Five years of backend work.' } },
+  { id: 's-work', sectionType: 'work_experience', title: 'Work', content: { items: [{ id: 'w1', company: 'Acme', position: 'Engineer', startDate: '2021-07', endDate: '2023-05', description: 'Payments' }] } },
+]);
+
+// The engine is a script of the test's, which the page's own policy would refuse.
+test.use({ bypassCSP: true });
+
+const screens: { path: string; ready: string }[] = [
+  { path: '/dashboard', ready: 'resume-card' },
+  { path: '/editor/doc-1', ready: 'editor-page' },
+  { path: '/templates', ready: 'template-gallery' },
+  { path: '/settings', ready: '' },
+  { path: '/profile', ready: '' },
+  { path: '/jobs?tab=library', ready: 'jobs-library-row' },
+  { path: '/skills', ready: '' },
+];
+
+async function open(page: Page, locale: string, theme: string) {
+  await installBridgeDouble(page, {
+    answers: {
+      get_bootstrap_context: { resolve: desktopBootstrap },
+      list_documents: { resolve: [summary] },
+      get_document: { resolve: record },
+      save_document: { resolve: null },
+      get_career_profile: { resolve: { version: 1, basics: {}, modules: [], updatedAtEpochMs: 0 } },
+      jobs_list_library: { resolve: { items: [posting(1)], total: 1 } },
+      jobs_get_job: { resolve: posting(1) },
+      list_skills: { resolve: [] },
+      get_skill_settings: { resolve: { defaultSelections: {}, variableValues: {}, updatedAtEpochMs: 0 } },
+    },
+    settings: settingsDocument({ locale, theme }),
+  });
+  await page.setViewportSize({ width: 1400, height: 900 });
+}
+
+interface Finding {
+  rule: string;
+  impact: string;
+  help: string;
+  targets: string[];
+}
+
+async function seriousFindings(page: Page): Promise<Finding[]> {
+  await page.addScriptTag({ path: axePath });
+  return page.evaluate(async () => {
+    const axe = (window as unknown as { axe: { run(context: Document, options: object): Promise<{ violations: { id: string; impact: string; help: string; nodes: { target: string[]; any: { data?: { fgColor?: string; bgColor?: string; contrastRatio?: number } }[] }[] }[] }> } }).axe;
+    const result = await axe.run(document, { resultTypes: ['violations'] });
+    return result.violations
+      .filter((violation) => violation.impact === 'critical' || violation.impact === 'serious')
+      .map((violation) => ({ rule: violation.id, impact: violation.impact, help: violation.help, targets: violation.nodes.map((node) => node.target.join(' ') + (node.any[0]?.data?.fgColor ? ` ${node.any[0].data.fgColor} on ${node.any[0].data.bgColor} ${node.any[0].data.contrastRatio}` : '')) }));
+  });
+}
+
+for (const locale of ['zh', 'en']) {
+  for (const theme of ['light', 'dark']) {
+    test(`the main screens pass the accessibility engine in ${locale}, ${theme}`, async ({ page }) => {
+      await open(page, locale, theme);
+      const found: string[] = [];
+      for (const screen of screens) {
+        await page.goto(screen.path);
+        await expect(page.locator('html')).toHaveAttribute('lang', locale);
+        if (screen.ready) await expect(page.getByTestId(screen.ready).first()).toBeVisible();
+        await page.waitForLoadState('networkidle');
+        const findings = await seriousFindings(page);
+        for (const finding of findings) found.push(...finding.targets.map((target) => `${screen.path} ${finding.rule} (${finding.impact}): ${target}`));
+      }
+      expect(found).toEqual([]);
+    });
+  }
+}

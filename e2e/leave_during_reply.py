@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Leaving the editor of the real program while a chat reply still streams: the platform keeps
+the answer open for a minute, the user goes back to the dashboard a moment after the first piece
+shows, and the host must close the platform connection long before the answer would end.
+
+Run inside `dbus-run-session --` (e2e/run-desktop-smoke does that).
+"""
+import subprocess
+import threading
+import time
+
+from desktop_harness import Desktop, report, request, wait_until
+from desktop_smoke import PlatformServer, qv_invoke
+
+STREAM_SECONDS = 60
+
+
+class WatchedPlatform(PlatformServer):
+    """A loopback platform whose chat answer sends one piece, then only keep-alive comments for
+    STREAM_SECONDS, and tells when the other side closed the connection."""
+
+    def __init__(self):
+        self.chat_started = threading.Event()
+        self.chat_closed = threading.Event()
+        super().__init__(
+            replies={
+                "/v1/device/register": {"deviceId": "dev-leave-0001", "userId": "usr-leave", "freeGranted": True},
+                "/v1/device/me": {"deviceId": "dev-leave-0001", "userId": "usr-leave", "creditsMilli": 5000},
+                "/v1/device/heartbeat": {"onlineCount": 1, "creditsMilli": 5000, "planId": None},
+                "/v1/account/me": {"userId": "usr-leave", "creditsMilli": 5000, "deviceStatus": 1},
+                "/v1/ticket": {"ticket": "tkt-1", "expiresIn": 600},
+            },
+            chat=self.answer_slowly,
+        )
+
+    def answer_slowly(self, handler):
+        handler.send_response(200)
+        handler.send_header("Content-Type", "text/event-stream")
+        handler.send_header("Connection", "close")
+        handler.end_headers()
+        try:
+            handler.wfile.write(b'data: {"delta":"slow"}\n\n')
+            handler.wfile.flush()
+            self.chat_started.set()
+            for _ in range(STREAM_SECONDS):
+                time.sleep(1)
+                handler.wfile.write(b": still here\n\n")
+                handler.wfile.flush()
+        except (BrokenPipeError, ConnectionResetError):
+            self.chat_closed.set()
+        handler.close_connection = True
+
+
+def main():
+    checks = []
+    with Desktop() as desktop:
+        qv_invoke(desktop.env, "create_document", {"input": {"title": "Leave during reply"}})
+        subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input="\n",
+                       env=desktop.env, capture_output=True, text=True, check=False)
+        platform = WatchedPlatform()
+        qv_invoke(desktop.env, "platform_settings_update",
+                  {"input": {"baseUrl": f"http://127.0.0.1:{platform.server_address[1]}"}})
+        session = desktop.webdriver_session()
+
+        def find(selector):
+            found = request("POST", f"{session}/element", {"using": "css selector", "value": selector})
+            return list(found.values())[0]
+
+        def click(selector):
+            request("POST", f"{session}/element/{find(selector)}/click", {})
+
+        wait_until(lambda: click("[data-testid=resume-card]") or True, "the resume card on the dashboard")
+        wait_until(lambda: click("[data-testid=ai-chat-button]") or True, "the chat button in the editor")
+        box = wait_until(lambda: find("[data-testid=chat-input]"), "the chat input")
+        wait_until(lambda: request("GET", f"{session}/element/{box}/enabled"), "an enabled chat input", 20)
+        request("POST", f"{session}/element/{box}/value", {"text": "请评价我的简历"})
+        click("[data-testid=chat-send]")
+        checks.append(("the platform streams the answer", platform.chat_started.wait(30), ""))
+
+        left_at = time.time()
+        click("[data-testid=editor-toolbar] a[href='/dashboard']")
+        wait_until(lambda: find("[data-testid=resume-card]"), "the dashboard after leaving the editor")
+        closed = platform.chat_closed.wait(STREAM_SECONDS - 20)
+        took = time.time() - left_at
+        checks.append(("leaving the editor closes the platform's chat connection before the answer ends",
+                       closed, f"{took:.1f} s"))
+        print(f"left during a reply: the platform connection closed {took:.1f} s after leaving")
+    return report(checks, "leave during reply")
+
+
+if __name__ == "__main__":
+    raise SystemExit(main())
