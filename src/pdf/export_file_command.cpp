@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "pdf/export_paths.h"
+#include "pdf/export_destination.h"
 #include "support/atomic_write.h"
 
 namespace qv::pdf {
@@ -21,9 +22,13 @@ Result<ExportFileResult> write_export_file(const std::string& output_path,
   const std::filesystem::path path =
       QV_TRY(resolve_export_output_path(output_path, expected_extension));
   QV_TRY_STATUS(ensure_export_parent_dir(path));
+  auto target = resolve_export_destination(path);
+  if (!target) {
+    return failure(fmt::format("failed to write export {}: {}", path.native(), target.error()));
+  }
   // Written beside the target and renamed over it, so a failure leaves an earlier file whole.
   const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (auto written = replace_file_atomically(path, content); !written) {
+  if (auto written = replace_file_atomically(target->file, content); !written) {
     return failure(fmt::format("failed to write export {}: {}", path.native(), written.error()));
   }
   std::string file_name = QV_TRY(export_file_name(path));

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/abandoned_temporaries.h"
 #include "support/directories.h"
 #include "support/package_info.h"
 
@@ -46,7 +47,8 @@ PreviewFilePaths preview_file_paths(const std::filesystem::path& preview_dir, st
   const std::string suffix(id);
   return {preview_dir / ("preview-" + suffix + ".html"),
           preview_dir / ("preview-" + suffix + ".pdf"),
-          preview_dir / ("preview-render-profile-" + suffix)};
+          preview_dir / ("preview-render-profile-" + suffix),
+          preview_dir / ("preview-" + suffix + ".lock")};
 }
 
 void remove_preview_files(const PreviewFilePaths& paths) {
@@ -54,6 +56,18 @@ void remove_preview_files(const PreviewFilePaths& paths) {
   std::filesystem::remove(paths.html, ignored);
   std::filesystem::remove(paths.pdf, ignored);
   std::filesystem::remove_all(paths.profile_dir, ignored);
+  std::filesystem::remove(paths.lock, ignored);
+}
+
+void remove_abandoned_print_files() {
+  const auto cache = resolve_app_cache_dir();
+  if (!cache) return;
+  remove_abandoned_temporaries(*cache / "exports" / "previews", [](std::string_view name) {
+    return name.starts_with("preview-");
+  });
+  remove_abandoned_temporaries(*cache / "exports", [](std::string_view name) {
+    return name.starts_with("pdf-export-") || name.starts_with("pdf-render-profile-");
+  });
 }
 
 }  // namespace qv::pdf
