@@ -50,6 +50,10 @@ struct PreviewCleanup {
 // The work files of one export: the page, the browser profile and the PDF the browser prints,
 // which lies beside the user's file so that one rename can put it in place. Whatever is still
 // there when the export ends is removed, on failure too, since nothing reads it afterwards.
+std::filesystem::path record_of(const std::filesystem::path& lock) {
+  return std::filesystem::path(lock).replace_extension(".path");
+}
+
 struct ExportWorkFiles {
   std::filesystem::path html;
   std::filesystem::path profile_dir;
@@ -60,6 +64,7 @@ struct ExportWorkFiles {
     std::filesystem::remove(html, ignored);
     std::filesystem::remove_all(profile_dir, ignored);
     std::filesystem::remove(pdf, ignored);
+    std::filesystem::remove(record_of(lock), ignored);
     std::filesystem::remove(lock, ignored);
   }
 };
@@ -170,6 +175,11 @@ Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,
                              atomic_write_temporary_path(target->file),
                              exports_dir / fmt::format("pdf-export-{}.lock", id)};
   const TemporariesHold held = QV_TRY(hold_work_files(work.lock));
+  const std::filesystem::path record = record_of(work.lock);
+  if (auto recorded = record_outside_temporary(record, work.pdf); !recorded) {
+    return failure(fmt::format("failed to record the temporary pdf in {}: {}", record.native(),
+                               recorded.error()));
+  }
   if (auto written = write_file_in_place(work.html, utf8_bytes(html)); !written) {
     return failure(fmt::format("failed to write temporary pdf html {}: {}", work.html.native(),
                                written.error()));

@@ -33,8 +33,15 @@ PreviewFilePaths preview_file_paths(const std::filesystem::path& preview_dir, st
 // file, in that order, ignoring every error.
 void remove_preview_files(const PreviewFilePaths& paths);
 
+// Writes `record` (a "<set>.path" file of a held set in the exports folder) naming the
+// temporary file an export is about to make beside the user's file, so that a start after a
+// kill finds and removes it. The bare cause on failure.
+Status record_outside_temporary(const std::filesystem::path& record,
+                                const std::filesystem::path& temporary);
+
 // Removes what killed previews and exports left in the cache folders: every preview or export
-// work item that no running print holds. Creates nothing.
+// work item that no running print or export holds, with the temporary files their records
+// name. Creates nothing.
 void remove_abandoned_print_files();
 
 }  // namespace qv::pdf

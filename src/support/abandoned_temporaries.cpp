@@ -64,7 +64,8 @@ std::string_view temporary_set_id(std::string_view name) {
 }
 
 void remove_abandoned_temporaries(const std::filesystem::path& folder,
-                                  bool (*is_temporary)(std::string_view name)) {
+                                  bool (*is_temporary)(std::string_view name),
+                                  void (*before_removal)(const std::filesystem::path& item)) {
   std::error_code error;
   std::map<std::string, std::vector<std::filesystem::directory_entry>> sets;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
@@ -84,6 +85,7 @@ void remove_abandoned_temporaries(const std::filesystem::path& folder,
     }
     if (held) continue;
     for (const auto& item : items) {
+      if (before_removal != nullptr) before_removal(item.path());
       std::error_code ignored;
       std::filesystem::remove_all(item.path(), ignored);
     }

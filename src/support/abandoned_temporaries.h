@@ -37,8 +37,10 @@ void hold_open_temporary(int fd);
 std::string_view temporary_set_id(std::string_view name);
 
 // Removes from `folder` every item whose name `is_temporary` accepts and whose set no process
-// holds, ignoring every error; nothing else in the folder is looked at.
-void remove_abandoned_temporaries(const std::filesystem::path& folder,
-                                  bool (*is_temporary)(std::string_view name));
+// holds, ignoring every error; nothing else in the folder is looked at. `before_removal`, when
+// given, sees each such item first (a record naming a temporary file elsewhere).
+void remove_abandoned_temporaries(
+    const std::filesystem::path& folder, bool (*is_temporary)(std::string_view name),
+    void (*before_removal)(const std::filesystem::path& item) = nullptr);
 
 }  // namespace qv

@@ -99,8 +99,11 @@ Status write_file_atomically(const std::filesystem::path& target, std::string_vi
 }
 
 Status replace_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
-  const std::filesystem::path temporary = atomic_write_temporary_path(target);
+  return replace_file_atomically_through(target, bytes, atomic_write_temporary_path(target));
+}
 
+Status replace_file_atomically_through(const std::filesystem::path& target, std::string_view bytes,
+                                       const std::filesystem::path& temporary) {
   // The new file keeps the mode of the one it replaces: a file its owner made private stays so.
   std::optional<mode_t> mode;
   struct stat metadata {};

@@ -21,6 +21,11 @@ Status write_file_atomically(const std::filesystem::path& target, std::string_vi
 // that word their failures themselves.
 Status replace_file_atomically(const std::filesystem::path& target, std::string_view bytes);
 
+// The same through a temporary file the caller named with atomic_write_temporary_path, for a
+// caller that records the name before the file is made.
+Status replace_file_atomically_through(const std::filesystem::path& target, std::string_view bytes,
+                                       const std::filesystem::path& temporary);
+
 // The temporary file's name for `target`: its last extension replaced by a fresh UUID and
 // ".tmp" (state.json -> state.UUID.tmp, a.b.json -> a.b.UUID.tmp, name -> name.UUID.tmp).
 // The temporary file is held (abandoned_temporaries.h) from its creation to its rename.

@@ -1,6 +1,9 @@
-// What killed operations leave: a temporary file beside each of the workspace's files, and the
-// work items of a preview and of a PDF export in the cache. A start removes each set no process
+// What killed operations leave: a temporary file beside each of the workspace's files, the work
+// items of a preview and of a PDF export in the cache, and an export's temporary file in the
+// user's folder, which its record in the cache names. A start removes each set no process
 // holds, keeps the sets a running operation holds, and touches nothing else.
+#include "support/abandoned_temporaries.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -11,7 +14,6 @@
 #include <vector>
 
 #include "pdf/pdf_work_folders.h"
-#include "support/abandoned_temporaries.h"
 #include "support/atomic_write.h"
 #include "test_support/qv_invoke_run.h"
 #include "test_support/scoped_data_home.h"
@@ -33,7 +35,17 @@ std::vector<fs::path> print_set(const fs::path& cache, const std::string& id) {
           previews / ("preview-1700000000000-" + id + ".lock"),
           exports / ("pdf-export-" + id + ".html"),
           exports / ("pdf-render-profile-" + id),
-          exports / ("pdf-export-" + id + ".lock")};
+          exports / ("pdf-export-" + id + ".lock"),
+          exports / ("export-file-" + id + ".lock")};
+}
+
+// An export's record in the cache of the temporary file it makes in the user's folder.
+fs::path record_export_temporary(const fs::path& cache, const std::string& set,
+                                 const fs::path& temporary) {
+  const fs::path record = cache / "exports" / (set + ".path");
+  qv::test::write_file(record, temporary.string());
+  qv::test::write_file(temporary, "half an export");
+  return record;
 }
 
 void make(const fs::path& item) {
@@ -57,6 +69,13 @@ TEST(AbandonedTemporaries, AStartRemovesWhatNoProcessHolds) {
   }
   for (const auto& item : print_set(cache, kDeadId)) dead.push_back(item);
   for (const auto& item : dead) make(item);
+  const fs::path chosen = home.folder() / "chosen";
+  fs::create_directories(chosen);
+  for (const std::string set : {"pdf-export-", "export-file-"}) {
+    const fs::path temporary = qv::atomic_write_temporary_path(chosen / (set + "cv.pdf"));
+    dead.push_back(record_export_temporary(cache, set + kDeadId, temporary));
+    dead.push_back(temporary);
+  }
 
   // A write and two prints that are running: this process holds their locks.
   const fs::path writing = qv::atomic_write_temporary_path(root / qv::workspace::kSettingsFile);
@@ -75,12 +94,17 @@ TEST(AbandonedTemporaries, AStartRemovesWhatNoProcessHolds) {
     }
   }
   live.push_back(writing);
+  const fs::path running_export = qv::atomic_write_temporary_path(chosen / "running.pdf");
+  live.push_back(
+      record_export_temporary(cache, "export-file-" + std::string(kLiveId), running_export));
+  live.push_back(running_export);
   // Names that only look like leftovers: a user's file, a key named by a UUID, a backup.
   const std::vector<fs::path> others = {
       root / "settings" / "notes.tmp",
       root / "entitlement" / "credentials" / (std::string(kDeadId) + ".key"),
       root / "backups" / ("snapshot-db-" + std::string(kDeadId) + ".db"),
-      cache / "exports" / "previews" / ("other-" + std::string(kDeadId) + ".html")};
+      cache / "exports" / "previews" / ("other-" + std::string(kDeadId) + ".html"),
+      chosen / "cv.pdf"};
   for (const auto& item : others) make(item);
 
   const auto started = qv::test::run_qv_invoke({"--startup"});
