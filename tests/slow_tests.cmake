@@ -18,6 +18,10 @@ set(qv_slow_tests
   "^MarkdownStreamInvoke\\."
   "^ResumeParseInvoke\\."
   "^ToolStreamInvoke\\."
+  "^EveryFile/NotAFileAtAWorkspaceFile\\."
+  "^ConcurrentWriters\\."
+  "^PrintWithoutReader\\."
+  "^PrintBrowserLifetime\\."
 )
 # The kill loops start a process or more per trial; under the sanitizers on two loaded cores
 # that is minutes, so their limit is an outer one far above any run seen, not the common one.

@@ -6,12 +6,14 @@
 #include "app/shared_state_setup.h"
 #include "entitlement/platform_threads.h"
 #include "importer/import_recovery.h"
+#include "pdf/pdf_work_folders.h"
 #include "platform/secret_service_credential_store.h"
 #include "skills/builtin_skills.h"
 #include "sync/auto_upload.h"
 #include "sync/restore_journal.h"
 #include "workspace/paths.h"
 #include "workspace/startup_recovery.h"
+#include "workspace/workspace_files.h"
 #include "workspace/workspace_lock.h"
 
 namespace qv::app {
@@ -53,6 +55,9 @@ void settle_workspace_operations() {
   if (auto recovered = workspace::apply_pending_workspace_recovery(*app_data); !recovered) {
     print_setup_failure("[workspace] legacy migration failed: ", recovered.error());
   }
+  // What killed writes and prints left behind goes; what a running process holds stays.
+  workspace::remove_abandoned_workspace_temporaries(*root);
+  pdf::remove_abandoned_print_files();
 }
 
 // Built-ins missing or at another version are written again; a failure leaves the skills as

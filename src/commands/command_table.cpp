@@ -163,6 +163,10 @@ constexpr std::array kCommands{
                handler<&ai::test_ai_connectivity, OptionalStringArg<"provider">>},
     CommandRow{"test_exa_connectivity", kAsync, kPage, kNoUi,
                handler<&ai::test_exa_connectivity>},
+    // The three importer rows run on the pool, not on the window's thread as a plain
+    // synchronous command would: a dry run reads the predecessor's whole database, and staging
+    // and migration copy and convert it, for seconds on a large workspace, and the window must
+    // go on drawing and answering meanwhile.
     CommandRow{"get_importer_dry_run", kAsync, kPage, kNoUi,
                handler<&importer::get_importer_dry_run>},
     CommandRow{"execute_importer_staging", kAsync, kPage, kNoUi,

@@ -5,6 +5,7 @@
 #include "support/ascii.h"
 #include "support/atomic_write.h"
 #include "support/file_text.h"
+#include "workspace/workspace_files.h"
 
 namespace qv::entitlement {
 namespace {
@@ -53,13 +54,13 @@ void write_json(JsonWriter& out, const IdentitySelection& selection) {
 
 fs::path entitlement_dir(const fs::path& workspace) { return workspace / "entitlement"; }
 fs::path device_identity_path(const fs::path& workspace) {
-  return entitlement_dir(workspace) / "device.json";
+  return workspace / workspace::kDeviceIdentityFile;
 }
 fs::path recovered_legacy_path(const fs::path& workspace) {
-  return entitlement_dir(workspace) / "recovered-legacy.json";
+  return workspace / workspace::kRecoveredLegacyFile;
 }
 fs::path identity_selection_path(const fs::path& workspace) {
-  return entitlement_dir(workspace) / "identity-selection.json";
+  return workspace / workspace::kIdentitySelectionFile;
 }
 
 RecordRead<DeviceIdentity> read_device_identity(const fs::path& path) {

@@ -15,6 +15,7 @@
 #include "support/records/record_reader.h"
 #include "support/unicode_trim.h"
 #include "support/utf8.h"
+#include "workspace/workspace_files.h"
 
 namespace qv::entitlement {
 
@@ -76,7 +77,7 @@ void write_record(JsonWriter& out, const RemoteEndpoint& record) {
 }  // namespace
 
 std::filesystem::path remote_endpoint_path(const std::filesystem::path& workspace_root) {
-  return workspace_root / "entitlement" / "remote-endpoint.json";
+  return workspace_root / workspace::kRemoteEndpointFile;
 }
 
 std::optional<RemoteEndpoint> load_remote_endpoint(const std::filesystem::path& workspace_root) {

@@ -2,12 +2,15 @@
 
 #include <fmt/format.h>
 #include <sodium.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include "support/file_text.h"
 
 namespace qv::importer {
 namespace {
@@ -19,9 +22,16 @@ struct FileCloser {
 }  // namespace
 
 Result<std::string> file_sha256_hex(const std::filesystem::path& path) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  auto descriptor = open_regular_file(path);
+  if (!descriptor) {
+    return std::unexpected(fmt::format("failed to open {}: {}", path.string(), descriptor.error()));
+  }
+  std::unique_ptr<std::FILE, FileCloser> file(::fdopen(*descriptor, "rb"));
   if (!file) {
-    return std::unexpected(fmt::format("failed to open {}: {}", path.string(), std::strerror(errno)));
+    const int cause = errno;
+    ::close(*descriptor);
+    return std::unexpected(
+        fmt::format("failed to open {}: {}", path.string(), std::strerror(cause)));
   }
   crypto_hash_sha256_state state;
   crypto_hash_sha256_init(&state);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pdf/file_url.h"
+#include "storage/sidecar_files.h"
 #include "storage/sqlite.h"
 #include "support/display_path.h"
 #include "support/ids.h"
@@ -95,6 +96,7 @@ ImporterIssue issue(std::string code, ImporterIssueSeverity severity, std::strin
 // Percent-escaping the path keeps a "?" or "#" in a folder name from being read as URI
 // parameters.
 Result<storage::SqliteConnection> open_for_inspection(const fs::path& database) {
+  QV_TRY_STATUS(storage::require_regular_database_files(database));
   const std::string url = QV_TRY(pdf::file_url_from_path(database));
   // Immutable keeps the look from creating the -wal and -shm companions; but when a -wal is
   // there (the workspace is open elsewhere, or was not closed cleanly) rows committed in it

@@ -14,6 +14,7 @@
 #include "workspace/vault_files.h"
 #include "workspace/vault_keys.h"
 #include "workspace/vault_write.h"
+#include "workspace/workspace_file_lock.h"
 
 namespace qv::importer {
 namespace {
@@ -169,6 +170,7 @@ std::vector<std::string> manifest_warnings(const Conversion& conversion) {
 // failed run puts the store back as the vault files go back.
 Status write_vault_files(const fs::path& workspace_root, const Conversion& conversion,
                          VaultWriteJournal& journal, platform::CredentialStore& store) {
+  const auto files = QV_TRY(workspace::lock_workspace_files(workspace_root));
   auto manifest = QV_TRY(workspace::load_secrets_manifest(workspace_root));
   auto fallback = QV_TRY(workspace::load_vault_fallback(workspace_root));
   const std::size_t journalled = journal.entries.size();

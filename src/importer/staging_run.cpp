@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -19,6 +18,7 @@
 #include "support/atomic_write.h"
 #include "support/clock.h"
 #include "support/display_path.h"
+#include "support/file_text.h"
 #include "support/json_writer.h"
 
 namespace qv::importer {
@@ -107,10 +107,9 @@ std::optional<std::string> unfinished_transaction(const fs::path& database) {
   static constexpr unsigned char kJournalMagic[] = {0xd9, 0xd5, 0x05, 0xf9,
                                                     0x20, 0xa1, 0x63, 0xd7};
   const fs::path journal = wal_companion(database, "-journal");
-  std::ifstream in(journal, std::ios::binary);
-  char header[sizeof kJournalMagic] = {};
-  if (!in || !in.read(header, sizeof header)) return std::nullopt;
-  if (std::memcmp(header, kJournalMagic, sizeof header) != 0) return std::nullopt;
+  const auto header = read_file_bytes(journal, sizeof kJournalMagic);
+  if (!header || header->size() < sizeof kJournalMagic) return std::nullopt;
+  if (std::memcmp(header->data(), kJournalMagic, sizeof kJournalMagic) != 0) return std::nullopt;
   return fmt::format(
       "the predecessor's database {} has an unfinished transaction in {}; close the old app (or "
       "open it once and close it) and try again",

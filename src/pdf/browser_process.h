@@ -1,7 +1,9 @@
 // BrowserProcess: one started browser, owned for the length of a print run. The browser runs in
 // a process group of its own, so ending the run ends every helper process it started too; its
-// standard output and standard error go to pipes that the owner drains. Not thread-safe: one
-// thread starts, polls and ends a process.
+// standard output and standard error go to pipes that the owner drains. The group's leader is
+// a small process of the host's that runs the browser and ends the whole group when the host
+// ends, so a host killed mid-print leaves no browser behind. Not thread-safe: one thread starts,
+// polls and ends a process.
 #pragma once
 
 #include <sys/types.h>
@@ -61,12 +63,13 @@ class BrowserProcess {
   const std::string& captured_stderr() const { return stderr_bytes_; }
 
  private:
-  BrowserProcess(pid_t pid, int stdout_fd, int stderr_fd);
+  BrowserProcess(pid_t pid, int stdout_fd, int stderr_fd, int host_link_fd);
 
   pid_t pid_ = -1;
   int pidfd_ = -1;  // readable once the browser has ended; -1 where the kernel has none
   int stdout_fd_ = -1;
   int stderr_fd_ = -1;
+  int host_link_fd_ = -1;  // while open, the browser's group lives
   std::string stdout_bytes_;
   std::string stderr_bytes_;
 };

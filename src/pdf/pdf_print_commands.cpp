@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,11 +12,13 @@
 
 #include "pdf/browser_discovery.h"
 #include "pdf/export_paths.h"
+#include "pdf/export_destination.h"
 #include "pdf/in_place_write.h"
 #include "pdf/pdf_output_check.h"
 #include "pdf/pdf_render_job.h"
 #include "pdf/pdf_work_folders.h"
 #include "pdf/size_stability.h"
+#include "support/abandoned_temporaries.h"
 #include "support/atomic_write.h"
 #include "support/clock.h"
 #include "support/directories.h"
@@ -28,6 +31,16 @@ std::span<const std::uint8_t> utf8_bytes(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+// Holds the lock of a print's work items from before the first of them is made, so that a start
+// while the print runs leaves them alone, and one after a kill removes them.
+Result<TemporariesHold> hold_work_files(const std::filesystem::path& lock) {
+  auto held = hold_temporaries(lock);
+  if (!held) {
+    return failure(fmt::format("failed to create print lock {}: {}", lock.native(), held.error()));
+  }
+  return held;
+}
+
 // Removes the preview's items when it goes out of scope, however the print ended.
 struct PreviewCleanup {
   PreviewFilePaths paths;
@@ -37,15 +50,22 @@ struct PreviewCleanup {
 // The work files of one export: the page, the browser profile and the PDF the browser prints,
 // which lies beside the user's file so that one rename can put it in place. Whatever is still
 // there when the export ends is removed, on failure too, since nothing reads it afterwards.
+std::filesystem::path record_of(const std::filesystem::path& lock) {
+  return std::filesystem::path(lock).replace_extension(".path");
+}
+
 struct ExportWorkFiles {
   std::filesystem::path html;
   std::filesystem::path profile_dir;
   std::filesystem::path pdf;
+  std::filesystem::path lock;
   ~ExportWorkFiles() {
     std::error_code ignored;
     std::filesystem::remove(html, ignored);
     std::filesystem::remove_all(profile_dir, ignored);
     std::filesystem::remove(pdf, ignored);
+    std::filesystem::remove(record_of(lock), ignored);
+    std::filesystem::remove(lock, ignored);
   }
 };
 
@@ -60,13 +80,17 @@ Status refuse_folder_at(const std::filesystem::path& path) {
                              std::system_category().message(EISDIR)));
 }
 
-// Makes the checked print durable, then renames it over the user's file in one step.
-Status put_in_place(const std::filesystem::path& printed, const std::filesystem::path& output) {
+// Makes the checked print durable with the replaced file's mode, then renames it over the
+// user's file (or the file a link there points to) in one step.
+Status put_in_place(const std::filesystem::path& printed, const std::filesystem::path& output,
+                    const ExportDestination& target) {
   int error = 0;
   const int fd = ::open(printed.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 || ::fsync(fd) != 0) error = errno;
+  if (fd < 0 || (target.mode && ::fchmod(fd, *target.mode) != 0) || ::fsync(fd) != 0) {
+    error = errno;
+  }
   if (fd >= 0) ::close(fd);
-  if (error == 0 && std::rename(printed.c_str(), output.c_str()) != 0) error = errno;
+  if (error == 0 && std::rename(printed.c_str(), target.file.c_str()) != 0) error = errno;
   if (error != 0) {
     return failure(fmt::format("failed to replace pdf export {}: {}", output.native(),
                                std::system_category().message(error)));
@@ -122,6 +146,7 @@ Result<PdfPreviewResult> generate_pdf_preview_within(const std::string& html,
   const std::int64_t ms = QV_TRY(now_epoch_ms());
   const std::string id = fmt::format("{}-{}", ms, new_uuid_v4());
   const PreviewCleanup cleanup{preview_file_paths(preview_dir, id)};
+  const TemporariesHold held = QV_TRY(hold_work_files(cleanup.paths.lock));
   return print_preview(html, cleanup.paths, app, limits);
 }
 
@@ -136,12 +161,25 @@ Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,
   const std::filesystem::path output = QV_TRY(resolve_export_output_path(output_path, "pdf"));
   QV_TRY_STATUS(ensure_export_parent_dir(output));
   QV_TRY_STATUS(refuse_folder_at(output));
+  // A file that cannot be replaced is refused before anything is printed.
+  auto target = resolve_export_destination(output);
+  if (!target) {
+    return failure(
+        fmt::format("failed to replace pdf export {}: {}", output.native(), target.error()));
+  }
   const auto exports_dir = QV_TRY(resolve_exports_dir());
   // A fresh UUID for each export: two exports in the same millisecond never share a file.
   const std::string id = new_uuid_v4();
   const ExportWorkFiles work{exports_dir / fmt::format("pdf-export-{}.html", id),
                              exports_dir / fmt::format("pdf-render-profile-{}", id),
-                             atomic_write_temporary_path(output)};
+                             atomic_write_temporary_path(target->file),
+                             exports_dir / fmt::format("pdf-export-{}.lock", id)};
+  const TemporariesHold held = QV_TRY(hold_work_files(work.lock));
+  const std::filesystem::path record = record_of(work.lock);
+  if (auto recorded = record_outside_temporary(record, work.pdf); !recorded) {
+    return failure(fmt::format("failed to record the temporary pdf in {}: {}", record.native(),
+                               recorded.error()));
+  }
   if (auto written = write_file_in_place(work.html, utf8_bytes(html)); !written) {
     return failure(fmt::format("failed to write temporary pdf html {}: {}", work.html.native(),
                                written.error()));
@@ -156,7 +194,7 @@ Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,
       wait_for_stable_pdf(work.pdf, limits.stability_time_limit, limits.stability_poll_interval));
   QV_TRY_STATUS(check_exported_pdf(work.pdf));
   std::string file_name = QV_TRY(export_file_name(output));
-  QV_TRY_STATUS(put_in_place(work.pdf, output));
+  QV_TRY_STATUS(put_in_place(work.pdf, output, *target));
   return ExportFileResult{std::move(file_name), export_output_path_text(output), size};
 }
 

@@ -5,14 +5,15 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <thread>
 
+#include "storage/sidecar_files.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
 #include "storage/workspace_database_gate.h"
 #include "support/directories.h"
+#include "support/file_text.h"
 #include "support/ids.h"
 
 namespace qv::storage {
@@ -24,6 +25,7 @@ struct BackupFinisher {
 using SqliteBackup = std::unique_ptr<sqlite3_backup, BackupFinisher>;
 
 Result<SqliteConnection> open_connection(const std::filesystem::path& path, int flags) {
+  QV_TRY_STATUS(require_regular_database_files(path));
   sqlite3* raw = nullptr;
   const int opened = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
   SqliteConnection connection(raw);
@@ -122,12 +124,8 @@ Result<std::string> read_consistent_db_snapshot_bytes(const std::filesystem::pat
   if (!made) {
     bytes = failure(made.error());
   } else {
-    std::ifstream in(copy, std::ios::binary);
-    if (!in) {
-      bytes = failure(std::string("读取数据库快照失败：") + std::strerror(errno));
-    } else {
-      bytes = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    auto read = read_file_bytes(copy, std::numeric_limits<std::size_t>::max());
+    bytes = read ? std::move(read) : failure("读取数据库快照失败：" + read.error());
   }
   std::error_code ignored;
   std::filesystem::remove(copy, ignored);

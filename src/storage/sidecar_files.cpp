@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "support/file_text.h"
+
 namespace qv::storage {
 
 std::filesystem::path sidecar_path(const std::filesystem::path& database, std::string_view suffix) {
@@ -18,6 +20,19 @@ bool any_sidecar_exists(const std::filesystem::path& database,
     if (!error && std::filesystem::exists(status)) return true;
   }
   return false;
+}
+
+Status require_regular_database_files(const std::filesystem::path& database) {
+  if (auto checked = require_regular_file_or_absent(database); !checked) {
+    return failure(database.native() + ": " + checked.error());
+  }
+  for (std::string_view suffix : kSidecarSuffixes) {
+    const std::filesystem::path side = sidecar_path(database, suffix);
+    if (auto checked = require_regular_file_or_absent(side); !checked) {
+      return failure(side.native() + ": " + checked.error());
+    }
+  }
+  return {};
 }
 
 }  // namespace qv::storage

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "storage/sidecar_files.h"
+
 namespace qv::storage {
 namespace {
 
@@ -36,6 +38,8 @@ std::string column_type_error(sqlite3_stmt* statement, int column) {
 }  // namespace
 
 Result<SqliteConnection> open_sqlite(const std::string& path, int flags) {
+  // A URI's callers check the file they name themselves.
+  if ((flags & SQLITE_OPEN_URI) == 0) QV_TRY_STATUS(require_regular_database_files(path));
   sqlite3* raw = nullptr;
   const int code = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
   SqliteConnection connection(raw);

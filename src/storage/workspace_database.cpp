@@ -1,5 +1,6 @@
 #include "storage/workspace_database.h"
 
+#include "storage/sidecar_files.h"
 #include "storage/workspace_database_gate.h"
 #include "storage/workspace_schema.h"
 #include "support/clock.h"
@@ -65,6 +66,25 @@ Status refuse_newer_schema(sqlite3* connection, const std::filesystem::path& dat
                  " that this build supports; it was left unchanged");
 }
 
+// A database that holds tables but none of the workspace's is another database (a "-wal" left
+// from another file applied to a restored one, or a file put in place by hand): building the
+// workspace's schema beside its tables would hide the user's data behind an empty workspace.
+Status refuse_foreign_database(sqlite3* connection, const std::filesystem::path& database) {
+  const auto foreign = query_optional_int64(
+      connection,
+      "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+      "'sqlite_%') AND NOT EXISTS(SELECT 1 FROM sqlite_master WHERE type = 'table' AND name IN "
+      "('ai_analysis_records', 'ai_chat_messages', 'ai_chat_sessions', 'document_sections', "
+      "'documents', 'job_matches', 'jobs', 'migration_audit', 'skill_settings', 'skills', "
+      "'workspace_metadata', 'workspace_settings'))");
+  if (!foreign) return failure("failed to configure sqlite connection: " + foreign.error());
+  if (!*foreign || **foreign == 0) return {};
+  // Closing would otherwise fold a "-wal" beside it into the file and remove it.
+  sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  return failure("the file " + database.native() +
+                 " holds another database, not a workspace database; it was left unchanged");
+}
+
 }  // namespace
 
 Status refuse_newer_workspace_database(const std::filesystem::path& database) {
@@ -84,6 +104,9 @@ Result<OpenedWorkspaceDatabase> open_workspace_database_at(const std::filesystem
   const std::string app_version = support::version_text(support::package_info().version);
   // Taken before the file is opened, so a replacement of the files never races the open.
   WorkspaceDatabaseShare share = share_workspace_database();
+  if (auto files = require_regular_database_files(database); !files) {
+    return failure("failed to open sqlite database " + files.error());
+  }
   auto connection = open_sqlite(database.native(), kOpenFlags);
   if (!connection) {
     return failure("failed to open sqlite database " + database.native() + ": " +
@@ -92,6 +115,7 @@ Result<OpenedWorkspaceDatabase> open_workspace_database_at(const std::filesystem
   connection->get_deleter().hold = std::move(share);
   sqlite3_busy_timeout(connection->get(), kBusyTimeoutMs);
   QV_TRY_STATUS(refuse_newer_schema(connection->get(), database));
+  QV_TRY_STATUS(refuse_foreign_database(connection->get(), database));
   if (auto configured = execute_batch(connection->get(), kConnectionPragmas); !configured) {
     return failure("failed to configure sqlite connection: " + configured.error());
   }

@@ -1,12 +1,16 @@
 #include "support/atomic_write.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <system_error>
+#include <utility>
 
+#include "support/abandoned_temporaries.h"
 #include "support/directories.h"
 #include "support/ids.h"
 #include "support/os_error.h"
@@ -26,12 +30,7 @@ class FileDescriptor {
     if (fd_ >= 0) ::close(fd_);
   }
   int get() const { return fd_; }
-  // Closes now so that a failure to close (a deferred write error) is seen.
-  int close_now() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
+  int release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;
@@ -40,12 +39,19 @@ class FileDescriptor {
 struct TemporaryOutcome {
   int error = 0;
   bool created = false;
+  // The temporary file, open and locked until it has been renamed into place: while it is
+  // held, a start in another process knows that the file is not a dead write's leftover.
+  int held = -1;
 };
 
-// Creates the temporary file, writes every byte and flushes it.
-TemporaryOutcome write_temporary(const std::filesystem::path& temporary, std::string_view bytes) {
+// Creates the temporary file with the permission bits `mode` (a fresh file's when none), writes
+// every byte and flushes it.
+TemporaryOutcome write_temporary(const std::filesystem::path& temporary, std::string_view bytes,
+                                 std::optional<mode_t> mode) {
   FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (file.get() < 0) return {errno, false};
+  hold_open_temporary(file.get());
+  if (mode && ::fchmod(file.get(), *mode) != 0) return {errno, true};
   std::size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t count = ::write(file.get(), bytes.data() + written, bytes.size() - written);
@@ -56,8 +62,7 @@ TemporaryOutcome write_temporary(const std::filesystem::path& temporary, std::st
     written += static_cast<std::size_t>(count);
   }
   if (::fsync(file.get()) != 0) return {errno, true};
-  if (file.close_now() != 0) return {errno, true};
-  return {0, true};
+  return {0, true, file.release()};
 }
 
 // Makes the rename itself durable. File systems that cannot flush a folder say EINVAL; the
@@ -71,6 +76,13 @@ int flush_folder(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+bool is_atomic_write_temporary(std::string_view name) {
+  constexpr std::string_view suffix = ".tmp";
+  if (!name.ends_with(suffix) || name.size() < suffix.size() + 37) return false;
+  const std::string_view id = name.substr(name.size() - suffix.size() - 36, 36);
+  return name[name.size() - suffix.size() - 37] == '.' && temporary_set_id(id) == id;
+}
 
 std::filesystem::path atomic_write_temporary_path(const std::filesystem::path& target) {
   std::filesystem::path temporary = target;
@@ -87,9 +99,19 @@ Status write_file_atomically(const std::filesystem::path& target, std::string_vi
 }
 
 Status replace_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
-  const std::filesystem::path temporary = atomic_write_temporary_path(target);
+  return replace_file_atomically_through(target, bytes, atomic_write_temporary_path(target));
+}
 
-  const TemporaryOutcome outcome = write_temporary(temporary, bytes);
+Status replace_file_atomically_through(const std::filesystem::path& target, std::string_view bytes,
+                                       const std::filesystem::path& temporary) {
+  // The new file keeps the mode of the one it replaces: a file its owner made private stays so.
+  std::optional<mode_t> mode;
+  struct stat metadata {};
+  if (::lstat(target.c_str(), &metadata) == 0 && S_ISREG(metadata.st_mode)) {
+    mode = metadata.st_mode & 07777;
+  }
+  const TemporaryOutcome outcome = write_temporary(temporary, bytes, mode);
+  const FileDescriptor held(outcome.held);
   int error = outcome.error;
   if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {

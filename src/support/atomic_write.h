@@ -1,7 +1,8 @@
 // Replaces a file so that a reader, or the file after a crash, holds either the old or the new
 // bytes, never a mix. The bytes go to an exclusively created temporary file beside the target,
 // are flushed to disk, and the temporary file is renamed over the target; the folder entry is
-// flushed too. Safe to call from several threads; the last rename wins.
+// flushed too. The new file keeps the permission bits of the regular file it replaces. Safe to
+// call from several threads; the last rename wins.
 #pragma once
 
 #include <filesystem>
@@ -20,9 +21,18 @@ Status write_file_atomically(const std::filesystem::path& target, std::string_vi
 // that word their failures themselves.
 Status replace_file_atomically(const std::filesystem::path& target, std::string_view bytes);
 
+// The same through a temporary file the caller named with atomic_write_temporary_path, for a
+// caller that records the name before the file is made.
+Status replace_file_atomically_through(const std::filesystem::path& target, std::string_view bytes,
+                                       const std::filesystem::path& temporary);
+
 // The temporary file's name for `target`: its last extension replaced by a fresh UUID and
 // ".tmp" (state.json -> state.UUID.tmp, a.b.json -> a.b.UUID.tmp, name -> name.UUID.tmp).
+// The temporary file is held (abandoned_temporaries.h) from its creation to its rename.
 std::filesystem::path atomic_write_temporary_path(const std::filesystem::path& target);
+
+// Whether a file name is one atomic_write_temporary_path gives.
+bool is_atomic_write_temporary(std::string_view name);
 
 // For writers that fill a file in steps of their own and then rename it into place: the file's
 // bytes, and a folder's entries (a rename or removal in it), flushed to disk. The bare cause on

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "support/display_path.h"
 #include "support/os_error.h"
@@ -36,9 +38,33 @@ Result<bool> file_is_present(const std::filesystem::path& file) {
   return true;
 }
 
+Status require_regular_file_or_absent(const std::filesystem::path& file) {
+  struct stat metadata {};
+  if (::stat(file.c_str(), &metadata) != 0) {
+    if (errno == ENOENT && ::lstat(file.c_str(), &metadata) != 0 && errno == ENOENT) return {};
+    if (errno == ENOENT) return failure("the symbolic link points to a missing file");
+    return failure(os_error_text(errno));
+  }
+  if (S_ISDIR(metadata.st_mode)) return failure(os_error_text(EISDIR));
+  if (!S_ISREG(metadata.st_mode)) return failure(std::string(kNotARegularFile));
+  return {};
+}
+
+Result<int> open_regular_file(const std::filesystem::path& file) {
+  // O_NONBLOCK keeps the open of a FIFO without a writer from waiting for one; the check that
+  // follows refuses it (and a folder or a device) before anything is read. On a regular file
+  // the flag changes nothing.
+  DescriptorCloser opened{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+  if (opened.fd < 0) return failure(os_error_text(errno));
+  struct stat metadata {};
+  if (::fstat(opened.fd, &metadata) != 0) return failure(os_error_text(errno));
+  if (S_ISDIR(metadata.st_mode)) return failure(os_error_text(EISDIR));
+  if (!S_ISREG(metadata.st_mode)) return failure(std::string(kNotARegularFile));
+  return std::exchange(opened.fd, -1);
+}
+
 Result<std::string> read_file_bytes(const std::filesystem::path& file, std::size_t at_most) {
-  DescriptorCloser input{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (input.fd < 0) return failure(os_error_text(errno));
+  DescriptorCloser input{QV_TRY(open_regular_file(file))};
   std::string bytes;
   char buffer[65536];
   while (bytes.size() < at_most) {
@@ -55,7 +81,11 @@ Result<std::string> read_file_bytes(const std::filesystem::path& file, std::size
 }
 
 Result<std::string> read_utf8_file(const std::filesystem::path& file) {
-  std::string bytes = QV_TRY(read_file_bytes(file));
+  std::string bytes = QV_TRY(read_file_bytes(file, kFileReadCap + 1));
+  if (bytes.size() > kFileReadCap) {
+    return failure("the file is larger than " + std::to_string(kFileReadCap / (1024 * 1024)) +
+                   " MiB");
+  }
   if (utf8_lossy(bytes) != bytes) return failure(std::string("stream did not contain valid UTF-8"));
   return bytes;
 }

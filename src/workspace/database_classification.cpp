@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 
 #include <array>
-#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +12,7 @@
 #include "storage/sidecar_files.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
+#include "support/file_text.h"
 #include "support/provider_defaults.h"
 
 namespace qv::workspace {
@@ -188,9 +188,9 @@ Kind inspect(sqlite3* db) {
 // there already; a rollback-journal database gets nothing from a read-only reader and keeps
 // its locks honoured, so both are opened normally.
 bool wal_database_at_rest(const std::filesystem::path& database) {
-  char header[20] = {};
-  std::ifstream file(database, std::ios::binary);
-  if (!file.read(header, sizeof header)) return false;
+  const auto bytes = read_file_bytes(database, 20);
+  if (!bytes || bytes->size() < 20) return false;
+  const char* header = bytes->data();
   if (std::string_view(header, 16) != std::string_view("SQLite format 3\0", 16)) return false;
   if (header[18] != 2 && header[19] != 2) return false;
   for (std::string_view suffix : {std::string_view("-wal"), std::string_view("-shm")}) {
@@ -241,6 +241,8 @@ WorkspaceDatabaseKind classify_workspace_database(const std::filesystem::path& d
   const bool exists = std::filesystem::exists(database, ec);
   if (ec) return Kind::kUnavailable;
   if (!exists) return Kind::kMissing;
+  // SQLite would wait on a FIFO and fail on a folder; neither can be looked into now.
+  if (!storage::require_regular_database_files(database)) return Kind::kUnavailable;
 
   sqlite3* raw = nullptr;
   const int opened = wal_database_at_rest(database)

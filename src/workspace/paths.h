@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/result.h"
+#include "workspace/workspace_files.h"
 
 namespace qv::workspace {
 
@@ -22,6 +23,6 @@ struct WorkspaceDatabasePaths {
 // Fails like resolve_workspace_root; creates nothing.
 Result<WorkspaceDatabasePaths> resolve_workspace_database_paths();
 
-inline constexpr const char* kWorkspaceDatabaseFileName = "tessmire.db";
+inline constexpr std::string_view kWorkspaceDatabaseFileName = kDatabaseFile;
 
 }  // namespace qv::workspace

@@ -12,7 +12,7 @@ namespace qv::workspace {
 namespace fs = std::filesystem;
 
 fs::path recovery_folder(const fs::path& workspace_root) {
-  return workspace_root / "workspace-recovery";
+  return workspace_root / std::filesystem::path(kRecoveryStateFile).parent_path();
 }
 
 namespace {

@@ -3,12 +3,13 @@
 #include "support/atomic_write.h"
 #include "support/file_text.h"
 #include "support/uuid_text.h"
+#include "workspace/workspace_files.h"
 
 namespace qv::workspace {
 namespace fs = std::filesystem;
 
 Result<RecoveryState> load_recovery_state(const fs::path& recovery_folder) {
-  const fs::path file = recovery_folder / "state.json";
+  const fs::path file = recovery_folder / fs::path(kRecoveryStateFile).filename();
   std::error_code ec;
   const bool exists = fs::exists(file, ec);
   if (ec) return failure("读取恢复记录失败：" + ec.message());
@@ -29,7 +30,8 @@ Result<RecoveryState> load_recovery_state(const fs::path& recovery_folder) {
 }
 
 Status save_recovery_state(const fs::path& recovery_folder, const RecoveryState& state) {
-  return write_file_atomically(recovery_folder / "state.json", write_indented_json(state));
+  return write_file_atomically(recovery_folder / fs::path(kRecoveryStateFile).filename(),
+                               write_indented_json(state));
 }
 
 void write_json(JsonWriter& out, const PendingRecovery& pending) {

@@ -8,6 +8,8 @@
 #include "support/file_text.h"
 #include "support/unicode_trim.h"
 #include "workspace/settings_document_json.h"
+#include "workspace/workspace_file_lock.h"
+#include "workspace/workspace_files.h"
 
 namespace qv::workspace {
 namespace {
@@ -54,18 +56,20 @@ Result<WorkspaceSettingsDocument> load_unlocked(const std::filesystem::path& wor
 }  // namespace
 
 std::filesystem::path workspace_settings_path(const std::filesystem::path& workspace_root) {
-  return workspace_root / "settings" / "workspace-settings.json";
+  return workspace_root / kSettingsFile;
 }
 
 Result<WorkspaceSettingsDocument> load_workspace_settings(
     const std::filesystem::path& workspace_root) {
   std::lock_guard lock(settings_mutex());
+  const auto files = QV_TRY(lock_workspace_files(workspace_root));
   return load_unlocked(workspace_root);
 }
 
 Status save_workspace_settings(const std::filesystem::path& workspace_root,
                                WorkspaceSettingsDocument document) {
   std::lock_guard lock(settings_mutex());
+  const auto files = QV_TRY(lock_workspace_files(workspace_root));
   return save_unlocked(workspace_root, std::move(document));
 }
 
@@ -73,6 +77,7 @@ Result<WorkspaceSettingsDocument> modify_workspace_settings(
     const std::filesystem::path& workspace_root,
     const std::function<Status(WorkspaceSettingsDocument&)>& change) {
   std::lock_guard lock(settings_mutex());
+  const auto files = QV_TRY(lock_workspace_files(workspace_root));
   auto document = QV_TRY(load_unlocked(workspace_root));
   QV_TRY_STATUS(change(document));
   QV_TRY_STATUS(save_unlocked(workspace_root, std::move(document)));

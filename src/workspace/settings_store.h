@@ -1,8 +1,8 @@
 // The settings store: workspace-settings.json in the workspace's "settings" folder. Nothing
 // is kept in memory; every use loads the file, every change saves the whole document. Saves
 // replace the file atomically, and load-change-save sequences that go through
-// modify_workspace_settings are serialised within the process, so that two writers on
-// different threads cannot undo each other's change.
+// modify_workspace_settings hold the workspace's file lock, so that two writers on different
+// threads or in different processes cannot undo each other's change.
 #pragma once
 
 #include <filesystem>
@@ -28,7 +28,7 @@ Result<WorkspaceSettingsDocument> load_workspace_settings(
 Status save_workspace_settings(const std::filesystem::path& workspace_root,
                                WorkspaceSettingsDocument document);
 
-// Load, change, save and reload under one process-wide lock; answers the reloaded document.
+// Load, change, save and reload under the workspace's file lock; answers the reloaded document.
 // A failing `change` ends the sequence with its message and writes nothing.
 Result<WorkspaceSettingsDocument> modify_workspace_settings(
     const std::filesystem::path& workspace_root,

@@ -112,6 +112,7 @@ Status stage_and_keep(const fs::path& app_data, const PendingRecovery& pending,
 
 // The old database must be closed cleanly, with no journal beside it, before it is replaced.
 Status settle_current_journal(const fs::path& database) {
+  QV_TRY_STATUS(storage::require_regular_database_files(database));
   sqlite3* raw = nullptr;
   const int opened = sqlite3_open_v2(database.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
   storage::SqliteConnection connection(raw);

@@ -8,6 +8,8 @@
 #include "support/clock.h"
 #include "support/directories.h"
 #include "support/file_text.h"
+#include "workspace/workspace_file_lock.h"
+#include "workspace/workspace_files.h"
 
 namespace qv::workspace {
 namespace {
@@ -41,11 +43,11 @@ Status write_vault_file(const std::filesystem::path& path, Result<std::string> b
 }  // namespace
 
 std::filesystem::path secrets_manifest_path(const std::filesystem::path& workspace) {
-  return workspace / "secrets" / "secrets-manifest.json";
+  return workspace / kSecretsManifestFile;
 }
 
 std::filesystem::path vault_fallback_path(const std::filesystem::path& workspace) {
-  return workspace / "secrets" / "vault-fallback.json";
+  return workspace / kVaultFallbackFile;
 }
 
 bool vault_file_exists(const std::filesystem::path& path) {
@@ -64,6 +66,8 @@ Result<VaultFallbackDocument> read_vault_fallback_file(const std::filesystem::pa
 
 Result<SecretsManifestDocument> load_secrets_manifest(const std::filesystem::path& workspace) {
   const auto path = secrets_manifest_path(workspace);
+  // Held while the manifest is created, so that another process's first write is not replaced.
+  const auto files = QV_TRY(lock_workspace_files(workspace));
   // Only a manifest that is not there at all is created: one behind a link loop or an unreadable
   // folder still names the vault's entries and must not be replaced by an empty one.
   auto present = file_is_present(path);

@@ -10,6 +10,7 @@
 #include "workspace/vault_files.h"
 #include "workspace/vault_health.h"
 #include "workspace/vault_keys.h"
+#include "workspace/workspace_file_lock.h"
 
 namespace qv::workspace {
 namespace {
@@ -75,6 +76,10 @@ Result<SecretInventorySnapshot> write_secret(const std::filesystem::path& worksp
   const std::string key(support::trim_unicode_whitespace(request.key));
   if (key.empty()) return failure("secret key is required");
   if (is_device_credential_key(key)) return failure("设备凭据只允许由身份恢复模块管理");
+
+  // From the read of the two files to the last write of them: a write of another process in
+  // between would be lost, and its key would drop out of the inventory.
+  const auto files = QV_TRY(lock_workspace_files(workspace));
 
   auto manifest = QV_TRY(load_secrets_manifest(workspace));
   auto fallback = QV_TRY(load_vault_fallback(workspace));

@@ -8,6 +8,7 @@
 #include "support/file_text.h"
 #include "support/ids.h"
 #include "workspace/paths.h"
+#include "workspace/workspace_files.h"
 #include "workspace/workspace_manifest.h"
 
 namespace qv::workspace {
@@ -84,7 +85,7 @@ Result<WorkspaceSnapshot> bootstrap_workspace(platform::AppHandle&) {
   for (const char* folder : kWorkspaceFolders)
     QV_TRY_STATUS(qv::create_directory(workspace / folder));
 
-  const fs::path manifest_path = workspace / "manifests" / "workspace.json";
+  const fs::path manifest_path = workspace / kWorkspaceManifestFile;
   // A manifest that cannot be reached is an error, never a reason to write a new identity over
   // it: only a manifest that is not there at all is created.
   auto present = file_is_present(manifest_path);

@@ -33,4 +33,20 @@ Result<WorkspaceLock> take_workspace_lock(const std::filesystem::path& workspace
   return held;
 }
 
+Result<std::optional<WorkspaceLock>> take_window_lock(const std::filesystem::path& workspace_root) {
+  QV_TRY_STATUS(create_storage_directory(workspace_root));
+  const std::filesystem::path file = workspace_root / "window.lock";
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    return failure("failed to open " + file.native() + ": " + std::strerror(errno));
+  }
+  WorkspaceLock held(fd);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) return std::optional<WorkspaceLock>();
+    return failure("failed to lock " + file.native() + ": " + std::strerror(errno));
+  }
+  return std::optional<WorkspaceLock>(std::move(held));
+}
+
 }  // namespace qv::workspace

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "support/result.h"
@@ -33,5 +34,12 @@ class WorkspaceLock {
 // Takes the lock without waiting, creating the folder and the file when missing. Fails with
 // kWorkspaceBusyMessage while another process (or another operation of this one) holds it.
 Result<WorkspaceLock> take_workspace_lock(const std::filesystem::path& workspace_root);
+
+// The lock of the program's window on the workspace: a running program holds it on
+// "window.lock" for its whole life, so that a second start on the same workspace shows the
+// first one's window instead of opening another window on the same data. qv-invoke never takes
+// it. Answers nothing (and takes nothing) while another process holds it; fails on any other
+// error, which a start treats as no lock to honour.
+Result<std::optional<WorkspaceLock>> take_window_lock(const std::filesystem::path& workspace_root);
 
 }  // namespace qv::workspace

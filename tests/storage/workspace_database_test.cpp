@@ -209,4 +209,40 @@ TEST_F(WorkspaceDatabaseTest, ProbesForOtherDatabaseFiles) {
   EXPECT_EQ(qv::storage::set_journal_mode_delete(db.get()), std::string("delete"));
 }
 
+// A file holding another database: put in place by hand, or a workspace whose "-wal" is one
+// left from another database, as when a user puts back tessmire.db from a backup beside the
+// live "-wal". The open refuses it instead of seeding an empty workspace beside its tables, and
+// leaves the file and its "-wal" as they were.
+TEST_F(WorkspaceDatabaseTest, AnotherDatabaseIsRefusedAndLeftAsItIs) {
+  fs::create_directories(database().parent_path());
+  const fs::path other = home.workspace_root() / "other.db";
+  {
+    auto db = raw_connection(other);
+    exec(db.get(), "PRAGMA journal_mode = WAL; CREATE TABLE notes (body TEXT)");
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    exec(db.get(), "INSERT INTO notes VALUES ('kept')");
+  }
+  ASSERT_TRUE(fs::exists(other.string() + "-wal"));
+  ASSERT_TRUE(qv::storage::open_workspace_database(app));
+  const std::string wal = database().string() + "-wal";
+  for (const bool foreign_wal : {true, false}) {
+    SCOPED_TRACE(foreign_wal ? "a workspace with another database's -wal" : "another database");
+    fs::remove(wal);
+    if (foreign_wal) {
+      fs::copy_file(other.string() + "-wal", wal);
+    } else {
+      fs::copy_file(other, database(), fs::copy_options::overwrite_existing);
+      fs::copy_file(other.string() + "-wal", wal);
+    }
+    const std::string before = qv::test::read_file(database());
+    const std::string wal_before = qv::test::read_file(wal);
+    auto refused = qv::storage::open_workspace_database(app);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "the file " + database().string() +
+                                   " holds another database, not a workspace database; it was "
+                                   "left unchanged");
+    EXPECT_EQ(qv::test::read_file(database()), before);
+    EXPECT_EQ(qv::test::read_file(wal), wal_before);
+  }
+}
 }  // namespace

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "support/json_reader.h"
+#include "test_support/qv_invoke_run.h"
 #include "test_support/scoped_data_home.h"
 #include "workspace/settings_store.h"
 
@@ -77,6 +78,11 @@ TEST(SettingsSaveCrash, KilledDuringSavesLeavesALoadableFileEveryTime) {
   }
   std::printf("[settings crash] %d kills during saves, %d left a whole settings file\n", kKills,
               whole_after_kill);
+  // The next start removes every temporary file the killed saves left.
+  ASSERT_EQ(qv::test::run_qv_invoke({"--startup"}).status, 0);
+  for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+    EXPECT_EQ(entry.path(), file) << "left after the start";
+  }
 }
 
 }  // namespace

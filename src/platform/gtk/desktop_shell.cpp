@@ -9,8 +9,11 @@
 #include "app/tray_rules.h"
 #include "platform/gtk/gtk_shell.h"
 #include "platform/gtk/script_engine_settings.h"
+#include "platform/gtk/single_window.h"
 #include "platform/gtk/tray.h"
 #include "platform/process_restart.h"
+#include "workspace/paths.h"
+#include "workspace/workspace_lock.h"
 
 namespace qv::platform::gtk {
 namespace {
@@ -31,9 +34,23 @@ int run_desktop_shell() {
         return app::build_shell_context(app::embedded_interface_files());
       });
 
+  // A program already running on this workspace shows its window, and this start ends: two
+  // windows on one workspace would save over each other's edits.
+  const auto root = workspace::resolve_workspace_root();
+  // Held until the process ends; a lock that cannot be taken for another cause stops nothing.
+  const Result<std::optional<workspace::WorkspaceLock>> window_lock =
+      root ? workspace::take_window_lock(*root) : failure(root.error());
+  if (window_lock && !*window_lock) {
+    if (!show_running_window(*root)) {
+      std::fprintf(stderr, "Quorvane is already running on this workspace\n");
+    }
+    std::exit(0);
+  }
+
   GtkShell shell(context);
   std::string error;
   if (!shell.build(error)) fail_to_run(error);
+  if (window_lock) answer_second_starts(shell, *root);
 
   app::SetupHooks hooks;
   hooks.create_tray = [&shell]() -> Status {
