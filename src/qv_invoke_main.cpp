@@ -33,10 +33,10 @@
 #include "jobs/ncss_fetch.h"
 #include "pdf/pdf_run_limits.h"
 #include "platform/headless_shell.h"
+#include "platform/paths.h"
 #include "platform/shared_state.h"
 #include "support/async_runtime.h"
 #include "sync/snapshot_restore.h"
-#include "workspace/paths.h"
 #include "workspace/startup_recovery.h"
 
 namespace {
@@ -129,7 +129,7 @@ std::optional<BackgroundDelays> background_delays() {
 // destructors under them.
 [[noreturn]] void run_background_threads(qv::platform::AppHandle& app, long seconds,
                                          const BackgroundDelays& delays) {
-  if (auto root = qv::workspace::resolve_workspace_root()) {
+  if (auto root = qv::platform::resolve_workspace_root()) {
     qv::app::set_platform_workspace_root_once(*root);
   }
   qv::entitlement::start_platform_endpoint_watcher(app, delays.watcher);
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     qv::jobs::set_ncss_site_host_override(site);
   }
   // The set-up's cell without the set-up's threads, so platform commands count their outcomes.
-  if (auto root = qv::workspace::resolve_workspace_root()) {
+  if (auto root = qv::platform::resolve_workspace_root()) {
     qv::app::set_platform_workspace_root_once(*root);
   }
 

@@ -5,11 +5,11 @@
 #include "ai/ai_stream_tasks.h"
 #include "ai/resume_answer.h"
 #include "pii/pii_masking.h"
+#include "platform/paths.h"
 #include "storage/documents/markdown_resume_prompt.h"
 #include "storage/documents/parsed_resume_document.h"
 #include "support/clock.h"
 #include "support/unicode_trim.h"
-#include "workspace/paths.h"
 #include "workspace/settings_store.h"
 
 namespace qv::ai {
@@ -17,7 +17,7 @@ namespace {
 
 
 std::optional<std::string> platform_model() {
-  const auto root = workspace::resolve_workspace_root();
+  const auto root = platform::resolve_workspace_root();
   return root ? workspace::platform_model_setting(*root) : std::nullopt;
 }
 

@@ -6,8 +6,8 @@
 #include "app/platform_base_url.h"
 #include "app/shell_context.h"
 #include "platform/installer_launcher.h"
+#include "platform/paths.h"
 #include "support/package_info.h"
-#include "workspace/paths.h"
 
 namespace qv::app {
 
@@ -18,7 +18,7 @@ UpdaterEnvironment current_updater_environment() {
       .current_version = support::version_text(support::package_info().version),
       .platform_key = current_platform_key(),
   };
-  if (auto root = workspace::resolve_workspace_root(); root) {
+  if (auto root = platform::resolve_workspace_root(); root) {
     environment.platform_base = resolve_platform_base_url(*root, std::nullopt);
   }
   return environment;

@@ -6,11 +6,11 @@
 #include "app/shared_state_setup.h"
 #include "entitlement/platform_threads.h"
 #include "importer/import_recovery.h"
+#include "platform/paths.h"
 #include "platform/secret_service_credential_store.h"
 #include "skills/builtin_skills.h"
 #include "sync/auto_upload.h"
 #include "sync/restore_journal.h"
-#include "workspace/paths.h"
 #include "workspace/startup_recovery.h"
 #include "workspace/workspace_lock.h"
 
@@ -28,8 +28,8 @@ void print_setup_failure(const char* prefix, const std::string& cause) {
 // removes what a running restore, migration or switch is writing; a start that finds the lock
 // taken leaves these steps to the next one.
 void settle_workspace_operations() {
-  auto app_data = workspace::resolve_app_data_dir();
-  auto root = workspace::resolve_workspace_root();
+  auto app_data = platform::resolve_app_data_dir();
+  auto root = platform::resolve_workspace_root();
   if (!app_data || !root) return;
   auto lock = workspace::take_workspace_lock(*root);
   if (!lock) {
@@ -96,7 +96,7 @@ void setup_shell(platform::AppHandle& app, const SetupHooks& hooks) {
 
   // The workspace root is remembered for the platform client; a root that cannot be resolved
   // leaves the cell empty, silently.
-  if (auto root = workspace::resolve_workspace_root()) set_platform_workspace_root_once(*root);
+  if (auto root = platform::resolve_workspace_root()) set_platform_workspace_root_once(*root);
   // After the cell is set, so the threads' requests count for the endpoint failover.
   hooks.threads.endpoint_watcher(app);
   hooks.threads.heartbeat(app);

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "workspace/paths.h"
+#include "platform/paths.h"
 #include "workspace/settings_store.h"
 
 namespace qv::app {
@@ -24,14 +24,14 @@ bool tray_ready() { return tray_ready_flag.load(); }
 void set_tray_ready(bool ready) { tray_ready_flag.store(ready); }
 
 bool read_minimize_to_tray() {
-  auto root = workspace::resolve_workspace_root();
+  auto root = platform::resolve_workspace_root();
   if (!root) return false;
   auto settings = workspace::load_workspace_settings(*root);
   return settings && settings->window.minimize_to_tray;
 }
 
 std::string read_tray_locale() {
-  auto root = workspace::resolve_workspace_root();
+  auto root = platform::resolve_workspace_root();
   if (!root) return {};
   auto settings = workspace::load_workspace_settings(*root);
   return settings ? settings->locale : std::string();

@@ -8,8 +8,8 @@
 #include "ai/sse_framing.h"
 #include "entitlement/relay_submission.h"
 #include "pii/pii_masking.h"
+#include "platform/paths.h"
 #include "support/json_reader.h"
-#include "workspace/paths.h"
 #include "workspace/settings_store.h"
 
 namespace qv::entitlement {
@@ -88,7 +88,7 @@ Result<std::string> run_platform_ai_chat(std::string_view scope, std::vector<Jso
   pii::mask_message_contents(masker, messages);
   if (!masker.entries.empty()) pii::add_pii_placeholder_note(messages);
   std::optional<std::string> model;
-  if (auto root = workspace::resolve_workspace_root())
+  if (auto root = platform::resolve_workspace_root())
     model = workspace::platform_model_setting(*root);
 
   AnswerCollector collector{.scope = scope, .limits = relay_stream_limits()};

@@ -10,12 +10,12 @@
 #include "entitlement/config_signature.h"
 #include "entitlement/device_key.h"
 #include "entitlement/reply_fields.h"
+#include "platform/paths.h"
 #include "support/atomic_write.h"
 #include "support/clock.h"
 #include "support/directories.h"
 #include "support/file_text.h"
 #include "support/json_reader.h"
-#include "workspace/paths.h"
 
 namespace qv::entitlement {
 namespace {
@@ -160,7 +160,7 @@ std::filesystem::path remote_config_cache_path(const std::filesystem::path& work
 
 PlatformResult<RemoteConfigSnapshot> fetch_remote_config(std::string_view requested_channel,
                                                          std::string_view public_key_text) {
-  const auto root = workspace::resolve_workspace_root();
+  const auto root = platform::resolve_workspace_root();
   if (!root) return std::unexpected(platform_error_owned("workspace_error", root.error()));
   const std::string base = app::resolve_platform_base_url(*root, std::nullopt);
   RemoteConfigSnapshot snapshot;

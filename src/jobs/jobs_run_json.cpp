@@ -5,8 +5,8 @@
 
 #include "ai/json_extraction.h"
 #include "entitlement/relay_chat.h"
+#include "platform/paths.h"
 #include "support/unicode_trim.h"
-#include "workspace/paths.h"
 
 namespace qv::jobs {
 namespace {
@@ -35,7 +35,7 @@ std::uint32_t jobs_max_tokens(std::optional<std::uint32_t> requested) {
 }
 
 Result<JsonValue> jobs_run_json(const JobsAiJsonInput& input) {
-  QV_TRY_STATUS(workspace::resolve_workspace_root());
+  QV_TRY_STATUS(platform::resolve_workspace_root());
   // A blank prompt would still be charged for; it is refused before anything is sent.
   if (support::trim_unicode_whitespace(input.prompt).empty()) {
     return failure(std::string(kBlankPromptMessage));

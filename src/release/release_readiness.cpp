@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "app/tray_rules.h"
+#include "platform/paths.h"
 #include "support/unicode_trim.h"
-#include "workspace/paths.h"
 #include "workspace/settings_store.h"
 
 namespace qv::release {
@@ -122,7 +122,7 @@ ReleaseReadinessSnapshot build_release_readiness_snapshot(const app::ShellConfig
 }
 
 Result<ReleaseReadinessSnapshot> get_release_readiness_snapshot(platform::AppHandle&) {
-  const auto root = QV_TRY(workspace::resolve_workspace_root());
+  const auto root = QV_TRY(platform::resolve_workspace_root());
   const auto settings = QV_TRY(workspace::load_workspace_settings(root));
   return build_release_readiness_snapshot(app::build_shell_configuration(), app::tray_ready(),
                                           settings.window.remember_window_state);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/paths.h"
 #include "support/display_path.h"
 #include "support/uuid_text.h"
-#include "workspace/paths.h"
 #include "workspace/workspace_bootstrap.h"
 
 namespace qv::workspace {

@@ -1,11 +1,11 @@
-#include "workspace/paths.h"
+#include "platform/paths.h"
 
 #include <cstdlib>
 #include <string>
 
 #include "support/package_info.h"
 
-namespace qv::workspace {
+namespace qv::platform {
 
 Result<std::filesystem::path> resolve_app_data_dir() {
   std::filesystem::path data_home;
@@ -34,4 +34,4 @@ Result<WorkspaceDatabasePaths> resolve_workspace_database_paths() {
   return WorkspaceDatabasePaths{std::move(root), std::move(database)};
 }
 
-}  // namespace qv::workspace
+}  // namespace qv::platform

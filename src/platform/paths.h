@@ -6,7 +6,7 @@
 
 #include "support/result.h"
 
-namespace qv::workspace {
+namespace qv::platform {
 
 // Fails with "failed to resolve app data dir: …" when neither XDG_DATA_HOME nor HOME is set.
 Result<std::filesystem::path> resolve_app_data_dir();
@@ -24,4 +24,4 @@ Result<WorkspaceDatabasePaths> resolve_workspace_database_paths();
 
 inline constexpr const char* kWorkspaceDatabaseFileName = "tessmire.db";
 
-}  // namespace qv::workspace
+}  // namespace qv::platform
