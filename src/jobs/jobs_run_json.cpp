@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ai/json_extraction.h"
-#include "entitlement/relay_chat.h"
+#include "ai/relay_chat.h"
 #include "platform/paths.h"
 #include "support/unicode_trim.h"
 
@@ -42,8 +42,8 @@ Result<JsonValue> jobs_run_json(const JobsAiJsonInput& input) {
   }
   std::vector<JsonValue> messages{chat_message("system", input.system),
                                   chat_message("user", input.prompt)};
-  auto answer = entitlement::run_platform_ai_chat(jobs_scope(input.scope), std::move(messages),
-                                                  jobs_max_tokens(input.max_tokens));
+  auto answer = ai::run_platform_ai_chat(jobs_scope(input.scope), std::move(messages),
+                                         jobs_max_tokens(input.max_tokens));
   if (!answer) return failure(std::move(answer).error());
   return ai::extract_json_object(*answer);
 }

@@ -1,4 +1,4 @@
-#include "entitlement/relay_chat.h"
+#include "ai/relay_chat.h"
 
 #include <chrono>
 
@@ -12,7 +12,7 @@
 #include "support/json_reader.h"
 #include "workspace/settings_store.h"
 
-namespace qv::entitlement {
+namespace qv::ai {
 namespace {
 
 bool needs_json_object(std::string_view scope) {
@@ -23,7 +23,7 @@ bool needs_json_object(std::string_view scope) {
 // failure, which ends the reading.
 struct AnswerCollector {
   std::string_view scope;
-  RelayStreamLimits limits;
+  entitlement::RelayStreamLimits limits;
   std::optional<std::string> request_id;
   std::chrono::steady_clock::time_point stream_start = std::chrono::steady_clock::now();
   ai::SsePendingBuffer pending;
@@ -91,8 +91,8 @@ Result<std::string> run_platform_ai_chat(std::string_view scope, std::vector<Jso
   if (auto root = platform::resolve_workspace_root())
     model = workspace::platform_model_setting(*root);
 
-  AnswerCollector collector{.scope = scope, .limits = relay_stream_limits()};
-  RelayAnswerReader reader;
+  AnswerCollector collector{.scope = scope, .limits = entitlement::relay_stream_limits()};
+  entitlement::RelayAnswerReader reader;
   reader.on_answer = [&collector](const http::ResponseHead& head) {
     collector.request_id = ai::relay_request_id(head);
     collector.stream_start = std::chrono::steady_clock::now();
@@ -100,26 +100,27 @@ Result<std::string> run_platform_ai_chat(std::string_view scope, std::vector<Jso
   reader.on_chunk = [&collector](std::string_view chunk) {
     const bool more =
         collector.take(ai::split_sse_events(collector.pending, chunk, collector.sse_limits()));
-    return more ? RelayChunkVerdict::keep_reading : RelayChunkVerdict::stop;
+    return more ? entitlement::RelayChunkVerdict::keep_reading
+                : entitlement::RelayChunkVerdict::stop;
   };
-  const RelayChatRequest request{.scope = std::string(scope),
-                                 .messages = std::move(messages),
-                                 .model = std::move(model),
-                                 .max_tokens = max_tokens};
-  auto outcome = run_platform_ai_stream(request, reader);
+  const entitlement::RelayChatRequest request{.scope = std::string(scope),
+                                              .messages = std::move(messages),
+                                              .model = std::move(model),
+                                              .max_tokens = max_tokens};
+  auto outcome = entitlement::run_platform_ai_stream(request, reader);
   if (!outcome) return failure(std::move(outcome.error().message));
   switch (outcome->end) {
-    case RelayBodyEnd::complete:
+    case entitlement::RelayBodyEnd::complete:
       // A last block the relay sent without its blank line still counts.
       if (collector.take(ai::finish_sse_events(collector.pending, collector.sse_limits())) &&
           !collector.final_event) {
         collector.failure = collector.transport_failure(true);
       }
       break;
-    case RelayBodyEnd::broken:
+    case entitlement::RelayBodyEnd::broken:
       collector.failure = collector.transport_failure(false);
       break;
-    case RelayBodyEnd::stopped:
+    case entitlement::RelayBodyEnd::stopped:
       if (!collector.failure && !collector.final_event) {
         collector.failure = collector.transport_failure(true);
       }
@@ -141,4 +142,4 @@ Result<std::string> run_platform_ai_chat(std::string_view scope, std::vector<Jso
   return restored;
 }
 
-}  // namespace qv::entitlement
+}  // namespace qv::ai

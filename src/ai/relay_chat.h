@@ -13,10 +13,10 @@
 #include "support/json_value.h"
 #include "support/result.h"
 
-namespace qv::entitlement {
+namespace qv::ai {
 
 // The restored answer text, or the one message the user sees.
 Result<std::string> run_platform_ai_chat(std::string_view scope, std::vector<JsonValue> messages,
                                          std::optional<std::uint32_t> max_tokens);
 
-}  // namespace qv::entitlement
+}  // namespace qv::ai
