@@ -4,9 +4,9 @@
 #include "app/app_update_install.h"
 #include "app/app_update_manifest.h"
 #include "app/platform_base_url.h"
-#include "app/shell_context.h"
 #include "platform/installer_launcher.h"
 #include "platform/paths.h"
+#include "platform/shell_configuration.h"
 #include "support/package_info.h"
 
 namespace qv::app {
@@ -14,7 +14,7 @@ namespace qv::app {
 UpdaterEnvironment current_updater_environment() {
   // The configuration is fixed at build time; building it again gives the shell's own values.
   UpdaterEnvironment environment{
-      .configuration = read_updater_configuration(build_shell_configuration().plugins),
+      .configuration = read_updater_configuration(platform::build_shell_configuration().plugins),
       .current_version = support::version_text(support::package_info().version),
       .platform_key = current_platform_key(),
   };

@@ -1,7 +1,7 @@
 #include "app/platform_base_url.h"
 
-#include "app/shell_context.h"
 #include "entitlement/remote_endpoint.h"
+#include "platform/shell_configuration.h"
 #include "support/unicode_trim.h"
 #include "workspace/settings_store.h"
 
@@ -29,7 +29,7 @@ std::string resolve_platform_base_url(const std::filesystem::path& workspace_roo
   if (auto announced = entitlement::remote_endpoint_base_url(workspace_root)) {
     return std::move(*announced);
   }
-  return without_trailing_slashes(kBuiltInPlatformBaseUrl);
+  return without_trailing_slashes(platform::kBuiltInPlatformBaseUrl);
 }
 
 }  // namespace qv::app

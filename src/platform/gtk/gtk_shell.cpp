@@ -87,7 +87,7 @@ bool GtkShell::build(std::string& error) {
     error = "cannot open the display";
     return false;
   }
-  const app::WindowConfiguration& config = context_.configuration.window;
+  const platform::WindowConfiguration& config = context_.configuration.window;
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window_), config.title.c_str());
   gtk_window_set_default_size(GTK_WINDOW(window_), config.width, config.height);
