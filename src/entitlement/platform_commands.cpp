@@ -21,11 +21,6 @@ std::optional<bool> as_bool(const JsonValue* value) {
   return value->get<bool>();
 }
 
-std::string without_trailing_slashes(std::string_view text) {
-  while (text.ends_with('/')) text.remove_suffix(1);
-  return std::string(text);
-}
-
 }  // namespace
 
 void write_json(JsonWriter& out, const RegisterResult& result) {
