@@ -3,7 +3,7 @@
 #include "app/app_update_check.h"
 #include "app/app_update_install.h"
 #include "app/app_update_manifest.h"
-#include "app/platform_base_url.h"
+#include "entitlement/platform_base_url.h"
 #include "platform/installer_launcher.h"
 #include "platform/paths.h"
 #include "platform/shell_configuration.h"
@@ -19,7 +19,7 @@ UpdaterEnvironment current_updater_environment() {
       .platform_key = current_platform_key(),
   };
   if (auto root = platform::resolve_workspace_root(); root) {
-    environment.platform_base = resolve_platform_base_url(*root, std::nullopt);
+    environment.platform_base = entitlement::resolve_platform_base_url(*root, std::nullopt);
   }
   return environment;
 }

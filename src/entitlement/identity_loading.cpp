@@ -6,9 +6,9 @@
 #include <mutex>
 #include <vector>
 
-#include "app/platform_base_url.h"
 #include "entitlement/device_creation.h"
 #include "entitlement/device_key_store.h"
+#include "entitlement/platform_base_url.h"
 #include "platform/paths.h"
 #include "support/package_info.h"
 #include "support/utf8.h"
@@ -315,7 +315,7 @@ PlatformResult<RegistrationOutcome> load_platform_identity(
 
   std::lock_guard lock(identity_mutex);
   PlatformIdentityState& state = identity_state;
-  const std::string base_url = app::resolve_platform_base_url(*root, std::nullopt);
+  const std::string base_url = resolve_platform_base_url(*root, std::nullopt);
   if (base_url != state.base_url) state = PlatformIdentityState{.base_url = base_url};
   if (!force) {
     if (state.identity) return *state.identity;

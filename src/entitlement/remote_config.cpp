@@ -5,10 +5,10 @@
 #include <mutex>
 #include <vector>
 
-#include "app/platform_base_url.h"
 #include "entitlement/anonymous_request.h"
 #include "entitlement/config_signature.h"
 #include "entitlement/device_key.h"
+#include "entitlement/platform_base_url.h"
 #include "entitlement/reply_fields.h"
 #include "platform/paths.h"
 #include "support/atomic_write.h"
@@ -162,7 +162,7 @@ PlatformResult<RemoteConfigSnapshot> fetch_remote_config(std::string_view reques
                                                          std::string_view public_key_text) {
   const auto root = platform::resolve_workspace_root();
   if (!root) return std::unexpected(platform_error_owned("workspace_error", root.error()));
-  const std::string base = app::resolve_platform_base_url(*root, std::nullopt);
+  const std::string base = resolve_platform_base_url(*root, std::nullopt);
   RemoteConfigSnapshot snapshot;
   snapshot.channel = normalize_release_channel(requested_channel);
 

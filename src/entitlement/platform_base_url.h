@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace qv::app {
+namespace qv::entitlement {
 
 std::string resolve_platform_base_url(const std::filesystem::path& workspace_root,
                                       std::optional<std::string_view> override_url);
 
-}  // namespace qv::app
+}  // namespace qv::entitlement
