@@ -28,6 +28,7 @@
 #include "commands/dispatcher.h"
 #include "entitlement/platform_clients.h"
 #include "entitlement/platform_threads.h"
+#include "entitlement/platform_workspace_root.h"
 #include "entitlement/remote_config.h"
 #include "importer/migration_steps.h"
 #include "jobs/ncss_fetch.h"
@@ -130,7 +131,7 @@ std::optional<BackgroundDelays> background_delays() {
 [[noreturn]] void run_background_threads(qv::platform::AppHandle& app, long seconds,
                                          const BackgroundDelays& delays) {
   if (auto root = qv::platform::resolve_workspace_root()) {
-    qv::app::set_platform_workspace_root_once(*root);
+    qv::entitlement::set_platform_workspace_root_once(*root);
   }
   qv::entitlement::start_platform_endpoint_watcher(app, delays.watcher);
   qv::entitlement::start_platform_heartbeat(app, delays.heartbeat);
@@ -179,7 +180,7 @@ int main(int argc, char** argv) {
   }
   // The set-up's cell without the set-up's threads, so platform commands count their outcomes.
   if (auto root = qv::platform::resolve_workspace_root()) {
-    qv::app::set_platform_workspace_root_once(*root);
+    qv::entitlement::set_platform_workspace_root_once(*root);
   }
 
   // The answer is printed the moment it comes, so a caller sees a stream's start record while

@@ -1,10 +1,10 @@
 #include "app/setup_shell.h"
 
 #include <cstdio>
-#include <mutex>
 
 #include "app/shared_state_setup.h"
 #include "entitlement/platform_threads.h"
+#include "entitlement/platform_workspace_root.h"
 #include "importer/import_recovery.h"
 #include "platform/paths.h"
 #include "platform/secret_service_credential_store.h"
@@ -16,9 +16,6 @@
 
 namespace qv::app {
 namespace {
-
-std::mutex workspace_root_mutex;
-std::optional<std::filesystem::path> workspace_root_cell;
 
 void print_setup_failure(const char* prefix, const std::string& cause) {
   std::fprintf(stderr, "%s%s\n", prefix, cause.c_str());
@@ -65,16 +62,6 @@ void seed_builtin_skills_or_report(platform::AppHandle& app) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> platform_workspace_root() {
-  std::lock_guard lock(workspace_root_mutex);
-  return workspace_root_cell;
-}
-
-void set_platform_workspace_root_once(const std::filesystem::path& root) {
-  std::lock_guard lock(workspace_root_mutex);
-  if (!workspace_root_cell) workspace_root_cell = root;
-}
-
 BackgroundThreads program_background_threads() {
   return {
       .webdav_auto_sync = [](platform::AppHandle& app) { sync::start_webdav_auto_sync(app); },
@@ -96,7 +83,9 @@ void setup_shell(platform::AppHandle& app, const SetupHooks& hooks) {
 
   // The workspace root is remembered for the platform client; a root that cannot be resolved
   // leaves the cell empty, silently.
-  if (auto root = platform::resolve_workspace_root()) set_platform_workspace_root_once(*root);
+  if (auto root = platform::resolve_workspace_root()) {
+    entitlement::set_platform_workspace_root_once(*root);
+  }
   // After the cell is set, so the threads' requests count for the endpoint failover.
   hooks.threads.endpoint_watcher(app);
   hooks.threads.heartbeat(app);

@@ -5,9 +5,9 @@
 #include <limits>
 #include <mutex>
 
-#include "app/setup_shell.h"
 #include "entitlement/platform_address.h"
 #include "entitlement/platform_error.h"
+#include "entitlement/platform_workspace_root.h"
 #include "support/atomic_write.h"
 #include "support/clock.h"
 #include "support/directories.h"
@@ -133,7 +133,7 @@ std::optional<std::string> record_endpoint_result(const std::filesystem::path& w
 }
 
 void report_endpoint_outcome(bool success) {
-  const auto root = app::platform_workspace_root();
+  const auto root = platform_workspace_root();
   if (!root) return;
   if (const auto message = record_endpoint_result(*root, success)) {
     write_diagnostic_line("[platform-endpoint] " + *message);

@@ -6,6 +6,7 @@
 #include "app/configuration_thread.h"
 #include "app/link_policy.h"
 #include "app/setup_shell.h"
+#include "entitlement/platform_workspace_root.h"
 
 namespace {
 
@@ -81,10 +82,10 @@ TEST(NavigationPolicy, OnlyAppPagesLoadAndClickedWebLinksOpenOutside) {
 }
 
 TEST(WorkspaceRootCell, FirstSetWins) {
-  qv::app::set_platform_workspace_root_once("/tmp/first");
-  qv::app::set_platform_workspace_root_once("/tmp/second");
-  ASSERT_TRUE(qv::app::platform_workspace_root().has_value());
-  EXPECT_EQ(*qv::app::platform_workspace_root(), "/tmp/first");
+  qv::entitlement::set_platform_workspace_root_once("/tmp/first");
+  qv::entitlement::set_platform_workspace_root_once("/tmp/second");
+  ASSERT_TRUE(qv::entitlement::platform_workspace_root().has_value());
+  EXPECT_EQ(*qv::entitlement::platform_workspace_root(), "/tmp/first");
 }
 
 }  // namespace
