@@ -1,14 +1,14 @@
-#include "app/app_update_candidates.h"
+#include "update/app_update_candidates.h"
 
 #include <fmt/format.h>
 
 #include <cstdio>
 
-#include "app/app_update_version.h"
 #include "support/http_url.h"
 #include "support/unicode_trim.h"
+#include "update/app_update_version.h"
 
-namespace qv::app {
+namespace qv::update {
 namespace {
 
 Status check_endpoint(const std::string& endpoint, bool insecure_allowed) {
@@ -125,4 +125,4 @@ std::vector<ReadyUpdater> build_updater_candidates(const UpdaterEnvironment& env
   return updaters;
 }
 
-}  // namespace qv::app
+}  // namespace qv::update

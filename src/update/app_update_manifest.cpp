@@ -1,4 +1,4 @@
-#include "app/app_update_manifest.h"
+#include "update/app_update_manifest.h"
 
 #include <fmt/format.h>
 
@@ -7,7 +7,7 @@
 #include "support/http_url.h"
 #include "support/json_reader.h"
 
-namespace qv::app {
+namespace qv::update {
 namespace {
 
 // Reads exactly `count` digits at `at`, advancing it.
@@ -165,4 +165,4 @@ std::string current_platform_key() {
   return std::string(os) + "-" + std::string(arch);
 }
 
-}  // namespace qv::app
+}  // namespace qv::update

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_update_version.h"
 #include "support/json_value.h"
 #include "support/result.h"
+#include "update/app_update_version.h"
 
-namespace qv::app {
+namespace qv::update {
 
 struct UpdatePackage {
   std::string target;  // the platform key the package was taken under
@@ -44,4 +44,4 @@ Result<std::string> normalize_publication_date(std::string_view rfc3339);
 // "linux-x86_64": the running system and processor, as update feeds key their packages.
 std::string current_platform_key();
 
-}  // namespace qv::app
+}  // namespace qv::update

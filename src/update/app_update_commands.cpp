@@ -1,15 +1,15 @@
-#include "app/app_update_commands.h"
+#include "update/app_update_commands.h"
 
-#include "app/app_update_check.h"
-#include "app/app_update_install.h"
-#include "app/app_update_manifest.h"
 #include "entitlement/platform_base_url.h"
 #include "platform/installer_launcher.h"
 #include "platform/paths.h"
 #include "platform/shell_configuration.h"
 #include "support/package_info.h"
+#include "update/app_update_check.h"
+#include "update/app_update_install.h"
+#include "update/app_update_manifest.h"
 
-namespace qv::app {
+namespace qv::update {
 
 UpdaterEnvironment current_updater_environment() {
   // The configuration is fixed at build time; building it again gives the shell's own values.
@@ -33,4 +33,4 @@ Result<std::string> install_app_update_body(platform::AppHandle& app) {
   return install_app_update(current_updater_environment(), app.shell, launcher);
 }
 
-}  // namespace qv::app
+}  // namespace qv::update

@@ -8,21 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "app/app_update_check.h"
-#include "app/app_update_install.h"
 #include "doubles/minisign_signer.h"
 #include "doubles/update_service.h"
 #include "support/json_reader.h"
 #include "support/json_writer.h"
 #include "test_support/recording_shell.h"
-#include "test_support/scoped_data_home.h"
 #include "test_support/result_text.h"
+#include "test_support/scoped_data_home.h"
+#include "update/app_update_check.h"
+#include "update/app_update_install.h"
 
 namespace {
 
-using qv::app::UpdaterEnvironment;
 using qv::minisign::SignatureForm;
 using qv::test::UpdateServiceDouble;
+using qv::update::UpdaterEnvironment;
 
 constexpr std::string_view kPlatformFeed = "/platform/v1/updates/stable";
 constexpr std::string_view kConfiguredFeed = "/configured/v1/updates/stable";
@@ -93,8 +93,8 @@ class AppUpdateTest : public ::testing::Test {
   std::string package = "MZ" + std::string(200000, 'p');
 };
 
-std::string check_json_without_time(const qv::app::AppUpdateCheck& check) {
-  qv::app::AppUpdateCheck copy = check;
+std::string check_json_without_time(const qv::update::AppUpdateCheck& check) {
+  qv::update::AppUpdateCheck copy = check;
   copy.checked_at_epoch_ms = 0;
   return qv::write_compact_json(copy);
 }
@@ -139,7 +139,7 @@ TEST_F(AppUpdateTest, CandidatesFollowThePlatformBase) {
     env.platform_base = c.base;
     env.configuration.endpoints = c.configured;
     ::testing::internal::CaptureStderr();
-    const auto updaters = qv::app::build_updater_candidates(env);
+    const auto updaters = qv::update::build_updater_candidates(env);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.printed) << c.base.value_or("(none)");
     std::vector<std::vector<std::string>> endpoints;
     for (const auto& updater : updaters) endpoints.push_back(updater.endpoints);
@@ -150,7 +150,7 @@ TEST_F(AppUpdateTest, CandidatesFollowThePlatformBase) {
 TEST_F(AppUpdateTest, CheckFindsANewerVersionOnThePlatformFeed) {
   offer(kPlatformFeed, "1.9.0");
   offer(kConfiguredFeed, "2.0.0");
-  const auto check = qv::app::check_for_app_update(environment());
+  const auto check = qv::update::check_for_app_update(environment());
   ASSERT_TRUE(check) << check.error();
   EXPECT_GT(check->checked_at_epoch_ms, 1700000000000u);
   EXPECT_EQ(
@@ -178,7 +178,7 @@ TEST_F(AppUpdateTest, CheckWithoutNewerVersionAnswersNoUpdate) {
     } else {
       offer(kPlatformFeed, version);
     }
-    const auto check = qv::app::check_for_app_update(environment());
+    const auto check = qv::update::check_for_app_update(environment());
     ASSERT_TRUE(check) << version << ": " << check.error();
     EXPECT_EQ(check_json_without_time(*check), no_update) << version;
   }
@@ -188,7 +188,7 @@ TEST_F(AppUpdateTest, TheFirstFeedThatAnswersDecides) {
   // The platform feed says "no update": the configured feed, which would offer one, is not asked.
   offer(kPlatformFeed, "1.8.12");
   offer(kConfiguredFeed, "2.0.0");
-  auto check = qv::app::check_for_app_update(environment());
+  auto check = qv::update::check_for_app_update(environment());
   ASSERT_TRUE(check) << check.error();
   EXPECT_FALSE(check->update_available);
   EXPECT_EQ(paths_asked(), std::vector<std::string>{std::string(kPlatformFeed)});
@@ -196,7 +196,7 @@ TEST_F(AppUpdateTest, TheFirstFeedThatAnswersDecides) {
   // A failing platform feed leaves no trace when the configured one answers.
   service.answer(std::string(kPlatformFeed), {.status = 500, .body = "down"});
   ::testing::internal::CaptureStderr();
-  check = qv::app::check_for_app_update(environment());
+  check = qv::update::check_for_app_update(environment());
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   ASSERT_TRUE(check) << check.error();
   EXPECT_EQ(check->latest_version, "2.0.0");
@@ -205,17 +205,17 @@ TEST_F(AppUpdateTest, TheFirstFeedThatAnswersDecides) {
 TEST_F(AppUpdateTest, WhenEveryFeedFailsTheLastFailureIsReported) {
   service.answer(std::string(kPlatformFeed), {.status = 500, .body = "down"});
   service.answer(std::string(kConfiguredFeed), {.body = "{\"version\": \"1.9\"}"});
-  EXPECT_EQ(error_of(qv::app::check_for_app_update(environment())),
+  EXPECT_EQ(error_of(qv::update::check_for_app_update(environment())),
             fmt::format("failed to check for updates: update endpoint {}: the update manifest's "
                         "version '1.9' is not a semantic version",
                         service.url(std::string(kConfiguredFeed))));
 
   service.answer(std::string(kConfiguredFeed), {.status = 404});
-  EXPECT_EQ(error_of(qv::app::check_for_app_update(environment())),
+  EXPECT_EQ(error_of(qv::update::check_for_app_update(environment())),
             fmt::format("failed to check for updates: update endpoint {} answered with status 404",
                         service.url(std::string(kConfiguredFeed))));
 
-  EXPECT_EQ(error_of(qv::app::check_update_candidates({})), "failed to check for updates");
+  EXPECT_EQ(error_of(qv::update::check_update_candidates({})), "failed to check for updates");
 }
 
 struct Progress {
@@ -284,7 +284,7 @@ TEST_F(AppUpdateTest, InstallStreamsVerifiesStartsTheInstallerAndEnds) {
     offer(kPlatformFeed, "1.9.0");
     service.answer("/packages/q.exe", {.body = package, .announce_length = announce_length});
 
-    const auto installed = qv::app::install_app_update(environment(), shell, launcher);
+    const auto installed = qv::update::install_app_update(environment(), shell, launcher);
     ASSERT_TRUE(installed) << installed.error();
     EXPECT_EQ(*installed, "1.9.0");
     expect_install_sequence(
@@ -327,7 +327,7 @@ TEST_F(AppUpdateTest, APackageWhoseSignatureDoesNotMatchIsNeverStarted) {
                    {.body = manifest("1.9.0", "/packages/q.exe", c.signature_file)});
     service.answer("/packages/q.exe", {.body = package});
     const std::string message =
-        error_of(qv::app::install_app_update(environment(), shell, launcher));
+        error_of(qv::update::install_app_update(environment(), shell, launcher));
     EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.name << ": " << message;
     expect_install_sequence(progress_events(shell), package.size(), package.size(), false);
     EXPECT_TRUE(launcher.started.empty()) << c.name;
@@ -340,13 +340,13 @@ TEST_F(AppUpdateTest, InstallFailuresBeforeTheInstallerKeepTheProgramRunning) {
   RecordingLauncher launcher;
 
   offer(kPlatformFeed, "1.8.12");
-  EXPECT_EQ(error_of(qv::app::install_app_update(environment(), shell, launcher)),
+  EXPECT_EQ(error_of(qv::update::install_app_update(environment(), shell, launcher)),
             "no update is available for this device");
   EXPECT_TRUE(shell.events().empty());
 
   offer(kPlatformFeed, "1.9.0");
   service.answer("/packages/q.exe", {.status = 404});
-  EXPECT_EQ(error_of(qv::app::install_app_update(environment(), shell, launcher)),
+  EXPECT_EQ(error_of(qv::update::install_app_update(environment(), shell, launcher)),
             "failed to install update: Download request failed with status: 404");
   ASSERT_EQ(shell.events().size(), 1u);
   EXPECT_EQ(
@@ -356,7 +356,7 @@ TEST_F(AppUpdateTest, InstallFailuresBeforeTheInstallerKeepTheProgramRunning) {
   service.answer("/packages/q.exe", {.body = package});
   launcher.refusal = "failed to start the installer msiexec: No such file or directory";
   EXPECT_EQ(
-      error_of(qv::app::install_app_update(environment(), shell, launcher)),
+      error_of(qv::update::install_app_update(environment(), shell, launcher)),
       "failed to install update: failed to start the installer msiexec: No such file or directory");
   EXPECT_EQ(shell.events().back().second.find("\"Finished\""), std::string::npos);
   EXPECT_EQ(shell.exit_status(), std::nullopt);
@@ -400,7 +400,7 @@ TEST_F(AppUpdateTest, APackageBeyondTheSizeLimitIsRefusedAndLeavesNothingBehind)
     service.answer("/packages/q.exe", {.body = package, .announce_length = announce_length});
     UpdaterEnvironment limited = environment();
     limited.limits.max_package_bytes = 100000;
-    EXPECT_EQ(error_of(qv::app::install_app_update(limited, shell, launcher)),
+    EXPECT_EQ(error_of(qv::update::install_app_update(limited, shell, launcher)),
               "failed to install update: the update package is larger than the 100000 bytes an "
               "update may take")
         << announce_length;
@@ -417,7 +417,7 @@ TEST_F(AppUpdateTest, AStalledFeedOrPackageHostEndsTheCommandWithTheCause) {
   limited.limits.download_stall = std::chrono::seconds(1);
   service.answer(std::string(kPlatformFeed), {.stall = std::chrono::seconds(20)});
   service.answer(std::string(kConfiguredFeed), {.stall = std::chrono::seconds(20)});
-  const std::string check = error_of(qv::app::check_for_app_update(limited));
+  const std::string check = error_of(qv::update::check_for_app_update(limited));
   EXPECT_EQ(check.rfind(fmt::format("failed to check for updates: GET {} failed: ",
                                     service.url(std::string(kConfiguredFeed))),
                         0),
@@ -429,7 +429,7 @@ TEST_F(AppUpdateTest, AStalledFeedOrPackageHostEndsTheCommandWithTheCause) {
   RecordingLauncher launcher;
   offer(kPlatformFeed, "1.9.0");
   service.answer("/packages/q.exe", {.body = package, .stall = std::chrono::seconds(20)});
-  const std::string install = error_of(qv::app::install_app_update(limited, shell, launcher));
+  const std::string install = error_of(qv::update::install_app_update(limited, shell, launcher));
   EXPECT_EQ(install.rfind(
                 "failed to install update: GET " + service.url("/packages/q.exe") + " failed: ", 0),
             0u)

@@ -15,7 +15,7 @@
 #include "support/json_value.h"
 #include "support/result.h"
 
-namespace qv::app {
+namespace qv::update {
 
 // The shell configuration's "updater" section.
 struct UpdaterConfiguration {
@@ -77,4 +77,4 @@ std::vector<UpdateCandidate> list_update_candidates(
 // Never fails: prints "[updater] no updater candidate could be built: …" when none could be.
 std::vector<ReadyUpdater> build_updater_candidates(const UpdaterEnvironment& environment);
 
-}  // namespace qv::app
+}  // namespace qv::update

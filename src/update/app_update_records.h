@@ -13,7 +13,7 @@
 #include "support/json_enum.h"
 #include "support/json_writer.h"
 
-namespace qv::app {
+namespace qv::update {
 
 inline constexpr std::string_view kAppUpdateProgressEvent = "desktop://app-update-progress";
 
@@ -51,4 +51,4 @@ struct AppUpdateProgress {
 
 void write_json(JsonWriter& out, const AppUpdateProgress& progress);
 
-}  // namespace qv::app
+}  // namespace qv::update

@@ -7,11 +7,11 @@
 
 #include "support/result.h"
 
-namespace qv::app {
+namespace qv::update {
 
 // Checks the downloaded package where it lies, without loading it whole.
 Status verify_update_signature(const std::filesystem::path& package,
                                std::string_view signature_base64,
                                std::string_view public_key_base64);
 
-}  // namespace qv::app
+}  // namespace qv::update

@@ -8,12 +8,12 @@
 
 #include <string>
 
-#include "app/app_update_candidates.h"
 #include "platform/installer_launcher.h"
 #include "platform/shell.h"
 #include "support/result.h"
+#include "update/app_update_candidates.h"
 
-namespace qv::app {
+namespace qv::update {
 
 // Fails with the check's message, "no update is available for this device", or "failed to
 // install update: " + the cause of a download, status, signature or installer failure.
@@ -21,4 +21,4 @@ Result<std::string> install_app_update(const UpdaterEnvironment& environment,
                                        platform::Shell& shell,
                                        platform::InstallerLauncher& launcher);
 
-}  // namespace qv::app
+}  // namespace qv::update

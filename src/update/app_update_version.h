@@ -11,7 +11,7 @@
 
 #include "support/result.h"
 
-namespace qv::app {
+namespace qv::update {
 
 struct UpdateVersion {
   std::uint64_t major = 0;
@@ -24,4 +24,4 @@ Result<UpdateVersion> parse_update_version(std::string_view text);
 
 std::strong_ordering compare_update_versions(const UpdateVersion& a, const UpdateVersion& b);
 
-}  // namespace qv::app
+}  // namespace qv::update

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "app/app_update_candidates.h"
-#include "app/app_update_records.h"
 #include "platform/app_handle.h"
 #include "support/result.h"
+#include "update/app_update_candidates.h"
+#include "update/app_update_records.h"
 
-namespace qv::app {
+namespace qv::update {
 
 UpdaterEnvironment current_updater_environment();
 
@@ -19,4 +19,4 @@ Result<AppUpdateCheck> check_for_app_update_body(platform::AppHandle& app);
 // Answers the installed version; on success the program ends before the answer is sent.
 Result<std::string> install_app_update_body(platform::AppHandle& app);
 
-}  // namespace qv::app
+}  // namespace qv::update

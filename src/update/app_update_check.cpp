@@ -1,4 +1,4 @@
-#include "app/app_update_check.h"
+#include "update/app_update_check.h"
 
 #include <fmt/format.h>
 
@@ -7,7 +7,7 @@
 #include "support/http_client.h"
 #include "support/unicode_trim.h"
 
-namespace qv::app {
+namespace qv::update {
 namespace {
 
 // One endpoint's answer: an outcome, or why it was not usable.
@@ -107,4 +107,4 @@ Result<AppUpdateCheck> check_for_app_update(const UpdaterEnvironment& environmen
   return app_update_check_record(outcome, environment.current_version, checked_at);
 }
 
-}  // namespace qv::app
+}  // namespace qv::update

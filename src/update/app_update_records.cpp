@@ -1,6 +1,6 @@
-#include "app/app_update_records.h"
+#include "update/app_update_records.h"
 
-namespace qv::app {
+namespace qv::update {
 
 void write_json(JsonWriter& out, const AppUpdateCheck& check) {
   JsonObjectWriter object(out);
@@ -24,4 +24,4 @@ void write_json(JsonWriter& out, const AppUpdateProgress& progress) {
   object.member("version", progress.version);
 }
 
-}  // namespace qv::app
+}  // namespace qv::update

@@ -1,11 +1,11 @@
-#include "app/app_update_manifest.h"
+#include "update/app_update_manifest.h"
 
 #include <gtest/gtest.h>
 
-#include "app/app_update_check.h"
-#include "app/app_update_version.h"
 #include "support/json_writer.h"
 #include "test_support/result_text.h"
+#include "update/app_update_check.h"
+#include "update/app_update_version.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST(AppUpdateManifest, PublicationDatesAreSentAsRfc3339) {
       {"2025-01-15T08:30:00+0800", ""},
   };
   for (const Case& c : cases) {
-    const auto normalized = qv::app::normalize_publication_date(c.input);
+    const auto normalized = qv::update::normalize_publication_date(c.input);
     if (c.output.empty()) {
       EXPECT_EQ(error_of(normalized),
                 "'" + std::string(c.input) + "' is not an RFC 3339 date and time");
@@ -49,18 +49,19 @@ TEST(AppUpdateManifest, VersionsOrderBySemanticVersionPrecedence) {
       "1.8.12-beta.2", "1.8.12-beta.11", "1.8.12-rc.1",  "1.8.12",         "1.9.0",
       "10.0.0"};
   for (std::size_t i = 0; i + 1 < std::size(ascending); ++i) {
-    const auto lower = qv::app::parse_update_version(ascending[i]).value();
-    const auto higher = qv::app::parse_update_version(ascending[i + 1]).value();
-    EXPECT_EQ(qv::app::compare_update_versions(lower, higher), std::strong_ordering::less)
+    const auto lower = qv::update::parse_update_version(ascending[i]).value();
+    const auto higher = qv::update::parse_update_version(ascending[i + 1]).value();
+    EXPECT_EQ(qv::update::compare_update_versions(lower, higher), std::strong_ordering::less)
         << ascending[i] << " < " << ascending[i + 1];
-    EXPECT_EQ(qv::app::compare_update_versions(higher, lower), std::strong_ordering::greater);
+    EXPECT_EQ(qv::update::compare_update_versions(higher, lower), std::strong_ordering::greater);
   }
-  EXPECT_EQ(qv::app::compare_update_versions(qv::app::parse_update_version("1.9.0+build.7").value(),
-                                             qv::app::parse_update_version("1.9.0").value()),
-            std::strong_ordering::equal);
+  EXPECT_EQ(
+      qv::update::compare_update_versions(qv::update::parse_update_version("1.9.0+build.7").value(),
+                                          qv::update::parse_update_version("1.9.0").value()),
+      std::strong_ordering::equal);
   for (std::string_view invalid :
        {"1.9", "v1.9.0", "01.9.0", "1.9.0-", "1.9.0-01", "1.9.0 ", "1..0"}) {
-    EXPECT_EQ(error_of(qv::app::parse_update_version(invalid)),
+    EXPECT_EQ(error_of(qv::update::parse_update_version(invalid)),
               "'" + std::string(invalid) + "' is not a semantic version");
   }
 }
@@ -70,14 +71,15 @@ std::string record_of(const std::string& extra_members) {
   const std::string text =
       "{\"version\":\"1.9.0\",\"url\":\"HTTPS://Host.example:443/pkg.exe\",\"signature\":\"s\"" +
       extra_members + "}";
-  auto manifest = qv::app::read_update_manifest(text);
+  auto manifest = qv::update::read_update_manifest(text);
   if (!manifest) return manifest.error();
-  auto package = qv::app::select_update_package(*manifest, "linux-x86_64");
+  auto package = qv::update::select_update_package(*manifest, "linux-x86_64");
   if (!package) return package.error();
-  const qv::app::UpdateCheckOutcome outcome(qv::app::OfferedUpdate{.manifest = std::move(*manifest),
-                                                                   .package = std::move(*package),
-                                                                   .current_version = "1.8.12"});
-  return qv::write_compact_json(qv::app::app_update_check_record(outcome, "1.8.12", 42));
+  const qv::update::UpdateCheckOutcome outcome(
+      qv::update::OfferedUpdate{.manifest = std::move(*manifest),
+                                .package = std::move(*package),
+                                .current_version = "1.8.12"});
+  return qv::write_compact_json(qv::update::app_update_check_record(outcome, "1.8.12", 42));
 }
 
 TEST(AppUpdateManifest, ForceAndMinimumVersionAreReadStrictly) {
@@ -104,17 +106,17 @@ TEST(AppUpdateManifest, ForceAndMinimumVersionAreReadStrictly) {
 }
 
 TEST(AppUpdateManifest, ThePackageIsTakenUnderThisPlatformKey) {
-  const auto manifest = qv::app::read_update_manifest(
+  const auto manifest = qv::update::read_update_manifest(
       "{\"version\":\"2.0.0\",\"platforms\":{\"windows-x86_64\":{\"url\":\"https://w.example/"
       "a.exe\","
       "\"signature\":\"w\"},\"linux-x86_64\":{\"url\":\"https://l.example/"
       "a.zip\",\"signature\":\"l\"}}}");
   ASSERT_TRUE(manifest) << manifest.error();
-  const auto linux_package = qv::app::select_update_package(*manifest, "linux-x86_64");
+  const auto linux_package = qv::update::select_update_package(*manifest, "linux-x86_64");
   ASSERT_TRUE(linux_package) << linux_package.error();
   EXPECT_EQ(linux_package->url, "https://l.example/a.zip");
   EXPECT_EQ(linux_package->signature, "l");
-  EXPECT_EQ(error_of(qv::app::select_update_package(*manifest, "darwin-aarch64")),
+  EXPECT_EQ(error_of(qv::update::select_update_package(*manifest, "darwin-aarch64")),
             "the update manifest offers no package for darwin-aarch64");
 
   struct Case {
@@ -129,12 +131,13 @@ TEST(AppUpdateManifest, ThePackageIsTakenUnderThisPlatformKey) {
        "the update manifest's pub_date 'yesterday' is not an RFC 3339 date and time"},
   };
   for (const Case& c : broken)
-    EXPECT_EQ(error_of(qv::app::read_update_manifest(c.text)), c.message);
-  EXPECT_EQ(error_of(qv::app::read_update_manifest("{\"version\":"))
+    EXPECT_EQ(error_of(qv::update::read_update_manifest(c.text)), c.message);
+  EXPECT_EQ(error_of(qv::update::read_update_manifest("{\"version\":"))
                 .rfind("the update manifest is not valid JSON: ", 0),
             0u);
-  const auto no_url = qv::app::read_update_manifest("{\"version\":\"2.0.0\",\"signature\":\"s\"}");
-  EXPECT_EQ(error_of(qv::app::select_update_package(*no_url, "linux-x86_64")),
+  const auto no_url =
+      qv::update::read_update_manifest("{\"version\":\"2.0.0\",\"signature\":\"s\"}");
+  EXPECT_EQ(error_of(qv::update::select_update_package(*no_url, "linux-x86_64")),
             "the update manifest has no \"url\" text at its top level");
 }
 

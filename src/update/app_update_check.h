@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app_update_candidates.h"
-#include "app/app_update_manifest.h"
-#include "app/app_update_records.h"
 #include "support/result.h"
+#include "update/app_update_candidates.h"
+#include "update/app_update_manifest.h"
+#include "update/app_update_records.h"
 
-namespace qv::app {
+namespace qv::update {
 
 struct OfferedUpdate {
   UpdateManifest manifest;
@@ -44,4 +44,4 @@ Result<AppUpdateCheck> check_for_app_update(const UpdaterEnvironment& environmen
 // "Quorvane-Updater/1.8.12": how the updater names itself to feeds and package hosts.
 std::string updater_user_agent(const ReadyUpdater& updater);
 
-}  // namespace qv::app
+}  // namespace qv::update

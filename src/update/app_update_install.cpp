@@ -1,4 +1,4 @@
-#include "app/app_update_install.h"
+#include "update/app_update_install.h"
 
 #include <unistd.h>
 
@@ -9,12 +9,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/app_update_check.h"
-#include "app/app_update_records.h"
-#include "app/app_update_signature.h"
 #include "support/http_client.h"
+#include "update/app_update_check.h"
+#include "update/app_update_records.h"
+#include "update/app_update_signature.h"
 
-namespace qv::app {
+namespace qv::update {
 namespace {
 
 // A Content-Length that is a plain decimal number, with an optional leading "+".
@@ -170,4 +170,4 @@ Result<std::string> install_app_update(const UpdaterEnvironment& environment,
   return version;
 }
 
-}  // namespace qv::app
+}  // namespace qv::update

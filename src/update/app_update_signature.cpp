@@ -1,4 +1,4 @@
-#include "app/app_update_signature.h"
+#include "update/app_update_signature.h"
 
 #include <sodium.h>
 
@@ -6,7 +6,7 @@
 
 #include "support/minisign.h"
 
-namespace qv::app {
+namespace qv::update {
 namespace {
 
 Result<std::string> decode_base64(std::string_view text, std::string_view what) {
@@ -34,4 +34,4 @@ Status verify_update_signature(const std::filesystem::path& package,
   return minisign::verify_file(package, signature, key);
 }
 
-}  // namespace qv::app
+}  // namespace qv::update

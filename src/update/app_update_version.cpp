@@ -1,9 +1,9 @@
-#include "app/app_update_version.h"
+#include "update/app_update_version.h"
 
 #include <algorithm>
 #include <charconv>
 
-namespace qv::app {
+namespace qv::update {
 namespace {
 
 bool all_digits(std::string_view text) {
@@ -92,4 +92,4 @@ std::strong_ordering compare_update_versions(const UpdateVersion& a, const Updat
   return a.prerelease.size() <=> b.prerelease.size();
 }
 
-}  // namespace qv::app
+}  // namespace qv::update
