@@ -8,17 +8,16 @@
 
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "support/result.h"
 
-namespace qv::app {
+namespace qv::platform {
 
 enum class ExecutionContext {
   kLocal,   // the program's own embedded pages
@@ -87,4 +86,4 @@ Status check_opener_url(const PermissionSet& set, std::string_view url, bool nam
 // The set as JSON, for the generated shell/permissions.json.
 nlohmann::ordered_json permission_set_to_json(const PermissionSet& set);
 
-}  // namespace qv::app
+}  // namespace qv::platform

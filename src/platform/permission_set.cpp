@@ -1,6 +1,6 @@
-#include "app/permission_set.h"
+#include "platform/permission_set.h"
 
-namespace qv::app {
+namespace qv::platform {
 namespace {
 
 struct FacilityGrant {
@@ -243,4 +243,4 @@ nlohmann::ordered_json permission_set_to_json(const PermissionSet& set) {
       {"commandScopes", command_scopes},        {"facilityScopes", facility_scopes}};
 }
 
-}  // namespace qv::app
+}  // namespace qv::platform
