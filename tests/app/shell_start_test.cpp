@@ -4,9 +4,9 @@
 
 #include "app/bootstrap_context.h"
 #include "app/configuration_thread.h"
-#include "app/link_policy.h"
 #include "app/setup_shell.h"
 #include "entitlement/platform_workspace_root.h"
+#include "platform/link_policy.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST(ConfigurationThreadDeathTest, AFailedBuildEndsTheProcessWith101) {
 }
 
 TEST(NavigationPolicy, OnlyAppPagesLoadAndClickedWebLinksOpenOutside) {
-  using qv::app::NavigationDecision;
+  using qv::platform::NavigationDecision;
   struct Case {
     const char* url;
     bool clicked;
@@ -75,7 +75,7 @@ TEST(NavigationPolicy, OnlyAppPagesLoadAndClickedWebLinksOpenOutside) {
       {"javascript:alert(1)", true, true, false, NavigationDecision::kRefuse},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(qv::app::decide_navigation({c.url, c.clicked, c.main_button, c.meta_or_alt}),
+    EXPECT_EQ(qv::platform::decide_navigation({c.url, c.clicked, c.main_button, c.meta_or_alt}),
               c.expected)
         << c.url;
   }

@@ -1,7 +1,7 @@
 #include <libsoup/soup.h>
 
-#include "app/link_policy.h"
 #include "platform/gtk/gtk_shell.h"
+#include "platform/link_policy.h"
 
 namespace qv::platform::gtk {
 namespace {
@@ -15,7 +15,7 @@ void fail_request(WebKitURISchemeRequest* request, const char* message) {
 void serve_app_request(WebKitURISchemeRequest* request, gpointer user_data) {
   const auto* context = static_cast<const app::ShellContext*>(user_data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
-  if (uri == nullptr || !app::is_app_url(uri)) {
+  if (uri == nullptr || !platform::is_app_url(uri)) {
     fail_request(request, "unknown origin");
     return;
   }
@@ -54,7 +54,7 @@ void serve_app_request(WebKitURISchemeRequest* request, gpointer user_data) {
 }  // namespace
 
 void register_app_scheme(WebKitWebContext* web_context, const app::ShellContext& context) {
-  const std::string scheme(app::kAppScheme);
+  const std::string scheme(platform::kAppScheme);
   webkit_web_context_register_uri_scheme(web_context, scheme.c_str(), serve_app_request,
                                          const_cast<app::ShellContext*>(&context), nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);

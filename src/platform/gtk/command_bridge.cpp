@@ -4,12 +4,12 @@
 #include <string>
 
 #include "app/facility_commands.h"
-#include "app/link_policy.h"
 #include "commands/app_permission_set.h"
 #include "commands/dispatcher.h"
 #include "platform/gtk/bridge_script.h"
 #include "platform/gtk/dialogs.h"
 #include "platform/gtk/gtk_shell.h"
+#include "platform/link_policy.h"
 #include "platform/permission_set.h"
 #include "support/json_reader.h"
 #include "support/json_writer.h"
@@ -88,7 +88,7 @@ gboolean on_command_message(WebKitUserContentManager*, JSCValue* message,
   const platform::CallOrigin origin{.window_label = label,
                                     .webview_label = label,
                                     .page_url = page,
-                                    .local_page = app::is_app_url(page)};
+                                    .local_page = platform::is_app_url(page)};
   auto route = platform::check_command(commands::app_permission_set(), key, origin);
   if (!route) {
     answer(failure(route.error()));
@@ -119,7 +119,7 @@ void register_command_bridge(WebKitUserContentManager* content, GtkShell& shell)
   g_signal_connect(content, signal.c_str(), G_CALLBACK(on_command_message), &shell);
 
   // Only the app's own pages get the bridge object.
-  const std::string app_pages = std::string(app::kAppOrigin) + "/*";
+  const std::string app_pages = std::string(platform::kAppOrigin) + "/*";
   const char* allow_list[] = {app_pages.c_str(), nullptr};
   WebKitUserScript* script = webkit_user_script_new(
       kBridgeScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "ai/stream_cancel_registry.h"
-#include "app/link_policy.h"
 #include "platform/gtk/bridge_script.h"
+#include "platform/link_policy.h"
 #include "platform/system_opener.h"
 
 namespace qv::platform::gtk {
@@ -125,7 +125,8 @@ bool GtkShell::build(std::string& error) {
 }
 
 void GtkShell::load_interface() {
-  const std::string page = std::string(app::kAppOrigin) + "/" + context_.configuration.window.page;
+  const std::string page =
+      std::string(platform::kAppOrigin) + "/" + context_.configuration.window.page;
   webkit_web_view_load_uri(view_, page.c_str());
   gtk_widget_show_all(window_);
 }

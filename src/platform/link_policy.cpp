@@ -1,11 +1,11 @@
-#include "app/link_policy.h"
+#include "platform/link_policy.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
 
-namespace qv::app {
+namespace qv::platform {
 namespace {
 
 std::string lower_scheme_of(std::string_view url) {
@@ -47,4 +47,4 @@ NavigationDecision decide_navigation(const NavigationRequest& request) {
   return NavigationDecision::kRefuse;
 }
 
-}  // namespace qv::app
+}  // namespace qv::platform

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace qv::app {
+namespace qv::platform {
 
 inline constexpr std::string_view kAppScheme = "quorvane";
 inline constexpr std::string_view kAppOrigin = "quorvane://app";
@@ -25,4 +25,4 @@ bool is_app_owned_url(std::string_view url);
 bool is_externally_openable_url(std::string_view url);
 NavigationDecision decide_navigation(const NavigationRequest& request);
 
-}  // namespace qv::app
+}  // namespace qv::platform
