@@ -2,17 +2,17 @@
 
 #include <stdexcept>
 
-#include "app/bootstrap_context.h"
 #include "app/configuration_thread.h"
 #include "app/setup_shell.h"
 #include "entitlement/platform_workspace_root.h"
+#include "platform/bootstrap_context.h"
 #include "platform/link_policy.h"
 
 namespace {
 
 TEST(BootstrapContext, IsOneCompactLineInItsFixedOrder) {
-  const std::string encoded = qv::app::encode_bootstrap_context(
-      qv::app::get_bootstrap_context(qv::support::package_info()));
+  const std::string encoded = qv::platform::encode_bootstrap_context(
+      qv::platform::get_bootstrap_context(qv::support::package_info()));
   EXPECT_EQ(encoded,
             "{\"appName\":\"Quorvane\",\"appVersion\":\"1.8.12\","
             "\"frontendShell\":\"React + Vite + TanStack Router + react-i18next\","

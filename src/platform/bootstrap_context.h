@@ -7,7 +7,7 @@
 #include "support/json_writer.h"
 #include "support/package_info.h"
 
-namespace qv::app {
+namespace qv::platform {
 
 struct BootstrapContext {
   std::string app_name;
@@ -29,4 +29,4 @@ void write_json(JsonWriter& out, const BootstrapContext& context);
 // Compact JSON of the record.
 std::string encode_bootstrap_context(const BootstrapContext& context);
 
-}  // namespace qv::app
+}  // namespace qv::platform

@@ -1,6 +1,6 @@
-#include "app/bootstrap_context.h"
+#include "platform/bootstrap_context.h"
 
-namespace qv::app {
+namespace qv::platform {
 
 BootstrapContext get_bootstrap_context(const support::PackageInfo& package) {
   return BootstrapContext{
@@ -37,4 +37,4 @@ std::string encode_bootstrap_context(const BootstrapContext& context) {
   return write_compact_json(context);
 }
 
-}  // namespace qv::app
+}  // namespace qv::platform
