@@ -29,7 +29,7 @@ WindowIcon build_default_window_icon() {
   return icon;
 }
 
-ShellContext build_shell_context(EmbeddedFileTable files) {
+ShellContext build_shell_context(platform::EmbeddedFileTable files) {
   ShellContext context;
   context.configuration = platform::build_shell_configuration();
   context.package = &support::package_info();

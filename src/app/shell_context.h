@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/embedded_files.h"
+#include "platform/embedded_files.h"
 #include "platform/shell_configuration.h"
 #include "support/package_info.h"
 
@@ -20,10 +20,10 @@ struct ShellContext {
   platform::ShellConfiguration configuration;
   const support::PackageInfo* package = nullptr;
   WindowIcon default_window_icon{};
-  EmbeddedFileTable files;
+  platform::EmbeddedFileTable files;
 };
 
 WindowIcon build_default_window_icon();
-ShellContext build_shell_context(EmbeddedFileTable files);
+ShellContext build_shell_context(platform::EmbeddedFileTable files);
 
 }  // namespace qv::app

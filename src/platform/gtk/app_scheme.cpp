@@ -20,12 +20,13 @@ void serve_app_request(WebKitURISchemeRequest* request, gpointer user_data) {
     return;
   }
   const char* path = webkit_uri_scheme_request_get_path(request);
-  const app::EmbeddedFile* file = app::lookup_embedded_file(context->files, path ? path : "/");
+  const platform::EmbeddedFile* file =
+      platform::lookup_embedded_file(context->files, path ? path : "/");
   if (file == nullptr) {
     fail_request(request, "the interface is not embedded in this build");
     return;
   }
-  auto bytes = app::decompress_embedded_file(*file);
+  auto bytes = platform::decompress_embedded_file(*file);
   if (!bytes) {
     fail_request(request, bytes.error().c_str());
     return;
@@ -40,7 +41,7 @@ void serve_app_request(WebKitURISchemeRequest* request, gpointer user_data) {
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(file->size));
   // set_http_headers replaces every header, so the content type goes in with the rest.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  const std::string content_type(app::content_type_for_path(file->path));
+  const std::string content_type(platform::content_type_for_path(file->path));
   soup_message_headers_append(headers, "Content-Type", content_type.c_str());
   soup_message_headers_append(headers, "Cache-Control", "no-store");
   webkit_uri_scheme_response_set_http_headers(response, headers);

@@ -26,9 +26,9 @@ namespace {
 int run_desktop_shell() {
   set_web_process_script_engine();
   platform::reap_children_of_previous_image();
-  const app::ShellContext context = app::build_context_on_configuration_thread(
-      []() -> Result<app::ShellContext> {
-        return app::build_shell_context(app::embedded_interface_files());
+  const app::ShellContext context =
+      app::build_context_on_configuration_thread([]() -> Result<app::ShellContext> {
+        return app::build_shell_context(platform::embedded_interface_files());
       });
 
   GtkShell shell(context);

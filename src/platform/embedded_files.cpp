@@ -1,4 +1,4 @@
-#include "app/embedded_files.h"
+#include "platform/embedded_files.h"
 
 #include <brotli/decode.h>
 
@@ -8,7 +8,7 @@
 
 #include "support/percent_decode.h"
 
-namespace qv::app {
+namespace qv::platform {
 namespace {
 
 // Malformed escapes stay as they are: such a name matches no file and falls through to the
@@ -76,4 +76,4 @@ std::string_view content_type_for_path(std::string_view path) {
   return "application/octet-stream";
 }
 
-}  // namespace qv::app
+}  // namespace qv::platform

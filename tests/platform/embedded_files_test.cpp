@@ -1,4 +1,4 @@
-#include "app/embedded_files.h"
+#include "platform/embedded_files.h"
 
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 
 namespace {
 
-using qv::app::EmbeddedFile;
-using qv::app::EmbeddedFileTable;
+using qv::platform::EmbeddedFile;
+using qv::platform::EmbeddedFileTable;
 
 // A small sorted table whose entries are really Brotli-compressed, like the generated one.
 struct TestTable {
@@ -68,7 +68,7 @@ TEST(EmbeddedFiles, LookupFallsBackThroughHtmlIndexAndTheSinglePage) {
       {"/bad%zzescape", "/index.html"},
   };
   for (const Case& c : cases) {
-    const EmbeddedFile* file = qv::app::lookup_embedded_file(fixture.table(), c.request);
+    const EmbeddedFile* file = qv::platform::lookup_embedded_file(fixture.table(), c.request);
     ASSERT_NE(file, nullptr) << c.request;
     EXPECT_EQ(file->path, c.served) << c.request;
   }
@@ -76,27 +76,28 @@ TEST(EmbeddedFiles, LookupFallsBackThroughHtmlIndexAndTheSinglePage) {
 
 TEST(EmbeddedFiles, MissIsNullWithoutTheSinglePage) {
   const TestTable fixture(TestTable::Entries{{"/icon.png", "png"}});
-  EXPECT_EQ(qv::app::lookup_embedded_file(fixture.table(), "/editor/abc"), nullptr);
+  EXPECT_EQ(qv::platform::lookup_embedded_file(fixture.table(), "/editor/abc"), nullptr);
 }
 
 TEST(EmbeddedFiles, DecompressesAndRefusesCorruptEntries) {
   const TestTable fixture(TestTable::Entries{{"/index.html", "<!doctype html><div id=root></div>"}});
-  auto served = qv::app::decompress_embedded_file(fixture.files[0]);
+  auto served = qv::platform::decompress_embedded_file(fixture.files[0]);
   ASSERT_TRUE(served) << served.error();
   EXPECT_EQ(*served, "<!doctype html><div id=root></div>");
 
   EmbeddedFile truncated = fixture.files[0];
   truncated.compressed_size /= 2;
-  auto broken = qv::app::decompress_embedded_file(truncated);
+  auto broken = qv::platform::decompress_embedded_file(truncated);
   ASSERT_FALSE(broken);
   EXPECT_EQ(broken.error(), "failed to decompress embedded file /index.html");
 }
 
 TEST(EmbeddedFiles, ContentTypes) {
-  EXPECT_EQ(qv::app::content_type_for_path("/index.html"), "text/html; charset=utf-8");
-  EXPECT_EQ(qv::app::content_type_for_path("/pdfjs/pdf.worker.min.mjs"), "text/javascript; charset=utf-8");
-  EXPECT_EQ(qv::app::content_type_for_path("/pdfjs/wasm/openjpeg.wasm"), "application/wasm");
-  EXPECT_EQ(qv::app::content_type_for_path("/unknown.bin"), "application/octet-stream");
+  EXPECT_EQ(qv::platform::content_type_for_path("/index.html"), "text/html; charset=utf-8");
+  EXPECT_EQ(qv::platform::content_type_for_path("/pdfjs/pdf.worker.min.mjs"),
+            "text/javascript; charset=utf-8");
+  EXPECT_EQ(qv::platform::content_type_for_path("/pdfjs/wasm/openjpeg.wasm"), "application/wasm");
+  EXPECT_EQ(qv::platform::content_type_for_path("/unknown.bin"), "application/octet-stream");
 }
 
 // The files the page names by their own path must be served as themselves, never as the
@@ -113,10 +114,11 @@ TEST(EmbeddedInterfaceFiles, ServeTheEntryPageAndTheIconsUnderTheirOwnPaths) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    const EmbeddedFile* file = qv::app::lookup_embedded_file(qv::app::embedded_interface_files(), c.path);
+    const EmbeddedFile* file =
+        qv::platform::lookup_embedded_file(qv::platform::embedded_interface_files(), c.path);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->path, c.path);
-    auto bytes = qv::app::decompress_embedded_file(*file);
+    auto bytes = qv::platform::decompress_embedded_file(*file);
     ASSERT_TRUE(bytes) << bytes.error();
     EXPECT_TRUE(bytes->starts_with(c.begins_with)) << bytes->substr(0, 20);
   }

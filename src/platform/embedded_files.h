@@ -9,7 +9,7 @@
 
 #include "support/result.h"
 
-namespace qv::app {
+namespace qv::platform {
 
 struct EmbeddedFile {
   std::string_view path;  // begins with "/", e.g. "/assets/index.js"
@@ -35,9 +35,9 @@ Result<std::string> decompress_embedded_file(const EmbeddedFile& file);
 // Content type by file extension, with a charset for text types.
 std::string_view content_type_for_path(std::string_view path);
 
-}  // namespace qv::app
+}  // namespace qv::platform
 
-namespace qv::app {
+namespace qv::platform {
 // The table compiled into the desktop program (defined by generated code in quorvane_assets).
 EmbeddedFileTable embedded_interface_files();
-}  // namespace qv::app
+}  // namespace qv::platform
