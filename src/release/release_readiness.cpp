@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "app/tray_rules.h"
 #include "platform/paths.h"
+#include "platform/tray_rules.h"
 #include "support/unicode_trim.h"
 #include "workspace/settings_store.h"
 
@@ -123,7 +123,8 @@ ReleaseReadinessSnapshot build_release_readiness_snapshot(
 Result<ReleaseReadinessSnapshot> get_release_readiness_snapshot(platform::AppHandle&) {
   const auto root = QV_TRY(platform::resolve_workspace_root());
   const auto settings = QV_TRY(workspace::load_workspace_settings(root));
-  return build_release_readiness_snapshot(platform::build_shell_configuration(), app::tray_ready(),
+  return build_release_readiness_snapshot(platform::build_shell_configuration(),
+                                          platform::tray_ready(),
                                           settings.window.remember_window_state);
 }
 

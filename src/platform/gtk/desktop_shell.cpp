@@ -6,11 +6,11 @@
 
 #include "app/configuration_thread.h"
 #include "app/setup_shell.h"
-#include "app/tray_rules.h"
 #include "platform/gtk/gtk_shell.h"
 #include "platform/gtk/script_engine_settings.h"
 #include "platform/gtk/tray.h"
 #include "platform/process_restart.h"
+#include "workspace/tray_settings.h"
 
 namespace qv::platform::gtk {
 namespace {
@@ -37,14 +37,14 @@ int run_desktop_shell() {
 
   app::SetupHooks hooks;
   hooks.create_tray = [&shell]() -> Status {
-    QV_TRY_STATUS(create_tray(shell, TraySettings{app::read_tray_locale(),
-                                                  app::read_minimize_to_tray()}));
+    QV_TRY_STATUS(create_tray(
+        shell, TraySettings{workspace::read_tray_locale(), workspace::read_minimize_to_tray()}));
     shell.app_handle().refresh_tray_visibility = [&shell](platform::AppHandle&) {
-      refresh_tray_visibility(shell, app::read_minimize_to_tray());
+      refresh_tray_visibility(shell, workspace::read_minimize_to_tray());
     };
     return {};
   };
-  install_close_to_tray(shell, app::read_minimize_to_tray);
+  install_close_to_tray(shell, workspace::read_minimize_to_tray);
   app::setup_shell(shell.app_handle(), hooks);
   shell.load_interface();
   if (shell.run()) {

@@ -1,11 +1,8 @@
-#include "app/tray_rules.h"
+#include "platform/tray_rules.h"
 
 #include <atomic>
 
-#include "platform/paths.h"
-#include "workspace/settings_store.h"
-
-namespace qv::app {
+namespace qv::platform {
 namespace {
 
 std::atomic<bool> tray_ready_flag{false};
@@ -23,23 +20,9 @@ bool tray_ready() { return tray_ready_flag.load(); }
 
 void set_tray_ready(bool ready) { tray_ready_flag.store(ready); }
 
-bool read_minimize_to_tray() {
-  auto root = platform::resolve_workspace_root();
-  if (!root) return false;
-  auto settings = workspace::load_workspace_settings(*root);
-  return settings && settings->window.minimize_to_tray;
-}
-
-std::string read_tray_locale() {
-  auto root = platform::resolve_workspace_root();
-  if (!root) return {};
-  auto settings = workspace::load_workspace_settings(*root);
-  return settings ? settings->locale : std::string();
-}
-
 bool should_hide_instead_of_close(std::string_view window_label, bool tray_is_ready,
                                   bool minimize_to_tray) {
   return window_label == "main" && tray_is_ready && minimize_to_tray;
 }
 
-}  // namespace qv::app
+}  // namespace qv::platform

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace qv::app {
+namespace qv::platform {
 
 inline constexpr std::string_view kTrayId = "quorvane-tray";
 inline constexpr std::string_view kTrayShowItem = "tray-show";
@@ -24,16 +24,9 @@ TrayMenuLabels tray_menu_labels(std::string_view locale);
 bool tray_ready();
 void set_tray_ready(bool ready);
 
-// The stored minimize-to-tray switch; false when the settings cannot be read, so that a
-// close then ends the program rather than hide the window behind an icon that may not be
-// shown.
-bool read_minimize_to_tray();
-// The stored locale, for the menu language; empty (Chinese) when the settings cannot be read.
-std::string read_tray_locale();
-
 // The close request of the main window is turned into hiding it only when the icon is there
 // to bring it back (a host shows it and it is not passive) and the user asked for it.
 bool should_hide_instead_of_close(std::string_view window_label, bool tray_is_ready,
                                   bool minimize_to_tray);
 
-}  // namespace qv::app
+}  // namespace qv::platform
