@@ -30,15 +30,16 @@
 #include "commands/dispatcher.h"
 #include "entitlement/platform_clients.h"
 #include "entitlement/platform_threads.h"
+#include "entitlement/platform_workspace_root.h"
 #include "entitlement/remote_config.h"
 #include "importer/migration_steps.h"
 #include "jobs/ncss_fetch.h"
 #include "pdf/pdf_run_limits.h"
 #include "platform/headless_shell.h"
+#include "platform/paths.h"
 #include "platform/shared_state.h"
 #include "support/async_runtime.h"
 #include "sync/snapshot_restore.h"
-#include "workspace/paths.h"
 #include "workspace/startup_recovery.h"
 
 namespace {
@@ -141,8 +142,8 @@ std::optional<BackgroundDelays> background_delays() {
 // destructors under them.
 [[noreturn]] void run_background_threads(qv::platform::AppHandle& app, long seconds,
                                          const BackgroundDelays& delays) {
-  if (auto root = qv::workspace::resolve_workspace_root()) {
-    qv::app::set_platform_workspace_root_once(*root);
+  if (auto root = qv::platform::resolve_workspace_root()) {
+    qv::entitlement::set_platform_workspace_root_once(*root);
   }
   qv::entitlement::start_platform_endpoint_watcher(app, delays.watcher);
   qv::entitlement::start_platform_heartbeat(app, delays.heartbeat);
@@ -196,8 +197,8 @@ int main(int argc, char** argv) {
     qv::jobs::set_ncss_site_host_override(site);
   }
   // The set-up's cell without the set-up's threads, so platform commands count their outcomes.
-  if (auto root = qv::workspace::resolve_workspace_root()) {
-    qv::app::set_platform_workspace_root_once(*root);
+  if (auto root = qv::platform::resolve_workspace_root()) {
+    qv::entitlement::set_platform_workspace_root_once(*root);
   }
 
   // The answer is printed the moment it comes, so a caller sees a stream's start record while

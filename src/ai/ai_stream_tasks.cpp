@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "ai/relay_chat_stream.h"
+#include "platform/paths.h"
 #include "support/clock.h"
 #include "support/ids.h"
 #include "support/unicode_trim.h"
-#include "workspace/paths.h"
 #include "workspace/settings_store.h"
 
 namespace qv::ai {
@@ -97,7 +97,7 @@ Result<AiStreamStart> begin_jobs_json_stream(platform::AppHandle& app,
   AiStreamStart start = QV_TRY(new_stream_start(input.prompt, input.request_id));
   // The model is looked up again here; without a workspace the relay picks its default.
   std::optional<std::string> model;
-  if (const auto root = workspace::resolve_workspace_root()) {
+  if (const auto root = platform::resolve_workspace_root()) {
     model = workspace::platform_model_setting(*root);
   }
   spawn_stream_task(app, registry,

@@ -4,10 +4,10 @@
 
 #include "ai/provider_resolution.h"
 #include "ai/provider_settings.h"
+#include "platform/paths.h"
 #include "support/http_status_text.h"
 #include "support/percent_encode.h"
 #include "support/unicode_trim.h"
-#include "workspace/paths.h"
 #include "workspace/settings_store.h"
 #include "workspace/vault_read.h"
 
@@ -131,12 +131,12 @@ Result<ConnectivityTestResult> run_exa_connectivity_test(const std::filesystem::
 
 Result<ConnectivityTestResult> test_ai_connectivity(const std::optional<std::string>& provider,
                                                     platform::AppHandle&) {
-  const auto root = QV_TRY(workspace::resolve_workspace_root());
+  const auto root = QV_TRY(platform::resolve_workspace_root());
   return send_provider_connectivity_probe(root, provider);
 }
 
 Result<ConnectivityTestResult> test_exa_connectivity(platform::AppHandle&) {
-  const auto root = QV_TRY(workspace::resolve_workspace_root());
+  const auto root = QV_TRY(platform::resolve_workspace_root());
   return run_exa_connectivity_test(root);
 }
 

@@ -6,18 +6,18 @@
 #include "ai/resume_answer.h"
 #include "pii/pii_masking.h"
 #include "pii/pii_request_gate.h"
+#include "platform/paths.h"
 #include "storage/documents/markdown_resume_prompt.h"
 #include "storage/documents/parsed_resume_document.h"
 #include "support/clock.h"
 #include "support/unicode_trim.h"
-#include "workspace/paths.h"
 #include "workspace/settings_store.h"
 
 namespace qv::ai {
 namespace {
 
 std::optional<std::string> platform_model() {
-  const auto root = workspace::resolve_workspace_root();
+  const auto root = platform::resolve_workspace_root();
   return root ? workspace::platform_model_setting(*root) : std::nullopt;
 }
 

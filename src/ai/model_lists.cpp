@@ -4,11 +4,11 @@
 
 #include "ai/provider_resolution.h"
 #include "ai/provider_settings.h"
+#include "platform/paths.h"
 #include "support/http_status_text.h"
 #include "support/json_reader.h"
 #include "support/percent_encode.h"
 #include "support/unicode_trim.h"
-#include "workspace/paths.h"
 #include "workspace/settings_store.h"
 #include "workspace/vault_read.h"
 
@@ -149,7 +149,7 @@ Result<AiModelList> list_provider_models(const std::filesystem::path& workspace_
 }
 
 Result<AiModelList> fetch_ai_models(const FetchAiModelsInput& input, platform::AppHandle&) {
-  const auto root = QV_TRY(workspace::resolve_workspace_root());
+  const auto root = QV_TRY(platform::resolve_workspace_root());
   return list_provider_models(root, input);
 }
 

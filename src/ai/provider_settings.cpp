@@ -1,8 +1,8 @@
 #include "ai/provider_settings.h"
 
+#include "platform/paths.h"
 #include "support/provider_defaults.h"
 #include "support/unicode_trim.h"
-#include "workspace/paths.h"
 #include "workspace/settings_store.h"
 #include "workspace/vault_keys.h"
 
@@ -77,7 +77,7 @@ Result<workspace::WorkspaceSettingsDocument> update_provider_config(
 
 Result<workspace::WorkspaceSettingsDocument> update_ai_provider_settings(
     const ProviderConfigUpdateInput& input, platform::AppHandle&) {
-  const auto root = QV_TRY(workspace::resolve_workspace_root());
+  const auto root = QV_TRY(platform::resolve_workspace_root());
   return update_provider_config(root, input);
 }
 

@@ -3,9 +3,9 @@
 #include "ai/markdown_resume_stream.h"
 #include "ai/provider_resume_parse.h"
 #include "pdf/pdf_text.h"
+#include "platform/paths.h"
 #include "support/file_text.h"
 #include "support/unicode_trim.h"
-#include "workspace/paths.h"
 
 namespace qv::ai {
 namespace {
@@ -46,13 +46,13 @@ Result<std::string> read_pdf_resume_text(const std::string& file_path) {
 
 Result<documents::ParsedResumeDocument> parse_markdown_resume(const ParseMarkdownResumeInput& input,
                                                               platform::AppHandle&) {
-  const auto root = QV_TRY(workspace::resolve_workspace_root());
+  const auto root = QV_TRY(platform::resolve_workspace_root());
   return parse_resume_with_provider(root, input);
 }
 
 Result<documents::ParsedResumeDocument> parse_pdf_resume(const ParsePdfResumeInput& input,
                                                          platform::AppHandle&) {
-  const auto root = QV_TRY(workspace::resolve_workspace_root());
+  const auto root = QV_TRY(platform::resolve_workspace_root());
   std::string text = QV_TRY(read_pdf_resume_text(input.file_path));
   return parse_resume_with_provider(
       root, {std::move(text), input.provider, input.model, input.base_url, input.locale});

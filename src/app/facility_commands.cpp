@@ -6,18 +6,18 @@
 namespace qv::app {
 namespace {
 
-Status open_url(platform::AppHandle& app, const PermissionSet& permissions,
+Status open_url(platform::AppHandle& app, const platform::PermissionSet& permissions,
                 const CommandPayload& arguments) {
   constexpr std::string_view kCommand = "open_url";
   const std::string url = QV_TRY(decode_string_arg({kCommand, "url", arguments}));
   const auto program = QV_TRY(decode_optional_string_arg({kCommand, "with", arguments}));
-  QV_TRY_STATUS(check_opener_url(permissions, url, program.has_value()));
+  QV_TRY_STATUS(platform::check_opener_url(permissions, url, program.has_value()));
   return app.shell.open_url(url);
 }
 
 }  // namespace
 
-bool invoke_facility_command(platform::AppHandle& app, const PermissionSet& permissions,
+bool invoke_facility_command(platform::AppHandle& app, const platform::PermissionSet& permissions,
                              std::string_view facility, std::string_view command,
                              const std::string& args_json, const Reply& reply) {
   if (facility == "process" && command == "restart") {

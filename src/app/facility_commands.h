@@ -8,15 +8,15 @@
 #include <string>
 #include <string_view>
 
-#include "app/permission_set.h"
 #include "platform/app_handle.h"
+#include "platform/permission_set.h"
 #include "support/call_reply.h"
 
 namespace qv::app {
 
 // Answers the call exactly once and returns true when the facility command is provided;
 // returns false without answering otherwise. `process|restart` is never answered.
-bool invoke_facility_command(platform::AppHandle& app, const PermissionSet& permissions,
+bool invoke_facility_command(platform::AppHandle& app, const platform::PermissionSet& permissions,
                              std::string_view facility, std::string_view command,
                              const std::string& args_json, const Reply& reply);
 

@@ -1,26 +1,23 @@
 #include "app/setup_shell.h"
 
 #include <cstdio>
-#include <mutex>
 
 #include "app/shared_state_setup.h"
 #include "entitlement/platform_threads.h"
+#include "entitlement/platform_workspace_root.h"
 #include "importer/import_recovery.h"
 #include "pdf/pdf_work_folders.h"
+#include "platform/paths.h"
 #include "platform/secret_service_credential_store.h"
 #include "skills/builtin_skills.h"
 #include "sync/auto_upload.h"
 #include "sync/restore_journal.h"
-#include "workspace/paths.h"
 #include "workspace/startup_recovery.h"
 #include "workspace/workspace_files.h"
 #include "workspace/workspace_lock.h"
 
 namespace qv::app {
 namespace {
-
-std::mutex workspace_root_mutex;
-std::optional<std::filesystem::path> workspace_root_cell;
 
 void print_setup_failure(const char* prefix, const std::string& cause) {
   std::fprintf(stderr, "%s%s\n", prefix, cause.c_str());
@@ -30,8 +27,8 @@ void print_setup_failure(const char* prefix, const std::string& cause) {
 // removes what a running restore, migration or switch is writing; a start that finds the lock
 // taken leaves these steps to the next one.
 void settle_workspace_operations() {
-  auto app_data = workspace::resolve_app_data_dir();
-  auto root = workspace::resolve_workspace_root();
+  auto app_data = platform::resolve_app_data_dir();
+  auto root = platform::resolve_workspace_root();
   if (!app_data || !root) return;
   auto lock = workspace::take_workspace_lock(*root);
   if (!lock) {
@@ -70,16 +67,6 @@ void seed_builtin_skills_or_report(platform::AppHandle& app) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> platform_workspace_root() {
-  std::lock_guard lock(workspace_root_mutex);
-  return workspace_root_cell;
-}
-
-void set_platform_workspace_root_once(const std::filesystem::path& root) {
-  std::lock_guard lock(workspace_root_mutex);
-  if (!workspace_root_cell) workspace_root_cell = root;
-}
-
 BackgroundThreads program_background_threads() {
   return {
       .webdav_auto_sync = [](platform::AppHandle& app) { sync::start_webdav_auto_sync(app); },
@@ -101,7 +88,9 @@ void setup_shell(platform::AppHandle& app, const SetupHooks& hooks) {
 
   // The workspace root is remembered for the platform client; a root that cannot be resolved
   // leaves the cell empty, silently.
-  if (auto root = workspace::resolve_workspace_root()) set_platform_workspace_root_once(*root);
+  if (auto root = platform::resolve_workspace_root()) {
+    entitlement::set_platform_workspace_root_once(*root);
+  }
   // After the cell is set, so the threads' requests count for the endpoint failover.
   hooks.threads.endpoint_watcher(app);
   hooks.threads.heartbeat(app);

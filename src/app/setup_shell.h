@@ -2,9 +2,7 @@
 // one place the rest of the program is started. No step's failure stops a later step.
 #pragma once
 
-#include <filesystem>
 #include <functional>
-#include <optional>
 
 #include "platform/app_handle.h"
 #include "support/result.h"
@@ -32,9 +30,5 @@ void setup_shell(platform::AppHandle& app, const SetupHooks& hooks);
 // The set-up's workspace steps alone (the recovery at start-up and the seeding of the built-in
 // skills), for `qv-invoke --startup`.
 void run_workspace_setup_steps(platform::AppHandle& app);
-
-// The process-wide, set-once workspace root. The first set wins; later ones are dropped.
-std::optional<std::filesystem::path> platform_workspace_root();
-void set_platform_workspace_root_once(const std::filesystem::path& root);
 
 }  // namespace qv::app

@@ -7,13 +7,13 @@
 
 namespace qv::commands {
 
-const app::PermissionSet& app_permission_set() {
-  static const app::PermissionSet set = [] {
+const platform::PermissionSet& app_permission_set() {
+  static const platform::PermissionSet set = [] {
     std::vector<std::string_view> page_commands;
     for (const CommandRow& row : command_table()) {
       if (row.page == PageAccess::kAllowed) page_commands.push_back(row.name);
     }
-    return app::build_permission_set(page_commands);
+    return platform::build_permission_set(page_commands);
   }();
   return set;
 }

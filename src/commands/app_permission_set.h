@@ -2,10 +2,10 @@
 // granted facility commands. Built from the table on first use, read-only afterwards.
 #pragma once
 
-#include "app/permission_set.h"
+#include "platform/permission_set.h"
 
 namespace qv::commands {
 
-const app::PermissionSet& app_permission_set();
+const platform::PermissionSet& app_permission_set();
 
 }  // namespace qv::commands

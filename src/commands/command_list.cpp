@@ -1,8 +1,8 @@
 #include "commands/command_list.h"
 
-#include "app/permission_set.h"
 #include "commands/app_permission_set.h"
 #include "commands/command_table.h"
+#include "platform/permission_set.h"
 #include "support/json_value.h"
 #include "support/json_writer.h"
 
@@ -35,7 +35,7 @@ std::string command_list_text() {
 }
 
 std::string permission_set_text() {
-  const JsonValue set = app::permission_set_to_json(commands::app_permission_set());
+  const JsonValue set = platform::permission_set_to_json(commands::app_permission_set());
   return write_indented_json(set) + "\n";
 }
 

@@ -8,7 +8,6 @@
 #include "ai/model_lists.h"
 #include "ai/provider_settings.h"
 #include "ai/resume_parse_commands.h"
-#include "app/app_update_commands.h"
 #include "commands/command_handler.h"
 #include "commands/shell_commands.h"
 #include "entitlement/announcements.h"
@@ -47,6 +46,7 @@
 #include "sync/snapshot_upload.h"
 #include "sync/webdav_settings.h"
 #include "sync/webdav_settings_input.h"
+#include "update/app_update_commands.h"
 #include "workspace/domain_contract_summary.h"
 #include "workspace/recovery_commands.h"
 #include "workspace/settings_commands.h"
@@ -139,8 +139,8 @@ constexpr std::array kCommands{
     CommandRow{"get_release_readiness_snapshot", kSync, kPage, kNoUi,
                handler<&release::get_release_readiness_snapshot>},
     CommandRow{"check_for_app_update", kAsync, kPage, kUi,
-               handler<&app::check_for_app_update_body>},
-    CommandRow{"install_app_update", kAsync, kPage, kUi, handler<&app::install_app_update_body>},
+               handler<&update::check_for_app_update_body>},
+    CommandRow{"install_app_update", kAsync, kPage, kUi, handler<&update::install_app_update_body>},
     CommandRow{"update_ai_provider_settings", kSync, kPage, kNoUi,
                handler<&ai::update_ai_provider_settings, RecordArg<"input", ProviderConfigUpdateInput>>},
     CommandRow{"update_workspace_appearance_settings", kSync, kPage, kUi,

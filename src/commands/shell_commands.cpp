@@ -16,8 +16,8 @@ void run_restore_webdav_snapshot(platform::AppHandle& app, CommandCall& call) {
   app.shell.restart();
 }
 
-Result<app::BootstrapContext> get_bootstrap_context_body(platform::AppHandle&) {
-  return app::get_bootstrap_context(support::package_info());
+Result<platform::BootstrapContext> get_bootstrap_context_body(platform::AppHandle&) {
+  return platform::get_bootstrap_context(support::package_info());
 }
 
 Status cancel_ai_stream_body(ai::AiStreamCancelRegistry& registry, const std::string& request_id) {

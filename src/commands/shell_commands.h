@@ -6,9 +6,9 @@
 #include <string>
 
 #include "ai/stream_cancel_registry.h"
-#include "app/bootstrap_context.h"
 #include "commands/command_call.h"
 #include "platform/app_handle.h"
+#include "platform/bootstrap_context.h"
 #include "support/result.h"
 
 namespace qv::commands {
@@ -19,7 +19,7 @@ void run_restart_app(platform::AppHandle& app, CommandCall& call);
 // Restores the WebDAV snapshot: answers only a failure; a success restarts the program.
 void run_restore_webdav_snapshot(platform::AppHandle& app, CommandCall& call);
 
-Result<app::BootstrapContext> get_bootstrap_context_body(platform::AppHandle& app);
+Result<platform::BootstrapContext> get_bootstrap_context_body(platform::AppHandle& app);
 
 // Marks the running stream whose id is the given one or its trimmed form as cancelled.
 Status cancel_ai_stream_body(ai::AiStreamCancelRegistry& registry, const std::string& request_id);

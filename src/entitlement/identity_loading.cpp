@@ -6,12 +6,12 @@
 #include <mutex>
 #include <vector>
 
-#include "app/platform_base_url.h"
 #include "entitlement/device_creation.h"
 #include "entitlement/device_key_store.h"
+#include "entitlement/platform_base_url.h"
+#include "platform/paths.h"
 #include "support/package_info.h"
 #include "support/utf8.h"
-#include "workspace/paths.h"
 #include "workspace/vault_files.h"
 #include "workspace/vault_read.h"
 #include "workspace/workspace_bootstrap.h"
@@ -310,12 +310,12 @@ PlatformResult<IdentitySource> device_recovery_choice_check(
 
 PlatformResult<RegistrationOutcome> load_platform_identity(
     std::optional<IdentitySource> requested_source, bool force) {
-  const auto root = workspace::resolve_workspace_root();
+  const auto root = platform::resolve_workspace_root();
   if (!root) return std::unexpected(platform_error_owned("workspace_error", root.error()));
 
   std::lock_guard lock(identity_mutex);
   PlatformIdentityState& state = identity_state;
-  const std::string base_url = app::resolve_platform_base_url(*root, std::nullopt);
+  const std::string base_url = resolve_platform_base_url(*root, std::nullopt);
   if (base_url != state.base_url) state = PlatformIdentityState{.base_url = base_url};
   if (!force) {
     if (state.identity) return *state.identity;

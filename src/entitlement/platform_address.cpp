@@ -25,4 +25,9 @@ Status check_platform_base_url(std::string_view base_url) {
   return {};
 }
 
+std::string without_trailing_slashes(std::string_view text) {
+  while (text.ends_with('/')) text.remove_suffix(1);
+  return std::string(text);
+}
+
 }  // namespace qv::entitlement

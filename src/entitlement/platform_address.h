@@ -5,6 +5,7 @@
 // information would hide the host, a query or a fragment would swallow the path.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "support/result.h"
@@ -19,5 +20,8 @@ inline constexpr std::string_view kMalformedPlatformAddressMessage = "平台地�
 
 // Fails with one of the three messages above.
 Status check_platform_base_url(std::string_view base_url);
+
+// The address without the "/" characters it ends with, so that a request path can be appended.
+std::string without_trailing_slashes(std::string_view text);
 
 }  // namespace qv::entitlement

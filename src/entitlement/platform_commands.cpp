@@ -4,8 +4,8 @@
 #include "entitlement/platform_address.h"
 #include "entitlement/reply_fields.h"
 #include "entitlement/signed_platform_call.h"
+#include "platform/paths.h"
 #include "support/unicode_trim.h"
-#include "workspace/paths.h"
 #include "workspace/settings_store.h"
 
 namespace qv::entitlement {
@@ -19,11 +19,6 @@ std::optional<std::string> as_string(const JsonValue* value) {
 std::optional<bool> as_bool(const JsonValue* value) {
   if (value == nullptr || !value->is_boolean()) return std::nullopt;
   return value->get<bool>();
-}
-
-std::string without_trailing_slashes(std::string_view text) {
-  while (text.ends_with('/')) text.remove_suffix(1);
-  return std::string(text);
 }
 
 }  // namespace
@@ -113,7 +108,7 @@ DeviceRecoveryStatus get_device_recovery_status() { return current_device_recove
 
 Result<workspace::WorkspaceSettingsDocument> platform_settings_update(
     const PlatformSettingsUpdateInput& input) {
-  const auto root = QV_TRY(workspace::resolve_workspace_root());
+  const auto root = QV_TRY(platform::resolve_workspace_root());
   const bool reset_needed =
       input.base_url && !support::trim_unicode_whitespace(*input.base_url).empty();
   auto document = QV_TRY(workspace::modify_workspace_settings(

@@ -7,9 +7,9 @@
 #include "entitlement/heartbeat.h"
 #include "entitlement/identity_loading.h"
 #include "entitlement/remote_endpoint.h"
+#include "platform/paths.h"
 #include "support/json_writer.h"
 #include "support/package_info.h"
-#include "workspace/paths.h"
 
 namespace qv::entitlement {
 namespace {
@@ -40,7 +40,7 @@ void run_endpoint_watch_cycle(platform::AppHandle& app, const std::string& confi
     return;
   }
   if (!fetched->verified) return;
-  const auto root = workspace::resolve_workspace_root();
+  const auto root = platform::resolve_workspace_root();
   if (!root) return;
   const auto applied = apply_remote_endpoint(*root, fetched->payload, fetched->version);
   if (!applied) {

@@ -5,17 +5,17 @@
 #include <mutex>
 #include <vector>
 
-#include "app/platform_base_url.h"
 #include "entitlement/anonymous_request.h"
 #include "entitlement/config_signature.h"
 #include "entitlement/device_key.h"
+#include "entitlement/platform_base_url.h"
 #include "entitlement/reply_fields.h"
+#include "platform/paths.h"
 #include "support/atomic_write.h"
 #include "support/clock.h"
 #include "support/directories.h"
 #include "support/file_text.h"
 #include "support/json_reader.h"
-#include "workspace/paths.h"
 
 namespace qv::entitlement {
 namespace {
@@ -159,9 +159,9 @@ std::filesystem::path remote_config_cache_path(const std::filesystem::path& work
 
 PlatformResult<RemoteConfigSnapshot> fetch_remote_config(std::string_view requested_channel,
                                                          std::string_view public_key_text) {
-  const auto root = workspace::resolve_workspace_root();
+  const auto root = platform::resolve_workspace_root();
   if (!root) return std::unexpected(platform_error_owned("workspace_error", root.error()));
-  const std::string base = app::resolve_platform_base_url(*root, std::nullopt);
+  const std::string base = resolve_platform_base_url(*root, std::nullopt);
   RemoteConfigSnapshot snapshot;
   snapshot.channel = normalize_release_channel(requested_channel);
 

@@ -5,8 +5,9 @@
 #include <limits>
 #include <mutex>
 
-#include "app/setup_shell.h"
+#include "entitlement/platform_address.h"
 #include "entitlement/platform_error.h"
+#include "entitlement/platform_workspace_root.h"
 #include "support/atomic_write.h"
 #include "support/clock.h"
 #include "support/directories.h"
@@ -40,11 +41,6 @@ constexpr std::size_t kMaxAddressBytes = 200;
 // One lock for every load-change-save of the state file in the process.
 std::mutex endpoint_file_mutex;
 
-std::string without_trailing_slashes(std::string_view text) {
-  while (text.ends_with('/')) text.remove_suffix(1);
-  return std::string(text);
-}
-
 bool holds_white_space(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     char32_t code_point = 0;
@@ -56,7 +52,7 @@ bool holds_white_space(std::string_view text) {
   return false;
 }
 
-std::string string_member(const JsonValue& payload, const char* name) {
+std::string string_member_or_empty(const JsonValue& payload, const char* name) {
   if (!payload.is_object()) return {};
   const auto found = payload.find(name);
   return found != payload.end() && found->is_string() ? found->get<std::string>() : std::string();
@@ -138,7 +134,7 @@ std::optional<std::string> record_endpoint_result(const std::filesystem::path& w
 }
 
 void report_endpoint_outcome(bool success) {
-  const auto root = app::platform_workspace_root();
+  const auto root = platform_workspace_root();
   if (!root) return;
   if (const auto message = record_endpoint_result(*root, success)) {
     write_diagnostic_line("[platform-endpoint] " + *message);
@@ -163,9 +159,10 @@ Result<std::string> validate_endpoint_url(std::string_view raw) {
 
 Result<bool> apply_remote_endpoint(const std::filesystem::path& workspace_root,
                                    const JsonValue& payload, std::int64_t version) {
-  const std::string primary = QV_TRY(validate_endpoint_url(string_member(payload, "apiBaseUrl")));
+  const std::string primary =
+      QV_TRY(validate_endpoint_url(string_member_or_empty(payload, "apiBaseUrl")));
   const std::string fallback =
-      QV_TRY(validate_endpoint_url(string_member(payload, "apiBaseUrlFallback")));
+      QV_TRY(validate_endpoint_url(string_member_or_empty(payload, "apiBaseUrlFallback")));
   if (primary.empty()) return false;
 
   std::lock_guard lock(endpoint_file_mutex);

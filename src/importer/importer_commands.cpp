@@ -5,10 +5,10 @@
 #include "importer/importer_dry_run.h"
 #include "importer/migration_run.h"
 #include "importer/staging_run.h"
+#include "platform/paths.h"
 #include "platform/secret_service_credential_store.h"
 #include "storage/storage_snapshot.h"
 #include "storage/workspace_database.h"
-#include "workspace/paths.h"
 #include "workspace/workspace_lock.h"
 
 namespace qv::importer {
@@ -40,8 +40,8 @@ namespace {
 
 // Every run plans afresh over the application's own data folder and the workspace.
 Result<ImporterDryRunInputs> plan_inputs() {
-  const auto app_data = QV_TRY(workspace::resolve_app_data_dir());
-  const auto paths = QV_TRY(workspace::resolve_workspace_database_paths());
+  const auto app_data = QV_TRY(platform::resolve_app_data_dir());
+  const auto paths = QV_TRY(platform::resolve_workspace_database_paths());
   return ImporterDryRunInputs{paths.root, paths.database, app_data, true, false};
 }
 

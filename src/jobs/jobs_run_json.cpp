@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "ai/json_extraction.h"
-#include "entitlement/relay_chat.h"
+#include "ai/relay_chat.h"
+#include "platform/paths.h"
 #include "support/unicode_trim.h"
-#include "workspace/paths.h"
 
 namespace qv::jobs {
 namespace {
@@ -35,15 +35,15 @@ std::uint32_t jobs_max_tokens(std::optional<std::uint32_t> requested) {
 }
 
 Result<JsonValue> jobs_run_json(const JobsAiJsonInput& input) {
-  QV_TRY_STATUS(workspace::resolve_workspace_root());
+  QV_TRY_STATUS(platform::resolve_workspace_root());
   // A blank prompt would still be charged for; it is refused before anything is sent.
   if (support::trim_unicode_whitespace(input.prompt).empty()) {
     return failure(std::string(kBlankPromptMessage));
   }
   std::vector<JsonValue> messages{chat_message("system", input.system),
                                   chat_message("user", input.prompt)};
-  auto answer = entitlement::run_platform_ai_chat(jobs_scope(input.scope), std::move(messages),
-                                                  jobs_max_tokens(input.max_tokens));
+  auto answer = ai::run_platform_ai_chat(jobs_scope(input.scope), std::move(messages),
+                                         jobs_max_tokens(input.max_tokens));
   if (!answer) return failure(std::move(answer).error());
   return ai::extract_json_object(*answer);
 }

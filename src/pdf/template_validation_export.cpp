@@ -4,11 +4,11 @@
 
 #include "pdf/export_paths.h"
 #include "pdf/file_presence.h"
+#include "platform/paths.h"
 #include "support/atomic_write.h"
 #include "support/clock.h"
 #include "support/directories.h"
 #include "support/unicode_trim.h"
-#include "workspace/paths.h"
 
 namespace qv::pdf {
 namespace {
@@ -45,7 +45,7 @@ Result<ExportTarget> named_target(std::string_view output_path) {
 }
 
 Result<ExportTarget> exports_folder_target(std::string_view requested_name) {
-  const std::filesystem::path root = QV_TRY(workspace::resolve_workspace_root());
+  const std::filesystem::path root = QV_TRY(platform::resolve_workspace_root());
   const std::filesystem::path folder = root / "exports";
   QV_TRY_STATUS(create_storage_directory(folder));
   std::string name = template_export_file_name(requested_name);

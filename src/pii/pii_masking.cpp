@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "workspace/paths.h"
+#include "platform/paths.h"
 #include "workspace/settings_store.h"
 
 namespace qv::pii {
@@ -15,7 +15,7 @@ PiiMasker load_pii_masker() {
   PiiMasker masker;
   // Masking stays on whenever the user's choice cannot be read: sending personal data because a
   // settings file is broken would be the worse failure.
-  auto root = workspace::resolve_workspace_root();
+  auto root = platform::resolve_workspace_root();
   if (!root) return masker;
   auto settings = workspace::load_workspace_settings(*root);
   if (settings) masker.enabled = settings->privacy.mask_enabled;

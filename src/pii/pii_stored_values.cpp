@@ -10,7 +10,7 @@
 #include "storage/workspace_database.h"
 #include "storage/workspace_database_gate.h"
 #include "support/json_reader.h"
-#include "workspace/paths.h"
+#include "platform/paths.h"
 
 namespace qv::pii {
 namespace {
@@ -45,7 +45,7 @@ void learn_document(PiiMasker& masker, sqlite3* connection, const std::string& d
 
 void learn_stored_pii(PiiMasker& masker, const std::vector<std::string>& document_ids) {
   if (!masker.enabled) return;
-  const auto paths = workspace::resolve_workspace_database_paths();
+  const auto paths = platform::resolve_workspace_database_paths();
   std::error_code error;
   // A workspace without a database holds nothing yet; opening it would create one.
   if (!paths || !std::filesystem::is_regular_file(paths->database, error)) return;

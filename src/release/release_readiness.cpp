@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "app/tray_rules.h"
+#include "platform/paths.h"
+#include "platform/tray_rules.h"
 #include "support/unicode_trim.h"
-#include "workspace/paths.h"
 #include "workspace/settings_store.h"
 
 namespace qv::release {
@@ -31,19 +31,18 @@ const Json* member_of_type(const Json& object, const char* key, Json::value_t ty
 
 }  // namespace
 
-ReleaseReadinessSnapshot build_release_readiness_snapshot(const app::ShellConfiguration& config,
-                                                          bool tray_icon_ready,
-                                                          bool remember_window_state) {
+ReleaseReadinessSnapshot build_release_readiness_snapshot(
+    const platform::ShellConfiguration& config, bool tray_icon_ready, bool remember_window_state) {
   ReleaseReadinessSnapshot snapshot;
   snapshot.bundle_active = config.bundle.active;
   switch (config.bundle.create_updater_artifacts) {
-    case app::UpdaterArtifacts::kDisabled:
+    case platform::UpdaterArtifacts::kDisabled:
       snapshot.updater_artifacts_mode = "disabled";
       break;
-    case app::UpdaterArtifacts::kCurrent:
+    case platform::UpdaterArtifacts::kCurrent:
       snapshot.updater_artifacts_mode = "current";
       break;
-    case app::UpdaterArtifacts::kV1Compatible:
+    case platform::UpdaterArtifacts::kV1Compatible:
       snapshot.updater_artifacts_mode = "v1_compatible";
       break;
   }
@@ -122,9 +121,10 @@ ReleaseReadinessSnapshot build_release_readiness_snapshot(const app::ShellConfig
 }
 
 Result<ReleaseReadinessSnapshot> get_release_readiness_snapshot(platform::AppHandle&) {
-  const auto root = QV_TRY(workspace::resolve_workspace_root());
+  const auto root = QV_TRY(platform::resolve_workspace_root());
   const auto settings = QV_TRY(workspace::load_workspace_settings(root));
-  return build_release_readiness_snapshot(app::build_shell_configuration(), app::tray_ready(),
+  return build_release_readiness_snapshot(platform::build_shell_configuration(),
+                                          platform::tray_ready(),
                                           settings.window.remember_window_state);
 }
 

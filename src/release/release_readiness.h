@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_context.h"
 #include "platform/app_handle.h"
+#include "platform/shell_configuration.h"
 #include "support/json_writer.h"
 #include "support/result.h"
 
@@ -34,9 +34,8 @@ struct ReleaseReadinessSnapshot {
 
 // The facts and their blockers and warnings, from loose configuration JSON: a malformed
 // updater entry only yields false, 0 or null, never a failure.
-ReleaseReadinessSnapshot build_release_readiness_snapshot(const app::ShellConfiguration& config,
-                                                          bool tray_icon_ready,
-                                                          bool remember_window_state);
+ReleaseReadinessSnapshot build_release_readiness_snapshot(
+    const platform::ShellConfiguration& config, bool tray_icon_ready, bool remember_window_state);
 
 // The command: the shipped configuration, the tray state and the stored rememberWindowState.
 // Fails with the workspace root's or the settings load's message.

@@ -2,12 +2,12 @@
 
 #include <sys/stat.h>
 
+#include "platform/paths.h"
 #include "storage/workspace_database.h"
 #include "storage/workspace_schema.h"
 #include "support/directories.h"
 #include "support/display_path.h"
 #include "support/json_writer.h"
-#include "workspace/paths.h"
 
 namespace qv::storage {
 namespace {
@@ -22,7 +22,7 @@ constexpr std::string_view kCountedTables[] = {
 }  // namespace
 
 Result<StorageSnapshot> get_storage_snapshot(platform::AppHandle&) {
-  const auto paths = QV_TRY(workspace::resolve_workspace_database_paths());
+  const auto paths = QV_TRY(platform::resolve_workspace_database_paths());
   QV_TRY_STATUS(create_storage_directory(paths.root));
   // Any failure to look at the file (normally: it is not there) counts as a new database.
   struct stat metadata {};

@@ -1,5 +1,6 @@
 #include "storage/workspace_database.h"
 
+#include "platform/paths.h"
 #include "storage/sidecar_files.h"
 #include "storage/workspace_database_gate.h"
 #include "storage/workspace_schema.h"
@@ -8,7 +9,6 @@
 #include "support/ids.h"
 #include "support/package_info.h"
 #include "support/provider_defaults.h"
-#include "workspace/paths.h"
 
 namespace qv::storage {
 namespace {
@@ -94,7 +94,7 @@ Status refuse_newer_workspace_database(const std::filesystem::path& database) {
 }
 
 Result<SqliteConnection> open_workspace_database(platform::AppHandle&) {
-  const auto paths = QV_TRY(workspace::resolve_workspace_database_paths());
+  const auto paths = QV_TRY(platform::resolve_workspace_database_paths());
   QV_TRY_STATUS(create_storage_directory(paths.root));
   auto opened = QV_TRY(open_workspace_database_at(paths.database));
   return std::move(opened.connection);

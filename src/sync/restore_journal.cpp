@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/credential_store.h"
+#include "platform/paths.h"
 #include "platform/secret_service_credential_store.h"
 #include "storage/database_replacement.h"
 #include "storage/workspace_database_gate.h"
@@ -12,7 +13,6 @@
 #include "support/json_value.h"
 #include "support/json_writer.h"
 #include "sync/snapshot_restore.h"
-#include "workspace/paths.h"
 #include "workspace/settings_store.h"
 #include "workspace/vault_files.h"
 #include "workspace/vault_keys.h"
@@ -139,8 +139,8 @@ Status commit_restore_journal(const fs::path& workspace_root) {
 Status undo_restore_journal(const fs::path& workspace_root) {
   const fs::path folder = restore_operation_folder(workspace_root);
   const Journal journal = QV_TRY(read_journal(folder / kJournalFileName));
-  const fs::path database = workspace_root / workspace::kWorkspaceDatabaseFileName;
-  const fs::path saved_database = journal.backup / workspace::kWorkspaceDatabaseFileName;
+  const fs::path database = workspace_root / platform::kWorkspaceDatabaseFileName;
+  const fs::path saved_database = journal.backup / platform::kWorkspaceDatabaseFileName;
   if (file_entry_exists(saved_database)) {
     QV_TRY_STATUS(storage::copy_database_into_place(saved_database, database,
                                                     folder / kRollbackDatabaseFileName));

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/paths.h"
 #include "storage/consistent_copy.h"
 #include "storage/database_replacement.h"
 #include "storage/sqlite.h"
@@ -21,7 +22,6 @@
 #include "sync/restore_journal.h"
 #include "sync/snapshot_file_split.h"
 #include "sync/snapshot_upload.h"
-#include "workspace/paths.h"
 #include "workspace/settings_store.h"
 #include "workspace/vault_files.h"
 #include "workspace/vault_inventory.h"
@@ -243,7 +243,7 @@ Status write_backup_entry(const fs::path& root, const SecretBackupEntry& entry) 
 
 Status replace_workspace(platform::AppHandle& app, const fs::path& root, CheckedSnapshot& snapshot,
                          const fs::path& staged_database) {
-  const fs::path database = root / workspace::kWorkspaceDatabaseFileName;
+  const fs::path database = root / platform::kWorkspaceDatabaseFileName;
   QV_TRY_STATUS(storage::replace_database_files(database, &staged_database));
   step_done("database");
   QV_TRY(workspace::modify_workspace_settings(
@@ -271,7 +271,7 @@ void set_restore_step_hook(RestoreStepHook hook) { step_hook.store(hook); }
 Status restore_webdav_snapshot(platform::AppHandle& app, const WebdavClient& client) {
   // No upload may seal the workspace while it is being replaced.
   const auto turn = take_webdav_transfer_turn();
-  const fs::path root = QV_TRY(workspace::resolve_workspace_root());
+  const fs::path root = QV_TRY(platform::resolve_workspace_root());
   // Nor may another process migrate, restore or switch it meanwhile.
   const auto lock = QV_TRY(workspace::take_workspace_lock(root));
   QV_TRY_STATUS(settle_interrupted_restore(root));
@@ -308,14 +308,14 @@ Result<fs::path> create_pre_restore_backup(const fs::path& workspace_root) {
     return failure("failed to create pre-restore backup directory " + folder.native() + ": " +
                    error_text(error));
   }
-  if (path_exists(workspace_root / workspace::kWorkspaceDatabaseFileName)) {
+  if (path_exists(workspace_root / platform::kWorkspaceDatabaseFileName)) {
     // Written straight to its file and flushed there: the undo of a restore reads it back.
-    const fs::path copy = folder / workspace::kWorkspaceDatabaseFileName;
+    const fs::path copy = folder / platform::kWorkspaceDatabaseFileName;
     std::error_code ignored;
     fs::remove(copy, ignored);
     const storage::WorkspaceDatabaseShare share = storage::share_workspace_database();
     if (auto made = storage::create_consistent_db_snapshot(
-            workspace_root / workspace::kWorkspaceDatabaseFileName, copy);
+            workspace_root / platform::kWorkspaceDatabaseFileName, copy);
         !made) {
       return failure("failed to write pre-restore database backup: " + made.error());
     }

@@ -19,7 +19,7 @@
 #include "support/records/record_writer.h"
 #include "sync/base64.h"
 #include "sync/snapshot_envelope.h"
-#include "workspace/paths.h"
+#include "platform/paths.h"
 #include "workspace/settings_store.h"
 
 namespace qv::sync {
@@ -50,7 +50,7 @@ Result<OpenFile> open_consistent_copy(const fs::path& workspace_root) {
   const fs::path copy = workspace_root / "backups" / ("snapshot-db-" + new_uuid_v4() + ".db");
   const storage::WorkspaceDatabaseShare share = storage::share_workspace_database();
   QV_TRY_STATUS(storage::create_consistent_db_snapshot(
-      workspace_root / workspace::kWorkspaceDatabaseFileName, copy));
+      workspace_root / platform::kWorkspaceDatabaseFileName, copy));
   OpenFile opened(::open(copy.c_str(), O_RDONLY | O_CLOEXEC));
   const int open_error = errno;
   std::error_code ignored;

@@ -1,9 +1,9 @@
 #include "sync/snapshot_upload.h"
 
+#include "platform/paths.h"
 #include "support/clock.h"
 #include "sync/snapshot_envelope.h"
 #include "sync/snapshot_stream.h"
-#include "workspace/paths.h"
 #include "workspace/settings_store.h"
 
 namespace qv::sync {
@@ -28,7 +28,7 @@ Result<WebdavSnapshotUploadResult> run_webdav_snapshot_upload(platform::AppHandl
   // Two uploads at once would race for the same time stamp, name and settings record.
   const auto turn = take_webdav_transfer_turn();
   const WebdavConnectionConfig config = QV_TRY(load_webdav_connection_config(app));
-  const auto root = QV_TRY(workspace::resolve_workspace_root());
+  const auto root = QV_TRY(platform::resolve_workspace_root());
   const std::int64_t started = QV_TRY(options.clock ? options.clock() : now_epoch_ms());
   const auto stamp = static_cast<std::uint64_t>(started);
   const std::string snapshot_name =

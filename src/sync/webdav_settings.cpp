@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "platform/paths.h"
 #include "support/unicode_trim.h"
-#include "workspace/paths.h"
 #include "workspace/settings_store.h"
 #include "workspace/vault_keys.h"
 #include "workspace/vault_read.h"
@@ -101,7 +101,7 @@ std::string normalize_remote_path(std::string_view text) {
 
 Result<WebdavSyncStatus> update_webdav_sync_settings(const WebdavSettingsUpdateInput& input,
                                                      platform::AppHandle& app) {
-  const auto root = QV_TRY(workspace::resolve_workspace_root());
+  const auto root = QV_TRY(platform::resolve_workspace_root());
   const std::string server_url = without_trailing_slashes(trimmed(input.server_url));
   if (server_url.empty()) return failure("WebDAV server URL is required");
   const std::string remote_path = normalize_remote_path(input.remote_path);
@@ -127,7 +127,7 @@ Result<WebdavSyncStatus> update_webdav_sync_settings(const WebdavSettingsUpdateI
 }
 
 Result<WebdavSyncStatus> get_webdav_sync_status(platform::AppHandle&) {
-  const auto root = QV_TRY(workspace::resolve_workspace_root());
+  const auto root = QV_TRY(platform::resolve_workspace_root());
   const auto document = QV_TRY(workspace::load_workspace_settings(root));
   const auto password = QV_TRY(workspace::read_secret(root, workspace::kWebdavPasswordKey));
   const auto& webdav = document.sync.webdav;
@@ -147,7 +147,7 @@ Result<WebdavSyncStatus> get_webdav_sync_status(platform::AppHandle&) {
 }
 
 Result<WebdavConnectionConfig> load_webdav_connection_config(platform::AppHandle&) {
-  const auto root = QV_TRY(workspace::resolve_workspace_root());
+  const auto root = QV_TRY(platform::resolve_workspace_root());
   const auto document = QV_TRY(workspace::load_workspace_settings(root));
   auto password = QV_TRY(workspace::read_secret(root, workspace::kWebdavPasswordKey));
   if (!password) return failure("WebDAV password is not configured");

@@ -1,8 +1,8 @@
 #include "workspace/recovery_commands.h"
 
+#include "platform/paths.h"
 #include "support/display_path.h"
 #include "support/ids.h"
-#include "workspace/paths.h"
 #include "workspace/recovery_state.h"
 
 namespace qv::workspace {
@@ -51,12 +51,12 @@ Status schedule_workspace_recovery(const fs::path& app_data, const std::string& 
 }
 
 Result<WorkspaceRecoveryStatus> get_workspace_recovery_status_command(platform::AppHandle& app) {
-  const auto app_data = QV_TRY(resolve_app_data_dir());
+  const auto app_data = QV_TRY(platform::resolve_app_data_dir());
   return app.runtime.run_blocking([app_data] { return get_workspace_recovery_status(app_data); });
 }
 
 Status schedule_workspace_recovery_command(const std::string& source, platform::AppHandle& app) {
-  const auto app_data = QV_TRY(resolve_app_data_dir());
+  const auto app_data = QV_TRY(platform::resolve_app_data_dir());
   return app.runtime.run_blocking(
       [app_data, source] { return schedule_workspace_recovery(app_data, source); });
 }

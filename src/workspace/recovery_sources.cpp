@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/paths.h"
 #include "support/display_path.h"
 #include "support/uuid_text.h"
-#include "workspace/paths.h"
 #include "workspace/workspace_bootstrap.h"
+#include "workspace/workspace_files.h"
 
 namespace qv::workspace {
 namespace fs = std::filesystem;

@@ -1,13 +1,13 @@
 #include "workspace/settings_commands.h"
 
+#include "platform/paths.h"
 #include "support/unicode_trim.h"
-#include "workspace/paths.h"
 #include "workspace/settings_store.h"
 
 namespace qv::workspace {
 
 Result<WorkspaceSettingsDocument> get_workspace_settings_snapshot(platform::AppHandle&) {
-  const auto root = QV_TRY(resolve_workspace_root());
+  const auto root = QV_TRY(platform::resolve_workspace_root());
   return load_workspace_settings(root);
 }
 
@@ -35,7 +35,7 @@ Result<WorkspaceSettingsDocument> apply_appearance_settings(
 
 Result<WorkspaceSettingsDocument> update_workspace_appearance_settings(
     const WorkspaceAppearanceSettingsUpdateInput& input, platform::AppHandle& app) {
-  const auto root = QV_TRY(resolve_workspace_root());
+  const auto root = QV_TRY(platform::resolve_workspace_root());
   auto document = QV_TRY(apply_appearance_settings(root, input));
   if (app.refresh_tray_visibility) app.refresh_tray_visibility(app);
   return document;
@@ -43,7 +43,7 @@ Result<WorkspaceSettingsDocument> update_workspace_appearance_settings(
 
 Result<WorkspaceSettingsDocument> update_privacy_settings(const PrivacySettingsUpdateInput& input,
                                                           platform::AppHandle&) {
-  const auto root = QV_TRY(resolve_workspace_root());
+  const auto root = QV_TRY(platform::resolve_workspace_root());
   return modify_workspace_settings(root, [&](WorkspaceSettingsDocument& document) {
     document.privacy.mask_enabled = input.mask_enabled;
     return Status{};

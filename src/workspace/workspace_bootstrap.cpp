@@ -2,12 +2,12 @@
 
 #include <sys/stat.h>
 
+#include "platform/paths.h"
 #include "support/clock.h"
 #include "support/directories.h"
 #include "support/display_path.h"
 #include "support/file_text.h"
 #include "support/ids.h"
-#include "workspace/paths.h"
 #include "workspace/workspace_files.h"
 #include "workspace/workspace_manifest.h"
 
@@ -79,7 +79,7 @@ Result<WorkspaceManifest> create_manifest(const fs::path& manifest_path) {
 }  // namespace
 
 Result<WorkspaceSnapshot> bootstrap_workspace(platform::AppHandle&) {
-  const fs::path app_data = QV_TRY(resolve_app_data_dir());
+  const fs::path app_data = QV_TRY(platform::resolve_app_data_dir());
   const fs::path workspace = app_data / "workspace";
   QV_TRY_STATUS(qv::create_directory(workspace));
   for (const char* folder : kWorkspaceFolders)

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/paths.h"
+
 namespace qv::workspace {
 
-inline constexpr std::string_view kDatabaseFile = "tessmire.db";
+inline constexpr std::string_view kDatabaseFile = platform::kWorkspaceDatabaseFileName;
 inline constexpr std::string_view kSettingsFile = "settings/workspace-settings.json";
 inline constexpr std::string_view kWorkspaceManifestFile = "manifests/workspace.json";
 inline constexpr std::string_view kSecretsManifestFile = "secrets/secrets-manifest.json";

@@ -1,4 +1,4 @@
-#include "app/permission_set.h"
+#include "platform/permission_set.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using qv::app::CallOrigin;
+using qv::platform::CallOrigin;
 
 enum class Expect { kApp, kFacility, kRefused };
 
@@ -24,7 +24,7 @@ struct AclCase {
 };
 
 TEST(PermissionSet, ForwardsGrantedKeysFromTheMainWindowsOwnPagesOnly) {
-  const qv::app::PermissionSet& set = qv::commands::app_permission_set();
+  const qv::platform::PermissionSet& set = qv::commands::app_permission_set();
   const AclCase cases[] = {
       {"get_bootstrap_context", "main", true, Expect::kApp},
       {"jobs_run_json_stream", "main", true, Expect::kApp},
@@ -54,7 +54,7 @@ TEST(PermissionSet, ForwardsGrantedKeysFromTheMainWindowsOwnPagesOnly) {
         .webview_label = c.window,
         .page_url = c.local ? "quorvane://app/index.html" : "https://example.com/",
         .local_page = c.local};
-    const auto route = qv::app::check_command(set, c.key, origin);
+    const auto route = qv::platform::check_command(set, c.key, origin);
     if (c.expected == Expect::kRefused) {
       ASSERT_FALSE(route.has_value()) << c.key << " from " << c.window;
       EXPECT_EQ(route.error(), std::string("Command ") + c.key + " not allowed by ACL");
@@ -66,8 +66,8 @@ TEST(PermissionSet, ForwardsGrantedKeysFromTheMainWindowsOwnPagesOnly) {
 }
 
 TEST(PermissionSet, HoldsTheTableLessTheHostOnlyCommandsAndTheGrantedFacilities) {
-  const qv::app::PermissionSet& set = qv::commands::app_permission_set();
-  EXPECT_EQ(qv::app::granted_facility_keys().size(), 102u);
+  const qv::platform::PermissionSet& set = qv::commands::app_permission_set();
+  EXPECT_EQ(qv::platform::granted_facility_keys().size(), 102u);
   EXPECT_EQ(set.allowed.size(), 90u + 102u);
   EXPECT_TRUE(set.denied.empty());
   for (const auto& row : qv::commands::command_table()) {
@@ -76,22 +76,22 @@ TEST(PermissionSet, HoldsTheTableLessTheHostOnlyCommandsAndTheGrantedFacilities)
   }
   for (const auto& [key, grants] : set.allowed) {
     ASSERT_EQ(grants.size(), 1u) << key;
-    EXPECT_EQ(grants[0].context, qv::app::ExecutionContext::kLocal);
+    EXPECT_EQ(grants[0].context, qv::platform::ExecutionContext::kLocal);
     EXPECT_EQ(grants[0].window_patterns, std::vector<std::string>{"main"});
   }
 }
 
 TEST(PermissionSet, SplitsFacilityKeysAtTheFirstBar) {
   const CallOrigin main{.window_label = "main", .webview_label = "main", .local_page = true};
-  const auto route =
-      qv::app::check_command(qv::commands::app_permission_set(), "plugin:opener|open_url", main);
+  const auto route = qv::platform::check_command(qv::commands::app_permission_set(),
+                                                 "plugin:opener|open_url", main);
   ASSERT_TRUE(route.has_value());
   EXPECT_EQ(route->facility_name, "opener");
   EXPECT_EQ(route->command, "open_url");
 }
 
 TEST(PermissionSet, TheOpenerOpensOnlyWebMailAndPhoneAddresses) {
-  const qv::app::PermissionSet& set = qv::commands::app_permission_set();
+  const qv::platform::PermissionSet& set = qv::commands::app_permission_set();
   const std::pair<const char*, bool> cases[] = {
       {"https://example.com/jobs?id=3&q=a b", true},
       {"http://127.0.0.1:8080/", true},
@@ -104,22 +104,22 @@ TEST(PermissionSet, TheOpenerOpensOnlyWebMailAndPhoneAddresses) {
       {"", false},
   };
   for (const auto& [url, allowed] : cases) {
-    const auto checked = qv::app::check_opener_url(set, url, false);
+    const auto checked = qv::platform::check_opener_url(set, url, false);
     EXPECT_EQ(checked.has_value(), allowed) << url;
     if (!allowed) {
       EXPECT_EQ(checked.error(), std::string("Not allowed to open url ") + url);
     }
   }
-  EXPECT_FALSE(qv::app::check_opener_url(set, "https://example.com/", true).has_value());
+  EXPECT_FALSE(qv::platform::check_opener_url(set, "https://example.com/", true).has_value());
 }
 
 TEST(GlobMatching, StarsSpanAnyRunIncludingSlashes) {
-  EXPECT_TRUE(qv::app::glob_matches("https://*", "https://a/b/c"));
-  EXPECT_TRUE(qv::app::glob_matches("*", ""));
-  EXPECT_TRUE(qv::app::glob_matches("a*b*c", "aXXbYYc"));
-  EXPECT_FALSE(qv::app::glob_matches("a*b*c", "aXXbYY"));
-  EXPECT_FALSE(qv::app::glob_matches("main", "main2"));
-  EXPECT_FALSE(qv::app::glob_matches("main", "mai"));
+  EXPECT_TRUE(qv::platform::glob_matches("https://*", "https://a/b/c"));
+  EXPECT_TRUE(qv::platform::glob_matches("*", ""));
+  EXPECT_TRUE(qv::platform::glob_matches("a*b*c", "aXXbYYc"));
+  EXPECT_FALSE(qv::platform::glob_matches("a*b*c", "aXXbYY"));
+  EXPECT_FALSE(qv::platform::glob_matches("main", "main2"));
+  EXPECT_FALSE(qv::platform::glob_matches("main", "mai"));
 }
 
 // The facility commands the program provides, through the same entry the bridge uses.

@@ -5,6 +5,7 @@
 
 #include "ai/stream_cancel_registry.h"
 #include "app/setup_shell.h"
+#include "entitlement/platform_workspace_root.h"
 #include "skills/skill_store.h"
 #include "test_support/app_fixture.h"
 
@@ -53,7 +54,7 @@ TEST(SetupShell, StartsTheThreadsBeforeSeedingTheSkillsAndTheTrayLast) {
                                      {"platform-endpoint", true, false},
                                      {"platform-heartbeat", true, false},
                                      {"tray", true, true}}));
-  EXPECT_TRUE(qv::app::platform_workspace_root().has_value());
+  EXPECT_TRUE(qv::entitlement::platform_workspace_root().has_value());
 }
 
 }  // namespace

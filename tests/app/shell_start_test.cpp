@@ -2,16 +2,17 @@
 
 #include <stdexcept>
 
-#include "app/bootstrap_context.h"
 #include "app/configuration_thread.h"
-#include "app/link_policy.h"
 #include "app/setup_shell.h"
+#include "entitlement/platform_workspace_root.h"
+#include "platform/bootstrap_context.h"
+#include "platform/link_policy.h"
 
 namespace {
 
 TEST(BootstrapContext, IsOneCompactLineInItsFixedOrder) {
-  const std::string encoded = qv::app::encode_bootstrap_context(
-      qv::app::get_bootstrap_context(qv::support::package_info()));
+  const std::string encoded = qv::platform::encode_bootstrap_context(
+      qv::platform::get_bootstrap_context(qv::support::package_info()));
   EXPECT_EQ(encoded,
             "{\"appName\":\"Quorvane\",\"appVersion\":\"1.8.12\","
             "\"frontendShell\":\"React + Vite + TanStack Router + react-i18next\","
@@ -46,7 +47,7 @@ TEST(ConfigurationThreadDeathTest, AFailedBuildEndsTheProcessWith101) {
 }
 
 TEST(NavigationPolicy, OnlyAppPagesLoadAndClickedWebLinksOpenOutside) {
-  using qv::app::NavigationDecision;
+  using qv::platform::NavigationDecision;
   struct Case {
     const char* url;
     bool clicked;
@@ -74,17 +75,17 @@ TEST(NavigationPolicy, OnlyAppPagesLoadAndClickedWebLinksOpenOutside) {
       {"javascript:alert(1)", true, true, false, NavigationDecision::kRefuse},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(qv::app::decide_navigation({c.url, c.clicked, c.main_button, c.meta_or_alt}),
+    EXPECT_EQ(qv::platform::decide_navigation({c.url, c.clicked, c.main_button, c.meta_or_alt}),
               c.expected)
         << c.url;
   }
 }
 
 TEST(WorkspaceRootCell, FirstSetWins) {
-  qv::app::set_platform_workspace_root_once("/tmp/first");
-  qv::app::set_platform_workspace_root_once("/tmp/second");
-  ASSERT_TRUE(qv::app::platform_workspace_root().has_value());
-  EXPECT_EQ(*qv::app::platform_workspace_root(), "/tmp/first");
+  qv::entitlement::set_platform_workspace_root_once("/tmp/first");
+  qv::entitlement::set_platform_workspace_root_once("/tmp/second");
+  ASSERT_TRUE(qv::entitlement::platform_workspace_root().has_value());
+  EXPECT_EQ(*qv::entitlement::platform_workspace_root(), "/tmp/first");
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "app/permission_set.h"
 #include "commands/app_permission_set.h"
+#include "platform/permission_set.h"
 #include "test_support/scoped_data_home.h"
 
 namespace {
@@ -29,12 +29,13 @@ TEST(InterfaceCommandNames, EveryKeyTheInterfaceCallsIsGrantedToItsPages) {
       keys.insert((*it)[1].str());
     }
   }
-  const qv::app::CallOrigin main_page{.window_label = "main",
-                                      .webview_label = "main",
-                                      .page_url = "quorvane://app/index.html",
-                                      .local_page = true};
+  const qv::platform::CallOrigin main_page{.window_label = "main",
+                                           .webview_label = "main",
+                                           .page_url = "quorvane://app/index.html",
+                                           .local_page = true};
   for (const std::string& key : keys) {
-    const auto route = qv::app::check_command(qv::commands::app_permission_set(), key, main_page);
+    const auto route =
+        qv::platform::check_command(qv::commands::app_permission_set(), key, main_page);
     EXPECT_TRUE(route.has_value()) << key << ": " << route.error();
   }
 }

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/platform_base_url.h"
+#include "entitlement/platform_base_url.h"
 #include "support/clock.h"
 #include "test_support/scoped_data_home.h"
 #include "workspace/settings_store.h"
@@ -55,7 +55,7 @@ TEST(EndpointValidation, ChecksInOrder) {
 TEST_F(EndpointState, NothingIsCountedWithoutAnAnnouncedAddress) {
   EXPECT_EQ(record_endpoint_result(root, false), std::nullopt);
   EXPECT_FALSE(std::filesystem::exists(remote_endpoint_path(root)));
-  EXPECT_EQ(app::resolve_platform_base_url(root, std::nullopt), "https://api.quorvane.app");
+  EXPECT_EQ(entitlement::resolve_platform_base_url(root, std::nullopt), "https://api.quorvane.app");
 }
 
 TEST_F(EndpointState, ThreeFailuresSwapOnceAndEightFallBackToTheBuiltInAddress) {
@@ -70,15 +70,15 @@ TEST_F(EndpointState, ThreeFailuresSwapOnceAndEightFallBackToTheBuiltInAddress) 
   EXPECT_TRUE(swapped.swapped);
   EXPECT_EQ(swapped.fail_count, 3u);
   EXPECT_NE(swapped.switched_at_epoch_ms, 0u);
-  EXPECT_EQ(app::resolve_platform_base_url(root, std::nullopt), "https://b.example");
+  EXPECT_EQ(entitlement::resolve_platform_base_url(root, std::nullopt), "https://b.example");
 
   for (int i = 4; i <= 7; ++i) EXPECT_EQ(record_endpoint_result(root, false), std::nullopt) << i;
   EXPECT_EQ(record_endpoint_result(root, false), "远端地址持续不可用，已回落到内置地址");
-  EXPECT_EQ(app::resolve_platform_base_url(root, std::nullopt), "https://api.quorvane.app");
+  EXPECT_EQ(entitlement::resolve_platform_base_url(root, std::nullopt), "https://api.quorvane.app");
 
   EXPECT_EQ(record_endpoint_result(root, true), std::nullopt);
   EXPECT_EQ(stored().fail_count, 0u);
-  EXPECT_EQ(app::resolve_platform_base_url(root, std::nullopt), "https://b.example");
+  EXPECT_EQ(entitlement::resolve_platform_base_url(root, std::nullopt), "https://b.example");
   for (int i = 0; i < 3; ++i) EXPECT_EQ(record_endpoint_result(root, false), std::nullopt);
   EXPECT_EQ(stored().base_url, "https://b.example") << "one swap per applied configuration";
 
@@ -170,10 +170,10 @@ TEST_F(EndpointState, TheSettingsAddressWinsWithoutTrailingSlashes) {
   auto settings = workspace::load_workspace_settings(root).value();
   settings.platform.base_url = " https://s.example/// ";
   ASSERT_TRUE(workspace::save_workspace_settings(root, settings));
-  EXPECT_EQ(app::resolve_platform_base_url(root, std::nullopt), "https://s.example");
+  EXPECT_EQ(entitlement::resolve_platform_base_url(root, std::nullopt), "https://s.example");
   test::write_file(root / "settings" / "workspace-settings.json", "{not json");
-  EXPECT_EQ(app::resolve_platform_base_url(root, std::nullopt), "https://a.example");
-  EXPECT_EQ(app::resolve_platform_base_url(root, " https://override.example/ "),
+  EXPECT_EQ(entitlement::resolve_platform_base_url(root, std::nullopt), "https://a.example");
+  EXPECT_EQ(entitlement::resolve_platform_base_url(root, " https://override.example/ "),
             "https://override.example");
 }
 

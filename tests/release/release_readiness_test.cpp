@@ -19,7 +19,7 @@ const char* const kInsecure =
 
 TEST(ReleaseReadiness, ShippedConfigurationBlocksOnlyOnArtifacts) {
   const auto snapshot =
-      build_release_readiness_snapshot(qv::app::build_shell_configuration(), true, true);
+      build_release_readiness_snapshot(qv::platform::build_shell_configuration(), true, true);
   EXPECT_EQ(qv::write_compact_json(snapshot),
             "{\"bundleActive\":true,\"updaterPluginWired\":true,\"updaterConfigDeclared\":true,"
             "\"updaterConfigured\":true,\"updaterArtifactsEnabled\":false,"
@@ -67,7 +67,7 @@ TEST(ReleaseReadiness, LooseUpdaterEntriesGiveTheirBlockersAndWarnings) {
        {}},
   };
   for (const Case& c : cases) {
-    qv::app::ShellConfiguration config = qv::app::build_shell_configuration();
+    qv::platform::ShellConfiguration config = qv::platform::build_shell_configuration();
     config.plugins = Json::object();
     if (c.updater != nullptr) config.plugins["updater"] = Json::parse(c.updater);
     const auto snapshot = build_release_readiness_snapshot(config, true, true);
@@ -79,9 +79,9 @@ TEST(ReleaseReadiness, LooseUpdaterEntriesGiveTheirBlockersAndWarnings) {
 }
 
 TEST(ReleaseReadiness, TrayAndWindowStateWarningsAndUntrimmedInstallMode) {
-  qv::app::ShellConfiguration config = qv::app::build_shell_configuration();
+  qv::platform::ShellConfiguration config = qv::platform::build_shell_configuration();
   config.plugins["updater"]["windows"]["installMode"] = " quiet ";
-  config.bundle.create_updater_artifacts = qv::app::UpdaterArtifacts::kV1Compatible;
+  config.bundle.create_updater_artifacts = qv::platform::UpdaterArtifacts::kV1Compatible;
   const auto snapshot = build_release_readiness_snapshot(config, false, false);
   EXPECT_EQ(snapshot.updater_windows_install_mode, " quiet ");
   EXPECT_EQ(snapshot.updater_artifacts_mode, "v1_compatible");

@@ -4,13 +4,13 @@
 #include <regex>
 #include <set>
 
+#include "platform/paths.h"
 #include "storage/sidecar_files.h"
 #include "support/clock.h"
 #include "support/directories.h"
 #include "support/display_path.h"
 #include "support/ids.h"
 #include "test_support/scoped_data_home.h"
-#include "workspace/paths.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST(Directories, EnsureParentDirectory) {
 
 TEST(WorkspacePaths, FollowTheDataHomeAndCreateNothing) {
   qv::test::ScopedDataHome home;
-  const auto paths = qv::workspace::resolve_workspace_database_paths();
+  const auto paths = qv::platform::resolve_workspace_database_paths();
   ASSERT_TRUE(paths);
   EXPECT_EQ(paths->root, home.workspace_root());
   EXPECT_EQ(paths->database, home.workspace_root() / "tessmire.db");
@@ -65,7 +65,7 @@ TEST(WorkspacePaths, FollowTheDataHomeAndCreateNothing) {
 
   ::unsetenv("XDG_DATA_HOME");
   ::unsetenv("HOME");
-  const auto missing = qv::workspace::resolve_workspace_root();
+  const auto missing = qv::platform::resolve_workspace_root();
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), "failed to resolve app data dir: unknown path");
 }

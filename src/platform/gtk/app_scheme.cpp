@@ -1,7 +1,7 @@
 #include <libsoup/soup.h>
 
-#include "app/link_policy.h"
 #include "platform/gtk/gtk_shell.h"
+#include "platform/link_policy.h"
 
 namespace qv::platform::gtk {
 namespace {
@@ -15,17 +15,18 @@ void fail_request(WebKitURISchemeRequest* request, const char* message) {
 void serve_app_request(WebKitURISchemeRequest* request, gpointer user_data) {
   const auto* context = static_cast<const app::ShellContext*>(user_data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
-  if (uri == nullptr || !app::is_app_url(uri)) {
+  if (uri == nullptr || !platform::is_app_url(uri)) {
     fail_request(request, "unknown origin");
     return;
   }
   const char* path = webkit_uri_scheme_request_get_path(request);
-  const app::EmbeddedFile* file = app::lookup_embedded_file(context->files, path ? path : "/");
+  const platform::EmbeddedFile* file =
+      platform::lookup_embedded_file(context->files, path ? path : "/");
   if (file == nullptr) {
     fail_request(request, "the interface is not embedded in this build");
     return;
   }
-  auto bytes = app::decompress_embedded_file(*file);
+  auto bytes = platform::decompress_embedded_file(*file);
   if (!bytes) {
     fail_request(request, bytes.error().c_str());
     return;
@@ -40,7 +41,7 @@ void serve_app_request(WebKitURISchemeRequest* request, gpointer user_data) {
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(file->size));
   // set_http_headers replaces every header, so the content type goes in with the rest.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  const std::string content_type(app::content_type_for_path(file->path));
+  const std::string content_type(platform::content_type_for_path(file->path));
   soup_message_headers_append(headers, "Content-Type", content_type.c_str());
   soup_message_headers_append(headers, "Cache-Control", "no-store");
   webkit_uri_scheme_response_set_http_headers(response, headers);
@@ -54,7 +55,7 @@ void serve_app_request(WebKitURISchemeRequest* request, gpointer user_data) {
 }  // namespace
 
 void register_app_scheme(WebKitWebContext* web_context, const app::ShellContext& context) {
-  const std::string scheme(app::kAppScheme);
+  const std::string scheme(platform::kAppScheme);
   webkit_web_context_register_uri_scheme(web_context, scheme.c_str(), serve_app_request,
                                          const_cast<app::ShellContext*>(&context), nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);

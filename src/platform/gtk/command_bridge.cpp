@@ -1,19 +1,18 @@
 #include <jsc/jsc.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 
 #include "app/facility_commands.h"
-#include "app/link_policy.h"
-#include "app/permission_set.h"
 #include "commands/app_permission_set.h"
 #include "commands/dispatcher.h"
-#include "support/json_reader.h"
-#include "support/json_writer.h"
 #include "platform/gtk/bridge_script.h"
 #include "platform/gtk/dialogs.h"
 #include "platform/gtk/gtk_shell.h"
+#include "platform/link_policy.h"
+#include "platform/permission_set.h"
+#include "support/json_reader.h"
+#include "support/json_writer.h"
 
 namespace qv::platform::gtk {
 namespace {
@@ -86,11 +85,11 @@ gboolean on_command_message(WebKitUserContentManager*, JSCValue* message,
   const char* page_uri = webkit_web_view_get_uri(shell->view());
   const std::string page = page_uri != nullptr ? page_uri : "";
   const std::string& label = shell->context().configuration.window.label;
-  const app::CallOrigin origin{.window_label = label,
-                               .webview_label = label,
-                               .page_url = page,
-                               .local_page = app::is_app_url(page)};
-  auto route = app::check_command(commands::app_permission_set(), key, origin);
+  const platform::CallOrigin origin{.window_label = label,
+                                    .webview_label = label,
+                                    .page_url = page,
+                                    .local_page = platform::is_app_url(page)};
+  auto route = platform::check_command(commands::app_permission_set(), key, origin);
   if (!route) {
     answer(failure(route.error()));
     return TRUE;
@@ -120,7 +119,7 @@ void register_command_bridge(WebKitUserContentManager* content, GtkShell& shell)
   g_signal_connect(content, signal.c_str(), G_CALLBACK(on_command_message), &shell);
 
   // Only the app's own pages get the bridge object.
-  const std::string app_pages = std::string(app::kAppOrigin) + "/*";
+  const std::string app_pages = std::string(platform::kAppOrigin) + "/*";
   const char* allow_list[] = {app_pages.c_str(), nullptr};
   WebKitUserScript* script = webkit_user_script_new(
       kBridgeScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,

@@ -6,13 +6,13 @@
 
 #include "app/configuration_thread.h"
 #include "app/setup_shell.h"
-#include "app/tray_rules.h"
 #include "platform/gtk/gtk_shell.h"
 #include "platform/gtk/script_engine_settings.h"
 #include "platform/gtk/single_window.h"
 #include "platform/gtk/tray.h"
+#include "platform/paths.h"
 #include "platform/process_restart.h"
-#include "workspace/paths.h"
+#include "workspace/tray_settings.h"
 #include "workspace/workspace_lock.h"
 
 namespace qv::platform::gtk {
@@ -29,14 +29,14 @@ namespace {
 int run_desktop_shell() {
   set_web_process_script_engine();
   platform::reap_children_of_previous_image();
-  const app::ShellContext context = app::build_context_on_configuration_thread(
-      []() -> Result<app::ShellContext> {
-        return app::build_shell_context(app::embedded_interface_files());
+  const app::ShellContext context =
+      app::build_context_on_configuration_thread([]() -> Result<app::ShellContext> {
+        return app::build_shell_context(platform::embedded_interface_files());
       });
 
   // A program already running on this workspace shows its window, and this start ends: two
   // windows on one workspace would save over each other's edits.
-  const auto root = workspace::resolve_workspace_root();
+  const auto root = platform::resolve_workspace_root();
   // Held until the process ends; a lock that cannot be taken for another cause stops nothing.
   const Result<std::optional<workspace::WorkspaceLock>> window_lock =
       root ? workspace::take_window_lock(*root) : failure(root.error());
@@ -54,14 +54,14 @@ int run_desktop_shell() {
 
   app::SetupHooks hooks;
   hooks.create_tray = [&shell]() -> Status {
-    QV_TRY_STATUS(create_tray(shell, TraySettings{app::read_tray_locale(),
-                                                  app::read_minimize_to_tray()}));
+    QV_TRY_STATUS(create_tray(
+        shell, TraySettings{workspace::read_tray_locale(), workspace::read_minimize_to_tray()}));
     shell.app_handle().refresh_tray_visibility = [&shell](platform::AppHandle&) {
-      refresh_tray_visibility(shell, app::read_minimize_to_tray());
+      refresh_tray_visibility(shell, workspace::read_minimize_to_tray());
     };
     return {};
   };
-  install_close_to_tray(shell, app::read_minimize_to_tray);
+  install_close_to_tray(shell, workspace::read_minimize_to_tray);
   app::setup_shell(shell.app_handle(), hooks);
   shell.load_interface();
   if (shell.run()) {

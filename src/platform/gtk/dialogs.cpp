@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/tray_rules.h"
 #include "platform/dialog_options.h"
+#include "workspace/tray_settings.h"
 
 namespace qv::platform::gtk {
 namespace {
@@ -67,7 +67,7 @@ void show_chooser(GtkShell& shell, GtkFileChooserAction action,
                   const std::optional<std::string>& title, const std::vector<FileFilter>& filters,
                   const std::optional<std::string>& default_path, PendingChooser* pending) {
   const std::string heading =
-      title.value_or(default_chooser_title(pending->saving, app::read_tray_locale()));
+      title.value_or(default_chooser_title(pending->saving, workspace::read_tray_locale()));
   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
       heading.c_str(), GTK_WINDOW(shell.window()), action, nullptr, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "ai/stream_cancel_registry.h"
-#include "app/link_policy.h"
 #include "platform/gtk/bridge_script.h"
+#include "platform/link_policy.h"
 #include "platform/system_opener.h"
 
 namespace qv::platform::gtk {
@@ -87,7 +87,7 @@ bool GtkShell::build(std::string& error) {
     error = "cannot open the display";
     return false;
   }
-  const app::WindowConfiguration& config = context_.configuration.window;
+  const platform::WindowConfiguration& config = context_.configuration.window;
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window_), config.title.c_str());
   gtk_window_set_default_size(GTK_WINDOW(window_), config.width, config.height);
@@ -125,7 +125,8 @@ bool GtkShell::build(std::string& error) {
 }
 
 void GtkShell::load_interface() {
-  const std::string page = std::string(app::kAppOrigin) + "/" + context_.configuration.window.page;
+  const std::string page =
+      std::string(platform::kAppOrigin) + "/" + context_.configuration.window.page;
   webkit_web_view_load_uri(view_, page.c_str());
   gtk_widget_show_all(window_);
 }

@@ -1,12 +1,12 @@
-#include "app/link_policy.h"
 #include "platform/gtk/gtk_shell.h"
+#include "platform/link_policy.h"
 
 namespace qv::platform::gtk {
 namespace {
 
-app::NavigationRequest describe(WebKitNavigationAction* action, const char* uri) {
+platform::NavigationRequest describe(WebKitNavigationAction* action, const char* uri) {
   const guint modifiers = webkit_navigation_action_get_modifiers(action);
-  return app::NavigationRequest{
+  return platform::NavigationRequest{
       .url = uri,
       .user_clicked_link = webkit_navigation_action_get_navigation_type(action) ==
                                WEBKIT_NAVIGATION_TYPE_LINK_CLICKED &&
@@ -28,21 +28,21 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
-  app::NavigationDecision verdict = app::decide_navigation(describe(action, uri));
+  platform::NavigationDecision verdict = platform::decide_navigation(describe(action, uri));
   // A new window is never opened; an app page asked for in one is simply not loaded.
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION &&
-      verdict == app::NavigationDecision::kLoad) {
-    verdict = app::NavigationDecision::kRefuse;
+      verdict == platform::NavigationDecision::kLoad) {
+    verdict = platform::NavigationDecision::kRefuse;
   }
   switch (verdict) {
-    case app::NavigationDecision::kLoad:
+    case platform::NavigationDecision::kLoad:
       webkit_policy_decision_use(decision);
       break;
-    case app::NavigationDecision::kOpenExternally:
+    case platform::NavigationDecision::kOpenExternally:
       webkit_policy_decision_ignore(decision);
       (void)shell->open_url(uri);
       break;
-    case app::NavigationDecision::kRefuse:
+    case platform::NavigationDecision::kRefuse:
       webkit_policy_decision_ignore(decision);
       break;
   }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/tray_rules.h"
+#include "platform/tray_rules.h"
 
 namespace qv::platform::gtk {
 namespace {
@@ -37,7 +37,7 @@ Result<std::filesystem::path> write_tray_icon(const app::WindowIcon& icon) {
   const std::filesystem::path folder = base / std::string(support::kAppIdentifier) / "tray";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  const std::filesystem::path file = folder / (std::string(app::kTrayId) + ".png");
+  const std::filesystem::path file = folder / (std::string(platform::kTrayId) + ".png");
   GBytes* bytes = g_bytes_new(icon.data(), icon.size());
   GdkPixbuf* pixbuf =
       gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, app::kWindowIconSize,
@@ -63,7 +63,7 @@ void on_show_item(GtkMenuItem*, gpointer data) {
 void on_quit_item(GtkMenuItem*, gpointer data) { static_cast<GtkShell*>(data)->exit(0); }
 
 void on_connection_changed(AppIndicator*, gboolean connected, gpointer) {
-  app::set_tray_ready(connected != FALSE);
+  platform::set_tray_ready(connected != FALSE);
 }
 
 struct CloseContext {
@@ -73,9 +73,9 @@ struct CloseContext {
 
 gboolean on_delete_event(GtkWidget* window, GdkEvent*, gpointer data) {
   const auto* context = static_cast<const CloseContext*>(data);
-  if (!app::should_hide_instead_of_close(context->shell->context().configuration.window.label,
-                                         app::tray_ready() && tray_active,
-                                         context->read_minimize_to_tray())) {
+  if (!platform::should_hide_instead_of_close(context->shell->context().configuration.window.label,
+                                              platform::tray_ready() && tray_active,
+                                              context->read_minimize_to_tray())) {
     return FALSE;
   }
   gtk_widget_hide(window);
@@ -85,14 +85,14 @@ gboolean on_delete_event(GtkWidget* window, GdkEvent*, gpointer data) {
 }  // namespace
 
 Status create_tray(GtkShell& shell, const TraySettings& settings) {
-  const app::TrayMenuLabels labels = app::tray_menu_labels(settings.locale);
+  const platform::TrayMenuLabels labels = platform::tray_menu_labels(settings.locale);
   auto icon_file = QV_TRY(write_tray_icon(shell.context().default_window_icon));
 
   GtkWidget* menu = gtk_menu_new();
   GtkWidget* show_item = gtk_menu_item_new_with_label(labels.show.c_str());
-  gtk_widget_set_name(show_item, std::string(app::kTrayShowItem).c_str());
+  gtk_widget_set_name(show_item, std::string(platform::kTrayShowItem).c_str());
   GtkWidget* quit_item = gtk_menu_item_new_with_label(labels.quit.c_str());
-  gtk_widget_set_name(quit_item, std::string(app::kTrayQuitItem).c_str());
+  gtk_widget_set_name(quit_item, std::string(platform::kTrayQuitItem).c_str());
   g_signal_connect(show_item, "activate", G_CALLBACK(on_show_item), &shell);
   g_signal_connect(quit_item, "activate", G_CALLBACK(on_quit_item), &shell);
   gtk_menu_shell_append(GTK_MENU_SHELL(menu), show_item);
@@ -100,7 +100,7 @@ Status create_tray(GtkShell& shell, const TraySettings& settings) {
   gtk_menu_shell_append(GTK_MENU_SHELL(menu), quit_item);
   gtk_widget_show_all(menu);
 
-  const std::string id(app::kTrayId);
+  const std::string id(platform::kTrayId);
   tray_indicator =
       app_indicator_new_with_path(id.c_str(), id.c_str(), APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
                                   icon_file.parent_path().c_str());

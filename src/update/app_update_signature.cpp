@@ -1,0 +1,37 @@
+#include "update/app_update_signature.h"
+
+#include <sodium.h>
+
+#include <string>
+
+#include "support/minisign.h"
+
+namespace qv::update {
+namespace {
+
+Result<std::string> decode_base64(std::string_view text, std::string_view what) {
+  std::string bytes(text.size(), '\0');
+  std::size_t length = 0;
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(),
+                        text.size(), " \t\r\n", &length, nullptr,
+                        sodium_base64_VARIANT_ORIGINAL) != 0) {
+    return failure("the " + std::string(what) + " is not valid base64");
+  }
+  bytes.resize(length);
+  return bytes;
+}
+
+}  // namespace
+
+Status verify_update_signature(const std::filesystem::path& package,
+                               std::string_view signature_base64,
+                               std::string_view public_key_base64) {
+  if (sodium_init() < 0) return failure("failed to initialise libsodium");
+  const std::string key_file = QV_TRY(decode_base64(public_key_base64, "update public key"));
+  const minisign::PublicKey key = QV_TRY(minisign::read_public_key(key_file));
+  const std::string signature_file = QV_TRY(decode_base64(signature_base64, "package signature"));
+  const minisign::Signature signature = QV_TRY(minisign::read_signature(signature_file));
+  return minisign::verify_file(package, signature, key);
+}
+
+}  // namespace qv::update
