@@ -84,6 +84,24 @@ async function lastSavedSections(page: Page) {
 
 const jobDescription = '招聘后端工程师：负责高并发支付系统，熟悉 Go 与 Kafka。';
 
+// A library posting already parsed, so the tailoring dialog's one stream is the tailoring.
+const posting = {
+  id: 'job-1',
+  title: '后端工程师',
+  company: '蓝鲸科技',
+  city: '杭州',
+  parsed: { title: '后端工程师', company: '蓝鲸科技', city: '杭州', responsibilities: ['负责高并发支付系统'], mustHave: ['Go'], niceToHave: [], keywords: ['支付'], rawText: jobDescription },
+  rawText: jobDescription,
+};
+
+const tailorAnswers: Record<string, Answer> = {
+  jobs_list_library: { resolve: { items: [posting], total: 1 } },
+  jobs_get_job: { resolve: posting },
+  jobs_find_match: { resolve: null },
+  get_career_profile: { resolve: null },
+  jobs_run_json_stream: { resolve: { requestId: 'ignored' } },
+};
+
 test('a translation with one failing section keeps that section as it was', async ({ page }) => {
   await openEditor(page);
   await page.getByTestId('editor-ai-translate').click();
@@ -131,6 +149,22 @@ test('leaving the editor while a dialog streams stops the stream on the host', a
   await page.goBack();
   await expect(page.getByTestId('editor-page')).toHaveCount(0);
   await expect.poll(async () => (await recordedCalls(page, 'cancel_ai_stream')).map((call) => call.args.requestId)).toEqual([input.requestId]);
+});
+
+test('leaving the editor while the tailoring streams stops its stream on the host', async ({ page }) => {
+  await openEditor(page, { url: '/dashboard', answers: { list_documents: { resolve: [summary] }, cancel_ai_stream: { resolve: null }, ...tailorAnswers } });
+  await page.getByTestId('resume-card').first().click();
+  await expect(page.getByTestId('editor-page')).toBeVisible();
+  await page.getByTestId('editor-ai-tailor').click();
+  const dialog = page.getByTestId('tailor-dialog');
+  await dialog.getByTestId('tailor-job').selectOption('job-1');
+  await dialog.getByTestId('tailor-start').click();
+  await expect.poll(async () => (await recordedCalls(page, 'jobs_run_json_stream')).length).toBe(1);
+  const run = (await recordedCalls(page, 'jobs_run_json_stream'))[0].args.input as { requestId: string };
+  await emit(page, streamEvent(run.requestId, 'started'));
+  await page.goBack();
+  await expect(page.getByTestId('editor-page')).toHaveCount(0);
+  await expect.poll(async () => (await recordedCalls(page, 'cancel_ai_stream')).map((call) => call.args.requestId)).toEqual([run.requestId]);
 });
 
 test('the grammar check applies an issue into its section', async ({ page }) => {
@@ -290,23 +324,11 @@ test.describe('with the host printing', () => {
   });
 
   test('the tailoring dialog opens for the job in the address, runs the jobs engine and commits its proposal', async ({ page }) => {
-    const posting = {
-      id: 'job-1',
-      title: '后端工程师',
-      company: '蓝鲸科技',
-      city: '杭州',
-      parsed: { title: '后端工程师', company: '蓝鲸科技', city: '杭州', responsibilities: ['负责高并发支付系统'], mustHave: ['Go'], niceToHave: [], keywords: ['支付'], rawText: jobDescription },
-      rawText: jobDescription,
-    };
     const host = (await openEditor(page, {
       url: '/editor/doc-1?tailorJobId=job-1',
       print: true,
       answers: {
-        jobs_list_library: { resolve: { items: [posting], total: 1 } },
-        jobs_get_job: { resolve: posting },
-        jobs_find_match: { resolve: null },
-        get_career_profile: { resolve: null },
-        jobs_run_json_stream: { resolve: { requestId: 'ignored' } },
+        ...tailorAnswers,
         jobs_save_tailored: { resolve: null },
       },
     }))!;

@@ -162,7 +162,8 @@ export async function runDesktopStream(start: (requestId: string) => Promise<unk
   return call.promise;
 }
 
-export interface MarkdownParseOptions extends DesktopStreamOptions {
+// A stream whose signal, when it aborts, stops it on the host.
+export interface StoppableStreamOptions extends DesktopStreamOptions {
   signal?: AbortSignal;
 }
 
@@ -192,7 +193,7 @@ function stopOnAbort(signal: AbortSignal | undefined) {
 
 // Aborting stops the stream on the host; the call still settles only when the stream has ended,
 // with its end or its error.
-export async function parseMarkdownResumeViaStream(input: Record<string, unknown>, options: MarkdownParseOptions = {}): Promise<unknown> {
+export async function parseMarkdownResumeViaStream(input: Record<string, unknown>, options: StoppableStreamOptions = {}): Promise<unknown> {
   const stopper = stopOnAbort(options.signal);
   try {
     const text = await runDesktopStream((id) => stopper.start(id, () => parseMarkdownResumeStream({ ...input, requestId: id })), options);
@@ -202,10 +203,17 @@ export async function parseMarkdownResumeViaStream(input: Record<string, unknown
   }
 }
 
-export async function runJobsJsonStream(input: Record<string, unknown>, options: DesktopStreamOptions = {}): Promise<string> {
-  const text = await runDesktopStream((requestId) => jobsRunJsonStream({ ...input, requestId }), options);
-  if (text.trim() === '') throw new Error(modelNoStructuredBodyText());
-  return text;
+
+// Aborting stops the stream on the host, as the markdown parse does.
+export async function runJobsJsonStream(input: Record<string, unknown>, options: StoppableStreamOptions = {}): Promise<string> {
+  const stopper = stopOnAbort(options.signal);
+  try {
+    const text = await runDesktopStream((id) => stopper.start(id, () => jobsRunJsonStream({ ...input, requestId: id })), options);
+    if (text.trim() === '') throw new Error(modelNoStructuredBodyText());
+    return text;
+  } finally {
+    stopper.release();
+  }
 }
 
 export interface AiPromptStreamOptions {

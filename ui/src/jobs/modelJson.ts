@@ -91,6 +91,8 @@ export interface JobsRunOptions {
   // When given, the answer is streamed and every event of the request is passed on.
   onEvent?: (event: AiStreamEvent) => void;
   requestIdPrefix?: string;
+  // Stops a streamed answer on the host when it aborts.
+  signal?: AbortSignal;
 }
 
 export type JobsScope = 'jobs.parse' | 'jobs.match' | 'jobs.tailor';
@@ -113,6 +115,7 @@ export async function runJobsJson<T>(
   }
   const text = await runJobsJsonStream(input, {
     onEvent: options.onEvent,
+    ...(options.signal ? { signal: options.signal } : {}),
     ...(options.requestIdPrefix ? { requestIdPrefix: options.requestIdPrefix } : {}),
   }).catch((failure: unknown) => {
     throw asError(failure);

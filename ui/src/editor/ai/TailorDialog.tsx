@@ -5,6 +5,7 @@ import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { AiTaskProgress } from '../../ai/tasks/AiTaskProgress';
 import { jobsGetJob, jobsListLibrary } from '../../desktop/client';
+import { useScreenSignal } from '../../desktop/screenSignal';
 import { useGenerationSteps } from '../../desktop/useGenerationSteps';
 import { buildJobContext, readStoredParsedPosting } from '../../jobs/postingParse';
 import type { JobPosting, ParsedJobPosting } from '../../jobs/records';
@@ -108,6 +109,7 @@ function Alterations({ alterations }: { alterations: FittingAlteration[] }) {
 export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): void }) {
   const { t } = useTranslation();
   const tracker = useGenerationSteps();
+  const screenSignal = useScreenSignal();
   const [choices, setChoices] = useState<PostingChoice[] | null>(null);
   const [libraryError, setLibraryError] = useState('');
   const [picked, setPicked] = useState(jobId ?? '');
@@ -168,6 +170,7 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
     setApplied(false);
     let step: string = 'reading';
     const requestIdPrefix = `editor-tailor-${base.id}-${Date.now()}`;
+    const signal = screenSignal();
     try {
       tracker.startStep('reading', label('reading'));
       const id = usePasted ? await storePastedPosting(pasted.trim(), base) : picked;
@@ -185,11 +188,11 @@ export function TailorDialog({ jobId, onClose }: { jobId?: string; onClose(): vo
       } else {
         step = 'parsing';
         tracker.startStep('parsing', label('parsing'));
-        parsed = await parsePosting(job, { onEvent: tracker.handleStreamEvent, requestIdPrefix, onStep });
+        parsed = await parsePosting(job, { onEvent: tracker.handleStreamEvent, requestIdPrefix, signal, onStep });
       }
       step = 'evidence';
       tracker.startStep('evidence', label('evidence'));
-      const result = await tailorResumeToJob({ resume: base, jobId: id, job: parsed, requestIdPrefix, onEvent: tracker.handleStreamEvent, onStep });
+      const result = await tailorResumeToJob({ resume: base, jobId: id, job: parsed, requestIdPrefix, signal, onEvent: tracker.handleStreamEvent, onStep });
       tracker.completeStep(step);
       setShown({ run: result, base, jobId: id, job: ((await jobsGetJob(id)) as JobPosting | null) ?? job, parsed });
     } catch (error) {

@@ -17,6 +17,7 @@ export interface TailoringCallbacks {
   onStep?: (step: 'reading' | 'parsing' | 'evidence' | 'generating' | 'validating') => void;
   onEvent?: (event: AiStreamEvent) => void;
   requestIdPrefix?: string;
+  signal?: AbortSignal;
 }
 
 export interface TailoringRequest extends TailoringCallbacks {
