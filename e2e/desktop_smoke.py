@@ -104,6 +104,44 @@ class PlatformServer(http.server.ThreadingHTTPServer):
         return next((at for asked, at in self.asked if asked == path), None)
 
 
+class SlowChatPlatform(PlatformServer):
+    """A loopback platform whose chat answer sends one piece, then only keep-alive comments for
+    `seconds`, and tells when the answer started and when the other side closed the connection.
+    `who` names the device and user it registers."""
+
+    def __init__(self, who, seconds):
+        self.seconds = seconds
+        self.chat_started = threading.Event()
+        self.chat_closed = threading.Event()
+        super().__init__(
+            replies={
+                "/v1/device/register": {"deviceId": f"dev-{who}-0001", "userId": f"usr-{who}", "freeGranted": True},
+                "/v1/device/me": {"deviceId": f"dev-{who}-0001", "userId": f"usr-{who}", "creditsMilli": 5000},
+                "/v1/device/heartbeat": {"onlineCount": 1, "creditsMilli": 5000, "planId": None},
+                "/v1/account/me": {"userId": f"usr-{who}", "creditsMilli": 5000, "deviceStatus": 1},
+                "/v1/ticket": {"ticket": "tkt-1", "expiresIn": 600},
+            },
+            chat=self.answer_slowly,
+        )
+
+    def answer_slowly(self, handler):
+        handler.send_response(200)
+        handler.send_header("Content-Type", "text/event-stream")
+        handler.send_header("Connection", "close")
+        handler.end_headers()
+        try:
+            handler.wfile.write(b'data: {"delta":"slow"}\n\n')
+            handler.wfile.flush()
+            self.chat_started.set()
+            for _ in range(self.seconds):
+                time.sleep(1)
+                handler.wfile.write(b": still here\n\n")
+                handler.wfile.flush()
+        except (BrokenPipeError, ConnectionResetError):
+            self.chat_closed.set()
+        handler.close_connection = True
+
+
 def with_avatar(document, avatar):
     """The save_document input of a stored document, its personal info carrying the avatar."""
     sections = []

@@ -6,49 +6,12 @@ shows, and the host must close the platform connection long before the answer wo
 Run inside `dbus-run-session --` (e2e/run-desktop-smoke does that).
 """
 import subprocess
-import threading
 import time
 
 from desktop_harness import Desktop, report, request, wait_until
-from desktop_smoke import PlatformServer, qv_invoke
+from desktop_smoke import SlowChatPlatform, qv_invoke
 
 STREAM_SECONDS = 60
-
-
-class WatchedPlatform(PlatformServer):
-    """A loopback platform whose chat answer sends one piece, then only keep-alive comments for
-    STREAM_SECONDS, and tells when the other side closed the connection."""
-
-    def __init__(self):
-        self.chat_started = threading.Event()
-        self.chat_closed = threading.Event()
-        super().__init__(
-            replies={
-                "/v1/device/register": {"deviceId": "dev-leave-0001", "userId": "usr-leave", "freeGranted": True},
-                "/v1/device/me": {"deviceId": "dev-leave-0001", "userId": "usr-leave", "creditsMilli": 5000},
-                "/v1/device/heartbeat": {"onlineCount": 1, "creditsMilli": 5000, "planId": None},
-                "/v1/account/me": {"userId": "usr-leave", "creditsMilli": 5000, "deviceStatus": 1},
-                "/v1/ticket": {"ticket": "tkt-1", "expiresIn": 600},
-            },
-            chat=self.answer_slowly,
-        )
-
-    def answer_slowly(self, handler):
-        handler.send_response(200)
-        handler.send_header("Content-Type", "text/event-stream")
-        handler.send_header("Connection", "close")
-        handler.end_headers()
-        try:
-            handler.wfile.write(b'data: {"delta":"slow"}\n\n')
-            handler.wfile.flush()
-            self.chat_started.set()
-            for _ in range(STREAM_SECONDS):
-                time.sleep(1)
-                handler.wfile.write(b": still here\n\n")
-                handler.wfile.flush()
-        except (BrokenPipeError, ConnectionResetError):
-            self.chat_closed.set()
-        handler.close_connection = True
 
 
 def main():
@@ -57,7 +20,7 @@ def main():
         qv_invoke(desktop.env, "create_document", {"input": {"title": "Leave during reply"}})
         subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input="\n",
                        env=desktop.env, capture_output=True, text=True, check=False)
-        platform = WatchedPlatform()
+        platform = SlowChatPlatform("leave", STREAM_SECONDS)
         qv_invoke(desktop.env, "platform_settings_update",
                   {"input": {"baseUrl": f"http://127.0.0.1:{platform.server_address[1]}"}})
         session = desktop.webdriver_session()

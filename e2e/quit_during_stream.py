@@ -8,47 +8,12 @@ Run inside `dbus-run-session --` (e2e/run-desktop-smoke does that).
 import json
 import os
 import subprocess
-import threading
 import time
 
 from desktop_harness import Desktop, invoke_in_page, report, wait_until
-from desktop_smoke import PlatformServer, children_of, is_running, qv_invoke
+from desktop_smoke import SlowChatPlatform, children_of, is_running, qv_invoke
 
 STREAM_SECONDS = 60
-
-
-class SlowPlatform(PlatformServer):
-    """A loopback platform whose chat answer sends one piece, then only keep-alive comments for
-    STREAM_SECONDS."""
-
-    def __init__(self):
-        self.chat_started = threading.Event()
-        super().__init__(
-            replies={
-                "/v1/device/register": {"deviceId": "dev-quit-0001", "userId": "usr-quit", "freeGranted": True},
-                "/v1/device/me": {"deviceId": "dev-quit-0001", "userId": "usr-quit", "creditsMilli": 5000},
-                "/v1/device/heartbeat": {"onlineCount": 1, "creditsMilli": 5000, "planId": None},
-                "/v1/ticket": {"ticket": "tkt-1", "expiresIn": 600},
-            },
-            chat=self.answer_slowly,
-        )
-
-    def answer_slowly(self, handler):
-        handler.send_response(200)
-        handler.send_header("Content-Type", "text/event-stream")
-        handler.send_header("Connection", "close")
-        handler.end_headers()
-        try:
-            handler.wfile.write(b'data: {"delta":"slow"}\n\n')
-            handler.wfile.flush()
-            self.chat_started.set()
-            for _ in range(STREAM_SECONDS):
-                time.sleep(1)
-                handler.wfile.write(b": still here\n\n")
-                handler.wfile.flush()
-        except (BrokenPipeError, ConnectionResetError):
-            pass
-        handler.close_connection = True
 
 
 def main():
@@ -56,7 +21,7 @@ def main():
     with Desktop() as desktop:
         subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input="\n",
                        env=desktop.env, capture_output=True, text=True, check=False)
-        platform = SlowPlatform()
+        platform = SlowChatPlatform("quit", STREAM_SECONDS)
         qv_invoke(desktop.env, "platform_settings_update",
                   {"input": {"baseUrl": f"http://127.0.0.1:{platform.server_address[1]}"}})
         settings = os.path.join(desktop.env["XDG_DATA_HOME"], "com.quorvane.desktop", "workspace",
