@@ -66,6 +66,8 @@ step() {
 }
 HOME=$work/a XDG_DATA_HOME=$work/a/data "$invoke" update_webdav_sync_settings "\$settings" >/dev/null
 HOME=$work/b XDG_DATA_HOME=$work/b/data "$invoke" update_webdav_sync_settings "\$settings" >/dev/null
+# The filler goes into a workspace database: a database of other tables is refused as not one.
+HOME=$work/a XDG_DATA_HOME=$work/a/data "$invoke" list_documents '{}' >/dev/null
 db=$work/a/data/com.quorvane.desktop/workspace/tessmire.db
 sqlite3 "\$db" "CREATE TABLE bench_filler(b BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < $size_mb) INSERT INTO bench_filler SELECT randomblob(1048576) FROM n;"
 step upload $work/a "$invoke" upload_webdav_snapshot '{}'
