@@ -89,8 +89,9 @@ TEST_P(NotAFileAtAWorkspaceFile, EveryReaderAnswersAndLeavesItAlone) {
   const fs::path file = home.workspace_root() / relative;
   place(file, intruder);
   for (const auto& call : kReadingCalls) {
-    // A reader waiting on the FIFO would be ended by the limit with 124.
-    const test::QvInvokeOutcome outcome = test::run_qv_invoke(call, "timeout 10");
+    // A reader waiting on the FIFO would be ended by the limit with 124. The limit only tells a
+    // hang from an answer, so it is far above what any call takes on a loaded machine.
+    const test::QvInvokeOutcome outcome = test::run_qv_invoke(call, "timeout 60");
     EXPECT_NE(outcome.status, 124) << call[0] << " waited on " << relative;
     EXPECT_TRUE(outcome.status == 0 || outcome.status == 1)
         << call[0] << " ended with " << outcome.status << ": " << outcome.err;
