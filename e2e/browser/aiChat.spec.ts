@@ -1,9 +1,9 @@
-import { expect, test, type Page } from '@playwright/test';
+import { expect, test, type Locator, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument } from './bridgeDouble';
 import { accountSnapshot } from './platformReplies';
 import type { AiStreamEvent } from '../../ui/src/desktop/aiStream';
 import { aiStreamEvent } from '../../ui/src/testing/aiStreamEvents';
-import { documentRecord, documentSummary, type SectionFixture } from './resumeFixtures';
+import { documentRecord, documentSummary, everySection, type SectionFixture } from './resumeFixtures';
 import { capability, skill } from '../../ui/src/skills/testSkills';
 
 const summary = documentSummary('doc-1', '后端工程师简历', Date.parse('2026-03-01T08:00:00Z'));
@@ -14,18 +14,18 @@ const sections = (summaryText: string): SectionFixture[] => [
 const before = documentRecord(summary, sections('写代码'));
 const edited = documentRecord(summary, sections('五年后端经验，主导支付系统重构。'));
 
-async function openEditor(page: Page, deviceStatus = 1) {
+async function openEditor(page: Page, deviceStatus = 1, record = before, viewport = { width: 1400, height: 900 }) {
   await installBridgeDouble(page, {
     answers: {
       get_bootstrap_context: { resolve: desktopBootstrap },
-      get_document: { resolve: before },
+      get_document: { resolve: record },
       save_document: { resolve: null },
       platform_account: { resolve: accountSnapshot({ deviceStatus }) },
       start_ai_prompt_stream: { resolve: { requestId: 'ignored', provider: 'vendrasi', model: 'vendrasi', eventName: 'desktop://ai-stream', startedAtEpochMs: 1 } },
     },
     settings: settingsDocument(),
   });
-  await page.setViewportSize({ width: 1400, height: 900 });
+  await page.setViewportSize(viewport);
   await page.goto('/editor/doc-1');
   await expect(page.getByTestId('editor-page')).toBeVisible();
 }
@@ -176,7 +176,7 @@ test('leaving the editor in the middle of a reply stops the stream on the host',
   await emit(page, requestId, 'delta', { deltaText: '整体', chunkIndex: 1 });
   await expect(panel).toContainText('整体');
   // Closing the panel keeps the reply running; leaving the editor does not.
-  await page.getByTestId('ai-chat-button').click();
+  await panel.getByRole('button', { name: '关闭' }).click();
   expect(await recordedCalls(page, 'cancel_ai_stream')).toHaveLength(0);
   await page.getByRole('link', { name: '返回工作台' }).click();
   await expect(page.getByTestId('editor-page')).toHaveCount(0);
@@ -262,3 +262,37 @@ test('dragging the chat button moves it without opening the panel; a click opens
   await button.click();
   await expect(page.getByTestId('chat-input')).toHaveValue('还没写完的问题');
 });
+
+// Whether the control is what a click at its centre reaches, after scrolling it into view.
+async function reachable(locator: Locator) {
+  await locator.scrollIntoViewIfNeeded();
+  return locator.evaluate((element) => {
+    const box = element.getBoundingClientRect();
+    const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+    return hit !== null && element.contains(hit);
+  });
+}
+
+for (const preview of ['shown', 'hidden'] as const) {
+  test(`at the window's smallest size the open chat leaves every card's expand button reachable (preview ${preview})`, async ({ page }) => {
+    const seven = everySection.slice(0, 7);
+    await openEditor(page, 1, documentRecord(summary, seven), { width: 1200, height: 760 });
+    if (preview === 'hidden') await page.getByRole('button', { name: '隐藏预览' }).click();
+    await page.getByTestId('ai-chat-button').click();
+    const panel = page.getByTestId('ai-chat-panel');
+    await expect(panel).toBeVisible();
+    for (const section of seven) {
+      const expand = page.locator(`[data-section-id="${section.id}"]`).getByRole('button', { name: '展开模块' });
+      expect(await reachable(expand), section.id).toBe(true);
+      await expand.click();
+      const collapse = page.locator(`[data-section-id="${section.id}"]`).getByRole('button', { name: '收起模块' });
+      await expect(collapse).toHaveAttribute('aria-expanded', 'true');
+      await collapse.click();
+    }
+    await page.screenshot({ path: `../build/ui-ai-chat-beside-cards-${preview}.png` });
+    // The chat itself stays whole and usable beside the cards.
+    for (const control of [panel.getByTestId('chat-input'), panel.getByTestId('chat-send'), panel.getByRole('button', { name: '关闭' })]) {
+      expect(await reachable(control)).toBe(true);
+    }
+  });
+}

@@ -118,8 +118,8 @@ export function EditorPage({ id, tailorJobId }: { id: string; tailorJobId?: stri
             </div>
           )}
         </div>
+        <AiChatAssistant key={id} resumeId={id} />
       </div>
-      <AiChatAssistant key={id} resumeId={id} />
       <EditorAiDialogs resumeId={id} tailorJobId={tailorJobId} />
       <ExportDialog open={activeModal === 'export'} onClose={() => useEditorModalStore.getState().closeModal()} resumeId={resume.id} />
       <SettingsDialog open={activeModal === 'settings'} onClose={() => useEditorModalStore.getState().closeModal()} />

@@ -1,6 +1,8 @@
 // The editor's chat assistant: a floating button the user can drag out of the way, and the
-// panel it opens. The chat lives as long as the editor, so closing the panel loses nothing and
-// a reply that is still running keeps going.
+// panel it opens. The open panel takes its own column at the right of the editor's row, so the
+// cards and the preview narrow beside it instead of lying under it; the button steps aside
+// while the panel is open, since its place would fall on the panel. The chat lives as long as
+// the editor, so closing the panel loses nothing and a reply that is still running keeps going.
 import { AlertCircle, Bot, MessageSquarePlus, Send, Trash2, X } from 'lucide-react';
 import { useEffect, useLayoutEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -188,7 +190,7 @@ function ChatPanel({ chat, draft, onClose }: { chat: AiChat; draft: Draft; onClo
     <section
       role="dialog"
       aria-label={t('aiChat.title')}
-      className="fixed bottom-4 right-[88px] z-40 flex h-[620px] max-h-[calc(100vh-2rem)] w-[440px] max-w-[calc(100vw-7rem)] flex-col overflow-hidden rounded-2xl border border-vq-line bg-vq-surface shadow-2xl"
+      className="flex h-[620px] max-h-full w-[440px] flex-col overflow-hidden rounded-2xl border border-vq-line bg-vq-surface shadow-sm"
       data-testid="ai-chat-panel"
     >
       <header className="flex items-center gap-2 border-b border-vq-line px-3 py-2">
@@ -223,21 +225,22 @@ export function AiChatAssistant({ resumeId }: { resumeId: string }) {
   const [thinkingEnabled, setThinkingEnabled] = useState(false);
   const draft: Draft = { text, setText, thinkingEnabled, setThinkingEnabled };
   const { offset, handlers } = useDraggableButton(toggle);
-  return (
-    <>
-      <button
-        type="button"
-        className="fixed z-40 inline-flex size-12 touch-none items-center justify-center rounded-full bg-vq-primary text-white shadow-lg hover:bg-vq-primary-hover"
-        style={{ right: offset.right, bottom: offset.bottom }}
-        aria-label={t('aiChat.open')}
-        aria-expanded={open}
-        title={t('aiChat.open')}
-        data-testid="ai-chat-button"
-        {...handlers}
-      >
-        <Bot className="size-5" />
-      </button>
-      {open && <ChatPanel chat={chat} draft={draft} onClose={toggle} />}
-    </>
+  return open ? (
+    <aside className="flex shrink-0 items-end p-3" data-testid="ai-chat-column">
+      <ChatPanel chat={chat} draft={draft} onClose={toggle} />
+    </aside>
+  ) : (
+    <button
+      type="button"
+      className="fixed z-40 inline-flex size-12 touch-none items-center justify-center rounded-full bg-vq-primary text-white shadow-lg hover:bg-vq-primary-hover"
+      style={{ right: offset.right, bottom: offset.bottom }}
+      aria-label={t('aiChat.open')}
+      aria-expanded={false}
+      title={t('aiChat.open')}
+      data-testid="ai-chat-button"
+      {...handlers}
+    >
+      <Bot className="size-5" />
+    </button>
   );
 }
