@@ -56,12 +56,16 @@ std::string whole_file(const char* path) {
 }
 
 // The start-up and restore kill switches, the platform's test key and authority, the lowered
-// sleeps of the background threads and the print's time limit.
+// sleeps of the background threads, the print's time limit and the WebDAV requests' time limit.
 TEST(QvInvoke, OnlyTheRunnerCarriesTheTestHooks) {
-  const char* variables[] = {"QV_STARTUP_RECOVERY_KILL_AFTER", "QV_RESTORE_KILL_AFTER",
-                             "QV_MIGRATION_KILL_AFTER", "QV_CONFIG_PUBKEY",
-                             "QV_PLATFORM_CA_FILE", "QV_BACKGROUND_DELAYS_MS",
-                             "QV_PDF_RUN_TIME_LIMIT_MS"};
+  const char* variables[] = {"QV_STARTUP_RECOVERY_KILL_AFTER",
+                             "QV_RESTORE_KILL_AFTER",
+                             "QV_MIGRATION_KILL_AFTER",
+                             "QV_CONFIG_PUBKEY",
+                             "QV_PLATFORM_CA_FILE",
+                             "QV_BACKGROUND_DELAYS_MS",
+                             "QV_PDF_RUN_TIME_LIMIT_MS",
+                             "QV_WEBDAV_REQUEST_LIMIT_MS"};
   const std::string runner = whole_file(QV_QV_INVOKE);
   for (const char* variable : variables) {
     EXPECT_NE(runner.find(variable), std::string::npos) << variable;
