@@ -73,8 +73,10 @@ TEST(PlatformBackground, OnlyPlatformRefusalsArePrinted) {
   background.learnt(platform.base_url());
   platform.set_fault("/v1/config", {.status = 500, .body = R"({"detail":{"message":"配置服务出错"}})"});
   platform.set_fault("/v1/device/heartbeat", {.status = 200, .body = "{}"});
+  // The beat is due 100 ms in; the run lasts long enough for a first registration and beat on a
+  // loaded machine under the sanitizers.
   const QvInvokeOutcome refused = run_qv_invoke(
-      {"--background", "2"}, background.wrapper(platform, "100,60000,100,60000"));
+      {"--background", "6"}, background.wrapper(platform, "100,60000,100,60000"));
   EXPECT_EQ(refused.err, "[platform-endpoint] 拉取远程配置失败：配置服务出错\n");
   EXPECT_EQ(platform.count("/v1/device/heartbeat"), 1u);
 

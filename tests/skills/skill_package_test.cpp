@@ -13,6 +13,7 @@
 #include "support/json_writer.h"
 #include "test_support/command_workspace.h"
 #include "test_support/fifo_call.h"
+#include "test_support/peak_memory.h"
 #include "test_support/qv_invoke_run.h"
 
 namespace {
@@ -20,6 +21,8 @@ namespace {
 using qv::JsonValue;
 using qv::test::invoke_error;
 using qv::test::invoke_ok;
+using qv::test::expect_peak_memory_below;
+using qv::test::kPeakMemoryWrapper;
 using qv::test::run_qv_invoke;
 
 // Writes packages from fixture descriptions (see make_skill_package.py), all in one run.
@@ -270,14 +273,12 @@ TEST_F(SkillPackages, PackageLimitsHoldWhileInflating) {
 TEST_F(SkillPackages, AnInflatingBombIsRefusedWithinBoundedMemory) {
   const auto bomb = dir() / "bomb.skill";
   make_package(bomb, {{"inflating", 300}});
-  const auto measured = run_qv_invoke({"import_skill_package", path_args(bomb)},
-                                      "/usr/bin/time -f 'peak-kib %M'");
+  const auto measured =
+      run_qv_invoke({"import_skill_package", path_args(bomb)}, kPeakMemoryWrapper);
   EXPECT_EQ(measured.status, 1);
   EXPECT_TRUE(measured.err.starts_with("SKILL.md is larger than 1 MiB when inflated\n"))
       << measured.err;
-  const auto at = measured.err.rfind("peak-kib ");
-  ASSERT_NE(at, std::string::npos) << measured.err;
-  EXPECT_LT(std::stol(measured.err.substr(at + 9)), 200 * 1024) << measured.err;
+  expect_peak_memory_below(measured.err, 200 * 1024);
   EXPECT_EQ(count("SELECT COUNT(*) FROM skills"), 0);
 }
 

@@ -10,6 +10,7 @@
 #include "sync/base64.h"
 #include "sync/snapshot_envelope.h"
 #include "sync_fixture.h"
+#include "test_support/peak_memory.h"
 #include "test_support/qv_invoke_run.h"
 #include "workspace/settings_store.h"
 
@@ -28,11 +29,9 @@ TEST_F(SnapshotUploadTest, ALargeDatabaseIsSentWithinBoundedMemory) {
       "CREATE TABLE filler(b BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
       "FROM n WHERE i < 80) INSERT INTO filler SELECT randomblob(1048576) FROM n");
   const auto run =
-      run_qv_invoke({"upload_webdav_snapshot", "{}"}, "/usr/bin/time -f 'peak-kib %M'");
+      run_qv_invoke({"upload_webdav_snapshot", "{}"}, kPeakMemoryWrapper);
   ASSERT_EQ(run.status, 0) << run.err;
-  const auto at = run.err.rfind("peak-kib ");
-  ASSERT_NE(at, std::string::npos) << run.err;
-  EXPECT_LT(std::stol(run.err.substr(at + 9)), 64 * 1024) << run.err;
+  expect_peak_memory_below(run.err, 64 * 1024);
 
   execute("DELETE FROM filler");
   const auto restored = call("restore_webdav_snapshot", JsonValue::object());

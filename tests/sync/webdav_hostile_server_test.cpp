@@ -11,6 +11,7 @@
 #include "sync/webdav_requests.h"
 #include "test_support/command_workspace.h"
 #include "test_support/keyring_session.h"
+#include "test_support/peak_memory.h"
 #include "test_support/qv_invoke_run.h"
 #include "workspace/settings_store.h"
 #include "workspace/vault_files.h"
@@ -93,8 +94,8 @@ TEST_P(WebdavHostileServer, EveryRequestKindFailsBoundedAndSendsNothingElsewhere
     // however slowly the machine moves it.
     const std::string limit = GetParam() == HostileAnswer::trickle ? "1500" : "120000";
     const auto run =
-        run_qv_invoke({reach.command, "{}"}, "env QV_WEBDAV_REQUEST_LIMIT_MS=" + limit +
-                                                 " /usr/bin/time -f 'peak-kib %M'");
+        run_qv_invoke({reach.command, "{}"},
+                      "env QV_WEBDAV_REQUEST_LIMIT_MS=" + limit + " " + kPeakMemoryWrapper);
 
     EXPECT_GE(server.attacked(), 1) << testing::PrintToString(server.requests());
     if (std::string(reach.command) == "test_webdav_connection") {
@@ -114,9 +115,7 @@ TEST_P(WebdavHostileServer, EveryRequestKindFailsBoundedAndSendsNothingElsewhere
       EXPECT_TRUE(run.err.starts_with("failed to parse WebDAV snapshot: ")) << run.err;
     }
     EXPECT_EQ(elsewhere.connections(), 0);
-    const auto at = run.err.rfind("peak-kib ");
-    ASSERT_NE(at, std::string::npos) << run.err;
-    EXPECT_LT(std::stol(run.err.substr(at + 9)), 100 * 1024) << run.err;
+    expect_peak_memory_below(run.err, 100 * 1024);
     EXPECT_EQ(kept(), before);
   }
 }
