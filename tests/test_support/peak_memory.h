@@ -16,7 +16,9 @@ inline constexpr const char* kPeakMemoryWrapper = "/usr/bin/time -f 'peak-kib %M
 inline void expect_peak_memory_below(const std::string& err, long limit_kib) {
   const auto at = err.rfind("peak-kib ");
   ASSERT_NE(at, std::string::npos) << err;
-#ifndef __SANITIZE_ADDRESS__
+#ifdef __SANITIZE_ADDRESS__
+  (void)limit_kib;
+#else
   EXPECT_LT(std::stol(err.substr(at + 9)), limit_kib) << err;
 #endif
 }
