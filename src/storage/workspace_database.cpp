@@ -1,5 +1,7 @@
 #include "storage/workspace_database.h"
 
+#include <chrono>
+
 #include "platform/paths.h"
 #include "storage/sidecar_files.h"
 #include "storage/workspace_database_gate.h"
@@ -27,16 +29,18 @@ constexpr std::string_view kConnectionPragmas = R"(
 // The switch of a new database to WAL upgrades the statement's own read lock to the exclusive
 // one, and SQLite answers busy at once, without calling the busy handler, when another process
 // holds a lock then: two processes opening a new workspace at the same moment. The wait is
-// then done here as the busy handler would do it, in short sleeps up to the same timeout; once
-// the other process is through, the file is in WAL and the pragmas only read.
+// then done here as the busy handler would do it, in short sleeps up to the same timeout in all;
+// once the other process is through, the file is in WAL and the pragmas only read.
 Status configure_connection(sqlite3* connection) {
-  constexpr int kPauseMs = 10;
-  for (int waited = 0;; waited += kPauseMs) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  for (;;) {
     Status configured = execute_batch(connection, kConnectionPragmas);
-    if (configured || sqlite3_errcode(connection) != SQLITE_BUSY || waited >= kBusyTimeoutMs) {
+    if (configured || sqlite3_errcode(connection) != SQLITE_BUSY ||
+        std::chrono::steady_clock::now() >= deadline) {
       return configured;
     }
-    sqlite3_sleep(kPauseMs);
+    sqlite3_sleep(10);
   }
 }
 
