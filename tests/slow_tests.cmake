@@ -19,9 +19,10 @@ set(qv_slow_tests
   "^ResumeParseInvoke\\."
   "^ToolStreamInvoke\\."
   "^EveryFile/NotAFileAtAWorkspaceFile\\."
-  "^ConcurrentWriters\\."
+  "^EveryCommand/TwoWritersAtOnce\\."
   "^PrintWithoutReader\\."
   "^PrintBrowserLifetime\\."
+  "^EveryWritingCall/KilledWriter\\."
 )
 # The kill loops start a process or more per trial; under the sanitizers on two loaded cores
 # that is minutes, so their limit is an outer one far above any run seen, not the common one.
@@ -30,6 +31,8 @@ set(qv_kill_loops
   "^EveryStep/SnapshotRestoreCrash\\."
   "^EveryStep/LegacyMigrationThroughQvInvokeCrash\\."
   "^SettingsSaveCrash\\."
+  "^EveryCommand/TwoWritersAtOnce\\."
+  "^EveryWritingCall/KilledWriter\\."
 )
 foreach(test IN LISTS quorvane_tests_TESTS)
   foreach(pattern IN LISTS qv_slow_tests)

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "storage/documents/statement_binding.h"
+#include "storage/documents/transaction.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
 #include "support/clock.h"
@@ -54,9 +55,16 @@ Result<SkillSettings> set_default_skill_selection(const SetDefaultSkillSelection
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const std::int64_t now = QV_TRY(now_epoch_ms());
 
-  auto seed = storage::prepare(connection.get(),
-                               "INSERT OR IGNORE INTO skill_settings (id, default_selections_json, "
-                               "variable_values_json, updated_at_epoch_ms) VALUES (1, '{}', '{}', ?1)");
+  // The selections are one JSON text read, changed and written back: another process's change
+  // between the read and the write would be lost, so the write lock is taken before the read.
+  auto transaction = documents::Transaction::begin(connection.get(), "BEGIN IMMEDIATE");
+  if (!transaction) {
+    return failure("failed to update skill default selection: " + transaction.error());
+  }
+  auto seed =
+      storage::prepare(connection.get(),
+                       "INSERT OR IGNORE INTO skill_settings (id, default_selections_json, "
+                       "variable_values_json, updated_at_epoch_ms) VALUES (1, '{}', '{}', ?1)");
   Status seeded = seed ? Status() : failure(seed.error());
   if (seeded) seeded = run_with(seed->get(), {now});
   if (!seeded) return failure("failed to seed skill settings row: " + seeded.error());
@@ -89,6 +97,7 @@ Result<SkillSettings> set_default_skill_selection(const SetDefaultSkillSelection
   Status updated = update ? Status() : failure(update.error());
   if (updated) updated = run_with(update->get(), {std::string_view(written), now});
   if (!updated) return failure("failed to update skill default selection: " + updated.error());
+  QV_TRY_STATUS(transaction->commit());
   return get_skill_settings(app);
 }
 

@@ -1,5 +1,7 @@
 #include "storage/workspace_database.h"
 
+#include <chrono>
+
 #include "platform/paths.h"
 #include "storage/sidecar_files.h"
 #include "storage/workspace_database_gate.h"
@@ -23,6 +25,24 @@ constexpr std::string_view kConnectionPragmas = R"(
     PRAGMA foreign_keys = ON;
     PRAGMA synchronous = NORMAL;
 )";
+
+// The switch of a new database to WAL upgrades the statement's own read lock to the exclusive
+// one, and SQLite answers busy at once, without calling the busy handler, when another process
+// holds a lock then: two processes opening a new workspace at the same moment. The wait is
+// then done here as the busy handler would do it, in short sleeps up to the same timeout in all;
+// once the other process is through, the file is in WAL and the pragmas only read.
+Status configure_connection(sqlite3* connection) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  for (;;) {
+    Status configured = execute_batch(connection, kConnectionPragmas);
+    if (configured || sqlite3_errcode(connection) != SQLITE_BUSY ||
+        std::chrono::steady_clock::now() >= deadline) {
+      return configured;
+    }
+    sqlite3_sleep(10);
+  }
+}
 
 // Runs a parameterised statement to its end, wording any failure with `prefix`.
 template <typename Bind>
@@ -116,7 +136,7 @@ Result<OpenedWorkspaceDatabase> open_workspace_database_at(const std::filesystem
   sqlite3_busy_timeout(connection->get(), kBusyTimeoutMs);
   QV_TRY_STATUS(refuse_newer_schema(connection->get(), database));
   QV_TRY_STATUS(refuse_foreign_database(connection->get(), database));
-  if (auto configured = execute_batch(connection->get(), kConnectionPragmas); !configured) {
+  if (auto configured = configure_connection(connection->get()); !configured) {
     return failure("failed to configure sqlite connection: " + configured.error());
   }
   QV_TRY_STATUS(ensure_workspace_schema(connection->get()));

@@ -6,7 +6,9 @@
 // the holder exits. It is apart from the workspace lock, which refuses instead of waiting.
 #pragma once
 
+#include <array>
 #include <filesystem>
+#include <string_view>
 
 #include "support/result.h"
 
@@ -29,5 +31,16 @@ class WorkspaceFileLock {
 
 // Waits for the lock, creating the folder and the file when missing.
 Result<WorkspaceFileLock> lock_workspace_files(const std::filesystem::path& workspace_root);
+
+// The commands that read a stored document of the workspace, change part of it and write it
+// back: the settings document and the secrets manifest under the lock above, the skill
+// settings row in one database write transaction. Each is run twice at once from two
+// processes in the tests, so a command that joins this list is checked the same way.
+inline constexpr std::array<std::string_view, 7> kReadChangeWriteCommands{
+    "update_privacy_settings",     "update_workspace_appearance_settings",
+    "update_ai_provider_settings", "update_webdav_sync_settings",
+    "platform_settings_update",    "write_secret_value",
+    "set_default_skill_selection",
+};
 
 }  // namespace qv::workspace
