@@ -160,7 +160,7 @@ def main():
         stored = next(json.loads(s["contentJson"]) for s in document["sections"] if s["id"] == summary_id)
         check("the tool call's edit is stored", stored.get("text") == POLISHED, repr(stored))
         card = f'[data-section-id="{summary_id}"]'
-        click("[data-testid=ai-chat-button]")  # the panel covers the card's buttons
+        # The open panel stands beside the cards, so the card's own button is reached with it open.
         click(f"{card} button[aria-expanded]")
         shown = wait_until(lambda: (value := request("GET", f"{session}/element/{find(card + ' textarea')}/property/value")) == POLISHED and value,
                            "the stored edit in the editor", 10)
