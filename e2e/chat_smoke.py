@@ -14,7 +14,7 @@ import subprocess
 import sys
 import threading
 
-from desktop_harness import BUILD, Desktop, report, request, wait_until
+from desktop_harness import BUILD, Desktop, element_finders, report, request, wait_until
 from desktop_smoke import qv_invoke, window_geometry
 
 ANSWER_PIECES = ["整体结构清晰，", "建议补充**量化成果**。"]
@@ -102,12 +102,7 @@ def main():
                   {"input": {"baseUrl": f"http://127.0.0.1:{platform.server_address[1]}"}})
         session = desktop.webdriver_session()
 
-        def find(selector):
-            found = request("POST", f"{session}/element", {"using": "css selector", "value": selector})
-            return list(found.values())[0]
-
-        def click(selector):
-            request("POST", f"{session}/element/{find(selector)}/click", {})
+        find, click = element_finders(session)
 
         def text_of(selector):
             return request("GET", f"{session}/element/{find(selector)}/text")

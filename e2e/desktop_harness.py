@@ -38,6 +38,19 @@ def request(method, url, body=None, timeout=60):
         raise RuntimeError(f"{method} {url}: {error.code} {error.read().decode()[:300]}") from None
 
 
+def element_finders(session):
+    """find(selector) gives the id of the first element the CSS selector names in the WebDriver
+    session's page; click(selector) clicks it."""
+    def find(selector):
+        found = request("POST", f"{session}/element", {"using": "css selector", "value": selector})
+        return list(found.values())[0]
+
+    def click(selector):
+        request("POST", f"{session}/element/{find(selector)}/click", {})
+
+    return find, click
+
+
 def wait_until(predicate, what, seconds=30):
     deadline = time.time() + seconds
     last = None

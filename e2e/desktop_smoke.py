@@ -24,7 +24,7 @@ import threading
 import time
 import zlib
 
-from desktop_harness import BUILD, PROGRAM, ROOT, Desktop, invoke_in_page, report, request, run_script, wait_until
+from desktop_harness import BUILD, Desktop, PROGRAM, ROOT, element_finders, invoke_in_page, report, request, run_script, wait_until
 
 QV_INVOKE = os.path.join(BUILD, "qv-invoke")
 
@@ -361,12 +361,7 @@ def main():
         check("a fetched page is judged in a worker inside the program",
               judged == {"accepted": True, "title": "", "text": "岗位职责：负责数据分析报表"}, repr(judged))
 
-        def find(selector):
-            found = request("POST", f"{session}/element", {"using": "css selector", "value": selector})
-            return list(found.values())[0]
-
-        def click(selector):
-            request("POST", f"{session}/element/{find(selector)}/click", {})
+        find, click = element_finders(session)
 
         # An edit typed into the editor is in the database after the save pause.
         wait_until(lambda: click("[data-testid=resume-card]") or True, "the resume card on the dashboard")

@@ -8,7 +8,7 @@ Run inside `dbus-run-session --` (e2e/run-desktop-smoke does that).
 import subprocess
 import time
 
-from desktop_harness import Desktop, report, request, wait_until
+from desktop_harness import Desktop, element_finders, report, request, wait_until
 from desktop_smoke import SlowChatPlatform, qv_invoke
 
 STREAM_SECONDS = 60
@@ -25,12 +25,7 @@ def main():
                   {"input": {"baseUrl": f"http://127.0.0.1:{platform.server_address[1]}"}})
         session = desktop.webdriver_session()
 
-        def find(selector):
-            found = request("POST", f"{session}/element", {"using": "css selector", "value": selector})
-            return list(found.values())[0]
-
-        def click(selector):
-            request("POST", f"{session}/element/{find(selector)}/click", {})
+        find, click = element_finders(session)
 
         wait_until(lambda: click("[data-testid=resume-card]") or True, "the resume card on the dashboard")
         wait_until(lambda: click("[data-testid=ai-chat-button]") or True, "the chat button in the editor")
