@@ -1,15 +1,15 @@
 // Accepts a generated resume only when its print is a full, readable A4 page holding every
 // required fact. Content sets (the document's own, the generator's richer alternatives, their
 // budget trims) and themes (measured, compact, in between, larger type) are printed one at a
-// time, each pair at most once, until the judge accepts one. A pair the hidden frame measures
+// time, each pair at most once, until the judge accepts one. Budget trims cut only the columns
+// that overflow and are filled back, as the one-page print's. A pair the hidden frame measures
 // as clearly overflowing is judged an overflow without a print, and so is a pair measured as
 // clearly short whose content already printed as short.
 
 import type { ThemeConfig } from '../../records/document';
 import { marginKeepingTemplates } from '../../templates/ids';
 import { renderRichText } from '../../templates/richText';
-import { applyPageBudget, type FitSection } from '../budget/applyPageBudget';
-import { pageBudgetTiers } from '../budget/pageBudgetTiers';
+import type { FitSection } from '../budget/applyPageBudget';
 import { jobKeywords } from '../budget/relevance';
 import { CLEAR_OVERFLOW_PX, clearlyOverflows, measuredRoom } from '../fitting/candidateScreen';
 import { openVariantMeasurer } from '../fitting/variantMeasurer';
@@ -17,6 +17,7 @@ import { buildFitProbeResume } from '../fitting/fitInput';
 import { compactTheme, parseThemeJson } from '../fitting/fitTheme';
 import { A4PaperError, printSinglePage } from '../fitting/printSinglePage';
 import { findSpacingScale } from '../fitting/spacingSearch';
+import { trimmedContents } from '../fitting/trimmedContents';
 import { A4_PAGE_PX } from '../pageReading/pageGeometry';
 import { alternativeContentSet, enlargedFontScales, midpointTheme } from './candidates';
 import { fitFailureError, type FitFailureKind } from './fitFailure';
@@ -169,10 +170,13 @@ export async function fitGeneratedResume(
     if (result) return result;
   }
 
+  // Trimmed as the one-page print trims: only the columns that overflow, each fitting step
+  // filled back, measured under the compact theme the search ends with.
   const budget = { keywords, lockedIndices, requiredText: requiredTexts };
+  const compact = compactTheme(startTheme, template);
   for (const sections of [...overflowSets].reverse()) {
-    for (const tier of pageBudgetTiers) {
-      const result = await trySet(applyPageBudget(sections, tier, budget));
+    for await (const trimmed of trimmedContents({ theme: startTheme, template, title: document.title, language, sections }, budget, compact)) {
+      const result = await trySet(trimmed.sections);
       if (result) return result;
     }
   }
@@ -188,7 +192,7 @@ export async function fitGeneratedResume(
   if (aiAuthored && seen.has('overflow')) {
     const locked = new Set(lockedIndices);
     const fixed = document.sections.filter((section, position) => locked.has(position) && section.visible !== false);
-    if ((await judgeCandidate(fixed, compactTheme(startTheme, template), false)) === 'overflow') {
+    if ((await judgeCandidate(fixed, compact, false)) === 'overflow') {
       throw fitFailureError('fixed-overflow', language, aiAuthored);
     }
   }

@@ -5,17 +5,15 @@
 // puts back what still has room.
 
 import type { Resume } from '../../records/document';
-import { applyPageBudget, type FitOptions, type FitSection } from '../budget/applyPageBudget';
-import { pageBudgetTiers } from '../budget/pageBudgetTiers';
+import type { FitOptions } from '../budget/applyPageBudget';
 import { jobKeywords, sameJson } from '../budget/relevance';
 import { fitByMeasurement } from './fitByMeasurement';
-import { CLEAR_OVERFLOW_PX, ruledOutByMeasurement } from './candidateScreen';
-import { fixedThemeGauge } from './contentGauges';
+import { ruledOutByMeasurement } from './candidateScreen';
 import { compactionLadder } from './compactionLadder';
 import { applyFitResult, toFitInput, type FitResult } from './fitInput';
 import { compactTheme, scaleTheme, SMALLEST_SPACING_FACTOR, withSideMarginsOf } from './fitTheme';
 import { isChineseLanguage, printSinglePage, type PrintedPage } from './printSinglePage';
-import { trimToPage, type TrimCriteria } from './trimToPage';
+import { trimmedContents } from './trimmedContents';
 
 export function overflowError(resume: Resume, lockedIndices: Iterable<number> = []): Error {
   const locked = [...new Set(lockedIndices)]
@@ -31,13 +29,6 @@ export function overflowError(resume: Resume, lockedIndices: Iterable<number> = 
 }
 
 const GENTLER_SPACING_STEPS = [0.94, 0.88];
-
-// A trimmed variant is printed unless it measures clearly over the page, as any other variant;
-// an entry is put back only while the frame leaves the page's whole reserve.
-const PRINT_TRIM_CRITERIA: TrimCriteria = {
-  fits: (room) => room >= -CLEAR_OVERFLOW_PX,
-  refills: (room) => room >= 0,
-};
 
 export function defaultFitOptions(resume: Resume, options: FitOptions): FitOptions {
   return { keywords: jobKeywords({ title: resume.targetJobTitle }), ...options };
@@ -89,23 +80,8 @@ export async function fitResumeToOnePage(resume: Resume, options: FitOptions = {
     const page = await tryVariant(measured);
     if (page) return page;
   }
-  // With a frame to measure in, trimming follows the measured columns and fills back; without
-  // one, each distinct tier is printed in turn.
-  const compactGauge = fixedThemeGauge(input, compact);
-  const untrimmed = await compactGauge(input.sections);
-  if (untrimmed) {
-    for await (const variant of trimToPage(input.sections, fitOptions, untrimmed, compactGauge, PRINT_TRIM_CRITERIA)) {
-      const page = await tryVariant({ theme: compact, sections: variant.sections }, true);
-      if (page) return page;
-    }
-    throw overflowError(resume, fitOptions.lockedIndices ?? []);
-  }
-  let previous: FitSection[] | null = null;
-  for (const tier of pageBudgetTiers) {
-    const trimmed = applyPageBudget(input.sections, tier, fitOptions);
-    if (previous && sameJson(trimmed, previous)) continue;
-    previous = trimmed;
-    const page = await tryVariant({ theme: compact, sections: trimmed });
+  for await (const trimmed of trimmedContents(input, fitOptions, compact)) {
+    const page = await tryVariant({ theme: compact, sections: trimmed.sections }, trimmed.measured);
     if (page) return page;
   }
   throw overflowError(resume, fitOptions.lockedIndices ?? []);
