@@ -1,12 +1,14 @@
 #include "ai/resume_answer.h"
 
 #include "ai/json_extraction.h"
+#include "resume_answer_texts.h"
 
 namespace qv::ai {
 
 std::string unreadable_resume_answer_message(std::string_view locale) {
-  if (locale.starts_with("zh")) return "AI 返回的内容无法识别为简历，请重试一次或换一个模型。";
-  return "The AI's answer could not be read as a resume. Please try again or choose another model.";
+  // The interface words the failures of its own import paths from the same file.
+  if (locale.starts_with("zh")) return QV_UNREADABLE_RESUME_ANSWER_ZH;
+  return QV_UNREADABLE_RESUME_ANSWER_EN;
 }
 
 Result<documents::ParsedResumeDocument> resume_from_model_answer(std::string_view answer,

@@ -2,14 +2,17 @@
 
 #include <string>
 
+#include "resume_answer_texts.h"
+
 namespace qv::documents {
 
 // The model is held to the exact member names and to bare JSON, which is all the parser reads.
+// The schema is the one every import prompt asks for (shell/resume_answer_schema.json).
 const std::string_view kMarkdownResumeParserPrompt =
     "You are a resume parser. Extract ALL information from the Markdown resume into the EXACT JSON schema below.\n"
     "\n"
     "REQUIRED JSON SCHEMA:\n"
-    "{\"personalInfo\":{\"fullName\":\"\",\"jobTitle\":\"\",\"age\":\"\",\"gender\":\"\",\"politicalStatus\":\"\",\"ethnicity\":\"\",\"hometown\":\"\",\"maritalStatus\":\"\",\"yearsOfExperience\":\"\",\"educationLevel\":\"\",\"email\":\"\",\"phone\":\"\",\"wechat\":\"\",\"location\":\"\",\"website\":\"\",\"linkedin\":\"\",\"github\":\"\"},\"summary\":\"\",\"workExperience\":[{\"company\":\"Company A\",\"position\":\"\",\"location\":\"\",\"startDate\":\"YYYY-MM\",\"endDate\":\"YYYY-MM or null\",\"current\":false,\"description\":\"\",\"technologies\":[],\"highlights\":[\"bullet 1\",\"bullet 2\"]}],\"education\":[{\"institution\":\"University A\",\"degree\":\"\",\"field\":\"\",\"location\":\"\",\"startDate\":\"YYYY-MM\",\"endDate\":\"YYYY-MM\",\"gpa\":\"\",\"highlights\":[]}],\"skills\":[{\"name\":\"category name\",\"skills\":[\"skill1\",\"skill2\"]}],\"projects\":[{\"name\":\"Project A\",\"url\":\"\",\"startDate\":\"YYYY-MM\",\"endDate\":\"YYYY-MM\",\"description\":\"\",\"technologies\":[],\"highlights\":[]}],\"certifications\":[{\"name\":\"\",\"issuer\":\"\",\"date\":\"\"}],\"languages\":[{\"language\":\"\",\"proficiency\":\"\"}]}\n"
+    QV_RESUME_ANSWER_SCHEMA "\n"
     "\n"
     "RULES:\n"
     "- You MUST use the EXACT field names shown above (fullName, jobTitle, workExperience, etc.)\n"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -35,8 +37,8 @@ TEST(MarkdownResumePrompt, AsksForEveryMemberTheImportedResumeKeeps) {
       {"skills", {"name", "skills"}},
       {"projects",
        {"name", "url", "startDate", "endDate", "description", "technologies", "highlights"}},
-      {"certifications", {"name", "issuer", "date"}},
-      {"languages", {"language", "proficiency"}},
+      {"certifications", {"name", "issuer", "date", "url"}},
+      {"languages", {"language", "proficiency", "description"}},
   };
   for (const auto& entry : entries) {
     ASSERT_TRUE(schema.contains(entry.list)) << entry.list;
@@ -45,7 +47,17 @@ TEST(MarkdownResumePrompt, AsksForEveryMemberTheImportedResumeKeeps) {
       EXPECT_TRUE(first.contains(member)) << entry.list << "." << member;
     }
   }
-  EXPECT_EQ(schema["personalInfo"].size(), 17u);
+  EXPECT_EQ(schema["personalInfo"].size(), 20u);
+  EXPECT_TRUE(schema["personalInfo"]["customLinks"].at(0).contains("url"));
+}
+
+// The interface's import prompts are made from the same file, so every path asks alike.
+TEST(MarkdownResumePrompt, AsksForTheSchemaOfEveryImportPrompt) {
+  std::ifstream file(std::string(QV_SOURCE_DIR) + "/shell/resume_answer_schema.json");
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const auto shared = qv::parse_json_text(text);
+  ASSERT_TRUE(shared) << shared.error();
+  EXPECT_EQ(prompt_schema(), *shared);
 }
 
 }  // namespace

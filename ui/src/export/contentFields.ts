@@ -61,6 +61,12 @@ export function technologiesText(item: ContentRecord): string {
   return technologies.length === 0 ? '' : `Technologies: ${technologies.join(', ')}`;
 }
 
+// A language with its level, and what the user wrote about it.
+export function languageText(item: ContentRecord): string {
+  const description = fieldText(item, 'description');
+  return `${fieldText(item, 'language')}: ${fieldText(item, 'proficiency')}${description === '' ? '' : ` · ${description}`}`;
+}
+
 export function joinSet(record: ContentRecord, keys: readonly string[], separator: string): string {
   return keys
     .map((key) => fieldText(record, key))

@@ -11,6 +11,7 @@ import {
   fieldTexts,
   githubItemsAsProjects,
   joinSet,
+  languageText,
   personalContactKeys,
   personalFactKeys,
   personalLinkTexts,
@@ -136,7 +137,13 @@ function projectBlocks(item: ContentRecord): Block[] {
 function certificationLine(item: ContentRecord): string[] {
   const issuer = fieldText(item, 'issuer');
   const date = fieldText(item, 'date');
-  return [markdownText(`${fieldText(item, 'name')}${issuer === '' ? '' : `, ${issuer}`}${date === '' ? '' : ` (${date})`}`)];
+  const url = fieldText(item, 'url');
+  const text = markdownText(`${fieldText(item, 'name')}${issuer === '' ? '' : `, ${issuer}`}${date === '' ? '' : ` (${date})`}`);
+  return [url === '' ? text : `${text} ${markdownValue(url)}`];
+}
+
+function languageLine(item: ContentRecord): string[] {
+  return [markdownText(languageText(item))];
 }
 
 function otherBlocks(item: ContentRecord): Block[] {
@@ -167,7 +174,7 @@ function sectionBody(section: ResumeSection): Block[] {
     case 'certifications':
       return bullets(contentItems(content).map(certificationLine));
     case 'languages':
-      return bullets(contentItems(content).map((item) => [markdownText(`${fieldText(item, 'language')}: ${fieldText(item, 'proficiency')}`)]));
+      return bullets(contentItems(content).map(languageLine));
     default:
       return contentItems(content).flatMap(otherBlocks);
   }

@@ -10,6 +10,7 @@ import {
   fieldTexts,
   githubItemsAsProjects,
   joinSet,
+  languageText,
   personalContactKeys,
   personalFactKeys,
   personalLinkTexts,
@@ -88,7 +89,8 @@ function projectLines(item: ContentRecord): string[] {
 function certificationLine(item: ContentRecord): string {
   const issuer = fieldText(item, 'issuer');
   const date = fieldText(item, 'date');
-  return `- ${fieldText(item, 'name')}${issuer === '' ? '' : `, ${issuer}`}${date === '' ? '' : ` (${date})`}`;
+  const url = fieldText(item, 'url');
+  return `- ${fieldText(item, 'name')}${issuer === '' ? '' : `, ${issuer}`}${date === '' ? '' : ` (${date})`}${url === '' ? '' : ` ${url}`}`;
 }
 
 function otherLines(item: ContentRecord): string[] {
@@ -122,7 +124,7 @@ function sectionBody(section: ResumeSection): string[] {
     case 'certifications':
       return contentItems(content).map(certificationLine);
     case 'languages':
-      return contentItems(content).map((item) => `- ${fieldText(item, 'language')}: ${fieldText(item, 'proficiency')}`);
+      return contentItems(content).map((item) => `- ${languageText(item)}`);
     default:
       return contentItems(content).flatMap(otherLines);
   }

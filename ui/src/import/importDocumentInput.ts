@@ -31,8 +31,9 @@ export function buildImportDocumentInput(resume: NormalizedResume, target: Impor
     title: TITLES[sectionType][chinese ? 0 : 1],
     content,
   });
-  const personal: Record<string, string> = {};
+  const personal: Record<string, unknown> = {};
   for (const key of PERSONAL_KEYS) personal[key] = resume.personalInfo[key] ?? '';
+  if (resume.personalInfo.customLinks) personal.customLinks = resume.personalInfo.customLinks;
   const sections: ImportSectionInput[] = [section('personal_info', personal)];
   if (resume.summary) sections.push(section('summary', { text: resume.summary }));
   if (resume.workExperience) {
@@ -91,7 +92,7 @@ export function buildImportDocumentInput(resume: NormalizedResume, target: Impor
     sections.push(section('certifications', { items: resume.certifications.map((entry) => ({ id: newId(), name: entry.name, issuer: entry.issuer, date: entry.date, url: entry.url || '' })) }));
   }
   if (resume.languages) {
-    sections.push(section('languages', { items: resume.languages.map((entry) => ({ id: newId(), language: entry.language, proficiency: entry.proficiency })) }));
+    sections.push(section('languages', { items: resume.languages.map((entry) => ({ id: newId(), language: entry.language, proficiency: entry.proficiency, description: entry.description || '' })) }));
   }
   return {
     title: resume.personalInfo.fullName || target.fallbackTitle || (chinese ? '未命名简历' : 'Untitled Resume'),

@@ -113,7 +113,7 @@ describe('importResumeFile', () => {
     const fake = host({ answer });
     const run = importResumeFile(file('photo.png', 'png', 'image/png'), { language: 'en' });
     if (outcome === 'fails') {
-      await expect(run).rejects.toThrow('Failed to parse AI response as resume JSON.');
+      await expect(run).rejects.toThrow("The AI's answer could not be read as a resume. Please try again or choose another model.");
       expect(imported(fake)).toBeUndefined();
     } else {
       await run;
@@ -192,7 +192,7 @@ describe('importResumeFile', () => {
 
   it('refuses a parse that found no sections instead of storing an empty resume', async () => {
     const fake = host({ markdownDocument: { title: 'Imported Resume', template: 'classic', language: 'en-US', sections: [] } });
-    await expect(importResumeFile(file('cv.markdown', 'text'), { language: 'en' })).rejects.toThrow('Failed to parse AI response as resume JSON.');
+    await expect(importResumeFile(file('cv.markdown', 'text'), { language: 'en' })).rejects.toThrow("The AI's answer could not be read as a resume. Please try again or choose another model.");
     expect(imported(fake)).toBeUndefined();
   });
 

@@ -16,6 +16,7 @@ import { detectResumeFileKind } from './importExportedResumeJson';
 import type { ImportProgress, ImportStage } from './importProgress';
 import { normalizeImportedResume } from './normalizeImportedResume';
 import { ensurePicturesMaySend, type UnmaskedPictureConsent } from './pictureConsent';
+import { UnreadableResumeAnswerError } from './resumeAnswer';
 import { RESUME_IMPORT_SYSTEM_PROMPT } from './resumeImportPrompt';
 
 export type ImportLanguage = 'zh' | 'en';
@@ -88,7 +89,7 @@ async function importText(file: File, text: string, options: ResumeImportOptions
   const document = isRecord(parsed) ? parsed : {};
   const sections = Array.isArray(document.sections) ? document.sections.filter(isRecord) : [];
   // A parse that found no section at all would store an empty resume.
-  if (sections.length === 0) throw new Error('Failed to parse AI response as resume JSON.');
+  if (sections.length === 0) throw new UnreadableResumeAnswerError(language);
   const given = (value: unknown) => (typeof value === 'string' && value !== '' ? value : undefined);
   const input: ImportDocumentInput = {
     title: given(document.title) ?? fileBaseName(file.name),
@@ -135,7 +136,7 @@ async function importByModel(file: File, kind: 'pdf' | 'image', options: ResumeI
   report('parsing', 0, 1);
   const value = await requestResumeJson(request, settings, RESUME_IMPORT_SYSTEM_PROMPT, options.signal, (event) => report('parsing', 0, 1, event));
   report('parsing', 1, 1);
-  if (!value) throw new Error('Failed to parse AI response as resume JSON.');
+  if (!value) throw new UnreadableResumeAnswerError(options.language ?? 'zh');
   const input = buildImportDocumentInput(normalizeImportedResume(value), { ...target(options), fallbackTitle: fileBaseName(file.name) });
   return store(input, report, options.signal);
 }

@@ -7,11 +7,17 @@ type Source = Record<string, unknown>;
 
 export const PERSONAL_KEYS = [
   'fullName', 'jobTitle', 'age', 'gender', 'politicalStatus', 'ethnicity', 'hometown', 'maritalStatus', 'yearsOfExperience',
-  'educationLevel', 'email', 'phone', 'wechat', 'location', 'website', 'linkedin', 'github',
+  'educationLevel', 'availability', 'expectedSalary', 'email', 'phone', 'wechat', 'location', 'website', 'linkedin', 'github',
 ] as const;
 
 export type PersonalKey = (typeof PERSONAL_KEYS)[number];
-export type PersonalInfo = Record<PersonalKey, string>;
+
+export interface CustomLink {
+  label: string;
+  url: string;
+}
+
+export type PersonalInfo = Record<PersonalKey, string> & { customLinks?: CustomLink[] };
 
 export interface WorkEntry {
   company: string;
@@ -61,6 +67,7 @@ export interface CertificationEntry {
 export interface LanguageEntry {
   language: string;
   proficiency: string;
+  description: string;
 }
 
 export interface NormalizedResume {
@@ -135,6 +142,8 @@ const PERSONAL_ALIASES: Record<PersonalKey, { p: string[]; i?: string[]; after?:
   maritalStatus: { p: ['maritalStatus', 'marital_status', '婚姻状况', '婚姻'] },
   yearsOfExperience: { p: ['yearsOfExperience', 'years_of_experience', 'experience', '工作年限', '工作经验'] },
   educationLevel: { p: ['educationLevel', 'education_level', 'education', '最高学历', '学历'] },
+  availability: { p: ['availability', '到岗时间'] },
+  expectedSalary: { p: ['expectedSalary', 'expected_salary', '期望薪资'] },
   email: { p: ['email', '邮箱'] },
   phone: { p: ['phone', 'tel', 'mobile', '电话', '手机'] },
   wechat: { p: ['wechat', 'weixin', '微信'] },
@@ -154,6 +163,8 @@ function personalInfo(root: Source): PersonalInfo {
     const aliases = PERSONAL_ALIASES[key];
     info[key] = text(firstTruthy(p, aliases.p) || firstTruthy(i, aliases.i ?? []) || firstTruthy(p, aliases.after ?? []));
   }
+  const links = entries(p, ['customLinks', 'links'], (link) => ({ label: textOf(link, ['label', 'name', 'title']), url: textOf(link, ['url', 'link', 'href']) })).filter((link) => link.url !== '');
+  if (links.length > 0) info.customLinks = links;
   return info;
 }
 
@@ -234,7 +245,7 @@ function certificationEntry(entry: Source): CertificationEntry {
 }
 
 function languageEntry(entry: Source): LanguageEntry {
-  return { language: textOf(entry, ['language', 'name']), proficiency: textOf(entry, ['proficiency', 'level']) };
+  return { language: textOf(entry, ['language', 'name']), proficiency: textOf(entry, ['proficiency', 'level']), description: textOf(entry, ['description']) };
 }
 
 // `unnamedSkillGroup` names a skill group the source gives no name: the resume import says

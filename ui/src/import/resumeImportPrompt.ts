@@ -1,8 +1,31 @@
 // The system prompt of a resume read from a PDF or a picture. It asks for the same JSON as the
-// host's Markdown parser, so both paths feed one normaliser.
+// host's Markdown parser (the one schema), shown as an example with two entries of the lists a
+// resume most often holds several of, so both paths feed one normaliser.
+import { exampleEntry, RESUME_ANSWER_SCHEMA } from './resumeAnswer';
+
+const EXAMPLE_LISTS: Record<string, unknown> = {
+  workExperience: [
+    exampleEntry('workExperience', { company: 'Company A', position: 'Senior Engineer', location: 'Shanghai', startDate: '2021-03', endDate: null, current: true, description: '', technologies: ['Go'], highlights: ['Led the payment service rewrite'] }),
+    exampleEntry('workExperience', { company: 'Company B', position: 'Engineer', location: 'Hangzhou', startDate: '2018-07', endDate: '2021-02', current: false, description: '', technologies: [], highlights: [] }),
+  ],
+  education: [
+    exampleEntry('education', { institution: 'University A', degree: 'Master', field: 'Computer Science', location: '', startDate: '2016-09', endDate: '2018-06', gpa: '', highlights: [] }),
+    exampleEntry('education', { institution: 'University B', degree: 'Bachelor', field: 'Software Engineering', location: '', startDate: '2012-09', endDate: '2016-06', gpa: '3.7/4.0', highlights: [] }),
+  ],
+  skills: [exampleEntry('skills', { name: 'Programming', skills: ['Go', 'TypeScript'] })],
+  projects: [
+    exampleEntry('projects', { name: 'Project A', url: '', startDate: '2022-01', endDate: '2022-12', description: '', technologies: ['Go'], highlights: [] }),
+    exampleEntry('projects', { name: 'Project B', url: '', startDate: '', endDate: '', description: '', technologies: [], highlights: [] }),
+  ],
+  languages: [exampleEntry('languages', { language: 'English', proficiency: 'Fluent' })],
+};
+
+// Every member of the schema, in its order; the lists above in their example form.
+const EXAMPLE_ANSWER = JSON.stringify(Object.fromEntries(Object.entries(RESUME_ANSWER_SCHEMA).map(([key, value]) => [key, EXAMPLE_LISTS[key] ?? value])));
+
 export const RESUME_IMPORT_SYSTEM_PROMPT = `You are a resume parser. Extract ALL information from the resume into the EXACT JSON schema below.
 
-{"personalInfo":{"fullName":"","jobTitle":"","age":"","gender":"","politicalStatus":"","ethnicity":"","hometown":"","maritalStatus":"","yearsOfExperience":"","educationLevel":"","email":"","phone":"","wechat":"","location":"","website":"","linkedin":"","github":""},"summary":"","workExperience":[{"company":"Company A","position":"Senior Engineer","location":"Shanghai","startDate":"2021-03","endDate":null,"current":true,"description":"","highlights":["Led the payment service rewrite"]},{"company":"Company B","position":"Engineer","location":"Hangzhou","startDate":"2018-07","endDate":"2021-02","current":false,"description":"","highlights":[]}],"education":[{"institution":"University A","degree":"Master","field":"Computer Science","location":"","startDate":"2016-09","endDate":"2018-06","gpa":"","highlights":[]},{"institution":"University B","degree":"Bachelor","field":"Software Engineering","location":"","startDate":"2012-09","endDate":"2016-06","gpa":"3.7/4.0","highlights":[]}],"skills":[{"name":"Programming","skills":["Go","TypeScript"]}],"projects":[{"name":"Project A","description":"","technologies":["Go"],"highlights":[]},{"name":"Project B","description":"","technologies":[],"highlights":[]}],"certifications":[{"name":"","issuer":"","date":""}],"languages":[{"language":"English","proficiency":"Fluent"}]}
+${EXAMPLE_ANSWER}
 
 Rules:
 - Use EXACTLY the field names shown above. Do not rename, translate or invent fields.

@@ -3,6 +3,7 @@
 // over what the user keeps in the profile.
 import type { CareerProfile, CareerProfileModule } from '../records/careerProfile';
 import { isRecord } from '../editor/sectionContent';
+import { PERSONAL_TEXT_FIELDS, SECTION_ITEM_SHAPES } from '../records/sectionFields';
 
 export interface ProfileSection {
   sectionType: string;
@@ -25,26 +26,6 @@ export interface SectionRecord {
 
 export type MakeId = () => string;
 
-const PERSONAL_FIELDS = [
-  'fullName', 'jobTitle', 'age', 'gender', 'politicalStatus', 'ethnicity', 'hometown', 'maritalStatus',
-  'yearsOfExperience', 'educationLevel', 'availability', 'expectedSalary', 'email', 'phone', 'wechat',
-  'location', 'website', 'linkedin', 'github',
-] as const;
-
-interface ItemShape {
-  texts: readonly string[];
-  lists: readonly string[];
-}
-
-const ITEM_SHAPES: Record<string, ItemShape> = {
-  work_experience: { texts: ['company', 'position', 'location', 'startDate', 'endDate', 'description'], lists: ['technologies', 'highlights'] },
-  education: { texts: ['institution', 'degree', 'field', 'location', 'startDate', 'endDate', 'gpa'], lists: ['highlights'] },
-  projects: { texts: ['name', 'url', 'startDate', 'endDate', 'description'], lists: ['technologies', 'highlights'] },
-  certifications: { texts: ['name', 'issuer', 'date', 'url'], lists: [] },
-  languages: { texts: ['language', 'proficiency', 'description'], lists: [] },
-  skills: { texts: ['name'], lists: ['skills'] },
-};
-
 function isFilled(value: unknown): value is string {
   return typeof value === 'string' && value.trim() !== '';
 }
@@ -62,7 +43,7 @@ function listValue(value: unknown, raw: boolean): string[] {
 export function personalInfoSection(profile: CareerProfile, raw = false): ProfileSection | null {
   const basics = isRecord(profile.basics) ? profile.basics : {};
   const content: Record<string, unknown> = {};
-  for (const field of PERSONAL_FIELDS) {
+  for (const field of PERSONAL_TEXT_FIELDS) {
     if (isFilled(basics[field])) content[field] = textValue(basics[field], raw);
   }
   const links = Array.isArray(basics.customLinks)
@@ -77,7 +58,7 @@ export function personalInfoSection(profile: CareerProfile, raw = false): Profil
 
 function normaliseItem(item: Record<string, unknown>, kind: string, makeId: MakeId, raw: boolean): Record<string, unknown> {
   const normalised: Record<string, unknown> = { ...item, id: isFilled(item.id) ? item.id.trim() : makeId() };
-  const shape = ITEM_SHAPES[kind];
+  const shape = SECTION_ITEM_SHAPES[kind];
   if (!shape) return normalised;
   for (const field of shape.texts) normalised[field] = textValue(item[field], raw);
   for (const field of shape.lists) normalised[field] = listValue(item[field], raw);

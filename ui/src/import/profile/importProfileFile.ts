@@ -9,6 +9,7 @@ import { MAX_RESUME_FILE_BYTES } from '../importExportedResumeJson';
 import { framedText, pdfModelRequest, pictureModelRequest, requestResumeJson, type ModelRequest, type PdfOpener } from '../modelRequest';
 import { normalizeImportedResume, type NormalizedResume } from '../normalizeImportedResume';
 import { ensurePicturesMaySend, type UnmaskedPictureConsent } from '../pictureConsent';
+import { UnreadableResumeAnswerError } from '../resumeAnswer';
 import { PROFILE_IMPORT_SYSTEM_PROMPT } from './profileImportPrompt';
 
 export type ProfileImportStage = 'reading' | 'extracting' | 'rendering' | 'avatar' | 'parsing';
@@ -30,6 +31,8 @@ export interface ProfileImportOptions {
   signal?: AbortSignal;
   openPdf?: PdfOpener;
   confirmUnmaskedPictures?: UnmaskedPictureConsent;
+  // The interface language ("zh" or "en"), for the failures worded here; Chinese when absent.
+  language?: string;
 }
 
 export type ProfileFileKind = 'docx' | 'pdf' | 'image' | 'unsupported';
@@ -83,6 +86,6 @@ export async function importProfileFile(file: File, onProgress: (progress: Profi
   const settings = await getRelayAiSettings();
   const value = await requestResumeJson(request, settings, PROFILE_IMPORT_SYSTEM_PROMPT, options.signal, (event) => report('parsing', 0, 1, event));
   report('parsing', 1, 1);
-  if (!value) throw new Error('AI 返回的内容不是有效 JSON，请重试或换一份文件。');
+  if (!value) throw new UnreadableResumeAnswerError(options.language ?? 'zh');
   return { parsed: normalizeImportedResume(value, '技能'), avatarCandidates };
 }

@@ -101,7 +101,7 @@ describe('importProfileFile', () => {
 
   it.each([['an array', '[{"personalInfo":{}}]'], ['prose', 'no resume here']])('refuses %s as the answer', async (_, answer) => {
     host(answer);
-    await expect(importProfileFile(await wordFile(['text']), () => undefined)).rejects.toThrow('AI 返回的内容不是有效 JSON，请重试或换一份文件。');
+    await expect(importProfileFile(await wordFile(['text']), () => undefined)).rejects.toThrow('AI 返回的内容无法识别为简历，请重试一次或换一个模型。');
   });
 
   it('stops before asking the model when the Word file holds no text', async () => {

@@ -1,8 +1,11 @@
-// The system prompt of a resume read into the career profile.
+// The system prompt of a resume read into the career profile, asking for the one schema of
+// every resume import.
+import { RESUME_ANSWER_SCHEMA_TEXT } from '../resumeAnswer';
+
 export const PROFILE_IMPORT_SYSTEM_PROMPT = `You are a resume parser. Read the resume and answer with ONE compact, single-line JSON object and nothing else: no code fences, no Markdown, no text before or after it.
 
 Use EXACTLY these field names:
-{"personalInfo":{"fullName":"","jobTitle":"","age":"","gender":"","politicalStatus":"","ethnicity":"","hometown":"","maritalStatus":"","yearsOfExperience":"","educationLevel":"","email":"","phone":"","wechat":"","location":"","website":"","linkedin":"","github":""},"summary":"","workExperience":[{"company":"","position":"","location":"","startDate":"","endDate":"","current":false,"description":"","highlights":[]}],"education":[{"institution":"","degree":"","field":"","location":"","startDate":"","endDate":"","gpa":"","highlights":[]}],"skills":[{"name":"","skills":[]}],"projects":[{"name":"","description":"","technologies":[],"highlights":[]}],"certifications":[{"name":"","issuer":"","date":""}],"languages":[{"language":"","proficiency":""}]}
+${RESUME_ANSWER_SCHEMA_TEXT}
 
 Rules:
 - Write every date as YYYY-MM.

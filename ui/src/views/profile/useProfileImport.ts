@@ -54,6 +54,7 @@ export function useProfileImport(pair: (text: Pair) => string, update: (change: 
         },
         {
           signal: abort.signal,
+          language: pair(['zh', 'en']),
           confirmUnmaskedPictures: () =>
             confirm(
               pair([
