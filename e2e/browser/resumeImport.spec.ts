@@ -1,14 +1,19 @@
 // Importing resume files from the dashboard against the real host: Markdown and Word through the
 // streamed parse (its model answers from the platform double), a text PDF and pictures through the
 // prompt stream, JSON without a model; the size check, the vision hints, cancelling, and the host's
-// own failure shown as it comes.
+// own failure shown as it comes; and a resume exported to Markdown and imported again, field by field.
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
 import JSZip from 'jszip';
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument } from './bridgeDouble';
 import { hostWorkspace, relayToHost, type HostWorkspace, type StoredDocument } from './hostRelay';
 import { streamRelay, type StreamScript } from './importStreams';
 import { connectToPlatformDouble, modelReply } from './platformSession';
+import { resumeToMarkdown } from '../../ui/src/export/markdown';
+import { toResume, type DocumentRecord } from '../../ui/src/records/document';
 import { aiStreamEvent } from '../../ui/src/testing/aiStreamEvents';
+import { everyFieldResume, modelAnswerFor, roundTripLosses } from '../../ui/src/testing/resumeRoundTrip';
 
 const hostCommands = ['list_documents', 'get_document', 'import_document', 'save_document', 'get_career_profile', 'save_career_profile', 'cancel_ai_stream', 'jobs_list_library', 'start_ai_prompt_stream', 'parse_markdown_resume_stream'];
 
@@ -52,18 +57,23 @@ function storedAt(page: Page, host: HostWorkspace): StoredDocument {
   return host.invoke('get_document', { documentId: page.url().split('/editor/')[1] }) as StoredDocument;
 }
 
+// Imports a Markdown file from the new-resume dialog and waits for the editor it opens.
+async function importMarkdownFromCreateDialog(page: Page, name: string, text: string) {
+  await page.getByTestId('dashboard-create').click();
+  const create = page.getByRole('dialog', { name: '新建简历' });
+  await create.getByRole('tab', { name: '从文件导入' }).click();
+  await create.getByTestId('resume-file-input').setInputFiles({ name, mimeType: 'text/markdown', buffer: Buffer.from(text) });
+  await create.getByTestId('create-resume-import').click();
+  await expect(page).toHaveURL(/\/editor\/[^/]+$/);
+}
+
 test('Markdown and Word files import through the host parse and open the editor with the locale', async ({ page }) => {
   const host = hostWorkspace();
   const platform = await connectToPlatformDouble(host, [modelReply(markdownAnswer), modelReply(wordAnswer)]);
   try {
     await openDashboard(page, host, { answer: () => 'host' });
 
-    await page.getByTestId('dashboard-create').click();
-    const create = page.getByRole('dialog', { name: '新建简历' });
-    await create.getByRole('tab', { name: '从文件导入' }).click();
-    await create.getByTestId('resume-file-input').setInputFiles({ name: '王芳简历.md', mimeType: 'text/markdown', buffer: Buffer.from(markdownText) });
-    await create.getByTestId('create-resume-import').click();
-    await expect(page).toHaveURL(/\/editor\/[^/]+$/);
+    await importMarkdownFromCreateDialog(page, '王芳简历.md', markdownText);
     const fromMarkdown = storedAt(page, host);
     expect(fromMarkdown).toMatchObject({ title: '王芳', language: 'zh', sections: [{ sectionType: 'personal_info' }, { sectionType: 'skills', title: '专业技能' }] });
     expect(JSON.parse(fromMarkdown.sections[1].contentJson).categories.map((category: { skills: string[] }) => category.skills)).toEqual([['SQL']]);
@@ -92,6 +102,43 @@ test('Markdown and Word files import through the host parse and open the editor 
       expect(user.role).toBe('user');
       expect(user.content).toContain(`\n---\n${text}\n---`);
     }
+  } finally {
+    await platform.stop().catch(() => undefined);
+  }
+});
+
+// The whole way back: a stored resume with a value in every field exported to Markdown, the file
+// imported through the host's parse, the model's answer (from the platform double) the schema's
+// JSON of what that Markdown says. Each field the export drops, the prompt's schema has no place
+// for, or the import loses is named.
+test('a resume exported to Markdown and imported again keeps every field, ids aside', async ({ page }) => {
+  const original = everyFieldResume();
+  const sharedSchema = JSON.parse(readFileSync(resolve('../shell/resume_answer_schema.json'), 'utf8')) as Record<string, unknown>;
+  const host = hostWorkspace();
+  // Masked, the model would see placeholders where the export wrote the values.
+  host.invoke('update_privacy_settings', { input: { maskEnabled: false } });
+  const titles: Record<string, string> = { personal_info: '个人信息', summary: '个人简介', work_experience: '工作经历', education: '教育背景', skills: '专业技能', projects: '项目经历', certifications: '资格证书', languages: '语言能力' };
+  const stored = host.invoke('import_document', {
+    input: { title: 'fullName of me', template: 'classic', language: 'zh', targetJobTitle: null, targetCompany: null, sections: original.map((section) => ({ ...section, title: titles[section.sectionType] })) },
+  }) as DocumentRecord;
+  const markdown = resumeToMarkdown(toResume(host.invoke('get_document', { documentId: stored.id }) as DocumentRecord));
+  const platform = await connectToPlatformDouble(host, [modelReply(modelAnswerFor(original, sharedSchema))]);
+  try {
+    await openDashboard(page, host, { answer: () => 'host' });
+    await importMarkdownFromCreateDialog(page, 'exported.md', markdown);
+    const imported = storedAt(page, host);
+    expect(imported.id).not.toBe(stored.id);
+
+    const [chat] = (await platform.stop()).filter((request) => request.path === '/v1/ai/chat');
+    const [system, user] = (JSON.parse(chat.body) as { messages: { content: string }[] }).messages;
+    const schemaLine = system.content.split('\n')[system.content.split('\n').indexOf('REQUIRED JSON SCHEMA:') + 1];
+    const losses = roundTripLosses(original, {
+      exported: user.content,
+      schema: JSON.parse(schemaLine) as Record<string, unknown>,
+      imported: imported.sections.map((section) => ({ sectionType: section.sectionType, content: JSON.parse(section.contentJson) as Record<string, unknown> })),
+    });
+    expect(losses).toEqual([]);
+    expect(imported.sections.map((section) => [section.sectionType, section.title])).toEqual(original.map((section) => [section.sectionType, titles[section.sectionType]]));
   } finally {
     await platform.stop().catch(() => undefined);
   }
