@@ -68,7 +68,9 @@ TEST(WindowCloseHold, ACloseWaitsForTheLastHoldAndNeverLongerThanThePageThatHeld
     }
     EXPECT_EQ(waits, test_case.closes_wait);
     EXPECT_EQ(ended, test_case.ends_after);
-    if (ended) EXPECT_EQ(fixture.shell().exit_status(), 0);
+    if (ended) {
+      EXPECT_EQ(fixture.shell().exit_status(), 0);
+    }
   }
 }
 
