@@ -103,10 +103,21 @@ class Run:
         return self.page_value("document.querySelector('[data-testid=export-status]')?.dataset.status ?? ''")
 
     def ended_within(self, seconds):
-        try:
-            return wait_until(lambda: not is_running(self.program), "the program's end", seconds)
-        except AssertionError:
-            return False
+        return waited(lambda: not is_running(self.program), "the program's end", seconds)
+
+    def stop(self):
+        """Ends a program that outlived its scenario, so the next start gets the workspace."""
+        if is_running(self.program):
+            os.kill(self.program, signal.SIGKILL)
+            wait_until(lambda: not is_running(self.program), "the program's end after a kill")
+
+
+def waited(predicate, what, seconds):
+    """The predicate's value once true, or None when the time ran out: a check, not a step."""
+    try:
+        return wait_until(predicate, what, seconds)
+    except AssertionError:
+        return None
 
 
 def whole_pdf(path):
@@ -124,7 +135,7 @@ def whole_pdf(path):
 def held_close_ends_after_write(checks, run, path, when):
     """With the close waiting and the print held: the dialog says so and the program stays;
     released, the program ends and the file is whole."""
-    notice = wait_until(run.close_waiting_notice, f"the dialog's word that the close waits ({when})", 30)
+    notice = waited(run.close_waiting_notice, f"the dialog's word that the close waits ({when})", 30)
     checks.append((f"a close {when} is held and the dialog says the window closes once the file is written",
                    notice == "文件写入后窗口将关闭。", repr(notice)))
     checks.append((f"the program stays while the export is produced ({when})",
@@ -132,16 +143,23 @@ def held_close_ends_after_write(checks, run, path, when):
     run.hold_prints(False)
     released_at = time.time()
     ended = run.ended_within(120)
+    took = time.time() - released_at
     checks.append((f"the program ends once the export is written ({when})", bool(ended),
-                   f"{time.time() - released_at:.1f} s after the print was let go"))
+                   f"{took:.1f} s after the print was let go"))
+    print(f"closed {when}: the program ended {took:.1f} s after the print was let go")
     whole, detail = whole_pdf(path)
     checks.append((f"the file written before the end is whole ({when})", whole, detail))
+    run.stop()
 
 
 def main():
     checks = []
     with Desktop() as desktop:
+        # The program asks the Secret Service for its device key; this keyring lives in the home.
+        subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input="\n",
+                       env=desktop.env, capture_output=True, text=True, check=False)
         qv_invoke(desktop.env, "create_document", {"input": {"title": "Close during export"}})
+        qv_invoke(desktop.env, "get_workspace_settings_snapshot", {})
         settings = os.path.join(desktop.env["XDG_DATA_HOME"], "com.quorvane.desktop", "workspace",
                                 "settings", "workspace-settings.json")
         with open(settings) as f:
@@ -173,6 +191,7 @@ def main():
         ended = run.ended_within(PROMPT_END_SECONDS)
         checks.append(("a close after the export ended ends the program at once", bool(ended),
                        f"{time.time() - closed_at:.1f} s"))
+        run.stop()
 
         # The close comes while the save dialog is open, and waits through the print.
         run = Run(desktop, folder)
@@ -181,7 +200,7 @@ def main():
         dialog = run.save_dialog()
         run.close_window()
         second = os.path.join(exports, "closed-in-save-dialog.pdf")
-        notice = wait_until(run.close_waiting_notice, "the word that the close waits (save dialog)", 30)
+        notice = waited(run.close_waiting_notice, "the word that the close waits (save dialog)", 30)
         checks.append(("a close in the save dialog is held", bool(notice) and is_running(run.program), repr(notice)))
         before = run.prints_started()
         run.answer_save_dialog(dialog, second)
@@ -207,7 +226,7 @@ def main():
         run.answer_save_dialog(run.save_dialog(), os.path.join(exports, "page-dies.pdf"))
         wait_until(lambda: run.prints_started() > before, "the export's print")
         run.close_window()
-        wait_until(run.close_waiting_notice, "the word that the close waits (page dies)", 30)
+        waited(run.close_waiting_notice, "the word that the close waits (page dies)", 30)
         for pid in web_processes(run.program):
             os.kill(pid, signal.SIGKILL)
         killed_at = time.time()
@@ -215,6 +234,7 @@ def main():
         checks.append(("a close that waits for a page whose web process died ends the program", bool(ended),
                        f"{time.time() - killed_at:.1f} s"))
         run.hold_prints(False)
+        run.stop()
     return report(checks, "close during export")
 
 
