@@ -4,7 +4,8 @@ the export dialog says the window will close once the file is written, and the p
 once the file is on disk and whole. The close comes once in the save dialog (a modal dialog of
 the window, during which the window system alone would drop it) and once while the print runs.
 A close once the export has ended ends the program at once, and a close that waits ends with the
-page's web process when that dies, so a hold never keeps the window for good.
+page's web process when that dies, so a hold never keeps the window for good. With a tray and
+minimize-to-tray on, a close during an export hides the window as any close does.
 
 The print is held by a stand-in for the print browser while the test holds it, then printed by
 the real browser, so the close reliably comes during the print.
@@ -17,7 +18,7 @@ import signal
 import subprocess
 import time
 
-from desktop_harness import Desktop, element_finders, report, request, wait_until
+from desktop_harness import WATCHER, Desktop, element_finders, report, request, wait_until, window_state
 from desktop_smoke import children_of, is_running, qv_invoke, web_processes
 
 # Generous: tells a close that waits for nothing from one that ends at once, on a loaded machine.
@@ -218,22 +219,60 @@ def main():
         run.close_window()
         held_close_ends_after_write(checks, run, third, "during the print")
 
-        # A close that waits for a page that dies goes ahead with it.
+        # A close that waits for a page that goes away goes ahead with it: the page reloaded, or
+        # its web process dead.
+        def end_page(run):
+            run.page_value("setTimeout(() => location.reload(), 0)")
+
+        def kill_page(run):
+            for pid in web_processes(run.program):
+                os.kill(pid, signal.SIGKILL)
+
+        for how, end in (("reloaded", end_page), ("whose web process died", kill_page)):
+            run = Run(desktop, folder)
+            run.hold_prints(True)
+            run.start_pdf_export()
+            before = run.prints_started()
+            run.answer_save_dialog(run.save_dialog(), os.path.join(exports, "page-gone.pdf"))
+            wait_until(lambda: run.prints_started() > before, "the export's print")
+            run.close_window()
+            waiting = waited(run.close_waiting_notice, f"the word that the close waits (page {how})", 30)
+            waiting = bool(waiting) and is_running(run.program)
+            end(run)
+            gone_at = time.time()
+            ended = run.ended_within(PROMPT_END_SECONDS)
+            checks.append((f"a close that waits for a page {how} ends the program", waiting and bool(ended),
+                           f"waited {waiting}, ended {time.time() - gone_at:.1f} s after"))
+            run.hold_prints(False)
+            run.stop()
+
+        # With a tray to bring it back, a close during an export only hides the window.
+        with open(settings) as f:
+            document = json.load(f)
+        document["window"]["minimizeToTray"] = True
+        with open(settings, "w") as f:
+            json.dump(document, f, ensure_ascii=False, indent=2)
+        registrations = os.path.join(desktop.home, "registrations")
+        desktop.start(["/usr/bin/python3", WATCHER, registrations])
+        wait_until(lambda: os.path.exists(registrations), "the watcher double")
         run = Run(desktop, folder)
+        wait_until(lambda: open(registrations).read().strip(), "the tray registration")
         run.hold_prints(True)
         run.start_pdf_export()
         before = run.prints_started()
-        run.answer_save_dialog(run.save_dialog(), os.path.join(exports, "page-dies.pdf"))
+        tray_kept = os.path.join(exports, "hidden-to-tray.pdf")
+        run.answer_save_dialog(run.save_dialog(), tray_kept)
         wait_until(lambda: run.prints_started() > before, "the export's print")
         run.close_window()
-        waited(run.close_waiting_notice, "the word that the close waits (page dies)", 30)
-        for pid in web_processes(run.program):
-            os.kill(pid, signal.SIGKILL)
-        killed_at = time.time()
-        ended = run.ended_within(PROMPT_END_SECONDS)
-        checks.append(("a close that waits for a page whose web process died ends the program", bool(ended),
-                       f"{time.time() - killed_at:.1f} s"))
+        hidden = waited(lambda: window_state(desktop.env) == "hidden", "the window hidden to the tray", 30)
+        checks.append(("with the tray, a close during an export hides the window and nothing waits",
+                       bool(hidden) and is_running(run.program) and run.close_waiting_notice() == "", ""))
         run.hold_prints(False)
+        status = waited(lambda: run.export_status() in ("success", "error") and run.export_status(),
+                        "the export's end behind the hidden window", 120)
+        checks.append(("the export behind the hidden window is written and the program lives",
+                       status == "success" and whole_pdf(tray_kept)[0] and is_running(run.program),
+                       f"{status}, {whole_pdf(tray_kept)[1]}"))
         run.stop()
     return report(checks, "close during export")
 

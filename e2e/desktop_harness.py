@@ -13,6 +13,8 @@ import urllib.request
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build")
 PROGRAM = os.path.join(BUILD, "quorvane")
+# A status-notifier host on the session bus, for the tray to register with.
+WATCHER = os.path.join(ROOT, "tests", "doubles", "status_notifier_watcher.py")
 
 
 def free_port():
@@ -49,6 +51,17 @@ def element_finders(session):
         request("POST", f"{session}/element/{find(selector)}/click", {})
 
     return find, click
+
+
+def window_state(env):
+    """'viewable', 'hidden' or None when no window of the program exists."""
+    tree = subprocess.run(["xwininfo", "-root", "-tree"], env=env, capture_output=True, text=True).stdout
+    for line in tree.splitlines():
+        if '"Quorvane"' in line and "1200x760" in line:
+            window_id = line.split()[0]
+            info = subprocess.run(["xwininfo", "-id", window_id], env=env, capture_output=True, text=True).stdout
+            return "viewable" if "IsViewable" in info else "hidden"
+    return None
 
 
 def wait_until(predicate, what, seconds=30):
