@@ -12,13 +12,13 @@ the real browser, so the close reliably comes during the print.
 
 Run inside `dbus-run-session --` (e2e/run-desktop-smoke does that).
 """
-import json
 import os
 import signal
 import subprocess
 import time
 
-from desktop_harness import WATCHER, Desktop, element_finders, report, request, wait_until, window_state
+from desktop_harness import (WATCHER, Desktop, element_finders, report, request, set_minimize_to_tray, wait_until,
+                             window_state)
 from desktop_smoke import children_of, is_running, qv_invoke, web_processes
 
 # Generous: tells a close that waits for nothing from one that ends at once, on a loaded machine.
@@ -94,6 +94,15 @@ class Run:
         subprocess.run(["xdotool", "type", "--delay", "20", path], env=env, check=True)
         subprocess.run(["xdotool", "key", "Return"], env=env, check=True)
 
+    def export_into_held_print(self, path):
+        """Starts a PDF export into `path` and answers its save dialog; returns once the
+        export's print has started and is held."""
+        self.hold_prints(True)
+        self.start_pdf_export()
+        before = self.prints_started()
+        self.answer_save_dialog(self.save_dialog(), path)
+        wait_until(lambda: self.prints_started() > before, "the export's print")
+
     def close_window(self):
         subprocess.run(["wmctrl", "-c", "Quorvane"], env=self.desktop.env, check=False)
 
@@ -161,13 +170,7 @@ def main():
                        env=desktop.env, capture_output=True, text=True, check=False)
         qv_invoke(desktop.env, "create_document", {"input": {"title": "Close during export"}})
         qv_invoke(desktop.env, "get_workspace_settings_snapshot", {})
-        settings = os.path.join(desktop.env["XDG_DATA_HOME"], "com.quorvane.desktop", "workspace",
-                                "settings", "workspace-settings.json")
-        with open(settings) as f:
-            document = json.load(f)
-        document["window"]["minimizeToTray"] = False
-        with open(settings, "w") as f:
-            json.dump(document, f, ensure_ascii=False, indent=2)
+        set_minimize_to_tray(desktop.env, False)
         folder = os.path.join(desktop.home, "held-print")
         os.makedirs(os.path.join(folder, "started"))
         exports = os.path.join(desktop.home, "exports")
@@ -210,12 +213,8 @@ def main():
 
         # The close comes while the print runs.
         run = Run(desktop, folder)
-        run.hold_prints(True)
-        run.start_pdf_export()
-        before = run.prints_started()
         third = os.path.join(exports, "closed-during-print.pdf")
-        run.answer_save_dialog(run.save_dialog(), third)
-        wait_until(lambda: run.prints_started() > before, "the export's print")
+        run.export_into_held_print(third)
         run.close_window()
         held_close_ends_after_write(checks, run, third, "during the print")
 
@@ -230,11 +229,7 @@ def main():
 
         for how, end in (("reloaded", end_page), ("whose web process died", kill_page)):
             run = Run(desktop, folder)
-            run.hold_prints(True)
-            run.start_pdf_export()
-            before = run.prints_started()
-            run.answer_save_dialog(run.save_dialog(), os.path.join(exports, "page-gone.pdf"))
-            wait_until(lambda: run.prints_started() > before, "the export's print")
+            run.export_into_held_print(os.path.join(exports, "page-gone.pdf"))
             run.close_window()
             waiting = waited(run.close_waiting_notice, f"the word that the close waits (page {how})", 30)
             waiting = bool(waiting) and is_running(run.program)
@@ -247,22 +242,14 @@ def main():
             run.stop()
 
         # With a tray to bring it back, a close during an export only hides the window.
-        with open(settings) as f:
-            document = json.load(f)
-        document["window"]["minimizeToTray"] = True
-        with open(settings, "w") as f:
-            json.dump(document, f, ensure_ascii=False, indent=2)
+        set_minimize_to_tray(desktop.env, True)
         registrations = os.path.join(desktop.home, "registrations")
         desktop.start(["/usr/bin/python3", WATCHER, registrations])
         wait_until(lambda: os.path.exists(registrations), "the watcher double")
         run = Run(desktop, folder)
         wait_until(lambda: open(registrations).read().strip(), "the tray registration")
-        run.hold_prints(True)
-        run.start_pdf_export()
-        before = run.prints_started()
         tray_kept = os.path.join(exports, "hidden-to-tray.pdf")
-        run.answer_save_dialog(run.save_dialog(), tray_kept)
-        wait_until(lambda: run.prints_started() > before, "the export's print")
+        run.export_into_held_print(tray_kept)
         run.close_window()
         hidden = waited(lambda: window_state(desktop.env) == "hidden", "the window hidden to the tray", 30)
         checks.append(("with the tray, a close during an export hides the window and nothing waits",

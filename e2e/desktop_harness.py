@@ -134,6 +134,17 @@ class Desktop:
         return False
 
 
+def set_minimize_to_tray(env, minimize_to_tray):
+    """Edits the workspace's stored settings (the program writes them at its first command)."""
+    path = os.path.join(env["XDG_DATA_HOME"], "com.quorvane.desktop", "workspace", "settings",
+                        "workspace-settings.json")
+    with open(path) as f:
+        document = json.load(f)
+    document["window"]["minimizeToTray"] = minimize_to_tray
+    with open(path, "w") as f:
+        json.dump(document, f, ensure_ascii=False, indent=2)
+
+
 def report(checks, title):
     """Prints each (name, ok, detail) check and a summary line; the exit status of the run."""
     failed = [c for c in checks if not c[1]]
