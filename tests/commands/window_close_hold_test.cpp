@@ -1,5 +1,7 @@
 // The page's hold on a close of the main window, through the dispatcher as the page calls it,
 // with the window system's side (a close request, the page going away) called as it does.
+#include "platform/window_close_hold.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "commands/dispatcher.h"
-#include "platform/window_close_hold.h"
 #include "support/json_value.h"
 #include "test_support/app_fixture.h"
 
@@ -29,17 +30,26 @@ TEST(WindowCloseHold, ACloseWaitsForTheLastHoldAndNeverLongerThanThePageThatHeld
   const std::vector<CloseHoldCase> cases = {
       {"a close with no hold goes ahead", {kClose}, {false}, std::nullopt},
       {"a hold released before any close leaves the next close free",
-       {kHold, kRelease, kClose}, {false}, std::nullopt},
-      {"a close during a hold ends the program at the release", {kHold, kClose, kRelease},
-       {true}, 2},
-      {"a second close while held still waits", {kHold, kClose, kClose, kRelease},
-       {true, true}, 3},
-      {"the close waits for the last of two holds", {kHold, kHold, kClose, kRelease, kRelease},
-       {true}, 4},
+       {kHold, kRelease, kClose},
+       {false},
+       std::nullopt},
+      {"a close during a hold ends the program at the release",
+       {kHold, kClose, kRelease},
+       {true},
+       2},
+      {"a second close while held still waits", {kHold, kClose, kClose, kRelease}, {true, true}, 3},
+      {"the close waits for the last of two holds",
+       {kHold, kHold, kClose, kRelease, kRelease},
+       {true},
+       4},
       {"a release without a hold does not cancel the next hold",
-       {kRelease, kHold, kClose, kRelease}, {true}, 3},
+       {kRelease, kHold, kClose, kRelease},
+       {true},
+       3},
       {"the page going away ends a waiting close", {kHold, kClose, kPageGone}, {true}, 2},
-      {"the page going away without a close ends nothing", {kHold, kPageGone, kClose}, {false},
+      {"the page going away without a close ends nothing",
+       {kHold, kPageGone, kClose},
+       {false},
        std::nullopt},
   };
   for (const CloseHoldCase& test_case : cases) {
@@ -62,7 +72,7 @@ TEST(WindowCloseHold, ACloseWaitsForTheLastHoldAndNeverLongerThanThePageThatHeld
       } else if (step == kClose) {
         waits.push_back(qv::platform::wait_for_window_close_hold(*hold));
       } else if (qv::platform::drop_window_close_holds(*hold)) {
-        fixture.shell().exit(0);
+        fixture.shell().exit(0);  // as the window system does when the page is gone
       }
       if (!ended && fixture.shell().exit_status()) ended = index;
     }
