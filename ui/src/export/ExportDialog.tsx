@@ -69,8 +69,8 @@ export function ExportDialog({ open, onClose, resumeId }: { open: boolean; onClo
     setStatus('exporting');
     setMessage('');
     setOutputPath('');
-    // From the save dialog to the written file a close of the window waits; whatever the
-    // outcome, the release lets a waiting close go ahead.
+    // From here (the pending edits' save, the save dialog, the print) to the written file a
+    // close of the window waits; whatever the outcome, the release lets a waiting close go ahead.
     const release = await holdCloseWhileExporting(() => setCloseWaiting(true));
     try {
       if (store.isDirty) await store.save();
