@@ -13,6 +13,8 @@ import urllib.request
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build")
 PROGRAM = os.path.join(BUILD, "quorvane")
+# A status-notifier host on the session bus, for the tray to register with.
+WATCHER = os.path.join(ROOT, "tests", "doubles", "status_notifier_watcher.py")
 
 
 def free_port():
@@ -49,6 +51,17 @@ def element_finders(session):
         request("POST", f"{session}/element/{find(selector)}/click", {})
 
     return find, click
+
+
+def window_state(env):
+    """'viewable', 'hidden' or None when no window of the program exists."""
+    tree = subprocess.run(["xwininfo", "-root", "-tree"], env=env, capture_output=True, text=True).stdout
+    for line in tree.splitlines():
+        if '"Quorvane"' in line and "1200x760" in line:
+            window_id = line.split()[0]
+            info = subprocess.run(["xwininfo", "-id", window_id], env=env, capture_output=True, text=True).stdout
+            return "viewable" if "IsViewable" in info else "hidden"
+    return None
 
 
 def wait_until(predicate, what, seconds=30):
@@ -119,6 +132,17 @@ class Desktop:
                 process.kill()
         shutil.rmtree(self.home, ignore_errors=True)
         return False
+
+
+def set_minimize_to_tray(env, minimize_to_tray):
+    """Edits the workspace's stored settings (the program writes them at its first command)."""
+    path = os.path.join(env["XDG_DATA_HOME"], "com.quorvane.desktop", "workspace", "settings",
+                        "workspace-settings.json")
+    with open(path) as f:
+        document = json.load(f)
+    document["window"]["minimizeToTray"] = minimize_to_tray
+    with open(path, "w") as f:
+        json.dump(document, f, ensure_ascii=False, indent=2)
 
 
 def report(checks, title):

@@ -5,12 +5,11 @@ process must end long before the answer would, leaving no half-written file in t
 
 Run inside `dbus-run-session --` (e2e/run-desktop-smoke does that).
 """
-import json
 import os
 import subprocess
 import time
 
-from desktop_harness import Desktop, invoke_in_page, report, wait_until
+from desktop_harness import Desktop, invoke_in_page, report, set_minimize_to_tray, wait_until
 from desktop_smoke import SlowChatPlatform, children_of, is_running, qv_invoke
 
 STREAM_SECONDS = 60
@@ -24,13 +23,7 @@ def main():
         platform = SlowChatPlatform("quit", STREAM_SECONDS)
         qv_invoke(desktop.env, "platform_settings_update",
                   {"input": {"baseUrl": f"http://127.0.0.1:{platform.server_address[1]}"}})
-        settings = os.path.join(desktop.env["XDG_DATA_HOME"], "com.quorvane.desktop", "workspace",
-                                "settings", "workspace-settings.json")
-        with open(settings) as f:
-            document = json.load(f)
-        document["window"]["minimizeToTray"] = False
-        with open(settings, "w") as f:
-            json.dump(document, f, ensure_ascii=False, indent=2)
+        set_minimize_to_tray(desktop.env, False)
 
         session = desktop.webdriver_session()
         driver = desktop.processes[-1].pid

@@ -16,10 +16,9 @@ import time
 
 from gi.repository import Gio, GLib
 
-from desktop_harness import BUILD, PROGRAM, ROOT, Desktop, wait_until
+from desktop_harness import BUILD, PROGRAM, WATCHER, Desktop, wait_until, window_state
 
 QV_INVOKE = os.path.join(BUILD, "qv-invoke")
-WATCHER = os.path.join(ROOT, "tests", "doubles", "status_notifier_watcher.py")
 
 
 def session_bus(env):
@@ -32,17 +31,6 @@ def call(bus, name, path, interface, method, args, reply_type=None):
     return bus.call_sync(name, path, interface, method, args,
                          GLib.VariantType(reply_type) if reply_type else None,
                          Gio.DBusCallFlags.NONE, 5000, None).unpack()
-
-
-def window_state(env):
-    """'viewable', 'hidden' or None when no window of the program exists."""
-    tree = subprocess.run(["xwininfo", "-root", "-tree"], env=env, capture_output=True, text=True).stdout
-    for line in tree.splitlines():
-        if '"Quorvane"' in line and "1200x760" in line:
-            window_id = line.split()[0]
-            info = subprocess.run(["xwininfo", "-id", window_id], env=env, capture_output=True, text=True).stdout
-            return "viewable" if "IsViewable" in info else "hidden"
-    return None
 
 
 def menu_items(bus, item):

@@ -212,3 +212,38 @@ test('a print on Letter paper is refused with the A4 paper error', async ({ page
   await dialog.screenshot({ path: '../build/ui-export-dialog-error.png' });
   expect(await writes(page)).toEqual([]);
 });
+
+// A close of the window during an export waits for the written file: the dialog holds it before
+// the save dialog opens, says so when the host reports a waiting close, and lets it go only
+// once the file is written.
+test('a close of the window during an export waits for the written file, and the dialog says so', async ({ page }) => {
+  await installBridgeDouble(page, {
+    answers: {
+      get_bootstrap_context: { resolve: desktopBootstrap },
+      get_document: { resolve: documentRecord(documentSummary('doc-1', 'Data analyst', Date.parse('2026-03-01T08:00:00Z')), smallResume) },
+      save_document: { resolve: null },
+      hold_window_close: { resolve: null },
+      release_window_close: { resolve: null },
+      'plugin:dialog|save': { hold: true },
+      write_export_file: { hold: true },
+    },
+    settings: settingsDocument({ locale: 'en' }),
+  });
+  await page.goto('/editor/doc-1');
+  const exportSteps = async () =>
+    (await recordedCalls(page)).map((call) => call.command).filter((command) => /window_close|dialog\|save|write_export_file/.test(command));
+  await page.getByTestId('editor-export').click();
+  const dialog = page.getByRole('dialog', { name: 'Export Resume' });
+  await dialog.locator('[data-format="markdown"]').click();
+  await dialog.getByRole('button', { name: 'Export', exact: true }).click();
+  await expect.poll(exportSteps).toEqual(['hold_window_close', 'plugin:dialog|save']);
+  await expect(dialog.getByTestId('export-close-waiting')).toHaveCount(0);
+
+  await page.evaluate(() => window.__bridgeDouble.emit('desktop://window-close-held', {}));
+  await expect(dialog.getByTestId('export-close-waiting')).toHaveText('The window will close once the file is written.');
+  await page.evaluate(() => window.__bridgeDouble.settle('plugin:dialog|save', { resolve: '/exports/chosen' }));
+  await expect.poll(exportSteps).toEqual(['hold_window_close', 'plugin:dialog|save', 'write_export_file']);
+  await page.evaluate(() => window.__bridgeDouble.settle('write_export_file', { resolve: { outputPath: '/exports/chosen.md' } }));
+  await expect(dialog.getByTestId('export-status')).toHaveAttribute('data-status', 'success');
+  await expect.poll(exportSteps).toEqual(['hold_window_close', 'plugin:dialog|save', 'write_export_file', 'release_window_close']);
+});

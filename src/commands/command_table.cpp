@@ -296,6 +296,10 @@ constexpr std::array kCommands{
     CommandRow{"platform_announcements", kAsync, kPage, kUi,
                handler<&entitlement::platform_announcements, OptionalStringArg<"channel">,
                        OptionalStringArg<"version">, OptionalBoolArg<"history">>},
+    // Held by the export dialog from the save dialog to the written file, so a close of the
+    // window in between waits for the file instead of losing it.
+    CommandRow{"hold_window_close", kSync, kPage, kUi, handler<&hold_window_close_body>},
+    CommandRow{"release_window_close", kSync, kPage, kUi, handler<&release_window_close_body>},
 };
 
 constexpr std::size_t kShortestName = 9;

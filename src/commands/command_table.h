@@ -1,4 +1,4 @@
-// The command table: the 92 named commands that the interface and the host call, in the order
+// The command table: the 94 named commands that the interface and the host call, in the order
 // of the app's permission. It is the one source of truth for the names: the dispatcher matches
 // against it, the permission set grants from it, shell/commands.json and shell/permissions.json
 // are generated from it, and a test checks every key the interface's sources call against it.

@@ -1,10 +1,20 @@
 #include "commands/shell_commands.h"
 
+#include "platform/window_close_hold.h"
 #include "support/package_info.h"
 #include "sync/snapshot_restore.h"
 #include "sync/webdav_requests.h"
 
 namespace qv::commands {
+namespace {
+
+Result<platform::WindowCloseHold*> shared_close_hold(platform::AppHandle& app) {
+  auto* hold = platform::find_shared<platform::WindowCloseHold>(app.state);
+  if (hold == nullptr) return failure("the shared state WindowCloseHold is not installed");
+  return hold;
+}
+
+}  // namespace
 
 void run_restart_app(platform::AppHandle& app, CommandCall&) { app.shell.restart(); }
 
@@ -22,6 +32,18 @@ Result<platform::BootstrapContext> get_bootstrap_context_body(platform::AppHandl
 
 Status cancel_ai_stream_body(ai::AiStreamCancelRegistry& registry, const std::string& request_id) {
   ai::cancel_running_ai_stream(registry, request_id);
+  return {};
+}
+
+Status hold_window_close_body(platform::AppHandle& app) {
+  platform::WindowCloseHold* hold = QV_TRY(shared_close_hold(app));
+  platform::hold_window_close(*hold);
+  return {};
+}
+
+Status release_window_close_body(platform::AppHandle& app) {
+  platform::WindowCloseHold* hold = QV_TRY(shared_close_hold(app));
+  if (platform::release_window_close(*hold)) app.shell.exit(0);
   return {};
 }
 

@@ -1,6 +1,7 @@
 // The bodies that the command surface holds itself: the two shell commands that the
 // skeleton serves (the bootstrap context and the restart), the restart that follows a restored
-// snapshot, and `cancel_ai_stream`, whose whole body is marking the id in the shared registry.
+// snapshot, `cancel_ai_stream`, whose whole body is marking the id in the shared registry, and
+// the page's hold on a close of the main window.
 #pragma once
 
 #include <string>
@@ -23,5 +24,10 @@ Result<platform::BootstrapContext> get_bootstrap_context_body(platform::AppHandl
 
 // Marks the running stream whose id is the given one or its trimmed form as cancelled.
 Status cancel_ai_stream_body(ai::AiStreamCancelRegistry& registry, const std::string& request_id);
+
+// A close of the main window waits until the matching release (the page is writing an export).
+Status hold_window_close_body(platform::AppHandle& app);
+// Ends one hold; when a close waited for it, the program ends now and the call is not answered.
+Status release_window_close_body(platform::AppHandle& app);
 
 }  // namespace qv::commands

@@ -7,6 +7,7 @@
 #include "app/configuration_thread.h"
 #include "app/setup_shell.h"
 #include "platform/gtk/gtk_shell.h"
+#include "platform/gtk/held_close.h"
 #include "platform/gtk/script_engine_settings.h"
 #include "platform/gtk/single_window.h"
 #include "platform/gtk/tray.h"
@@ -62,6 +63,7 @@ int run_desktop_shell() {
     return {};
   };
   install_close_to_tray(shell, workspace::read_minimize_to_tray);
+  install_held_close(shell, workspace::read_minimize_to_tray);
   app::setup_shell(shell.app_handle(), hooks);
   shell.load_interface();
   if (shell.run()) {

@@ -73,16 +73,18 @@ struct CloseContext {
 
 gboolean on_delete_event(GtkWidget* window, GdkEvent*, gpointer data) {
   const auto* context = static_cast<const CloseContext*>(data);
-  if (!platform::should_hide_instead_of_close(context->shell->context().configuration.window.label,
-                                              platform::tray_ready() && tray_active,
-                                              context->read_minimize_to_tray())) {
-    return FALSE;
-  }
+  if (!close_hides_to_tray(*context->shell, context->read_minimize_to_tray)) return FALSE;
   gtk_widget_hide(window);
   return TRUE;
 }
 
 }  // namespace
+
+bool close_hides_to_tray(const GtkShell& shell, bool (*read_minimize_to_tray)()) {
+  return platform::should_hide_instead_of_close(shell.context().configuration.window.label,
+                                                platform::tray_ready() && tray_active,
+                                                read_minimize_to_tray());
+}
 
 Status create_tray(GtkShell& shell, const TraySettings& settings) {
   const platform::TrayMenuLabels labels = platform::tray_menu_labels(settings.locale);

@@ -23,4 +23,7 @@ void refresh_tray_visibility(GtkShell& shell, bool minimize_to_tray);
 // `read_minimize_to_tray` is asked at each close, since the user may change it at any time.
 void install_close_to_tray(GtkShell& shell, bool (*read_minimize_to_tray)());
 
+// Whether a close request of the main window would now only hide it to the tray.
+bool close_hides_to_tray(const GtkShell& shell, bool (*read_minimize_to_tray)());
+
 }  // namespace qv::platform::gtk

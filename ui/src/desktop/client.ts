@@ -53,6 +53,9 @@ export const getTemplateValidationSnapshot = () =>
 export const writeExportFile = (args: { outputPath: string; expectedExtension: string; bytes: number[] }) =>
   invokeCommand<unknown>('write_export_file', args);
 export const generatePdfPreview = (args: { html: string }) => invokeCommand<unknown>('generate_pdf_preview', args);
+export const holdWindowClose = () => invokeCommand<null>('hold_window_close');
+// When a close waited for this hold the program ends and the call is never answered.
+export const releaseWindowClose = () => invokeCommand<null>('release_window_close');
 
 export const platformRegister = (source?: string | null) => invokePlatform<unknown>('platform_register', { source: source ?? null });
 export const getDeviceRecoveryStatus = () => invokeCommand<unknown>('get_device_recovery_status');

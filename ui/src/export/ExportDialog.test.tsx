@@ -23,6 +23,9 @@ interface Call {
 }
 let calls: Call[] = [];
 let savePath: string | null = '/exports/chosen';
+let failing: 'dialog' | 'write' | null = null;
+let saveDialog: Promise<void> = Promise.resolve();
+let hostListeners: Record<string, () => void> = {};
 
 beforeAll(() => {
   initInterfaceTexts();
@@ -31,15 +34,29 @@ beforeAll(() => {
 beforeEach(() => {
   calls = [];
   savePath = '/exports/chosen';
+  failing = null;
+  saveDialog = Promise.resolve();
+  hostListeners = {};
   clearPreviewPdfCache();
   window.__QUORVANE__ = {
     invoke: async (command, args = {}) => {
       calls.push({ command, args });
-      if (command === 'plugin:dialog|save') return savePath;
-      if (command === 'write_export_file') return { outputPath: `${args.outputPath}.${args.expectedExtension}` };
+      if (command === 'hold_window_close' || command === 'release_window_close') return null;
+      if (command === 'plugin:dialog|save') {
+        await saveDialog;
+        if (failing === 'dialog') throw 'no file chooser';
+        return savePath;
+      }
+      if (command === 'write_export_file') {
+        if (failing === 'write') throw 'disk full';
+        return { outputPath: `${args.outputPath}.${args.expectedExtension}` };
+      }
       throw new Error(`unexpected ${command}`);
     },
-    listen: () => () => undefined,
+    listen: (event, callback) => {
+      hostListeners[event] = () => callback({ event, payload: {} });
+      return () => delete hostListeners[event];
+    },
   };
 });
 
@@ -119,6 +136,41 @@ describe('export dialog', () => {
     openDialog(sampleResume());
     await exportAs('txt', false);
     expect(screen.getByTestId('export-status').textContent).toContain('保存对话框已关闭，没有写入任何文件。');
-    expect(calls.map((call) => call.command)).toEqual(['plugin:dialog|save']);
+    expect(calls.map((call) => call.command)).toEqual(['hold_window_close', 'plugin:dialog|save', 'release_window_close']);
+  });
+
+  // A close of the window waits from before the save dialog until the file is written or the
+  // export has failed, and is let go once whatever the outcome.
+  it.each([
+    ['written', 'pdf', null, null, 'success'],
+    ['cancelled in the save dialog', 'txt', null, null, 'cancelled'],
+    ['failed in the write', 'markdown', '/exports/chosen', 'write', 'error'],
+    ['failed in the save dialog', 'json', '/exports/chosen', 'dialog', 'error'],
+  ] as const)('holds the close from before the save dialog until the export is %s', async (_name, format, path, fails, status) => {
+    savePath = format === 'pdf' ? '/exports/chosen' : path;
+    failing = fails;
+    openDialog(sampleResume());
+    await exportAs(format, false);
+    expect(screen.getByTestId('export-status').dataset.status).toBe(status);
+    const commands = calls.map((call) => call.command).filter((command) => command !== 'generate_pdf_preview');
+    expect(commands[0]).toBe('hold_window_close');
+    expect(commands.at(-1)).toBe('release_window_close');
+    expect(commands.filter((command) => command.endsWith('_window_close'))).toEqual(['hold_window_close', 'release_window_close']);
+    expect(hostListeners).toEqual({});
+  });
+
+  it('says the window will close once the file is written when a close waits', async () => {
+    let openSaveDialog = () => undefined as void;
+    saveDialog = new Promise((resolve) => (openSaveDialog = resolve));
+    openDialog(sampleResume());
+    fireEvent.click(document.querySelector('[data-format="txt"]')!);
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: '导出' })));
+    await waitFor(() => expect(calls.map((call) => call.command)).toContain('plugin:dialog|save'));
+    expect(screen.queryByTestId('export-close-waiting')).toBeNull();
+    act(() => hostListeners['desktop://window-close-held']());
+    expect(screen.getByTestId('export-close-waiting').textContent).toBe('文件写入后窗口将关闭。');
+    await act(async () => openSaveDialog());
+    await waitFor(() => expect(screen.getByTestId('export-status').dataset.status).toBe('success'));
+    expect(calls.at(-1)?.command).toBe('release_window_close');
   });
 });

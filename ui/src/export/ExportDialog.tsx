@@ -10,6 +10,7 @@ import { makePreviewSource } from '../editor/preview/previewSource';
 import { cn } from '../lib/cn';
 import { toExportResume } from '../print/fitting/fitInput';
 import { anonymizeResume } from './anonymize';
+import { holdCloseWhileExporting } from './closeHold';
 import { chosenPath, exportTimestamp, openSaveDialog, sanitizeFileStem, textFormatBytes, writeExport } from './exportFiles';
 import { exportFormats, type ExportFormat, type ExportFormatValue } from './exportFormats';
 import { exportPdf } from './exportPdf';
@@ -40,6 +41,7 @@ export function ExportDialog({ open, onClose, resumeId }: { open: boolean; onClo
   const [message, setMessage] = useState('');
   const [outputPath, setOutputPath] = useState('');
   const [anonymize, setAnonymize] = useState(false);
+  const [closeWaiting, setCloseWaiting] = useState(false);
   if (!open) return null;
 
   const language = (i18n.language ?? '').startsWith('zh') ? 'zh' : 'en';
@@ -67,6 +69,9 @@ export function ExportDialog({ open, onClose, resumeId }: { open: boolean; onClo
     setStatus('exporting');
     setMessage('');
     setOutputPath('');
+    // From here (the pending edits' save, the save dialog, the print) to the written file a
+    // close of the window waits; whatever the outcome, the release lets a waiting close go ahead.
+    const release = await holdCloseWhileExporting(() => setCloseWaiting(true));
     try {
       if (store.isDirty) await store.save();
       const current = useCurrentResumeStore.getState();
@@ -98,6 +103,9 @@ export function ExportDialog({ open, onClose, resumeId }: { open: boolean; onClo
     } catch (error) {
       setStatus('error');
       setMessage(failureMessage(error, MESSAGES.failed[language]));
+    } finally {
+      setCloseWaiting(false);
+      release();
     }
   };
 
@@ -161,6 +169,11 @@ export function ExportDialog({ open, onClose, resumeId }: { open: boolean; onClo
           <Loader2 className="size-6 animate-spin" />
           <p>{text('exporting', exportFallbacks.exporting)}</p>
           <p className="text-xs text-muted-foreground">{MESSAGES.saving[language]}</p>
+          {closeWaiting && (
+            <p className="text-xs font-medium" role="status" data-testid="export-close-waiting">
+              {text('closeAfterExport', exportFallbacks.closeAfterExport)}
+            </p>
+          )}
         </div>
       )}
       {status === 'success' && (

@@ -22,6 +22,7 @@ const zh = {
   exporting: '导出中...',
   cancel: '取消',
   success: '导出成功！',
+  closeAfterExport: '文件写入后窗口将关闭。',
 };
 
 const en: typeof zh = {
@@ -45,6 +46,7 @@ const en: typeof zh = {
   exporting: 'Exporting...',
   cancel: 'Cancel',
   success: 'Export successful!',
+  closeAfterExport: 'The window will close once the file is written.',
 };
 
 // Shown when a key has no text.
@@ -59,6 +61,7 @@ export const exportFallbacks = {
   success: en.success,
   anonymizeSensitiveData: en.anonymizeSensitiveData,
   anonymizeSensitiveDataDescription: en.anonymizeSensitiveDataDescription,
+  closeAfterExport: en.closeAfterExport,
 };
 
 const common = { zh: { close: '关闭' }, en: { close: 'Close' } };
