@@ -12,10 +12,11 @@ namespace qv::commands {
 
 // Writes the workspace (its files or its database), the cache or a file the user chose, from
 // what it is given alone: killed at moments spread over its whole run, again and again, in
-// the kill sweep, which has a case for each of them. The last four write only into a workspace
+// the kill sweep, which has a case for each of them. The last five write only into a workspace
 // that lacks what they read (the workspace manifest, the settings, the secrets manifest, the
-// database), which they then create; the sweep runs them on a new workspace each time.
-inline constexpr std::array<std::string_view, 34> kKillSweptCommands{
+// database, the device identity a signed platform request needs), which they then create; the
+// sweep runs them on a new workspace each time.
+inline constexpr std::array<std::string_view, 35> kKillSweptCommands{
     "update_privacy_settings",
     "update_workspace_appearance_settings",
     "update_ai_provider_settings",
@@ -50,6 +51,7 @@ inline constexpr std::array<std::string_view, 34> kKillSweptCommands{
     "get_workspace_settings_snapshot",
     "get_secret_vault_status",
     "list_documents",
+    "platform_quota",
 };
 
 // Replace the workspace in steps with a journal: each step is killed in a crash test of its
@@ -60,11 +62,13 @@ inline constexpr std::array<std::string_view, 3> kStepwiseReplacingCommands{
     "restore_webdav_snapshot",
 };
 
-// Write only once an outside service has answered (the platform, the update service, a WebDAV
-// server, a model's tool calls) or, for a scheduled recovery, only what the next start acts
-// on: not in the kill sweep, which runs against nothing outside. What they write goes through
-// the same atomic replacement and database transactions as the swept commands.
-inline constexpr std::array<std::string_view, 16> kWritersPastAnOutsideService{
+// Writers the kill sweep does not run, which runs against nothing outside: they write what an
+// outside service answers (the platform, the update service, a WebDAV server, a model's tool
+// calls), or, for a scheduled recovery, the record the next start acts on, whose steps the
+// start-up crash test kills. Those that reach the platform first create the device identity
+// in a workspace that has none, as the swept platform_quota does. What they write goes
+// through the same atomic replacement and database transactions as the swept commands.
+inline constexpr std::array<std::string_view, 21> kWritersOutsideTheKillSweep{
     "install_app_update",
     "start_ai_prompt_stream",
     "upload_webdav_snapshot",
@@ -73,7 +77,6 @@ inline constexpr std::array<std::string_view, 16> kWritersPastAnOutsideService{
     "get_device_recovery_status",
     "platform_account",
     "platform_heartbeat",
-    "platform_quota",
     "platform_redeem",
     "platform_send_verify_code",
     "platform_bind_account",
@@ -81,13 +84,19 @@ inline constexpr std::array<std::string_view, 16> kWritersPastAnOutsideService{
     "platform_list_models",
     "platform_ledger",
     "platform_announcements",
+    "parse_markdown_resume_stream",
+    "jobs_run_json",
+    "jobs_run_json_stream",
+    "jobs_web_search",
+    "jobs_test_web_search",
+    "jobs_web_fetch",
 };
 
 // Write no file into a workspace that has been started. Those that open the database only read
 // it: the opener's own update of the metadata row on every open is one statement, which every
 // database case of the kill sweep runs. Into a workspace that lacks a document they read, they
-// create it through the loaders the last four swept commands run.
-inline constexpr std::array<std::string_view, 39> kCommandsWritingNoFile{
+// create it through the same loaders as the swept first reads.
+inline constexpr std::array<std::string_view, 33> kCommandsWritingNoFile{
     "restart_app",
     "get_bootstrap_context",
     "get_domain_contract_summary",
@@ -105,17 +114,11 @@ inline constexpr std::array<std::string_view, 39> kCommandsWritingNoFile{
     "get_importer_dry_run",
     "get_template_validation_snapshot",
     "parse_markdown_resume",
-    "parse_markdown_resume_stream",
     "parse_pdf_resume",
     "get_career_profile",
     "list_ai_analysis_records",
     "jobs_fetch_ncss",
     "jobs_fetch_page",
-    "jobs_web_search",
-    "jobs_test_web_search",
-    "jobs_web_fetch",
-    "jobs_run_json",
-    "jobs_run_json_stream",
     "jobs_list_library",
     "jobs_get_job",
     "jobs_find_match",

@@ -64,6 +64,8 @@ struct WritingCall {
   bool needs_keyring = false;
   // Each run starts from an empty home: the call writes only what a workspace lacks.
   bool on_new_workspace = false;
+  // A whole run ends in an error after its write: nothing outside answers it here.
+  bool fails_after_writing = false;
   std::string output = {};  // "@HOME@/…"
   Output output_check = Output::kNone;
 };
@@ -249,6 +251,15 @@ std::vector<WritingCall> writing_calls() {
        .command = "list_documents",
        .arguments = "{}",
        .on_new_workspace = true},
+      // The platform's address is a closed port: the device identity is created, and the
+      // registration that follows fails at once.
+      {.name = "NewDeviceIdentity",
+       .command = "platform_quota",
+       .arguments = "{}",
+       .prepare = {{"platform_settings_update", R"({"input":{"baseUrl":"http://127.0.0.1:1"}})"}},
+       .needs_keyring = true,
+       .on_new_workspace = true,
+       .fails_after_writing = true},
   };
 }
 
@@ -385,7 +396,7 @@ TEST_P(KilledWriter, LeavesNothingTemporaryAndWholeFiles) {
   const auto whole = test::run_qv_invoke({call.command, arguments});
   const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::steady_clock::now() - begun);
-  ASSERT_EQ(whole.status, 0) << whole.err;
+  ASSERT_EQ(whole.status, call.fails_after_writing ? 1 : 0) << whole.err;
   ASSERT_EQ(test::run_qv_invoke({"--startup"}).status, 0);
   const TableRows whole_change = row_change(whole_before, table_rows(database));
   const std::set<std::string> expected = temporary_looking(home.folder());
@@ -434,7 +445,7 @@ TEST(KillSweep, CoversEveryCommandThatWritesFiles) {
   std::map<std::string, int> listed;
   for (const auto& list : {std::span<const std::string_view>(commands::kKillSweptCommands),
                            std::span<const std::string_view>(commands::kStepwiseReplacingCommands),
-                           std::span<const std::string_view>(commands::kWritersPastAnOutsideService),
+                           std::span<const std::string_view>(commands::kWritersOutsideTheKillSweep),
                            std::span<const std::string_view>(commands::kCommandsWritingNoFile)}) {
     for (const std::string_view name : list) ++listed[std::string(name)];
   }
