@@ -84,8 +84,9 @@ std::string replaced(std::string text, const std::string& mark, const std::strin
   return text;
 }
 
-constexpr const char* kPage =
-    "<html><head><meta charset=\"utf-8\"></head><body><h1>Lin Wei</h1>"
+// A page to print, with nothing that JSON would escape.
+const std::string kPage =
+    "<html><head><meta charset='utf-8'></head><body><h1>Lin Wei</h1>"
     "<p>Backend engineer, 8 years.</p></body></html>";
 
 constexpr const char* kSkill =
@@ -148,18 +149,18 @@ std::vector<WritingCall> writing_calls() {
       {.name = "PdfExport",
        .command = "write_pdf_export",
        .arguments = R"({"outputPath":"@HOME@/exports/printed.pdf","html":")" +
-                    replaced(kPage, "\"", "\\\"") + "\"}",
+                    kPage + "\"}",
        .output = "@HOME@/exports/printed.pdf",
        .output_check = Output::kWholePdf},
       {.name = "TemplateValidationExport",
        .command = "write_template_validation_export",
        .arguments = R"({"outputPath":"@HOME@/exports/validation.html","html":")" +
-                    replaced(kPage, "\"", "\\\"") + "\"}",
+                    kPage + "\"}",
        .output = "@HOME@/exports/validation.html",
        .output_check = Output::kSameBytes},
       {.name = "Preview",
        .command = "generate_pdf_preview",
-       .arguments = R"({"html":")" + replaced(kPage, "\"", "\\\"") + "\"}"},
+       .arguments = R"({"html":")" + kPage + "\"}"},
       {.name = "Documents", .command = kCreateDocument.command,
        .arguments = kCreateDocument.arguments},
       {.name = "ImportDocument",
