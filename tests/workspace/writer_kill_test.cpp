@@ -89,6 +89,13 @@ const std::string kPage =
     "<html><head><meta charset='utf-8'></head><body><h1>Lin Wei</h1>"
     "<p>Backend engineer, 8 years.</p></body></html>";
 
+// A page as large as one argument may be, so that a kill often lands inside its write.
+std::string large_page() {
+  std::string page = kPage;
+  page.insert(page.find("</body>"), std::string(120000, 'a'));
+  return page;
+}
+
 constexpr const char* kSkill =
     R"({"id":"skill-@RUN@","name":"Skill","version":"1.0.0","createdAtEpochMs":1,)"
     R"("updatedAtEpochMs":2})";
@@ -155,7 +162,7 @@ std::vector<WritingCall> writing_calls() {
       {.name = "TemplateValidationExport",
        .command = "write_template_validation_export",
        .arguments = R"({"outputPath":"@HOME@/exports/validation.html","html":")" +
-                    kPage + "\"}",
+                    large_page() + "\"}",
        .output = "@HOME@/exports/validation.html",
        .output_check = Output::kSameBytes},
       {.name = "Preview",
