@@ -9,15 +9,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "commands/command_file_writes.h"
 #include "commands/command_table.h"
@@ -430,7 +431,7 @@ TEST_P(KilledWriter, LeavesNothingTemporaryAndWholeFiles) {
     EXPECT_TRUE(change.empty() || change == whole_change)
         << "kill " << kill << " changed the rows by " << rows_text(change) << ", a whole run by "
         << rows_text(whole_change);
-    if (call.output_check == Output::kSameBytes && !call.on_new_workspace) {
+    if (call.output_check == Output::kSameBytes) {
       EXPECT_TRUE(test::read_file(output) == written) << "kill " << kill << " changed " << output;
     }
     if (call.output_check == Output::kWholePdf) {
