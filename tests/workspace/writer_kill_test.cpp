@@ -79,7 +79,8 @@ std::string export_bytes() {
 }
 
 std::string replaced(std::string text, const std::string& mark, const std::string& value) {
-  for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size())) {
+  for (auto at = text.find(mark); at != std::string::npos;
+       at = text.find(mark, at + value.size())) {
     text.replace(at, mark.size(), value);
   }
   return text;
@@ -118,7 +119,8 @@ const Invocation kSaveJobText{
 // The parsed fields of the posting's text, against which a match or a tailored resume is saved.
 const Invocation kParseJob{"jobs_save_parsed",
                            R"({"input":{"jobId":"job-@RUN@","parsed":{"title":"Engineer"},)"
-                           R"("rawText":")" + kPostingText + "\"}}"};
+                           R"("rawText":")" +
+                               kPostingText + "\"}}"};
 
 std::vector<WritingCall> writing_calls() {
   return {
@@ -127,13 +129,13 @@ std::vector<WritingCall> writing_calls() {
        .arguments = R"({"input":{"maskEnabled":true}})"},
       {.name = "AppearanceSettings",
        .command = "update_workspace_appearance_settings",
-       .arguments = R"({"input":{"locale":"en","theme":"dark","autoSave":false,"autoSaveIntervalMs":null,)"
-                    R"("rememberWindowState":true,"minimizeToTray":false}})"},
+       .arguments =
+           R"({"input":{"locale":"en","theme":"dark","autoSave":false,"autoSaveIntervalMs":null,)"
+           R"("rememberWindowState":true,"minimizeToTray":false}})"},
       {.name = "ProviderSettings",
        .command = "update_ai_provider_settings",
-       .arguments =
-           R"({"input":{"provider":"openai","model":"m","baseUrl":"","setAsDefault":true,)"
-           R"("resumeImportVisionModel":null,"clearBaseUrl":null,"clearModel":null}})"},
+       .arguments = R"({"input":{"provider":"openai","model":"m","baseUrl":"","setAsDefault":true,)"
+                    R"("resumeImportVisionModel":null,"clearBaseUrl":null,"clearModel":null}})"},
       {.name = "PlatformSettings",
        .command = "platform_settings_update",
        .arguments = R"({"input":{"model":"p"}})"},
@@ -156,20 +158,20 @@ std::vector<WritingCall> writing_calls() {
        .output_check = Output::kSameBytes},
       {.name = "PdfExport",
        .command = "write_pdf_export",
-       .arguments = R"({"outputPath":"@HOME@/exports/printed.pdf","html":")" +
-                    kPage + "\"}",
+       .arguments = R"({"outputPath":"@HOME@/exports/printed.pdf","html":")" + kPage + "\"}",
        .output = "@HOME@/exports/printed.pdf",
        .output_check = Output::kWholePdf},
       {.name = "TemplateValidationExport",
        .command = "write_template_validation_export",
-       .arguments = R"({"outputPath":"@HOME@/exports/validation.html","html":")" +
-                    large_page() + "\"}",
+       .arguments =
+           R"({"outputPath":"@HOME@/exports/validation.html","html":")" + large_page() + "\"}",
        .output = "@HOME@/exports/validation.html",
        .output_check = Output::kSameBytes},
       {.name = "Preview",
        .command = "generate_pdf_preview",
        .arguments = R"({"html":")" + kPage + "\"}"},
-      {.name = "Documents", .command = kCreateDocument.command,
+      {.name = "Documents",
+       .command = kCreateDocument.command,
        .arguments = kCreateDocument.arguments},
       {.name = "ImportDocument",
        .command = "import_document",
@@ -205,7 +207,9 @@ std::vector<WritingCall> writing_calls() {
        .command = "save_ai_analysis_record",
        .arguments = R"({"input":{"documentId":"@ID@","analysisType":"jd","payload":{"a":1}}})",
        .prepare = {kCreateDocument}},
-      {.name = "Skill", .command = "save_skill", .arguments = R"({"skill":)" + std::string(kSkill) + "}"},
+      {.name = "Skill",
+       .command = "save_skill",
+       .arguments = R"({"skill":)" + std::string(kSkill) + "}"},
       {.name = "DeleteSkill",
        .command = "delete_skill",
        .arguments = R"({"skillId":"skill-@RUN@"})",
@@ -307,7 +311,8 @@ TableRows table_rows(const fs::path& database) {
   if (!opened) return {};
   sqlite3* connection = opened->connection.get();
   auto tables = storage::prepare(
-      connection, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+      connection,
+      "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
   EXPECT_TRUE(tables) << tables.error();
   TableRows rows;
   while (tables && storage::step(tables->get()).value_or(false)) {
@@ -373,9 +378,9 @@ class CallRuns {
 
  private:
   std::string in_run(const std::string& text, int run, const std::string& id) const {
-    return replaced(replaced(replaced(text, "@HOME@", home_.folder().string()), "@RUN@",
-                             std::to_string(run)),
-                    "@ID@", id);
+    return replaced(
+        replaced(replaced(text, "@HOME@", home_.folder().string()), "@RUN@", std::to_string(run)),
+        "@ID@", id);
   }
 
   const WritingCall& call_;
