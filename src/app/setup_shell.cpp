@@ -6,6 +6,7 @@
 #include "entitlement/platform_threads.h"
 #include "entitlement/platform_workspace_root.h"
 #include "importer/import_recovery.h"
+#include "importer/staging_run.h"
 #include "pdf/pdf_work_folders.h"
 #include "platform/paths.h"
 #include "platform/secret_service_credential_store.h"
@@ -48,6 +49,7 @@ void settle_workspace_operations() {
   if (auto removed = importer::remove_abandoned_staged_secrets(*root); !removed) {
     print_setup_failure("[import] ", removed.error());
   }
+  importer::remove_unfinished_staging_runs(*root);
   // A scheduled workspace switch happens here too.
   if (auto recovered = workspace::apply_pending_workspace_recovery(*app_data); !recovered) {
     print_setup_failure("[workspace] legacy migration failed: ", recovered.error());

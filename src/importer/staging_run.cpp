@@ -15,6 +15,7 @@
 #include "importer/migration_audit.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_database_gate.h"
+#include "support/abandoned_temporaries.h"
 #include "support/atomic_write.h"
 #include "support/clock.h"
 #include "support/display_path.h"
@@ -115,6 +116,17 @@ std::optional<std::string> unfinished_transaction(const fs::path& database) {
       "open it once and close it) and try again",
       display_path(database), display_path(journal));
 }
+
+// The lock file of a staging run's folder, removed when the run ends however it ends; a run
+// that finished its files removes it at once.
+struct StagingLock {
+  fs::path file;
+  void finish() const {
+    std::error_code ignored;
+    fs::remove(file, ignored);
+  }
+  ~StagingLock() { finish(); }
+};
 
 struct StagingProgress {
   std::vector<ImporterStagedFile> files;
@@ -278,6 +290,15 @@ fs::path wal_companion(const fs::path& database, const char* suffix) {
   return companion;
 }
 
+fs::path staging_lock_file(const fs::path& staging_dir) {
+  return fs::path(staging_dir) += ".lock";
+}
+
+void remove_unfinished_staging_runs(const fs::path& workspace_root) {
+  remove_unfinished_sets(workspace_root / "imports" / "staging",
+                         [](std::string_view name) { return name.ends_with(".lock"); });
+}
+
 Status ensure_import_parent_directory(const fs::path& file) {
   const fs::path parent = file.parent_path();
   if (parent.empty()) return failure("path has no parent directory: " + file.string());
@@ -293,10 +314,15 @@ Result<ImporterStagingExecution> stage_legacy_sources(const ImporterDryRunReport
                                                       const StagingRunOptions& options) {
   const fs::path staging_dir(report.staging.staging_dir);
   std::error_code error;
-  fs::create_directories(staging_dir, error);
-  if (error) {
+  fs::create_directories(staging_dir.parent_path(), error);
+  // Held, and there, while the folder is being filled: a start after a kill removes a folder
+  // whose lock file is still there, and a finished run's folder stays.
+  const StagingLock lock{staging_lock_file(staging_dir)};
+  auto held = error ? Result<TemporariesHold>(failure(error.message())) : hold_temporaries(lock.file);
+  if (held) fs::create_directories(staging_dir, error);
+  if (!held || error) {
     return failure(fmt::format("failed to create staging directory {}: {}", staging_dir.string(),
-                               error.message()));
+                               held ? error.message() : held.error()));
   }
 
   std::vector<ImporterStagedFilePlan> planned = report.staging.staged_files;
@@ -325,6 +351,8 @@ Result<ImporterStagingExecution> stage_legacy_sources(const ImporterDryRunReport
                                    progress.warnings,
                                    progress.files};
   QV_TRY_STATUS(write_staging_file(audit_path, write_indented_json(audit)));
+  // The folder is whole: the audit rows that follow only record it.
+  lock.finish();
 
   ImporterAuditWriteStatus audit_status_value = ImporterAuditWriteStatus::kSkipped;
   if (options.write_audit_rows) {

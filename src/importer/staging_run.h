@@ -22,6 +22,13 @@ struct StagingRunOptions {
 Result<ImporterStagingExecution> stage_legacy_sources(const ImporterDryRunReport& report,
                                                       const StagingRunOptions& options);
 
+// The lock file a run holds beside its staging folder until the folder is whole.
+std::filesystem::path staging_lock_file(const std::filesystem::path& staging_dir);
+
+// Removes the folders of staging runs that died before their folder was whole: a start after a
+// kill finds only finished runs' folders.
+void remove_unfinished_staging_runs(const std::filesystem::path& workspace_root);
+
 // Creates the file's parent folder with all missing parents.
 Status ensure_import_parent_directory(const std::filesystem::path& file);
 
