@@ -16,7 +16,7 @@ namespace qv::commands {
 // that lacks what they read (the workspace manifest, the settings, the secrets manifest, the
 // database, the device identity a signed platform request needs), which they then create; the
 // sweep runs them on a new workspace each time.
-inline constexpr std::array<std::string_view, 35> kKillSweptCommands{
+inline constexpr std::array<std::string_view, 36> kKillSweptCommands{
     "update_privacy_settings",
     "update_workspace_appearance_settings",
     "update_ai_provider_settings",
@@ -52,12 +52,12 @@ inline constexpr std::array<std::string_view, 35> kKillSweptCommands{
     "get_secret_vault_status",
     "list_documents",
     "platform_quota",
+    "execute_importer_staging",
 };
 
 // Replace the workspace in steps with a journal: each step is killed in a crash test of its
 // own, which checks the workspace is then the old or the new one.
-inline constexpr std::array<std::string_view, 3> kStepwiseReplacingCommands{
-    "execute_importer_staging",
+inline constexpr std::array<std::string_view, 2> kStepwiseReplacingCommands{
     "execute_importer_migration",
     "restore_webdav_snapshot",
 };
@@ -93,9 +93,9 @@ inline constexpr std::array<std::string_view, 21> kWritersOutsideTheKillSweep{
 };
 
 // Write no file into a workspace that has been started. Those that open the database only read
-// it: the opener's own update of the metadata row on every open is one statement, which every
-// database case of the kill sweep runs. Into a workspace that lacks a document they read, they
-// create it through the same loaders as the swept first reads.
+// it, apart from what the opener itself writes on every open (the metadata row), which every
+// database case of the kill sweep runs too. Into a workspace that lacks a document they read,
+// they create it through the same loaders as the swept first reads.
 inline constexpr std::array<std::string_view, 33> kCommandsWritingNoFile{
     "restart_app",
     "get_bootstrap_context",

@@ -1,6 +1,7 @@
 // Commands that write files killed with SIGKILL at moments drawn from a fixed seed: after the
-// next start nothing temporary is left in the home (the workspace, the cache and the export
-// folder), every JSON file of the workspace is a whole document, the database opens with every
+// next start the home (the workspace, the cache and the export folder) holds nothing more than
+// a whole run and a start leave, so nothing temporary and no part of a run's own items; every
+// JSON file of the workspace is a whole document, the database opens with every
 // table holding the rows it held before the run or those a whole run leaves, and an exported
 // file is one a whole run wrote. A kill that lands before or after the write holds the same
 // assertions. The commands are the writers of the list beside the command table; a writer
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -26,8 +28,8 @@
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
 #include "support/abandoned_temporaries.h"
-#include "support/atomic_write.h"
 #include "support/json_reader.h"
+#include "test_support/file_tree.h"
 #include "test_support/keyring_session.h"
 #include "test_support/kill_trials.h"
 #include "test_support/qv_invoke_run.h"
@@ -69,7 +71,17 @@ struct WritingCall {
   bool fails_after_writing = false;
   std::string output = {};  // "@HOME@/…"
   Output output_check = Output::kNone;
+  // Puts files the call reads into the app's data folder, once before the runs.
+  void (*plant)(const fs::path& app_data) = nullptr;
 };
+
+// A predecessor's database with one resume, for the importer to stage.
+void plant_predecessor(const fs::path& app_data) {
+  test::run_sql_on(app_data / "data" / "brisel.db",
+                   "CREATE TABLE resumes(id TEXT, title TEXT, template TEXT, theme_config TEXT, "
+                   "language TEXT, created_at INTEGER, updated_at INTEGER); INSERT INTO resumes "
+                   "VALUES ('r1', 'One', 'x', '{}', 'en', 1, 1);");
+}
 
 // A file large enough that a kill often lands inside its write.
 std::string export_bytes() {
@@ -264,6 +276,10 @@ std::vector<WritingCall> writing_calls() {
        .command = "list_documents",
        .arguments = "{}",
        .on_new_workspace = true},
+      {.name = "ImporterStaging",
+       .command = "execute_importer_staging",
+       .arguments = "{}",
+       .plant = plant_predecessor},
       // The platform's address is a closed port: the device identity is created, and the
       // registration that follows fails at once.
       {.name = "NewDeviceIdentity",
@@ -278,17 +294,50 @@ std::vector<WritingCall> writing_calls() {
 
 void PrintTo(const WritingCall& call, std::ostream* out) { *out << call.command; }
 
-// The names under `home` that look like a temporary item: an atomic write's temporary file or
-// an item of a set named by a UUID.
-std::set<std::string> temporary_looking(const fs::path& home) {
-  std::set<std::string> found;
+// What a run added to the home: the items that were not there before, each by its path relative
+// to the home. A path whose names hold an id (the UUID that names a run's own items: a
+// temporary file, a staging run's folder) has it written as "<id>" and is grouped with the
+// other paths of that id, so that what two runs add compares equal when only their fresh ids
+// differ.
+struct Added {
+  std::set<std::string> plain;
+  std::map<std::string, std::set<std::string>> by_id;
+};
+
+std::set<std::string> items_under(const fs::path& home) {
+  std::set<std::string> items;
   for (const auto& entry : fs::recursive_directory_iterator(home)) {
-    const std::string name = entry.path().filename().string();
-    if (is_atomic_write_temporary(name) || !temporary_set_id(name).empty()) {
-      found.insert(fs::relative(entry.path(), home).string());
+    items.insert(fs::relative(entry.path(), home).string());
+  }
+  return items;
+}
+
+Added added_items(const std::set<std::string>& before, const std::set<std::string>& after) {
+  Added added;
+  for (const std::string& item : after) {
+    if (before.contains(item)) continue;
+    const std::string id(temporary_set_id(item));
+    if (id.empty()) {
+      added.plain.insert(item);
+    } else {
+      added.by_id[id].insert(replaced(item, id, "<id>"));
     }
   }
-  return found;
+  return added;
+}
+
+// A killed run adds nothing, or what a whole run adds: no item a whole run does not leave, and
+// of a run's own items (those of one id) all or none.
+void expect_no_more_than_a_whole_run(const Added& added, const Added& whole, int kill) {
+  for (const std::string& item : added.plain) {
+    EXPECT_TRUE(whole.plain.contains(item)) << "kill " << kill << " left " << item;
+  }
+  for (const auto& [id, items] : added.by_id) {
+    const bool whole_set = std::ranges::any_of(
+        whole.by_id, [&](const auto& entry) { return entry.second == items; });
+    EXPECT_TRUE(whole_set) << "kill " << kill << " left " << *items.begin() << " with id " << id
+                           << " (" << items.size() << " items of that id)";
+  }
 }
 
 void expect_whole_json_files(const fs::path& workspace, int kill) {
@@ -399,6 +448,7 @@ TEST_P(KilledWriter, LeavesNothingTemporaryAndWholeFiles) {
   const test::ScopedEnv cache("XDG_CACHE_HOME", (home.folder() / ".cache").string());
   const fs::path database = home.workspace_root() / "tessmire.db";
   CallRuns runs(call, home);
+  if (call.plant != nullptr) call.plant(home.app_data());
   ASSERT_EQ(test::run_qv_invoke({"--startup"}).status, 0);
   // What a whole run and a start leave is the ground truth; a killed run may leave nothing more.
   // A new workspace's rows before the call are those a start alone makes.
@@ -406,6 +456,7 @@ TEST_P(KilledWriter, LeavesNothingTemporaryAndWholeFiles) {
   std::string arguments = runs.prepare(0);
   fs::create_directories(home.folder() / "exports");
   const TableRows whole_before = call.on_new_workspace ? started_rows : table_rows(database);
+  const std::set<std::string> whole_before_items = items_under(home.folder());
   const auto begun = std::chrono::steady_clock::now();
   const auto whole = test::run_qv_invoke({call.command, arguments});
   const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -413,7 +464,7 @@ TEST_P(KilledWriter, LeavesNothingTemporaryAndWholeFiles) {
   ASSERT_EQ(whole.status, call.fails_after_writing ? 1 : 0) << whole.err;
   ASSERT_EQ(test::run_qv_invoke({"--startup"}).status, 0);
   const TableRows whole_change = row_change(whole_before, table_rows(database));
-  const std::set<std::string> expected = temporary_looking(home.folder());
+  const Added whole_added = added_items(whole_before_items, items_under(home.folder()));
   const fs::path output = runs.output();
   const std::string written = call.output.empty() ? "" : test::read_file(output);
 
@@ -425,12 +476,12 @@ TEST_P(KilledWriter, LeavesNothingTemporaryAndWholeFiles) {
     arguments = runs.prepare(kill);
     fs::create_directories(home.folder() / "exports");
     const TableRows before = call.on_new_workspace ? started_rows : table_rows(database);
+    const std::set<std::string> before_items = items_under(home.folder());
     run_and_kill(call.command, arguments, std::chrono::microseconds(pause_us(random)));
     const auto started = test::run_qv_invoke({"--startup"});
     ASSERT_EQ(started.status, 0) << "kill " << kill << ": " << started.err;
-    for (const auto& item : temporary_looking(home.folder())) {
-      EXPECT_TRUE(expected.contains(item)) << "kill " << kill << " left " << item;
-    }
+    expect_no_more_than_a_whole_run(added_items(before_items, items_under(home.folder())),
+                                    whole_added, kill);
     expect_whole_json_files(home.workspace_root(), kill);
     const TableRows change = row_change(before, table_rows(database));
     EXPECT_TRUE(change.empty() || change == whole_change)
