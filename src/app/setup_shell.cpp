@@ -45,11 +45,13 @@ void settle_workspace_operations() {
       !recovered) {
     print_setup_failure("[import] failed to put back the vault of an interrupted migration: ",
                         recovered.error());
+  } else {
+    // Only once no record is left: a record names backups in its run's folder.
+    importer::remove_unfinished_staging_runs(*root);
   }
   if (auto removed = importer::remove_abandoned_staged_secrets(*root); !removed) {
     print_setup_failure("[import] ", removed.error());
   }
-  importer::remove_unfinished_staging_runs(*root);
   // A scheduled workspace switch happens here too.
   if (auto recovered = workspace::apply_pending_workspace_recovery(*app_data); !recovered) {
     print_setup_failure("[workspace] legacy migration failed: ", recovered.error());

@@ -117,17 +117,6 @@ std::optional<std::string> unfinished_transaction(const fs::path& database) {
       display_path(database), display_path(journal));
 }
 
-// The lock file of a staging run's folder, removed when the run ends however it ends; a run
-// that finished its files removes it at once.
-struct StagingLock {
-  fs::path file;
-  void finish() const {
-    std::error_code ignored;
-    fs::remove(file, ignored);
-  }
-  ~StagingLock() { finish(); }
-};
-
 struct StagingProgress {
   std::vector<ImporterStagedFile> files;
   std::vector<std::string> warnings;
@@ -290,8 +279,33 @@ fs::path wal_companion(const fs::path& database, const char* suffix) {
   return companion;
 }
 
-fs::path staging_lock_file(const fs::path& staging_dir) {
-  return fs::path(staging_dir) += ".lock";
+StagingFolderHold::StagingFolderHold(TemporariesHold hold, fs::path lock_file)
+    : hold_(std::move(hold)), lock_file_(std::move(lock_file)) {}
+
+StagingFolderHold::StagingFolderHold(StagingFolderHold&& other) noexcept
+    : hold_(std::move(other.hold_)), lock_file_(std::exchange(other.lock_file_, {})) {}
+
+StagingFolderHold::~StagingFolderHold() { finish(); }
+
+void StagingFolderHold::finish() {
+  if (lock_file_.empty()) return;
+  std::error_code ignored;
+  fs::remove(lock_file_, ignored);
+  lock_file_.clear();
+}
+
+Result<StagingFolderHold> hold_staging_folder(const fs::path& staging_dir) {
+  const fs::path lock_file = fs::path(staging_dir) += ".lock";
+  std::error_code error;
+  fs::create_directories(staging_dir.parent_path(), error);
+  auto held = error ? Result<TemporariesHold>(failure(error.message())) : hold_temporaries(lock_file);
+  if (held) fs::create_directories(staging_dir, error);
+  if (!held || error) {
+    if (held) fs::remove(lock_file, error);
+    return failure(fmt::format("failed to create staging directory {}: {}", staging_dir.string(),
+                               held ? error.message() : held.error()));
+  }
+  return StagingFolderHold(std::move(*held), lock_file);
 }
 
 void remove_unfinished_staging_runs(const fs::path& workspace_root) {
@@ -313,17 +327,9 @@ Status ensure_import_parent_directory(const fs::path& file) {
 Result<ImporterStagingExecution> stage_legacy_sources(const ImporterDryRunReport& report,
                                                       const StagingRunOptions& options) {
   const fs::path staging_dir(report.staging.staging_dir);
-  std::error_code error;
-  fs::create_directories(staging_dir.parent_path(), error);
-  // Held, and there, while the folder is being filled: a start after a kill removes a folder
-  // whose lock file is still there, and a finished run's folder stays.
-  const StagingLock lock{staging_lock_file(staging_dir)};
-  auto held = error ? Result<TemporariesHold>(failure(error.message())) : hold_temporaries(lock.file);
-  if (held) fs::create_directories(staging_dir, error);
-  if (!held || error) {
-    return failure(fmt::format("failed to create staging directory {}: {}", staging_dir.string(),
-                               held ? error.message() : held.error()));
-  }
+  // A run that uses the folder on afterwards holds it already.
+  std::optional<StagingFolderHold> held;
+  if (!options.folder_held) held.emplace(QV_TRY(hold_staging_folder(staging_dir)));
 
   std::vector<ImporterStagedFilePlan> planned = report.staging.staged_files;
   std::ranges::stable_sort(planned, {}, &ImporterStagedFilePlan::source_id);
@@ -352,7 +358,7 @@ Result<ImporterStagingExecution> stage_legacy_sources(const ImporterDryRunReport
                                    progress.files};
   QV_TRY_STATUS(write_staging_file(audit_path, write_indented_json(audit)));
   // The folder is whole: the audit rows that follow only record it.
-  lock.finish();
+  if (held) held->finish();
 
   ImporterAuditWriteStatus audit_status_value = ImporterAuditWriteStatus::kSkipped;
   if (options.write_audit_rows) {
