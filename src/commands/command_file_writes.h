@@ -16,7 +16,7 @@ namespace qv::commands {
 // that lacks what they read (the workspace manifest, the settings, the secrets manifest, the
 // database, the device identity a signed platform request needs), which they then create; the
 // sweep runs them on a new workspace each time.
-inline constexpr std::array<std::string_view, 36> kKillSweptCommands{
+inline constexpr std::array<std::string_view, 37> kKillSweptCommands{
     "update_privacy_settings",
     "update_workspace_appearance_settings",
     "update_ai_provider_settings",
@@ -53,12 +53,12 @@ inline constexpr std::array<std::string_view, 36> kKillSweptCommands{
     "list_documents",
     "platform_quota",
     "execute_importer_staging",
+    "execute_importer_migration",
 };
 
 // Replace the workspace in steps with a journal: each step is killed in a crash test of its
 // own, which checks the workspace is then the old or the new one.
-inline constexpr std::array<std::string_view, 2> kStepwiseReplacingCommands{
-    "execute_importer_migration",
+inline constexpr std::array<std::string_view, 1> kStepwiseReplacingCommands{
     "restore_webdav_snapshot",
 };
 

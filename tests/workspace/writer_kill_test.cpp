@@ -71,16 +71,19 @@ struct WritingCall {
   bool fails_after_writing = false;
   std::string output = {};  // "@HOME@/…"
   Output output_check = Output::kNone;
-  // Puts files the call reads into the app's data folder, once before the runs.
+  // Puts files the call reads into the app's data folder: before the first run, and before
+  // each run on a new workspace.
   void (*plant)(const fs::path& app_data) = nullptr;
 };
 
-// A predecessor's database with one resume, for the importer to stage.
+// A predecessor's database with one resume, for the importer to stage and migrate.
 void plant_predecessor(const fs::path& app_data) {
   test::run_sql_on(app_data / "data" / "brisel.db",
                    "CREATE TABLE resumes(id TEXT, title TEXT, template TEXT, theme_config TEXT, "
-                   "language TEXT, created_at INTEGER, updated_at INTEGER); INSERT INTO resumes "
-                   "VALUES ('r1', 'One', 'x', '{}', 'en', 1, 1);");
+                   "language TEXT, created_at INTEGER, updated_at INTEGER); CREATE TABLE "
+                   "resume_sections(id TEXT, resume_id TEXT, type TEXT, title TEXT, sort_order "
+                   "INTEGER, visible INTEGER, content TEXT, created_at INTEGER, updated_at "
+                   "INTEGER); INSERT INTO resumes VALUES ('r1', 'One', 'x', '{}', 'en', 1, 1);");
 }
 
 // A file large enough that a kill often lands inside its write.
@@ -280,6 +283,13 @@ std::vector<WritingCall> writing_calls() {
        .command = "execute_importer_staging",
        .arguments = "{}",
        .plant = plant_predecessor},
+      // A migration runs once into a workspace: each run gets a new one.
+      {.name = "ImporterMigration",
+       .command = "execute_importer_migration",
+       .arguments = "{}",
+       .needs_keyring = true,
+       .on_new_workspace = true,
+       .plant = plant_predecessor},
       // The platform's address is a closed port: the device identity is created, and the
       // registration that follows fails at once.
       {.name = "NewDeviceIdentity",
@@ -415,6 +425,9 @@ class CallRuns {
     if (call_.on_new_workspace) {
       for (const auto& entry : fs::directory_iterator(home_.folder())) fs::remove_all(entry.path());
     }
+    if (call_.plant != nullptr && (run == 0 || call_.on_new_workspace)) {
+      call_.plant(home_.app_data());
+    }
     std::string id;
     for (const Invocation& step : call_.prepare) {
       const JsonValue answer = test::invoke_ok(step.command, in_run(step.arguments, run, id));
@@ -448,7 +461,6 @@ TEST_P(KilledWriter, LeavesNothingTemporaryAndWholeFiles) {
   const test::ScopedEnv cache("XDG_CACHE_HOME", (home.folder() / ".cache").string());
   const fs::path database = home.workspace_root() / "tessmire.db";
   CallRuns runs(call, home);
-  if (call.plant != nullptr) call.plant(home.app_data());
   ASSERT_EQ(test::run_qv_invoke({"--startup"}).status, 0);
   // What a whole run and a start leave is the ground truth; a killed run may leave nothing more.
   // A new workspace's rows before the call are those a start alone makes.
