@@ -10,9 +10,9 @@
 
 namespace qv::commands {
 
-// Writes the workspace (its files or its database), the cache or a file the user chose, from
-// what it is given alone: killed at moments spread over its whole run, again and again, in
-// the kill sweep, which has a case for each of them. The last five write only into a workspace
+// Writes the workspace (its files or its database), the cache or a file the user chose, with
+// nothing outside the machine to answer it: killed at moments spread over its whole run, again
+// and again, in the kill sweep, which has a case for each of them. The last five write only into a workspace
 // that lacks what they read (the workspace manifest, the settings, the secrets manifest, the
 // database, the device identity a signed platform request needs), which they then create; the
 // sweep runs them on a new workspace each time.
@@ -47,13 +47,13 @@ inline constexpr std::array<std::string_view, 37> kKillSweptCommands{
     "jobs_delete_jobs",
     "jobs_save_match",
     "jobs_save_tailored",
+    "execute_importer_staging",
+    "execute_importer_migration",
     "get_workspace_snapshot",
     "get_workspace_settings_snapshot",
     "get_secret_vault_status",
     "list_documents",
     "platform_quota",
-    "execute_importer_staging",
-    "execute_importer_migration",
 };
 
 // Replace the workspace in steps with a journal: each step is killed in a crash test of its
