@@ -35,6 +35,7 @@
 #include "test_support/qv_invoke_run.h"
 #include "test_support/scoped_data_home.h"
 #include "test_support/scoped_env.h"
+#include "workspace/workspace_files.h"
 
 namespace qv {
 namespace {
@@ -459,7 +460,7 @@ TEST_P(KilledWriter, LeavesNothingTemporaryAndWholeFiles) {
   test::ScopedDataHome home;
   // The cache under the home too, so that what a print leaves there is seen.
   const test::ScopedEnv cache("XDG_CACHE_HOME", (home.folder() / ".cache").string());
-  const fs::path database = home.workspace_root() / "tessmire.db";
+  const fs::path database = home.workspace_root() / workspace::kDatabaseFile;
   CallRuns runs(call, home);
   ASSERT_EQ(test::run_qv_invoke({"--startup"}).status, 0);
   // What a whole run and a start leave is the ground truth; a killed run may leave nothing more.
