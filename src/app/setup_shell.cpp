@@ -6,6 +6,7 @@
 #include "entitlement/platform_threads.h"
 #include "entitlement/platform_workspace_root.h"
 #include "importer/import_recovery.h"
+#include "importer/staging_run.h"
 #include "pdf/pdf_work_folders.h"
 #include "platform/paths.h"
 #include "platform/secret_service_credential_store.h"
@@ -44,6 +45,9 @@ void settle_workspace_operations() {
       !recovered) {
     print_setup_failure("[import] failed to put back the vault of an interrupted migration: ",
                         recovered.error());
+  } else {
+    // Only once no record is left: a record names backups in its run's folder.
+    importer::remove_unfinished_staging_runs(*root);
   }
   if (auto removed = importer::remove_abandoned_staged_secrets(*root); !removed) {
     print_setup_failure("[import] ", removed.error());

@@ -103,6 +103,8 @@ using workspace::WorkspaceAppearanceSettingsUpdateInput;
 
 // One row per command, in the order of the app's permission: name, way, page access, whether
 // the interface calls it, and the handler with the arguments in reading order.
+// Each command is also named in one list of commands/command_file_writes.h, by how it writes
+// files; a test fails for a row that none of them names.
 constexpr std::array kCommands{
     CommandRow{"restart_app", kSync, kPage, kUi, run_restart_app},
     CommandRow{"get_bootstrap_context", kSync, kPage, kUi, handler<&get_bootstrap_context_body>},

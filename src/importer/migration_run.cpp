@@ -360,8 +360,11 @@ Result<std::optional<StagedMigrationInput>> select_staged_migration_input(
 
 Result<MigrationRunResult> migrate_staged_legacy_workspace(const ImporterDryRunReport& report,
                                                            platform::CredentialStore& store) {
+  // The folder holds backups of the workspace while the run lasts, so it is held from before
+  // the staging to the run's end.
+  const StagingFolderHold held = QV_TRY(hold_staging_folder(fs::path(report.staging.staging_dir)));
   MigrationRunResult result;
-  result.staging = QV_TRY(stage_legacy_sources(report, {}));
+  result.staging = QV_TRY(stage_legacy_sources(report, {.folder_held = true}));
   result.migration = migrate_chosen_inputs(report, store);
   return result;
 }

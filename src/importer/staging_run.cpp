@@ -15,6 +15,7 @@
 #include "importer/migration_audit.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_database_gate.h"
+#include "support/abandoned_temporaries.h"
 #include "support/atomic_write.h"
 #include "support/clock.h"
 #include "support/display_path.h"
@@ -278,6 +279,40 @@ fs::path wal_companion(const fs::path& database, const char* suffix) {
   return companion;
 }
 
+StagingFolderHold::StagingFolderHold(TemporariesHold hold, fs::path lock_file)
+    : hold_(std::move(hold)), lock_file_(std::move(lock_file)) {}
+
+StagingFolderHold::StagingFolderHold(StagingFolderHold&& other) noexcept
+    : hold_(std::move(other.hold_)), lock_file_(std::exchange(other.lock_file_, {})) {}
+
+StagingFolderHold::~StagingFolderHold() { finish(); }
+
+void StagingFolderHold::finish() {
+  if (lock_file_.empty()) return;
+  std::error_code ignored;
+  fs::remove(lock_file_, ignored);
+  lock_file_.clear();
+}
+
+Result<StagingFolderHold> hold_staging_folder(const fs::path& staging_dir) {
+  const fs::path lock_file = fs::path(staging_dir) += ".lock";
+  std::error_code error;
+  fs::create_directories(staging_dir.parent_path(), error);
+  auto held = error ? Result<TemporariesHold>(failure(error.message())) : hold_temporaries(lock_file);
+  if (held) fs::create_directories(staging_dir, error);
+  if (!held || error) {
+    if (held) fs::remove(lock_file, error);
+    return failure(fmt::format("failed to create staging directory {}: {}", staging_dir.string(),
+                               held ? error.message() : held.error()));
+  }
+  return StagingFolderHold(std::move(*held), lock_file);
+}
+
+void remove_unfinished_staging_runs(const fs::path& workspace_root) {
+  remove_unfinished_sets(workspace_root / "imports" / "staging",
+                         [](std::string_view name) { return name.ends_with(".lock"); });
+}
+
 Status ensure_import_parent_directory(const fs::path& file) {
   const fs::path parent = file.parent_path();
   if (parent.empty()) return failure("path has no parent directory: " + file.string());
@@ -292,12 +327,9 @@ Status ensure_import_parent_directory(const fs::path& file) {
 Result<ImporterStagingExecution> stage_legacy_sources(const ImporterDryRunReport& report,
                                                       const StagingRunOptions& options) {
   const fs::path staging_dir(report.staging.staging_dir);
-  std::error_code error;
-  fs::create_directories(staging_dir, error);
-  if (error) {
-    return failure(fmt::format("failed to create staging directory {}: {}", staging_dir.string(),
-                               error.message()));
-  }
+  // A run that uses the folder on afterwards holds it already.
+  std::optional<StagingFolderHold> held;
+  if (!options.folder_held) held.emplace(QV_TRY(hold_staging_folder(staging_dir)));
 
   std::vector<ImporterStagedFilePlan> planned = report.staging.staged_files;
   std::ranges::stable_sort(planned, {}, &ImporterStagedFilePlan::source_id);
@@ -325,6 +357,8 @@ Result<ImporterStagingExecution> stage_legacy_sources(const ImporterDryRunReport
                                    progress.warnings,
                                    progress.files};
   QV_TRY_STATUS(write_staging_file(audit_path, write_indented_json(audit)));
+  // The folder is whole: the audit rows that follow only record it.
+  if (held) held->finish();
 
   ImporterAuditWriteStatus audit_status_value = ImporterAuditWriteStatus::kSkipped;
   if (options.write_audit_rows) {

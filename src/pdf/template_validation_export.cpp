@@ -4,8 +4,9 @@
 
 #include "pdf/export_paths.h"
 #include "pdf/file_presence.h"
+#include "pdf/outside_file_write.h"
+#include "pdf/pdf_work_folders.h"
 #include "platform/paths.h"
-#include "support/atomic_write.h"
 #include "support/clock.h"
 #include "support/directories.h"
 #include "support/unicode_trim.h"
@@ -87,8 +88,9 @@ Result<ExportFileResult> write_template_validation_export(
       QV_TRY(requested_path.empty() ? exports_folder_target(file_name.value_or(""))
                                     : named_target(requested_path));
   QV_TRY_STATUS(ensure_export_parent_dir(target.path));
+  const std::filesystem::path exports_dir = QV_TRY(resolve_exports_dir());
   // Written beside the target and renamed over it, so a failure leaves an earlier file whole.
-  if (auto written = replace_file_atomically(target.path, html); !written) {
+  if (auto written = replace_outside_file_atomically(target.path, html, exports_dir); !written) {
     return failure(fmt::format("failed to write template validation export {}: {}",
                                target.path.native(), written.error()));
   }

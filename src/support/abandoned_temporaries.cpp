@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <string>
@@ -63,32 +64,61 @@ std::string_view temporary_set_id(std::string_view name) {
   return {};
 }
 
-void remove_abandoned_temporaries(const std::filesystem::path& folder,
-                                  bool (*is_temporary)(std::string_view name),
-                                  void (*before_removal)(const std::filesystem::path& item)) {
+namespace {
+
+using ItemSets = std::map<std::string, std::vector<std::filesystem::directory_entry>>;
+
+// The items of `folder` whose name `accepted` takes, grouped by the UUID in their names.
+ItemSets item_sets(const std::filesystem::path& folder, bool (*accepted)(std::string_view name)) {
   std::error_code error;
-  std::map<std::string, std::vector<std::filesystem::directory_entry>> sets;
+  ItemSets sets;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
        it.increment(error)) {
     const std::string name = it->path().filename().string();
     const std::string_view id = temporary_set_id(name);
-    if (id.empty() || !is_temporary(name)) continue;
+    if (id.empty() || !accepted(name)) continue;
     sets[std::string(id)].push_back(*it);
   }
-  for (const auto& [id, items] : sets) {
-    bool held = false;
-    for (const auto& item : items) {
-      std::error_code ignored;
-      if (item.is_regular_file(ignored) && !item.is_symlink(ignored) && is_held(item.path())) {
-        held = true;
-      }
-    }
-    if (held) continue;
-    for (const auto& item : items) {
-      if (before_removal != nullptr) before_removal(item.path());
-      std::error_code ignored;
-      std::filesystem::remove_all(item.path(), ignored);
-    }
+  return sets;
+}
+
+bool is_lock_file(const std::filesystem::directory_entry& item) {
+  std::error_code ignored;
+  return item.is_regular_file(ignored) && !item.is_symlink(ignored);
+}
+
+bool any_held(const std::vector<std::filesystem::directory_entry>& items) {
+  return std::ranges::any_of(items, [](const auto& item) {
+    return is_lock_file(item) && is_held(item.path());
+  });
+}
+
+void remove_items(const std::vector<std::filesystem::directory_entry>& items,
+                  void (*before_removal)(const std::filesystem::path& item)) {
+  for (const auto& item : items) {
+    if (before_removal != nullptr) before_removal(item.path());
+    std::error_code ignored;
+    std::filesystem::remove_all(item.path(), ignored);
+  }
+}
+
+}  // namespace
+
+void remove_abandoned_temporaries(const std::filesystem::path& folder,
+                                  bool (*is_temporary)(std::string_view name),
+                                  void (*before_removal)(const std::filesystem::path& item)) {
+  for (const auto& [id, items] : item_sets(folder, is_temporary)) {
+    if (!any_held(items)) remove_items(items, before_removal);
+  }
+}
+
+void remove_unfinished_sets(const std::filesystem::path& folder,
+                            bool (*is_lock_name)(std::string_view name)) {
+  for (const auto& [id, items] : item_sets(folder, [](std::string_view) { return true; })) {
+    const bool unfinished = std::ranges::any_of(items, [&](const auto& item) {
+      return is_lock_name(item.path().filename().native()) && is_lock_file(item);
+    });
+    if (unfinished && !any_held(items)) remove_items(items, nullptr);
   }
 }
 

@@ -43,4 +43,11 @@ void remove_abandoned_temporaries(
     const std::filesystem::path& folder, bool (*is_temporary)(std::string_view name),
     void (*before_removal)(const std::filesystem::path& item) = nullptr);
 
+// Removes from `folder` every set of items that still holds its lock file (a name `is_lock_name`
+// accepts) while no process holds that set: the sets of operations that died before they were
+// whole, for operations whose finished items stay and which remove their lock file once the
+// items are whole. Ignores every error.
+void remove_unfinished_sets(const std::filesystem::path& folder,
+                            bool (*is_lock_name)(std::string_view name));
+
 }  // namespace qv
