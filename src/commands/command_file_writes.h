@@ -96,7 +96,7 @@ inline constexpr std::array<std::string_view, 21> kWritersOutsideTheKillSweep{
 // it, apart from what the opener itself writes on every open (the metadata row), which every
 // database case of the kill sweep runs too. Into a workspace that lacks a document they read,
 // they create it through the same loaders as the swept first reads.
-inline constexpr std::array<std::string_view, 33> kCommandsWritingNoFile{
+inline constexpr std::array<std::string_view, 35> kCommandsWritingNoFile{
     "restart_app",
     "get_bootstrap_context",
     "get_domain_contract_summary",
@@ -130,6 +130,8 @@ inline constexpr std::array<std::string_view, 33> kCommandsWritingNoFile{
     "get_skill_settings",
     "import_skill_package",
     "get_workspace_recovery_status",
+    "hold_window_close",
+    "release_window_close",
 };
 
 }  // namespace qv::commands
