@@ -19,16 +19,23 @@ namespace qv::test {
 namespace {
 
 namespace fs = std::filesystem;
-using SnapshotUploadTest = SyncWorkspace;
+
+struct SnapshotUploadTest : SyncWorkspace {
+  // `megabytes` rows of one random megabyte each in the workspace database.
+  void add_filler(int megabytes) {
+    execute(
+        "CREATE TABLE filler(b BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+        "FROM n WHERE i < " +
+        std::to_string(megabytes) + ") INSERT INTO filler SELECT randomblob(1048576) FROM n");
+  }
+};
 
 // The snapshot is sent as it is read: the upload's peak memory stays under 64 MB with a
 // database larger than that, and the file on the server restores to the same rows.
 TEST_F(SnapshotUploadTest, ALargeDatabaseIsSentWithinBoundedMemory) {
   if (!start()) return;
   configure("/dav", "big");
-  execute(
-      "CREATE TABLE filler(b BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-      "FROM n WHERE i < 80) INSERT INTO filler SELECT randomblob(1048576) FROM n");
+  add_filler(80);
   const auto run =
       run_qv_invoke({"upload_webdav_snapshot", "{}"}, kPeakMemoryWrapper);
   ASSERT_EQ(run.status, 0) << run.err;
@@ -64,9 +71,7 @@ std::string read_body(const http::BodySource& body, std::size_t piece,
 TEST_F(SnapshotUploadTest, EveryBodyOfASnapshotIsTheOneTextItsSealVouchesFor) {
   if (!start()) return;
   configure("/dav", "pieces");
-  execute(
-      "CREATE TABLE filler(b BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-      "FROM n WHERE i < 3) INSERT INTO filler SELECT randomblob(1048576) FROM n");
+  add_filler(3);
   const auto snapshot =
       sync::build_streamed_snapshot(app, root(), "quorvane-snapshot-1.json", "seal-pw").value();
   const http::BodySource first = sync::snapshot_body(snapshot);
