@@ -98,6 +98,13 @@ Result<EncryptedSecretBundle> seal_with_key(const SealingKey& sealing,
                                encode_base64(ciphertext)};
 }
 
+EncryptedSecretBundle stand_in_seal(const SealingKey& sealing, const SecretBackupPayload& payload) {
+  const WipedText plaintext{secret_payload_plaintext(payload)};
+  return EncryptedSecretBundle{std::string(kAlgorithm), std::string(kKdf), SecretKdfParams{},
+                               encode_base64(sealing.salt), encode_base64(sealing.nonce),
+                               encode_base64(std::string(plaintext.text.size() + kTagBytes, '\0'))};
+}
+
 Result<EncryptedSecretBundle> seal_secret_backup(std::string_view password,
                                                  const SecretBackupPayload& payload) {
   SealingKey sealing;

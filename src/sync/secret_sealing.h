@@ -110,6 +110,9 @@ struct SealingKey {
 Status draw_sealing_salt_and_nonce(SealingKey& sealing);
 Result<EncryptedSecretBundle> seal_with_key(const SealingKey& sealing,
                                             const SecretBackupPayload& payload);
+// A bundle as long as the seal of `payload` under `sealing` but sealing nothing (its ciphertext
+// all zeros): a text that will hold the seal can be measured before the key is derived.
+EncryptedSecretBundle stand_in_seal(const SealingKey& sealing, const SecretBackupPayload& payload);
 Result<SecretBackupPayload> open_secret_backup(const EncryptedSecretBundle& bundle,
                                                std::string_view password);
 

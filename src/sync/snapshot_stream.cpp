@@ -228,14 +228,11 @@ Result<StreamedSnapshot> build_streamed_snapshot(platform::AppHandle& app,
   envelope.database = SnapshotDatabase{std::string(kSnapshotDatabaseFileName),
                                        std::string(kSnapshotDatabaseEncoding), ""};
   envelope.workspace_settings = std::move(settings);
-  // Sealed now under a key not yet derived and a digest of zeros: the same length as the real
-  // seal, which the length of the body needs before the database is read.
-  SealingKey stand_in;
-  stand_in.salt = end->sealing->salt;
-  stand_in.nonce = end->sealing->nonce;
-  SecretBackupPayload stand_in_payload = end->payload;
-  stand_in_payload.database_sha256 = std::string(64, '0');
-  envelope.encrypted_secrets = QV_TRY(seal_with_key(stand_in, stand_in_payload));
+  // The length of the body is needed before the database is read: a stand-in as long as the
+  // real seal, whose digest will be 64 hexadecimal digits too.
+  SecretBackupPayload measured = end->payload;
+  measured.database_sha256 = std::string(64, '0');
+  envelope.encrypted_secrets = stand_in_seal(*end->sealing, measured);
   auto [before, after] = QV_TRY(envelope_text_around_database(envelope));
   snapshot.before_database = std::move(before);
   end->after_size = after.size();
