@@ -79,9 +79,9 @@ for round in \$(seq $rounds); do
   HOME=$work/b XDG_DATA_HOME=$work/b/data "$invoke" update_webdav_sync_settings "\$settings" >/dev/null
   step restore $work/b "$invoke" restore_webdav_snapshot '{}'
   step download $work/a bash -c "curl -sf -u bench:bench-secret -o $work/downloaded.json http://127.0.0.1:$port/dav/bench/latest.json && sync $work/downloaded.json"
-  # The upload sends its snapshot twice (the numbered file and latest.json): so does curl, to
-  # names of its own, new in each round like the upload's numbered file.
-  step put $work/a bash -c "for name in curl-put-\$round-1.json curl-put-\$round-2.json; do curl -sf -u bench:bench-secret -H 'Content-Type: application/octet-stream' -T $work/downloaded.json http://127.0.0.1:$port/dav/bench/\\\$name || exit 1; done"
+  # The upload sends its snapshot twice, to a new numbered file and over latest.json: so does
+  # curl, to a name new in each round and over one that the rounds after the first replace.
+  step put $work/a bash -c "for name in curl-put-\$round.json curl-latest.json; do curl -sf -u bench:bench-secret -H 'Content-Type: application/octet-stream' -T $work/downloaded.json http://127.0.0.1:$port/dav/bench/\\\$name || exit 1; done"
 done
 STEPS
 : >"$work/times"
