@@ -71,17 +71,22 @@ Status run_backup(sqlite3* destination, sqlite3* source, const ConsistentCopyLim
   }
 }
 
-Status fill_destination(const std::filesystem::path& destination, sqlite3* source,
-                        const ConsistentCopyLimits& limits) {
+// The backup into the new, empty destination, switched to journal mode DELETE; its open
+// connection. `flushed` false lets the destination's commits skip waiting for the disk.
+Result<SqliteConnection> fill_destination(const std::filesystem::path& destination,
+                                          sqlite3* source, const ConsistentCopyLimits& limits,
+                                          bool flushed) {
   auto connection = QV_TRY(open_connection(
       destination, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
                        SQLITE_OPEN_NOMUTEX));
+  if (!flushed) QV_TRY_STATUS(execute_batch(connection.get(), "PRAGMA synchronous=OFF"));
   QV_TRY_STATUS(run_backup(connection.get(), source, limits));
   const auto journal_mode = QV_TRY(pragma_text(connection.get(), "PRAGMA journal_mode=DELETE"));
-  const auto integrity = QV_TRY(pragma_text(connection.get(), "PRAGMA integrity_check(1)"));
-  if (journal_mode != "delete" || integrity != "ok") return failure("数据库快照完整性校验失败");
-  connection.reset();
+  if (journal_mode != "delete") return failure("数据库快照完整性校验失败");
+  return connection;
+}
 
+Status flush_to_disk(const std::filesystem::path& destination) {
   const int fd = ::open(destination.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return failure(std::string("同步数据库快照失败：") + std::strerror(errno));
   const int synced = ::fsync(fd);
@@ -91,13 +96,11 @@ Status fill_destination(const std::filesystem::path& destination, sqlite3* sourc
   return {};
 }
 
-}  // namespace
-
-std::string db_error_to_string(sqlite3* connection) { return sqlite3_errmsg(connection); }
-
-Status create_consistent_db_snapshot(const std::filesystem::path& source,
-                                     const std::filesystem::path& destination,
-                                     const ConsistentCopyLimits& limits) {
+// The copy's steps up to a filled destination; the destination is removed on any failure after
+// it was created.
+Result<SqliteConnection> copy_into_new_file(const std::filesystem::path& source,
+                                            const std::filesystem::path& destination,
+                                            const ConsistentCopyLimits& limits, bool flushed) {
   QV_TRY_STATUS(ensure_parent_directory(destination));
   auto source_connection = open_connection(source, SQLITE_OPEN_READONLY);
   if (!source_connection) return failure("打开源数据库失败：" + source_connection.error());
@@ -106,13 +109,42 @@ Status create_consistent_db_snapshot(const std::filesystem::path& source,
   if (fd < 0) return failure(std::string("创建暂存数据库失败：") + std::strerror(errno));
   ::close(fd);
 
-  auto filled = fill_destination(destination, source_connection->get(), limits);
+  auto filled = fill_destination(destination, source_connection->get(), limits, flushed);
   if (!filled) {
     std::error_code ignored;
     std::filesystem::remove(destination, ignored);
-    return filled;
   }
+  return filled;
+}
+
+}  // namespace
+
+std::string db_error_to_string(sqlite3* connection) { return sqlite3_errmsg(connection); }
+
+Status check_db_copy_integrity(sqlite3* copy) {
+  const auto integrity = QV_TRY(pragma_text(copy, "PRAGMA integrity_check(1)"));
+  if (integrity != "ok") return failure("数据库快照完整性校验失败");
   return {};
+}
+
+Status create_consistent_db_snapshot(const std::filesystem::path& source,
+                                     const std::filesystem::path& destination,
+                                     const ConsistentCopyLimits& limits) {
+  auto copy = QV_TRY(copy_into_new_file(source, destination, limits, true));
+  Status made = check_db_copy_integrity(copy.get());
+  copy.reset();
+  if (made) made = flush_to_disk(destination);
+  if (!made) {
+    std::error_code ignored;
+    std::filesystem::remove(destination, ignored);
+  }
+  return made;
+}
+
+Result<SqliteConnection> create_scratch_db_copy(const std::filesystem::path& source,
+                                                const std::filesystem::path& destination,
+                                                const ConsistentCopyLimits& limits) {
+  return copy_into_new_file(source, destination, limits, false);
 }
 
 Result<std::string> read_consistent_db_snapshot_bytes(const std::filesystem::path& workspace_root) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "storage/sqlite.h"
 #include "support/result.h"
 
 namespace qv::storage {
@@ -24,6 +25,15 @@ struct ConsistentCopyLimits {
 Status create_consistent_db_snapshot(const std::filesystem::path& source,
                                      const std::filesystem::path& destination,
                                      const ConsistentCopyLimits& limits = {});
+
+// The same copy for scratch, read once and removed at once: never flushed to disk (the copy does
+// not wait for the disk) and not yet checked. Its open connection comes back for
+// check_db_copy_integrity, which may then run beside other work; on failure the file is removed.
+Result<SqliteConnection> create_scratch_db_copy(const std::filesystem::path& source,
+                                                const std::filesystem::path& destination,
+                                                const ConsistentCopyLimits& limits = {});
+// "PRAGMA integrity_check(1)" of a copy; "数据库快照完整性校验失败" unless it passes.
+Status check_db_copy_integrity(sqlite3* copy);
 
 // The bytes of a consistent copy of the workspace database, made through a temporary file
 // "backups/snapshot-db-UUID.db" under the workspace root that is always removed again.

@@ -17,6 +17,7 @@
 #include <future>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -80,14 +81,21 @@ class AsyncRuntime {
   // being destroyed.
   void spawn_after(std::chrono::milliseconds delay, Task task);
 
+  // Starts `work` on the blocking pool; its value comes through the future. Dropping the future
+  // does not wait for the work, so the work must own what it uses.
+  template <typename Work>
+  auto start_blocking(Work work) -> std::future<decltype(work())> {
+    auto packaged = std::make_shared<std::packaged_task<decltype(work())()>>(std::move(work));
+    auto outcome = packaged->get_future();
+    spawn_blocking([packaged] { (*packaged)(); });
+    return outcome;
+  }
+
   // Runs `work` on the blocking pool and waits for its value; for a task on a worker thread
   // whose body must block.
   template <typename Work>
   auto run_blocking(Work work) -> decltype(work()) {
-    std::packaged_task<decltype(work())()> packaged(std::move(work));
-    auto outcome = packaged.get_future();
-    spawn_blocking([&packaged] { packaged(); });
-    return outcome.get();
+    return start_blocking(std::move(work)).get();
   }
 
   // Waits until no task is queued, running or waiting on a timer, including tasks that

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -15,6 +16,43 @@ std::string encode_base64(std::string_view bytes) {
                     bytes.size(), sodium_base64_VARIANT_ORIGINAL);
   text.resize(capacity - 1);  // the terminating NUL
   return text;
+}
+
+namespace {
+
+constexpr std::string_view kAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The two characters of every twelve bits, so that three bytes take two look-ups.
+constexpr std::array<std::array<char, 2>, 4096> pair_table() {
+  std::array<std::array<char, 2>, 4096> pairs{};
+  for (std::size_t bits = 0; bits < pairs.size(); ++bits) {
+    pairs[bits] = {kAlphabet[bits >> 6], kAlphabet[bits & 63]};
+  }
+  return pairs;
+}
+
+constexpr auto kPairs = pair_table();
+
+}  // namespace
+
+void encode_base64_bulk(std::string_view bytes, char* out) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t whole = bytes.size() / 3 * 3;
+  for (std::size_t at = 0; at < whole; at += 3, out += 4) {
+    const std::uint32_t group = (std::uint32_t{in[at]} << 16) |
+                                (std::uint32_t{in[at + 1]} << 8) | std::uint32_t{in[at + 2]};
+    std::copy_n(kPairs[group >> 12].data(), 2, out);
+    std::copy_n(kPairs[group & 0xFFF].data(), 2, out + 2);
+  }
+  const std::size_t left = bytes.size() - whole;
+  if (left == 0) return;
+  const std::uint32_t group =
+      (std::uint32_t{in[whole]} << 16) | (left == 2 ? std::uint32_t{in[whole + 1]} << 8 : 0);
+  out[0] = kAlphabet[group >> 18];
+  out[1] = kAlphabet[(group >> 12) & 63];
+  out[2] = left == 2 ? kAlphabet[(group >> 6) & 63] : '=';
+  out[3] = '=';
 }
 
 Result<std::string> decode_base64(std::string_view text) {
@@ -40,11 +78,9 @@ constexpr std::uint32_t kNotInAlphabet = 0xFF000000;
 constexpr std::array<std::array<std::uint32_t, 256>, 4> placed_values() {
   std::array<std::array<std::uint32_t, 256>, 4> tables{};
   for (auto& table : tables) table.fill(kNotInAlphabet);
-  constexpr std::string_view alphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   for (std::size_t place = 0; place < 4; ++place) {
-    for (std::size_t i = 0; i < alphabet.size(); ++i) {
-      tables[place][static_cast<unsigned char>(alphabet[i])] =
+    for (std::size_t i = 0; i < kAlphabet.size(); ++i) {
+      tables[place][static_cast<unsigned char>(kAlphabet[i])] =
           static_cast<std::uint32_t>(i) << (18 - 6 * place);
     }
   }

@@ -9,7 +9,11 @@
 
 namespace qv::sync {
 
+// Constant-time: for keys, nonces and sealed text.
 std::string encode_base64(std::string_view bytes);
+// The same text written into `out`, which holds (bytes.size() + 2) / 3 * 4 characters, by table
+// look-ups: several times faster, for bulk bytes that are no key material (a database).
+void encode_base64_bulk(std::string_view bytes, char* out);
 // Fails with "invalid base64 text of N characters" for anything but canonical padded base64.
 Result<std::string> decode_base64(std::string_view text);
 

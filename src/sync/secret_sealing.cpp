@@ -74,25 +74,43 @@ std::string secret_payload_plaintext(const SecretBackupPayload& payload) {
   return write_compact_json(payload);
 }
 
-Result<EncryptedSecretBundle> seal_secret_backup(std::string_view password,
-                                                 const SecretBackupPayload& payload) {
+Status draw_sealing_salt_and_nonce(SealingKey& sealing) {
   if (sodium_init() < 0) return failure(std::string("failed to encrypt secret payload"));
-  const std::string salt = QV_TRY(random_bytes(kSaltBytes));
-  const std::string nonce = QV_TRY(random_bytes(kNonceBytes));
-  SnapshotKey key;
-  QV_TRY_STATUS(derive_snapshot_key(password, salt, key));
+  sealing.salt = QV_TRY(random_bytes(kSaltBytes));
+  sealing.nonce = QV_TRY(random_bytes(kNonceBytes));
+  return {};
+}
+
+Result<EncryptedSecretBundle> seal_with_key(const SealingKey& sealing,
+                                            const SecretBackupPayload& payload) {
   const WipedText plaintext{secret_payload_plaintext(payload)};
   std::string ciphertext(plaintext.text.size() + kTagBytes, '\0');
   unsigned long long written = 0;
   if (crypto_aead_xchacha20poly1305_ietf_encrypt(
           reinterpret_cast<unsigned char*>(ciphertext.data()), &written, as_bytes(plaintext.text),
-          plaintext.text.size(), nullptr, 0, nullptr, as_bytes(nonce), key.bytes) != 0) {
+          plaintext.text.size(), nullptr, 0, nullptr, as_bytes(sealing.nonce),
+          sealing.key.bytes) != 0) {
     return failure(std::string("failed to encrypt secret payload"));
   }
   ciphertext.resize(written);
   return EncryptedSecretBundle{std::string(kAlgorithm), std::string(kKdf), SecretKdfParams{},
-                               encode_base64(salt), encode_base64(nonce),
+                               encode_base64(sealing.salt), encode_base64(sealing.nonce),
                                encode_base64(ciphertext)};
+}
+
+EncryptedSecretBundle stand_in_seal(const SealingKey& sealing, const SecretBackupPayload& payload) {
+  const WipedText plaintext{secret_payload_plaintext(payload)};
+  return EncryptedSecretBundle{std::string(kAlgorithm), std::string(kKdf), SecretKdfParams{},
+                               encode_base64(sealing.salt), encode_base64(sealing.nonce),
+                               encode_base64(std::string(plaintext.text.size() + kTagBytes, '\0'))};
+}
+
+Result<EncryptedSecretBundle> seal_secret_backup(std::string_view password,
+                                                 const SecretBackupPayload& payload) {
+  SealingKey sealing;
+  QV_TRY_STATUS(draw_sealing_salt_and_nonce(sealing));
+  QV_TRY_STATUS(derive_snapshot_key(password, sealing.salt, sealing.key));
+  return seal_with_key(sealing, payload);
 }
 
 Result<SecretBackupPayload> open_secret_backup(const EncryptedSecretBundle& bundle,

@@ -98,6 +98,21 @@ Status derive_snapshot_key(std::string_view password, std::string_view salt, Sna
 
 Result<EncryptedSecretBundle> seal_secret_backup(std::string_view password,
                                                  const SecretBackupPayload& payload);
+
+// The same seal in steps, so that its slow part, the key derivation, can run before the
+// payload is known: a fresh salt and nonce, the key derived from them (derive_snapshot_key), then
+// the payload sealed under them. One salt and nonce seal one payload.
+struct SealingKey {
+  std::string salt;
+  std::string nonce;
+  SnapshotKey key;
+};
+Status draw_sealing_salt_and_nonce(SealingKey& sealing);
+Result<EncryptedSecretBundle> seal_with_key(const SealingKey& sealing,
+                                            const SecretBackupPayload& payload);
+// A bundle as long as the seal of `payload` under `sealing` but sealing nothing (its ciphertext
+// all zeros): a text that will hold the seal can be measured before the key is derived.
+EncryptedSecretBundle stand_in_seal(const SealingKey& sealing, const SecretBackupPayload& payload);
 Result<SecretBackupPayload> open_secret_backup(const EncryptedSecretBundle& bundle,
                                                std::string_view password);
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <future>
+#include <memory>
 #include <optional>
 
 #include "platform/paths.h"
@@ -48,11 +50,40 @@ void step_done(std::string_view step) {
   if (const RestoreStepHook hook = step_hook.load()) hook(step);
 }
 
-// The snapshot after every check that needs no change on disk.
-// Its database is decoded into the staged file of the operation folder.
+Status check_database_integrity(const fs::path& file) {
+  auto connection = storage::open_sqlite(file.native(), SQLITE_OPEN_READONLY);
+  if (!connection) return failure("snapshot database cannot be opened: " + connection.error());
+  auto verdict = storage::query_optional_text(connection->get(), "PRAGMA integrity_check(1)");
+  if (!verdict) return failure("snapshot database failed its integrity check: " + verdict.error());
+  if (*verdict != std::optional<std::string>("ok")) {
+    return failure("snapshot database failed its integrity check: " + verdict->value_or(""));
+  }
+  return {};
+}
+
+// The staged database's integrity check, run on the blocking pool while the secrets are opened;
+// waited for when it goes, as the next download is written into the same file.
+class StagedDatabaseCheck {
+ public:
+  StagedDatabaseCheck(support::AsyncRuntime& runtime, const fs::path& staged)
+      : verdict_(runtime.start_blocking([staged] { return check_database_integrity(staged); })) {}
+  StagedDatabaseCheck(const StagedDatabaseCheck&) = delete;
+  StagedDatabaseCheck& operator=(const StagedDatabaseCheck&) = delete;
+  ~StagedDatabaseCheck() {
+    if (verdict_.valid()) verdict_.wait();
+  }
+  Status verdict() { return verdict_.get(); }
+
+ private:
+  std::future<Status> verdict_;
+};
+
+// The snapshot after every check that needs no change on disk but the integrity check of its
+// database, which is decoded into the staged file of the operation folder and still checked.
 struct CheckedSnapshot {
   WebdavSnapshotEnvelope envelope;
   SecretBackupPayload secrets;
+  std::unique_ptr<StagedDatabaseCheck> staged_check;
 };
 
 // The file split as it arrives rather than collected in memory or written out first, and refused
@@ -80,10 +111,14 @@ Result<SplitSnapshot> download_snapshot(const WebdavClient& client,
 }
 
 // Every check that needs no change on disk: schema, the sealed secrets opened, and the digests
-// they carry compared with the database and the settings.
-Result<CheckedSnapshot> check_snapshot(WebdavSnapshotEnvelope parsed, const SplitSnapshot& split,
+// they carry compared with the database and the settings; the staged database's integrity
+// check starts first and runs beside them (the key derivation takes a while).
+Result<CheckedSnapshot> check_snapshot(support::AsyncRuntime& runtime, const fs::path& root,
+                                       WebdavSnapshotEnvelope parsed, const SplitSnapshot& split,
                                        std::string_view password) {
   CheckedSnapshot snapshot;
+  snapshot.staged_check =
+      std::make_unique<StagedDatabaseCheck>(runtime, restore_staged_database_path(root));
   snapshot.envelope = std::move(parsed);
   const auto& envelope = snapshot.envelope;
   if (envelope.schema_version != 1) {
@@ -147,7 +182,8 @@ Result<std::vector<std::string>> numbered_snapshots_newest_first(
 // latest.json is overwritten in place by every upload; a server that writes a PUT straight into
 // the file leaves it broken when an upload breaks off. The numbered snapshots beside it are each
 // written once, so the newest of them that passes every check stands in for it.
-Result<CheckedSnapshot> newest_numbered_snapshot(const WebdavClient& client,
+Result<CheckedSnapshot> newest_numbered_snapshot(support::AsyncRuntime& runtime,
+                                                 const WebdavClient& client,
                                                  const WebdavConnectionConfig& config,
                                                  const fs::path& root, std::string_view password,
                                                  const std::string& latest_failure) {
@@ -161,7 +197,7 @@ Result<CheckedSnapshot> newest_numbered_snapshot(const WebdavClient& client,
     if (!split) continue;
     auto parsed = parse_snapshot_text(std::move(split->envelope_text));
     if (!parsed) continue;
-    auto checked = check_snapshot(std::move(*parsed), *split, password);
+    auto checked = check_snapshot(runtime, root, std::move(*parsed), *split, password);
     if (!checked) continue;
     std::fprintf(stderr,
                  "[webdav-restore] %s is unreadable (%s); restoring %s, the newest snapshot that "
@@ -181,19 +217,10 @@ Result<CheckedSnapshot> download_checked_snapshot(platform::AppHandle& app,
   SplitSnapshot split = QV_TRY(download_snapshot(client, config, root, kLatestSnapshotFileName));
   const std::string password = QV_TRY(snapshot_sealing_password(root, config));
   auto parsed = parse_snapshot_text(std::move(split.envelope_text));
-  if (!parsed) return newest_numbered_snapshot(client, config, root, password, parsed.error());
-  return check_snapshot(std::move(*parsed), split, password);
-}
-
-Status check_database_integrity(const fs::path& file) {
-  auto connection = storage::open_sqlite(file.native(), SQLITE_OPEN_READONLY);
-  if (!connection) return failure("snapshot database cannot be opened: " + connection.error());
-  auto verdict = storage::query_optional_text(connection->get(), "PRAGMA integrity_check(1)");
-  if (!verdict) return failure("snapshot database failed its integrity check: " + verdict.error());
-  if (*verdict != std::optional<std::string>("ok")) {
-    return failure("snapshot database failed its integrity check: " + verdict->value_or(""));
+  if (!parsed) {
+    return newest_numbered_snapshot(app.runtime, client, config, root, password, parsed.error());
   }
-  return {};
+  return check_snapshot(app.runtime, root, std::move(*parsed), split, password);
 }
 
 // The operation's scratch files go with any failure before its journal is written.
@@ -280,7 +307,7 @@ Status restore_webdav_snapshot(platform::AppHandle& app, const WebdavClient& cli
   // Staged in the operation folder and checked there, so that the replacement itself is only
   // renames and removals.
   const fs::path staged = restore_staged_database_path(root);
-  QV_TRY_STATUS(check_database_integrity(staged));
+  QV_TRY_STATUS(snapshot.staged_check->verdict());
   step_done("staged");
 
   const storage::WorkspaceDatabaseExclusive exclusive;

@@ -1,18 +1,23 @@
 // A snapshot file sent as it is read instead of built in memory: the envelope's text is
-// written once with the database's base64 left out, and that base64 is made from an open
+// written with the database's base64 left out, and that base64 is made from an open
 // consistent copy of the database, piece by piece, as the HTTP client asks for the body. The
-// bytes sent are those of the whole envelope written at once. One upload's; not shared.
+// text after the database carries the sealed digest of every database byte, so the copy's
+// integrity check, the key derivation and the digest are made while the first body is sent, and
+// that text is written once the first body has read the whole database: no body gives its last
+// bytes before, so a server never receives a whole file whose copy failed its check. The bytes
+// sent are those of the whole envelope written at once. One upload's; not shared.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/app_handle.h"
 #include "support/http_client.h"
 #include "support/result.h"
-#include "sync/secret_sealing.h"
 
 namespace qv::sync {
 
@@ -29,17 +34,22 @@ class OpenFile {
   int fd_;
 };
 
+// What the text after the database waits for (snapshot_stream.cpp).
+struct SnapshotEnd;
+
 struct StreamedSnapshot {
   std::string before_database;  // the envelope's text up to the database's base64
-  std::string after_database;   // the text after it
   OpenFile database;            // the consistent copy, already unlinked
   std::uint64_t database_bytes = 0;
-  EncryptedSecretBundle sealed;
+  std::uint64_t secret_count = 0;  // of the sealed secrets
+  std::shared_ptr<SnapshotEnd> end;
 };
 
 // Storage check, consistent database copy (taken into the open file and removed from the
-// folder), settings, secrets sealed under `sealing_password` together with the hashes of the
-// database bytes and the settings; the first failure is the message.
+// folder), settings and secrets; the first failure is the message. The copy's check and the key
+// derivation for sealing the secrets under `sealing_password` have started on `app`'s blocking
+// pool; the seal, with the hashes of the database bytes and the settings, is made by the first
+// body that reaches it.
 Result<StreamedSnapshot> build_streamed_snapshot(platform::AppHandle& app,
                                                  const std::filesystem::path& workspace_root,
                                                  const std::string& snapshot_name,
@@ -47,5 +57,9 @@ Result<StreamedSnapshot> build_streamed_snapshot(platform::AppHandle& app,
 
 // The snapshot's text as a request body; it reads `snapshot`, which must outlive it.
 http::BodySource snapshot_body(const StreamedSnapshot& snapshot);
+
+// Why a body could not write the text after the database (the copy's check or the seal failed),
+// once one has tried: that, rather than the request's failure, is the upload's message.
+std::optional<std::string> snapshot_end_failure(const StreamedSnapshot& snapshot);
 
 }  // namespace qv::sync

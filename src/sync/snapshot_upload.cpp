@@ -40,11 +40,14 @@ Result<WebdavSnapshotUploadResult> run_webdav_snapshot_upload(platform::AppHandl
   const StreamedSnapshot snapshot =
       QV_TRY(build_streamed_snapshot(app, root, snapshot_name, sealing_password));
   result.database_bytes = snapshot.database_bytes;
-  const auto opened = QV_TRY(open_secret_backup(snapshot.sealed, sealing_password));
-  result.secret_count = opened.secrets.size();
+  // Counted as sealed: opening the bundle again would only repeat the key derivation.
+  result.secret_count = snapshot.secret_count;
 
   QV_TRY_STATUS(ensure_webdav_collection(options.client, config));
-  QV_TRY_STATUS(put_webdav_file(options.client, config, snapshot_name, snapshot_body(snapshot)));
+  if (Status sent = put_webdav_file(options.client, config, snapshot_name, snapshot_body(snapshot));
+      !sent) {
+    return failure(snapshot_end_failure(snapshot).value_or(sent.error()));
+  }
   QV_TRY_STATUS(
       put_webdav_file(options.client, config, kLatestSnapshotFileName, snapshot_body(snapshot)));
   QV_TRY(workspace::modify_workspace_settings(root, [&](workspace::WorkspaceSettingsDocument& doc) {

@@ -9,6 +9,7 @@
 #include "support/clock.h"
 #include "sync/base64.h"
 #include "sync/snapshot_envelope.h"
+#include "sync/snapshot_stream.h"
 #include "sync_fixture.h"
 #include "test_support/peak_memory.h"
 #include "test_support/qv_invoke_run.h"
@@ -18,16 +19,23 @@ namespace qv::test {
 namespace {
 
 namespace fs = std::filesystem;
-using SnapshotUploadTest = SyncWorkspace;
+
+struct SnapshotUploadTest : SyncWorkspace {
+  // `megabytes` rows of one random megabyte each in the workspace database.
+  void add_filler(int megabytes) {
+    execute(
+        "CREATE TABLE filler(b BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+        "FROM n WHERE i < " +
+        std::to_string(megabytes) + ") INSERT INTO filler SELECT randomblob(1048576) FROM n");
+  }
+};
 
 // The snapshot is sent as it is read: the upload's peak memory stays under 64 MB with a
 // database larger than that, and the file on the server restores to the same rows.
 TEST_F(SnapshotUploadTest, ALargeDatabaseIsSentWithinBoundedMemory) {
   if (!start()) return;
   configure("/dav", "big");
-  execute(
-      "CREATE TABLE filler(b BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-      "FROM n WHERE i < 80) INSERT INTO filler SELECT randomblob(1048576) FROM n");
+  add_filler(80);
   const auto run =
       run_qv_invoke({"upload_webdav_snapshot", "{}"}, kPeakMemoryWrapper);
   ASSERT_EQ(run.status, 0) << run.err;
@@ -37,6 +45,68 @@ TEST_F(SnapshotUploadTest, ALargeDatabaseIsSentWithinBoundedMemory) {
   const auto restored = call("restore_webdav_snapshot", JsonValue::object());
   ASSERT_EQ(shell.restarts(), 1) << (restored ? "" : restored.error());
   EXPECT_EQ(count("SELECT COUNT(*) FROM filler WHERE length(b) = 1048576"), 80);
+}
+
+// The body as the HTTP client reads it: in pieces of `piece` bytes, started over once
+// `start_over_at` bytes were read (as a followed redirect does), until it gives no more.
+std::string read_body(const http::BodySource& body, std::size_t piece,
+                      std::size_t start_over_at = std::string::npos) {
+  std::string text;
+  std::string buffer(piece, '\0');
+  for (;;) {
+    if (text.size() >= start_over_at) {
+      EXPECT_TRUE(body.rewind());
+      text.clear();
+      start_over_at = std::string::npos;
+    }
+    const std::size_t got = body.read(buffer.data(), buffer.size()).value();
+    if (got == 0) return text;
+    text.append(buffer, 0, got);
+  }
+}
+
+// The seal at the end of the body carries the digest of the database bytes it was read from:
+// pieces of any size, a start-over in the middle of the database and a second body all give
+// the one text of the announced length, whose sealed digest is that of its database.
+TEST_F(SnapshotUploadTest, EveryBodyOfASnapshotIsTheOneTextItsSealVouchesFor) {
+  if (!start()) return;
+  configure("/dav", "pieces");
+  add_filler(3);
+  const auto snapshot =
+      sync::build_streamed_snapshot(app, root(), "quorvane-snapshot-1.json", "seal-pw").value();
+  const http::BodySource first = sync::snapshot_body(snapshot);
+  const std::string text = read_body(first, 1000, snapshot.before_database.size() + 1500000);
+  EXPECT_EQ(text.size(), first.size);
+  EXPECT_EQ(read_body(sync::snapshot_body(snapshot), 65536), text);
+  EXPECT_TRUE(first.rewind());
+  EXPECT_EQ(read_body(first, 7), text);
+
+  const auto envelope = sync::parse_webdav_snapshot_envelope(text).value();
+  const auto database = sync::decode_base64(envelope.database.bytes_base64).value();
+  EXPECT_EQ(database.size(), snapshot.database_bytes);
+  EXPECT_GT(database.size(), 3u << 20);
+  const auto opened = sync::open_secret_backup(envelope.encrypted_secrets, "seal-pw").value();
+  EXPECT_EQ(opened.database_sha256, sync::sha256_hex(database));
+  EXPECT_EQ(opened.secrets.size(), snapshot.secret_count);
+}
+
+// A copy that fails its integrity check is never sent whole: the body stops before its end,
+// the upload says why, and nothing is recorded.
+TEST_F(SnapshotUploadTest, ACopyThatFailsItsCheckIsNeverSentWhole) {
+  if (!start()) return;
+  configure("/dav", "damaged");
+  execute(
+      "CREATE TABLE t(x CHECK (x > 0)); PRAGMA ignore_check_constraints = ON; "
+      "INSERT INTO t VALUES (-1);");
+  EXPECT_EQ(call_error("upload_webdav_snapshot", JsonValue::object()),
+            "数据库快照完整性校验失败");
+  const fs::path folder = server->dav_folder() / "damaged";
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    EXPECT_FALSE(sync::parse_webdav_snapshot_envelope(read_file(entry.path())))
+        << entry.path() << " is a whole snapshot";
+  }
+  EXPECT_FALSE(fs::exists(folder / "latest.json"));
+  EXPECT_EQ(call_ok("get_webdav_sync_status", JsonValue::object())["lastSnapshotName"], nullptr);
 }
 
 TEST_F(SnapshotUploadTest, UploadWalksTheFolderPutsTwoIdenticalFilesAndRecordsIt) {
