@@ -39,10 +39,11 @@ def request(method, url, body=None, timeout=60):
 
 
 def element_finders(session):
-    """find(selector) gives the id of the first element the CSS selector names in the WebDriver
-    session's page; click(selector) clicks it."""
+    """find(selector) gives the id of the first element the CSS selector (or the XPath, when it
+    starts with "//") names in the WebDriver session's page; click(selector) clicks it."""
     def find(selector):
-        found = request("POST", f"{session}/element", {"using": "css selector", "value": selector})
+        using = "xpath" if selector.startswith("//") else "css selector"
+        found = request("POST", f"{session}/element", {"using": using, "value": selector})
         return list(found.values())[0]
 
     def click(selector):
