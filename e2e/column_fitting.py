@@ -107,27 +107,26 @@ const sectionBoxes = () => {
 };
 """
 
-# Picks every template of the picker in turn and reads its drawing once it stands still: the
-# drawing of the resume as it is, before the live fitting (which waits for a pause) starts.
-# Picked by the page's own click, so the sweep costs a layout a template, not a WebDriver round.
+# Picks every template of the picker in turn and reads its drawing as soon as it is drawn: where
+# the sections stand, not how their lines fall, so fonts still loading change nothing it tells.
+# Picked by the page's own click, so the sweep costs a layout a template, not WebDriver rounds.
 TEMPLATE_SWEEP = SECTION_BOXES + """
 const done = arguments[arguments.length - 1];
+const limitMs = arguments[0];
 const tick = () => new Promise((resolve) => setTimeout(resolve, 20));
 (async () => {
   const drawings = {};
   for (const button of document.querySelectorAll('[data-template-id]')) {
     button.click();
-    let last = null;
-    const deadline = Date.now() + arguments[0];
-    for (;;) {
+    const deadline = Date.now() + limitMs;
+    let boxes = [];
+    while (boxes.length === 0) {
       await tick();
-      if (Date.now() > deadline) throw new Error(`the drawing in ${button.dataset.templateId} did not settle`);
+      if (Date.now() > deadline) throw new Error(`${button.dataset.templateId} was not drawn`);
       if (button.getAttribute('aria-pressed') !== 'true' || document.querySelector('[data-testid=preview-sheet] [data-template-loading]')) continue;
-      const now = JSON.stringify(sectionBoxes());
-      if (now === last && now !== '[]') break;
-      last = now;
+      boxes = sectionBoxes();
     }
-    drawings[button.dataset.templateId] = JSON.parse(last);
+    drawings[button.dataset.templateId] = boxes;
   }
   done(drawings);
 })().catch((error) => done(String(error)));
