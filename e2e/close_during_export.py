@@ -17,8 +17,8 @@ import signal
 import subprocess
 import time
 
-from desktop_harness import (WATCHER, Desktop, element_finders, report, request, set_minimize_to_tray, wait_until,
-                             window_state)
+from desktop_harness import (WATCHER, Desktop, answer_save_dialog, element_finders, report, request,
+                             set_minimize_to_tray, wait_until, window_state)
 from desktop_smoke import children_of, is_running, qv_invoke, web_processes
 
 # Generous: tells a close that waits for nothing from one that ends at once, on a loaded machine.
@@ -88,11 +88,7 @@ class Run:
         return wait_until(listed, "the save dialog")
 
     def answer_save_dialog(self, window, path):
-        env = self.desktop.env
-        subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env, check=True)
-        subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+a"], env=env, check=True)
-        subprocess.run(["xdotool", "type", "--delay", "20", path], env=env, check=True)
-        subprocess.run(["xdotool", "key", "Return"], env=env, check=True)
+        answer_save_dialog(self.desktop.env, window, path)
 
     def export_into_held_print(self, path):
         """Starts a PDF export into `path` and answers its save dialog; returns once the

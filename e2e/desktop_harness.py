@@ -41,10 +41,11 @@ def request(method, url, body=None, timeout=60):
 
 
 def element_finders(session):
-    """find(selector) gives the id of the first element the CSS selector names in the WebDriver
-    session's page; click(selector) clicks it."""
+    """find(selector) gives the id of the first element the CSS selector (or the XPath, when it
+    starts with "//") names in the WebDriver session's page; click(selector) clicks it."""
     def find(selector):
-        found = request("POST", f"{session}/element", {"using": "css selector", "value": selector})
+        using = "xpath" if selector.startswith("//") else "css selector"
+        found = request("POST", f"{session}/element", {"using": using, "value": selector})
         return list(found.values())[0]
 
     def click(selector):
@@ -143,6 +144,16 @@ def set_minimize_to_tray(env, minimize_to_tray):
     document["window"]["minimizeToTray"] = minimize_to_tray
     with open(path, "w") as f:
         json.dump(document, f, ensure_ascii=False, indent=2)
+
+
+def answer_save_dialog(env, window, path):
+    """Types `path` into the save dialog `window` (an X window id) and confirms it. Typed as keys
+    of the focused window: GTK ignores keys sent to a window by name. The whole path replaces
+    the proposed name, which would land in the working folder."""
+    subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env, check=True)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+a"], env=env, check=True)
+    subprocess.run(["xdotool", "type", "--delay", "20", path], env=env, check=True)
+    subprocess.run(["xdotool", "key", "Return"], env=env, check=True)
 
 
 def report(checks, title):
