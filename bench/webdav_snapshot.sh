@@ -59,8 +59,10 @@ for _ in $(seq 100); do [ -s "$work/run/httpd.pid" ] && break; sleep 0.05; done
 cat >"$work/steps.sh" <<STEPS
 set -euo pipefail
 # A keyring daemon of the bench's own, with a home and a runtime folder of its own: the user's
-# login keyring, which may exist and be locked, is never the one it opens.
+# login keyring, which may exist and be locked, is never the one it opens. Its bus name is waited
+# for: a call before the daemon owns it would start a second daemon through D-Bus activation.
 export \$(echo '' | HOME=$work/keyring XDG_DATA_HOME=$work/keyring/data gnome-keyring-daemon --unlock --components=secrets) >/dev/null
+gdbus wait --session --timeout 30 org.freedesktop.secrets
 settings='{"input":{"serverUrl":"http://127.0.0.1:$port/dav","username":"bench","remotePath":"bench","syncMode":"manual","autoSyncIntervalMinutes":60,"password":"bench-secret"}}'
 step() {
   local name=\$1 home=\$2; shift 2

@@ -14,7 +14,7 @@ import subprocess
 import sys
 import threading
 
-from desktop_harness import BUILD, Desktop, element_finders, report, request, wait_until
+from desktop_harness import start_keyring, BUILD, Desktop, element_finders, report, request, wait_until
 from desktop_smoke import qv_invoke, window_geometry
 
 ANSWER_PIECES = ["整体结构清晰，", "建议补充**量化成果**。"]
@@ -94,8 +94,7 @@ def main():
 
     with Desktop() as desktop:
         created = qv_invoke(desktop.env, "create_document", {"input": {"title": "Chat smoke resume"}})
-        subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input="\n",
-                       env=desktop.env, capture_output=True, text=True, check=False)
+        start_keyring(desktop.env)
         summary_id = next(s["id"] for s in created["sections"] if s["sectionType"] == "summary")
         platform = ChatPlatform(scripted_answers(summary_id))
         qv_invoke(desktop.env, "platform_settings_update",

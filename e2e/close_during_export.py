@@ -17,7 +17,7 @@ import signal
 import subprocess
 import time
 
-from desktop_harness import (WATCHER, Desktop, answer_save_dialog, element_finders, report, request,
+from desktop_harness import (start_keyring, WATCHER, Desktop, answer_save_dialog, element_finders, report, request,
                              set_minimize_to_tray, wait_until, window_state)
 from desktop_smoke import children_of, is_running, qv_invoke, web_processes
 
@@ -162,8 +162,7 @@ def main():
     checks = []
     with Desktop() as desktop:
         # The program asks the Secret Service for its device key; this keyring lives in the home.
-        subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input="\n",
-                       env=desktop.env, capture_output=True, text=True, check=False)
+        start_keyring(desktop.env)
         qv_invoke(desktop.env, "create_document", {"input": {"title": "Close during export"}})
         qv_invoke(desktop.env, "get_workspace_settings_snapshot", {})
         set_minimize_to_tray(desktop.env, False)

@@ -135,6 +135,16 @@ class Desktop:
         return False
 
 
+def start_keyring(env):
+    """Starts an unlocked Secret Service in the session of `env` (its keyring lives in the private
+    home) and waits until it owns its bus name: --unlock returns before that, and a call made
+    earlier would start a second daemon through D-Bus activation, which has no unlocked keyring."""
+    subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input="\n",
+                   env=env, capture_output=True, text=True, check=False)
+    subprocess.run(["gdbus", "wait", "--session", "--timeout", "30", "org.freedesktop.secrets"],
+                   env=env, capture_output=True, check=True)
+
+
 def set_minimize_to_tray(env, minimize_to_tray):
     """Edits the workspace's stored settings (the program writes them at its first command)."""
     path = os.path.join(env["XDG_DATA_HOME"], "com.quorvane.desktop", "workspace", "settings",

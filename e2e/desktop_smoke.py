@@ -24,7 +24,7 @@ import threading
 import time
 import zlib
 
-from desktop_harness import BUILD, Desktop, PROGRAM, ROOT, element_finders, invoke_in_page, report, request, run_script, wait_until
+from desktop_harness import start_keyring, BUILD, Desktop, PROGRAM, ROOT, element_finders, invoke_in_page, report, request, run_script, wait_until
 
 QV_INVOKE = os.path.join(BUILD, "qv-invoke")
 
@@ -329,8 +329,7 @@ def main():
             "locale": "en", "theme": "dark", "autoSave": True, "autoSaveIntervalMs": 500,
             "rememberWindowState": True, "minimizeToTray": True}})
         # The device key needs a Secret Service; this session's keyring lives in the private home.
-        subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input="\n",
-                       env=desktop.env, capture_output=True, text=True, check=False)
+        start_keyring(desktop.env)
         platform = PlatformServer()
         qv_invoke(desktop.env, "platform_settings_update",
                   {"input": {"baseUrl": f"http://127.0.0.1:{platform.server_address[1]}"}})

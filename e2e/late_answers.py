@@ -13,9 +13,8 @@ a big value, as a real resume with a photo gives.
 Run inside `dbus-run-session --` (e2e/run-desktop-smoke does that).
 """
 import os
-import subprocess
 
-from desktop_harness import Desktop, invoke_in_page, report, request, wait_until
+from desktop_harness import start_keyring, Desktop, invoke_in_page, report, request, wait_until
 from desktop_smoke import children_of, is_running
 
 # Past the engine's idle time for a message context (ten seconds) and its one-second check.
@@ -83,8 +82,7 @@ def main():
     checks = []
     with Desktop() as desktop:
         # The device key needs a Secret Service; this session's keyring lives in the private home.
-        subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input="\n",
-                       env=desktop.env, capture_output=True, text=True, check=False)
+        start_keyring(desktop.env)
         folder, script = held_browser(desktop.home)
         desktop.env.update({"CHROME_PATH": script, "HELD_DIR": folder})
         session = desktop.webdriver_session()

@@ -5,10 +5,9 @@ shows, and the host must close the platform connection long before the answer wo
 
 Run inside `dbus-run-session --` (e2e/run-desktop-smoke does that).
 """
-import subprocess
 import time
 
-from desktop_harness import Desktop, element_finders, report, request, wait_until
+from desktop_harness import start_keyring, Desktop, element_finders, report, request, wait_until
 from desktop_smoke import SlowChatPlatform, qv_invoke
 
 STREAM_SECONDS = 60
@@ -18,8 +17,7 @@ def main():
     checks = []
     with Desktop() as desktop:
         qv_invoke(desktop.env, "create_document", {"input": {"title": "Leave during reply"}})
-        subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input="\n",
-                       env=desktop.env, capture_output=True, text=True, check=False)
+        start_keyring(desktop.env)
         platform = SlowChatPlatform("leave", STREAM_SECONDS)
         qv_invoke(desktop.env, "platform_settings_update",
                   {"input": {"baseUrl": f"http://127.0.0.1:{platform.server_address[1]}"}})

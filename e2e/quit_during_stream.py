@@ -9,7 +9,7 @@ import os
 import subprocess
 import time
 
-from desktop_harness import Desktop, invoke_in_page, report, set_minimize_to_tray, wait_until
+from desktop_harness import start_keyring, Desktop, invoke_in_page, report, set_minimize_to_tray, wait_until
 from desktop_smoke import SlowChatPlatform, children_of, is_running, qv_invoke
 
 STREAM_SECONDS = 60
@@ -18,8 +18,7 @@ STREAM_SECONDS = 60
 def main():
     checks = []
     with Desktop() as desktop:
-        subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input="\n",
-                       env=desktop.env, capture_output=True, text=True, check=False)
+        start_keyring(desktop.env)
         platform = SlowChatPlatform("quit", STREAM_SECONDS)
         qv_invoke(desktop.env, "platform_settings_update",
                   {"input": {"baseUrl": f"http://127.0.0.1:{platform.server_address[1]}"}})

@@ -65,7 +65,7 @@ async function startKeyringSession(host: HostWorkspace): Promise<ChildProcessWit
   mkdirSync(join(String(host.env.HOME), '.cache'), { recursive: true });
   const session = spawn(
     'dbus-run-session',
-    ['--', 'bash', '-c', `export $(echo '' | gnome-keyring-daemon --unlock --components=secrets) >/dev/null && echo "$DBUS_SESSION_BUS_ADDRESS" && exec cat >/dev/null`],
+    ['--', 'bash', '-c', `export $(echo '' | gnome-keyring-daemon --unlock --components=secrets) >/dev/null && gdbus wait --session --timeout 30 org.freedesktop.secrets && echo "$DBUS_SESSION_BUS_ADDRESS" && exec cat >/dev/null`],
     { env: { ...host.env, XDG_RUNTIME_DIR: runtime }, stdio: ['pipe', 'pipe', 'pipe'] },
   );
   const address = await started(session, 'the keyring session');

@@ -272,7 +272,7 @@ TEST(PlatformInvoke, PlatformCommandsRunAsTheProgramRunsThem) {
   const auto self = fs::read_symlink("/proc/self/exe").string();
   const Outcome session =
       run("dbus-run-session -- bash -c 'export $(echo \"\" | gnome-keyring-daemon --unlock "
-          "--components=secrets) && " +
+          "--components=secrets) && gdbus wait --session --timeout 30 org.freedesktop.secrets && " +
           std::string(kInKeyringSession) + "=1 exec \"$0\" --gtest_filter=PlatformInvoke.*' '" +
           self + "' 2>&1");
   EXPECT_EQ(session.status, 0) << session.out << session.err;

@@ -158,7 +158,7 @@ TEST(SecretServiceKeyring, VaultKeepsItsSecretsInTheDesktopKeyring) {
   const Outcome session =
       run("XDG_CACHE_HOME='" + cache + "' XDG_CONFIG_HOME='" + config +
           "' dbus-run-session -- bash -c 'export $(echo \"\" | HOME=\"$1\" XDG_DATA_HOME=\"$1\" "
-          "gnome-keyring-daemon --unlock --components=secrets) && " +
+          "gnome-keyring-daemon --unlock --components=secrets) && gdbus wait --session --timeout 30 org.freedesktop.secrets && " +
           std::string(kInKeyringSession) +
           "=1 exec \"$0\" "
           "--gtest_filter=SecretServiceKeyring.VaultKeepsItsSecretsInTheDesktopKeyring' '" +

@@ -6,8 +6,11 @@ invoke=${1:?qv-invoke} bench=${2:?bench script}
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 # A login keyring under the user's home with a password the bench does not know: locked for it.
+# The daemon's --unlock returns before it owns its bus name, and a call made before that starts
+# a second daemon through D-Bus activation, which cannot open the keyring: so wait for the name.
 HOME=$home XDG_DATA_HOME=$home/.local/share dbus-run-session -- bash -c \
-  'export $(printf locked-pw | gnome-keyring-daemon --unlock --components=secrets) >/dev/null
+  'export $(printf locked-pw | gnome-keyring-daemon --unlock --components=secrets) >/dev/null &&
+   gdbus wait --session --timeout 30 org.freedesktop.secrets &&
    echo v | secret-tool store --label seed seed seed' 2>/dev/null
 [ -f "$home/.local/share/keyrings/login.keyring" ] || { echo "no login keyring made"; exit 1; }
 output=$(HOME=$home QV_BENCH_DB_MB=1 bash "$bench" "$invoke" 2>&1) || {

@@ -27,10 +27,12 @@ std::string quoted(const std::string& text) {
   return out + "'";
 }
 
+// The daemon's --unlock returns before it owns its bus name; a call made before that would start a
+// second daemon through D-Bus activation, which has not unlocked the keyring.
 std::string in_session(const std::string& command) {
   return "dbus-run-session -- bash -c " +
          quoted("export $(echo '' | gnome-keyring-daemon --unlock --components=secrets) "
-                ">/dev/null && " +
+                ">/dev/null && gdbus wait --session --timeout 30 org.freedesktop.secrets && " +
                 command);
 }
 
