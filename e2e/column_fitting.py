@@ -81,6 +81,22 @@ def stored_sections(document_id, sections):
             for index, section in enumerate(sections)]
 
 
+def store_resumes(env, fixture, resumes):
+    """Stores the resumes in Classic with the fixture's theme, in an English workspace that saves
+    the editor's changes on its own, before the window opens; (document id, resume) of each."""
+    qv_invoke(env, "update_workspace_appearance_settings", {"input": {
+        "locale": "en", "theme": "light", "autoSave": True, "autoSaveIntervalMs": 500,
+        "rememberWindowState": False, "minimizeToTray": False}})
+    documents = []
+    for resume in resumes:
+        created = qv_invoke(env, "create_document", {"input": {"title": resume["title"], "template": "classic", "language": "en"}})
+        qv_invoke(env, "save_document", {"input": {
+            "id": created["id"], "title": resume["title"], "template": "classic", "language": "en",
+            "themeJson": json.dumps(fixture["theme"]), "sections": stored_sections(created["id"], resume["sections"])}})
+        documents.append((created["id"], resume))
+    return documents
+
+
 # The section boxes of the live preview's drawing, in shares of the sheet's width and height;
 # where a block's title has text of the block beside it on its lines, where that text begins.
 SECTION_BOXES = """
@@ -157,6 +173,17 @@ def columns_of(blocks):
         return [{"left": min(g["left"] for g in groups), "right": max(g["right"] for g in groups),
                  "ids": [i for g in groups for i in g["ids"]]}], min(besides)
     return None, None
+
+
+def column_layouts(drawings):
+    """(columns, main_from) of each template whose drawing has columns, by template id, in the
+    order of the drawings."""
+    layouts = {}
+    for template, blocks in drawings.items():
+        columns, main_from = columns_of(blocks)
+        if columns:
+            layouts[template] = (columns, main_from)
+    return layouts
 
 
 def printed_words(pdf):
@@ -257,16 +284,7 @@ def main():
     with open(FIXTURE) as f:
         fixture = json.load(f)
     with Desktop() as desktop, tempfile.TemporaryDirectory(prefix="qv-column-fit-") as out_dir:
-        qv_invoke(desktop.env, "update_workspace_appearance_settings", {"input": {
-            "locale": "en", "theme": "light", "autoSave": True, "autoSaveIntervalMs": 500,
-            "rememberWindowState": False, "minimizeToTray": False}})
-        documents = []
-        for resume in fixture["resumes"]:
-            created = qv_invoke(desktop.env, "create_document", {"input": {"title": resume["title"], "template": "classic", "language": "en"}})
-            qv_invoke(desktop.env, "save_document", {"input": {
-                "id": created["id"], "title": resume["title"], "template": "classic", "language": "en",
-                "themeJson": json.dumps(fixture["theme"]), "sections": stored_sections(created["id"], resume["sections"])}})
-            documents.append((created["id"], resume))
+        documents = store_resumes(desktop.env, fixture, fixture["resumes"])
         session = desktop.webdriver_session()
         editor = Editor(desktop, session, out_dir)
         wait_until(lambda: editor.find("[data-testid=dashboard-page]"), "the dashboard", 60)
@@ -274,11 +292,7 @@ def main():
         # The templates with columns, from the drawing of the 1.3-page resume in each.
         middle_id, middle = documents[1]
         editor.open(middle_id)
-        layouts = {}
-        for template, blocks in editor.drawings().items():
-            columns, main_from = columns_of(blocks)
-            if columns:
-                layouts[template] = (columns, main_from)
+        layouts = column_layouts(editor.drawings())
         swept = time.time()
         check("some templates have columns", len(layouts) >= 2, repr(sorted(layouts)))
         # The resumes hold the same sections in the same order, so a section's place names its
