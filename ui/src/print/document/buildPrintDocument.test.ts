@@ -20,7 +20,7 @@ describe('buildPrintDocument', () => {
   it('prints a resume without a theme with the defaults and A4 page margins', async () => {
     const html = await buildPrintDocument(bare(), true);
     expect(html).toContain('@page { size: A4; margin: 5.3mm 0 5.3mm 0; }');
-    expect(html).toContain("font-family: Roboto, 'WenQuanYi Micro Hei', sans-serif !important; line-height: 1.5 !important; padding-top: 20px !important;");
+    expect(html).toContain("font-family: Roboto, 'WenQuanYi Micro Hei', sans-serif !important; line-height: round(down, 1.5em, 1px) !important; padding-top: 20px !important;");
     expect(html).toContain('font-size: 14px !important');
     expect(html).toContain('data-avatar-style="oneInch"');
     expect(html).toContain('padding-top: 0 !important; padding-bottom: 0 !important; background: white;');

@@ -16,23 +16,6 @@ export const fitThemeDefaults: ThemeConfig = {
   avatarStyle: 'oneInch',
 };
 
-export interface FitFontSizes {
-  body: number;
-  h1: number;
-  h2: number;
-  h3: number;
-}
-
-const FIT_FONT_SIZES: Record<string, FitFontSizes> = {
-  small: { body: 12, h1: 22, h2: 15, h3: 13 },
-  medium: { body: 14, h1: 26, h2: 17, h3: 15 },
-  large: { body: 16, h1: 30, h2: 19, h3: 17 },
-};
-
-export function fitFontSizes(fontSize: string): FitFontSizes {
-  return FIT_FONT_SIZES[fontSize] ?? FIT_FONT_SIZES.medium;
-}
-
 export const SMALLEST_SPACING_FACTOR = 0.78;
 export const LARGEST_SPACING_FACTOR = 1.45;
 

@@ -4,6 +4,9 @@ import { fitDocumentToOnePage, fitTailoredResume } from './fitDocuments';
 import { fitResumeToOnePage, printResumeOnOnePage } from './fitResumeToOnePage';
 import { compactTheme, fitThemeDefaults, parseThemeJson, printableHeight, scaleTheme } from './fitTheme';
 import { addPrintLayoutStyle, measureOverrideCss } from './layoutStyles';
+import { buildPrintDocument } from '../document/buildPrintDocument';
+import { templateIds } from '../../templates/ids';
+import { sampleResume } from '../../testing/sampleResume';
 import type { PrintedPage } from './printSinglePage';
 import { findSpacingScale } from './spacingSearch';
 
@@ -58,16 +61,17 @@ describe('fitting themes', () => {
     expect(printableHeight(fitThemeDefaults, 'modern')).toBe(1123);
   });
 
-  it('writes measurement overrides for the theme, with font sizes only for a scale', () => {
-    const plain = measureOverrideCss(fitThemeDefaults, 'classic');
-    expect(plain).toContain('.resume-export > div { line-height: 1.6 !important; }');
-    expect(plain).toContain('.resume-export [data-section] { margin-bottom: 16px !important; }');
-    expect(plain).toContain('padding-left: 24px !important');
-    expect(plain).not.toContain('font-size');
-    const scaled = measureOverrideCss({ ...fitThemeDefaults, fontScale: 1.1 }, 'modern');
-    expect(scaled).toContain('font-size: 15.40px !important');
-    expect(scaled).toContain('padding-bottom: 16px !important');
-    expect(scaled).not.toContain('padding-left');
+  // The frame measures one document under one theme after another; whatever the print of the
+  // same content under a theme carries differently must be in that theme's overrides.
+  it.each(templateIds)('measures %s under every style rule its print under the theme carries', async (template) => {
+    const resume = sampleResume(template);
+    const measured: ThemeConfig = { ...parseThemeJson(JSON.stringify(resume.themeConfig)), lineSpacing: 1.77, sectionSpacing: 11, fontScale: 1.1, margin: { top: 9, right: 13, bottom: 17, left: 19 } };
+    const lines = async (theme: ThemeConfig) => new Set((await buildPrintDocument({ ...resume, themeConfig: theme }, true)).split('\n'));
+    const opened = await lines(parseThemeJson(JSON.stringify(resume.themeConfig)));
+    const changed = [...(await lines(measured))].filter((line) => !opened.has(line));
+    expect(changed.length).toBeGreaterThan(0);
+    const overrides = new Set(measureOverrideCss(measured, template).split('\n'));
+    expect(changed.filter((line) => !overrides.has(line))).toEqual([]);
   });
 
   it('adds the print layout style before the head ends, or at the end', () => {

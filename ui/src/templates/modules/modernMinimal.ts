@@ -5,7 +5,6 @@ import { certificationListNode } from '../certifications';
 import { contactRowsNode } from '../contacts';
 import { iconNode, type IconName } from '../icons';
 import { el, type MarkupNode, type Style } from '../markup';
-import { checkedTheme } from '../theme/themeCss';
 import type { RenderResume, RenderSection } from '../types';
 import { recordsOf } from '../values';
 import { defineTemplateModule, type RenderForm } from './defineModule';
@@ -60,10 +59,11 @@ function body(ctx: ReturnType<typeof contextFor>, section: RenderSection): Marku
 
 // Printed, the card spans the paper, whose side margins are zero for this page; its own padding
 // takes the theme's side margins as well, so lines fall where the preview's card shows them.
-function printedSides(resume: RenderResume): Style {
-  const { margin } = checkedTheme(resume.themeConfig);
-  return { paddingLeft: `${CARD_PADDING + margin.left}px`, paddingRight: `${CARD_PADDING + margin.right}px` };
-}
+// Read from the theme stylesheet, so a page measured under another theme takes that one's.
+const PRINTED_SIDES: Style = {
+  paddingLeft: `calc(${CARD_PADDING}px + var(--base-margin-left))`,
+  paddingRight: `calc(${CARD_PADDING}px + var(--base-margin-right))`,
+};
 
 export function modernMinimalNode(resume: RenderResume, form: RenderForm): MarkupNode {
   const ctx = contextFor(resume, form, look);
@@ -74,7 +74,7 @@ export function modernMinimalNode(resume: RenderResume, form: RenderForm): Marku
     { className: 'mx-auto max-w-[210mm]', style: { fontFamily: INTER, background: preview ? GROUND : '#ffffff' }, attrs: { 'data-no-theme-padding': '' } },
     el(
       'div',
-      { className: 'bg-white px-7 py-4', style: preview ? { borderRadius: '12px', boxShadow: '0 1px 3px rgba(0,0,0,0.08)' } : printedSides(resume) },
+      { className: 'bg-white px-7 py-4', style: preview ? { borderRadius: '12px', boxShadow: '0 1px 3px rgba(0,0,0,0.08)' } : PRINTED_SIDES },
       el(
         'div',
         { className: 'mb-4 flex items-start justify-between gap-6' },

@@ -37,8 +37,16 @@ describe('theme font families', () => {
     expect(checkedTheme({ fontFamily: 'Lato' }).family).toBe("Lato, 'WenQuanYi Micro Hei', sans-serif");
   });
 
+  // The window's engine lays a 24.78 px line out in 24 px, the printing browser in 24.78 px.
+  it.each([1, 1.15, 1.77])('writes line spacing %s only as whole pixels of each element\'s size', (lineSpacing) => {
+    const css = buildThemeCss({ lineSpacing }, 'classic');
+    const heights = css.match(/line-height: [^;]+;/g) ?? [];
+    expect(heights.length).toBeGreaterThan(3);
+    expect(new Set(heights)).toEqual(new Set([`line-height: round(down, ${lineSpacing}em, 1px);`, `line-height: round(down, ${lineSpacing}em, 1px) !important;`]));
+  });
+
   it('turns weight synthesis off for the whole drawing', () => {
-    expect(buildThemeCss({}, 'classic')).toContain('.resume-export { font-synthesis: style !important; }');
+    expect(buildThemeCss({}, 'classic')).toContain('.resume-export { font-synthesis: style !important; --base-body-size');
   });
 });
 

@@ -88,6 +88,14 @@ export function checkedTheme(theme: ThemeInput): CheckedTheme {
   };
 }
 
+// The line spacing as a line height in whole pixels of each element's own font size. The
+// window's engine lays lines out in whole pixels (a 24.78 px line takes 24 px) and the printing
+// browser does not, so a fractional line height would make the measured page shorter than the
+// printed one by up to a pixel a line.
+export function wholePixelLineHeight(lineSpacing: number): string {
+  return `round(down, ${lineSpacing}em, 1px)`;
+}
+
 interface SheetForm {
   scope: string;
   paddedBox: string;
@@ -105,14 +113,15 @@ function themeSheet(theme: ThemeInput, templateId: string, form: SheetForm): str
   const padded = !marginKeepingTemplates.has(templateId);
   const important = (name: string, value: string | number) => `${name}: ${value} !important;`;
   const family = important('font-family', t.family);
-  const line = important('line-height', t.lineSpacing);
+  const line = important('line-height', wholePixelLineHeight(t.lineSpacing));
   const { top, right, bottom, left } = t.margin;
 
   const box = [family, line];
   if (padded) {
     box.push(important('padding-top', `${top}px`), important('padding-right', `${right}px`), important('padding-bottom', `${bottom}px`), important('padding-left', `${left}px`));
   }
-  box.push(
+  // On the scope, so a page root outside the padded box (a card that spaces itself) reads them.
+  const variables = [
     `--base-body-size: ${t.sizes.body};`,
     `--base-h1-size: ${t.sizes.h1};`,
     `--base-h2-size: ${t.sizes.h2};`,
@@ -123,7 +132,7 @@ function themeSheet(theme: ThemeInput, templateId: string, form: SheetForm): str
     `--base-margin-right: ${right}px;`,
     `--base-margin-bottom: ${bottom}px;`,
     `--base-margin-left: ${left}px;`,
-  );
+  ];
   if (form.needsPaddingVariable) box.push(`--needs-padding: ${padded ? 1 : 0};`);
 
   const heading = (tag: 'h1' | 'h2' | 'h3', size: string, withColor: boolean) => {
@@ -135,7 +144,10 @@ function themeSheet(theme: ThemeInput, templateId: string, form: SheetForm): str
   };
 
   const rules = [
-    rule([S], [important('font-synthesis', FONT_SYNTHESIS)]),
+    rule([S], [important('font-synthesis', FONT_SYNTHESIS), ...variables]),
+    // Elements the rules below leave alone take the spacing for their own size, as an inherited
+    // number would give them, in whole pixels too; a template's own line height still wins.
+    rule([`:where(${S} *)`], [`line-height: ${wholePixelLineHeight(t.lineSpacing)};`]),
     rule([`${S} ${form.paddedBox}`], box),
     rule(['p', 'li', 'span', 'td', 'a', 'div'].map((tag) => `${S} ${tag}`), [family, important('font-size', t.sizes.body), line]),
     rule([`${S} h1:not([style*="color"])`], heading('h1', t.sizes.h1, true)),
