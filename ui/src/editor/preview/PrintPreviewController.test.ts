@@ -14,13 +14,14 @@ interface FakeDocument extends PreviewPdfDocument {
 // hold a print until the test lets it finish.
 function fakeServices() {
   const held: (() => void)[] = [];
-  const calls = { prints: 0, loads: 0, pages: [] as number[] };
+  const calls = { prints: 0, loads: 0, pages: [] as number[], signals: [] as AbortSignal[] };
   let holdPrints = false;
   let failWith: unknown = null;
   const makeDocument = (bytes: number[]): FakeDocument => ({ pageCount: bytes[0], bytes, closed: false, close() { this.closed = true; } });
   const services: PrintPreviewServices = {
-    async renderPrintPdf(document: Resume) {
+    async renderPrintPdf(document: Resume, signal: AbortSignal) {
       calls.prints += 1;
+      calls.signals.push(signal);
       if (holdPrints) await new Promise<void>((resolve) => held.push(resolve));
       if (failWith !== null) throw failWith;
       const bytes = [document.sections.filter((section) => section.visible).length, 37];
@@ -108,6 +109,34 @@ describe('PrintPreviewController', () => {
     await settle();
     expect(controller.getState().phase).toBe('current');
     expect(lookupPreviewPdf(previewKey(resume, resume.sections, 'pdf'), 'pdf', false)).toBeNull();
+  });
+
+  // A fitting prints a few times; one nobody waits for must stop, not print beside the next.
+  it.each([
+    ['a switch of template', (resume: Resume) => [{ ...resume, template: 'modern' }, resume.sections] as const],
+    ['an edit', (resume: Resume) => [resume, edited(resume, 'changed')] as const],
+    ['another resume', (resume: Resume) => [{ ...resume, id: 'another' }, resume.sections] as const],
+  ])('ends the print of a PDF no longer wanted after %s, and only that one', async (_change, change) => {
+    const fake = fakeServices();
+    const controller = createPrintPreviewController(fake.services);
+    const resume = sampleResume();
+    controller.sync(resume, resume.sections);
+    await settle();
+    controller.sync({ ...resume, template: 'compact' }, resume.sections);
+    fake.hold();
+    const [next, sections] = change({ ...resume, template: 'compact' });
+    expect(fake.calls.signals.map((signal) => signal.aborted)).toEqual([false, false]);
+    controller.sync(next, sections);
+    expect(fake.calls.signals[1].aborted).toBe(true);
+    expect(fake.calls.signals.slice(2).map((signal) => signal.aborted)).toEqual(fake.calls.signals.length > 2 ? [false] : []);
+    // Back to the content whose print was ended: it is printed again.
+    controller.sync({ ...resume, template: 'compact' }, resume.sections);
+    fake.release();
+    await settle();
+    fake.release();
+    await settle();
+    expect(controller.getState().phase).toBe('current');
+    expect(fake.calls.signals.at(-1)!.aborted).toBe(false);
   });
 
   it('reports a failure with its message and recovers on refresh', async () => {

@@ -28,7 +28,8 @@ export interface PrintReceipt {
 }
 
 export interface PrintPreviewServices {
-  renderPrintPdf(document: Resume): Promise<{ document: PreviewPdfDocument; receipt: PrintReceipt }>;
+  // The signal ends a fitting no longer wanted: its prints are not taken.
+  renderPrintPdf(document: Resume, signal: AbortSignal): Promise<{ document: PreviewPdfDocument; receipt: PrintReceipt }>;
   loadPdfPages(bytes: number[]): Promise<PreviewPdfDocument>;
   renderPdfPage(document: PreviewPdfDocument, index: number, options: { scale: number }): Promise<{ index: number; dataUrl: string }>;
 }
@@ -74,6 +75,7 @@ export function createPrintPreviewController(services: PrintPreviewServices): Pr
   let loadedKey: string | null = null;
   let loadedTemplate: string | null = null;
   let generatingKey: string | null = null;
+  let generation: AbortController | null = null;
   let loaded: PreviewPdfDocument | null = null;
 
   const update = (change: Partial<PrintPreviewState>) => {
@@ -81,7 +83,16 @@ export function createPrintPreviewController(services: PrintPreviewServices): Pr
     for (const listener of [...listeners]) listener();
   };
 
+  // A PDF no longer wanted is not made: a fitting prints several times, and one left running
+  // would print beside the fitting that is wanted.
+  const stopGenerating = () => {
+    generation?.abort();
+    generation = null;
+    generatingKey = null;
+  };
+
   const reset = () => {
+    stopGenerating();
     closeQuietly(loaded);
     loaded = null;
     latestSource = null;
@@ -116,6 +127,9 @@ export function createPrintPreviewController(services: PrintPreviewServices): Pr
   const generate = async (source: PreviewSource) => {
     const key = source.key;
     if (generatingKey === key) return;
+    stopGenerating();
+    const control = new AbortController();
+    generation = control;
     generatingKey = key;
     wantedKey = key;
     update({ phase: 'generating', errorMessage: '' });
@@ -127,7 +141,7 @@ export function createPrintPreviewController(services: PrintPreviewServices): Pr
         document = await services.loadPdfPages(cached.bytes);
         receipt = { bytes: cached.bytes, bytesWritten: cached.bytesWritten };
       } else {
-        const printed = await services.renderPrintPdf(toRenderDocument(source.resume, source.sections));
+        const printed = await services.renderPrintPdf(toRenderDocument(source.resume, source.sections), control.signal);
         document = printed.document;
         receipt = printed.receipt;
       }
@@ -145,7 +159,10 @@ export function createPrintPreviewController(services: PrintPreviewServices): Pr
       if (wantedKey === key) update({ phase: 'failed', errorMessage: messageOf(error) });
       return;
     } finally {
-      if (generatingKey === key) generatingKey = null;
+      if (generation === control) {
+        generation = null;
+        generatingKey = null;
+      }
     }
     await renderPages([0]);
     if (document.pageCount > 1) await renderPages([1]);
@@ -177,6 +194,7 @@ export function createPrintPreviewController(services: PrintPreviewServices): Pr
         return;
       }
       wantedKey = source.key;
+      if (generatingKey !== null && generatingKey !== source.key) stopGenerating();
       if (source.key === loadedKey) update({ phase: 'current' });
       else if (source.key === generatingKey) update({ phase: 'generating' });
       // An edit leaves the shown PDF marked out of date until asked for; a switch of template

@@ -38,20 +38,23 @@ function variantKey(variant: FitResult): string {
   return JSON.stringify({ theme: variant.theme, sections: variant.sections });
 }
 
-export async function fitResumeToOnePage(resume: Resume, options: FitOptions = {}, asIsTried = false): Promise<PrintedPage> {
+// `signal` ends the fitting before its next measurement or print.
+export async function fitResumeToOnePage(resume: Resume, options: FitOptions = {}, asIsTried = false, signal?: AbortSignal): Promise<PrintedPage> {
   const input = toFitInput(resume);
   const fitOptions = defaultFitOptions(resume, options);
   const measured = await fitByMeasurement(input, fitOptions);
+  signal?.throwIfAborted();
   const compact = compactTheme(input.theme, input.template);
   const tried = new Set<string>();
   if (asIsTried) tried.add(variantKey({ theme: resume.themeConfig, sections: input.sections }));
 
   const tryVariant = async (variant: FitResult, screened = false): Promise<PrintedPage | null> => {
+    signal?.throwIfAborted();
     const key = variantKey(variant);
     if (tried.has(key)) return null;
     tried.add(key);
     if (!screened && (await ruledOutByMeasurement(input, variant))) return null;
-    return printSinglePage(applyFitResult(resume, variant));
+    return printSinglePage(applyFitResult(resume, variant), signal);
   };
 
   const measuredTrimmed = !sameJson(measured.sections, input.sections);
@@ -87,8 +90,8 @@ export async function fitResumeToOnePage(resume: Resume, options: FitOptions = {
   throw overflowError(resume, fitOptions.lockedIndices ?? []);
 }
 
-export async function printResumeOnOnePage(resume: Resume, options: FitOptions = {}): Promise<PrintedPage> {
-  const asIs = await printSinglePage(resume);
+export async function printResumeOnOnePage(resume: Resume, options: FitOptions = {}, signal?: AbortSignal): Promise<PrintedPage> {
+  const asIs = await printSinglePage(resume, signal);
   if (asIs) return asIs;
-  return fitResumeToOnePage(resume, options, true);
+  return fitResumeToOnePage(resume, options, true, signal);
 }

@@ -17,7 +17,7 @@ export async function fitToOnePage(document: Resume): Promise<Pick<Resume, 'them
   return { themeConfig: fitted.themeConfig, sections: fitted.sections };
 }
 
-export async function renderPrintPdf(document: Resume): Promise<Pick<PrintedPage, 'document' | 'receipt'>> {
-  const printed = await printResumeOnOnePage(document);
+export async function renderPrintPdf(document: Resume, signal?: AbortSignal): Promise<Pick<PrintedPage, 'document' | 'receipt'>> {
+  const printed = await printResumeOnOnePage(document, {}, signal);
   return { document: printed.document, receipt: printed.receipt };
 }
