@@ -19,7 +19,8 @@ export interface OnePageFit {
 }
 
 export interface PreviewPanelServices extends PrintPreviewServices {
-  fitToOnePage(document: Resume): Promise<OnePageFit>;
+  // The signal ends a fitting whose content is no longer shown.
+  fitToOnePage(document: Resume, signal: AbortSignal): Promise<OnePageFit>;
 }
 
 export interface PreviewPanelProps {
@@ -48,8 +49,9 @@ function useLiveFitting(resume: Resume | null, sections: ResumeSection[], mode: 
   useEffect(() => {
     if (!edited || mode !== 'live') return;
     let live = true;
+    const stop = new AbortController();
     const timer = window.setTimeout(() => {
-      services.fitToOnePage(toRenderDocument(edited, sections)).then(
+      services.fitToOnePage(toRenderDocument(edited, sections), stop.signal).then(
         (fit) => {
           if (!live) return;
           const fitted = sections.map((section, index) => ({ ...section, content: fit.sections[index]?.content ?? section.content }));
@@ -63,6 +65,7 @@ function useLiveFitting(resume: Resume | null, sections: ResumeSection[], mode: 
     }, FIT_DELAY_MS);
     return () => {
       live = false;
+      stop.abort();
       window.clearTimeout(timer);
     };
   }, [edited, sections, mode, services]);

@@ -5,15 +5,21 @@ import type { FitOptions } from '../budget/applyPageBudget';
 import { spacingGauge } from './contentGauges';
 import type { FitInput, FitResult } from './fitInput';
 import { FIT_TOLERANCE_PX } from './spacingSearch';
-import { trimToPage } from './trimToPage';
+import { trimToPage, type ContentGauge } from './trimToPage';
+import type { MeasuredVerdict } from './contentGauges';
 
 const withinTolerance = (room: number) => room >= -FIT_TOLERANCE_PX;
 
-export async function fitByMeasurement(input: FitInput, options: FitOptions = {}): Promise<FitResult> {
+// `signal` ends the measuring before its next variant (with the content as it is).
+export async function fitByMeasurement(input: FitInput, options: FitOptions = {}, signal?: AbortSignal): Promise<FitResult> {
   const unchanged: FitResult = { theme: input.theme, sections: input.sections };
   if (typeof document === 'undefined') return unchanged;
   try {
-    const gauge = spacingGauge(input);
+    const measure = spacingGauge(input);
+    const gauge: ContentGauge<MeasuredVerdict> = (sections) => {
+      signal?.throwIfAborted();
+      return measure(sections);
+    };
     const untrimmed = await gauge(input.sections);
     if (!untrimmed) return unchanged;
     const spaced: FitResult = { theme: untrimmed.theme, sections: input.sections };

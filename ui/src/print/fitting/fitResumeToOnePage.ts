@@ -42,7 +42,7 @@ function variantKey(variant: FitResult): string {
 export async function fitResumeToOnePage(resume: Resume, options: FitOptions = {}, asIsTried = false, signal?: AbortSignal): Promise<PrintedPage> {
   const input = toFitInput(resume);
   const fitOptions = defaultFitOptions(resume, options);
-  const measured = await fitByMeasurement(input, fitOptions);
+  const measured = await fitByMeasurement(input, fitOptions, signal);
   signal?.throwIfAborted();
   const compact = compactTheme(input.theme, input.template);
   const tried = new Set<string>();

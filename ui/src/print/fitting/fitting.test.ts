@@ -7,7 +7,7 @@ import { addPrintLayoutStyle, measureOverrideCss } from './layoutStyles';
 import { buildPrintDocument } from '../document/buildPrintDocument';
 import { templateIds } from '../../templates/ids';
 import { sampleResume } from '../../testing/sampleResume';
-import type { PrintedPage } from './printSinglePage';
+import { printSinglePage, type PrintedPage } from './printSinglePage';
 import { findSpacingScale } from './spacingSearch';
 
 // A stand-in printer: one page while the resume has at most `capacity` work entries, printed
@@ -158,6 +158,19 @@ describe('fitting loop', () => {
     // Measured, the two gentler steps, compact, and the tiers keeping 9, 7, 5, 4, 3, 2 and 1
     // entries.
     expect(printed).toHaveLength(11);
+  });
+
+  // The print preview ends the fitting of content it no longer shows.
+  it('prints nothing more once its signal is aborted, and rejects', async () => {
+    Object.assign(printer, { capacity: 5, maxLineSpacing: 1.2 });
+    const stop = new AbortController();
+    vi.mocked(printSinglePage).mockImplementationOnce(async () => {
+      printed.push(resumeWithWork(8));
+      stop.abort();
+      return null;
+    });
+    await expect(printResumeOnOnePage(resumeWithWork(8), {}, stop.signal)).rejects.toThrow();
+    expect(printed).toHaveLength(1);
   });
 });
 

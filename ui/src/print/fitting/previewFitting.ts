@@ -7,13 +7,14 @@ import { applyFitResult, toFitInput } from './fitInput';
 import { defaultFitOptions, printResumeOnOnePage } from './fitResumeToOnePage';
 import type { PrintedPage } from './printSinglePage';
 
-export async function fitForPreview(resume: Resume): Promise<Resume> {
-  const result = await fitByMeasurement(toFitInput(resume), defaultFitOptions(resume, {}));
+export async function fitForPreview(resume: Resume, signal?: AbortSignal): Promise<Resume> {
+  const result = await fitByMeasurement(toFitInput(resume), defaultFitOptions(resume, {}), signal);
+  signal?.throwIfAborted();
   return applyFitResult(resume, result);
 }
 
-export async function fitToOnePage(document: Resume): Promise<Pick<Resume, 'themeConfig' | 'sections'>> {
-  const fitted = await fitForPreview(document);
+export async function fitToOnePage(document: Resume, signal?: AbortSignal): Promise<Pick<Resume, 'themeConfig' | 'sections'>> {
+  const fitted = await fitForPreview(document, signal);
   return { themeConfig: fitted.themeConfig, sections: fitted.sections };
 }
 
