@@ -17,6 +17,11 @@ pdftotext. For each print:
   least as many fields as Classic's fit of the same resume (a narrower main column holds less
   in the same height, so there the fields are only reported).
 
+While the sweep draws each template, the live preview fits the 1.3-page resume in the window's
+hidden measuring frame; the fullest page that frame measured for the template is printed through
+the host on paper its measured height (and a few pixels) tall, and must come back as one page:
+where the frame says a page fits, the printing browser must agree.
+
 Run inside `dbus-run-session --` (e2e/run-desktop-smoke does that). Prints the fields kept per
 template and resume, and the time the stage took.
 """
@@ -28,7 +33,7 @@ import sys
 import tempfile
 import time
 
-from desktop_harness import ROOT, Desktop, answer_save_dialog, element_finders, report, request, wait_until
+from desktop_harness import ROOT, Desktop, answer_save_dialog, element_finders, invoke_in_page, report, request, wait_until
 from desktop_smoke import qv_invoke
 
 FIXTURE = os.path.join(ROOT, "e2e", "fixtures", "column_fitting_resumes.json")
@@ -38,6 +43,9 @@ A4_PT = (595.28, 841.89)
 EXPORT_LIMIT_S = 600
 SWEEP_LIMIT_S = 600
 DRAWING_LIMIT_S = 30
+# The frame and the print may differ by rounding (the page's millimetres, the paper's pixels);
+# a line of text is 14 px or more.
+AGREEMENT_SLACK_PX = 4
 
 
 def comparable(text):
@@ -123,28 +131,75 @@ const sectionBoxes = () => {
 };
 """
 
+# Keeps, of the pages the fitting's hidden frames measure from the moment `__frameSince` is set,
+# the fullest one no taller than the paper: its height and the whole document as measured (the
+# measuring overrides included). Frames opened earlier belong to an earlier template's fitting.
+FRAME_WATCH = """
+if (window.__frameBest !== undefined) return true;
+window.__frameBest = null;
+window.__frameSince = Infinity;
+const opened = new WeakMap();
+new MutationObserver((records) => {
+  for (const record of records) for (const node of record.addedNodes) if (node.tagName === 'IFRAME') opened.set(node, performance.now());
+}).observe(document.body, {childList: true, subtree: true});
+const watched = new WeakSet();
+const content = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, 'contentDocument');
+Object.defineProperty(HTMLIFrameElement.prototype, 'contentDocument', {configurable: true, get() {
+  const page = content.get.call(this);
+  const frame = this;
+  const element = page && page.defaultView && page.defaultView.Element.prototype;
+  if (element && !watched.has(element)) {
+    watched.add(element);
+    const height = Object.getOwnPropertyDescriptor(element, 'scrollHeight');
+    Object.defineProperty(element, 'scrollHeight', {configurable: true, get() {
+      const value = height.get.call(this);
+      const best = window.__frameBest;
+      if (this.classList.contains('resume-export') && (opened.get(frame) ?? -1) >= window.__frameSince
+          && value <= 1123 && (!best || value > best.height)) {
+        window.__frameBest = {height: value, html: '<!DOCTYPE html>\\n' + this.ownerDocument.documentElement.outerHTML};
+      }
+      return value;
+    }});
+  }
+  return page;
+}});
+return true;
+"""
+
 # Picks every template of the picker in turn and reads its drawing as soon as it is drawn: where
 # the sections stand, not how their lines fall, so fonts still loading change nothing it tells.
 # Picked by the page's own click, so the sweep costs a layout a template, not WebDriver rounds.
+# With `measured`, it then waits for the live preview's fit and takes the fullest page its frames
+# measured (FRAME_WATCH).
 TEMPLATE_SWEEP = SECTION_BOXES + """
 const done = arguments[arguments.length - 1];
-const limitMs = arguments[0];
+const [limitMs, measured] = arguments;
 const tick = () => new Promise((resolve) => setTimeout(resolve, 20));
+const sheet = () => document.querySelector('[data-testid=preview-sheet]');
 (async () => {
-  const drawings = {};
+  const drawings = {}, pages = {};
   for (const button of document.querySelectorAll('[data-template-id]')) {
+    const template = button.dataset.templateId;
+    window.__frameSince = performance.now();
+    window.__frameBest = null;
     button.click();
     const deadline = Date.now() + limitMs;
     let boxes = [];
     while (boxes.length === 0) {
       await tick();
-      if (Date.now() > deadline) throw new Error(`${button.dataset.templateId} was not drawn`);
+      if (Date.now() > deadline) throw new Error(`${template} was not drawn`);
       if (button.getAttribute('aria-pressed') !== 'true' || document.querySelector('[data-testid=preview-sheet] [data-template-loading]')) continue;
       boxes = sectionBoxes();
     }
-    drawings[button.dataset.templateId] = boxes;
+    drawings[template] = boxes;
+    if (!measured) continue;
+    while (sheet().dataset.fit === 'waiting') {
+      await tick();
+      if (Date.now() > deadline) throw new Error(`the live fit of ${template} did not end`);
+    }
+    pages[template] = window.__frameBest;
   }
-  done(drawings);
+  done({drawings, pages});
 })().catch((error) => done(String(error)));
 """
 
@@ -239,14 +294,29 @@ class Editor:
                    "the template list", 30)
         wait_until(lambda: self.find("[data-template-id=classic]"), "the template picker", 30)
 
-    def drawings(self):
-        """Every template's section boxes, by template id."""
+    def drawings(self, measured=False):
+        """Every template's section boxes, by template id; with `measured`, also the fullest page
+        the live fit's frames measured in each ({height, html}, or None), by template id."""
+        if measured:
+            self.script(FRAME_WATCH)
         request("POST", f"{self.session}/timeouts", {"script": SWEEP_LIMIT_S * 1000})
-        drawings = request("POST", f"{self.session}/execute/async",
-                           {"script": TEMPLATE_SWEEP, "args": [DRAWING_LIMIT_S * 1000]}, timeout=SWEEP_LIMIT_S)
-        if not isinstance(drawings, dict):
-            raise AssertionError(f"the template sweep failed: {drawings}")
-        return drawings
+        swept = request("POST", f"{self.session}/execute/async",
+                        {"script": TEMPLATE_SWEEP, "args": [DRAWING_LIMIT_S * 1000, measured]}, timeout=SWEEP_LIMIT_S)
+        if not isinstance(swept, dict):
+            raise AssertionError(f"the template sweep failed: {swept}")
+        return (swept["drawings"], swept["pages"]) if measured else swept["drawings"]
+
+    def print_on_paper(self, html, height_px, path):
+        """Prints the document through the host on paper of A4 width and `height_px` CSS pixels,
+        with no page margin (the frame measures without them); the PDF's path."""
+        paper = (f"<style>@page {{ size: 210mm {height_px}px; margin: 0; }} "
+                 "html { overflow: visible !important; }</style></head>")
+        answer = invoke_in_page(self.session, "generate_pdf_preview", json.dumps({"html": html.replace("</head>", paper, 1)}))
+        if "ok" not in answer:
+            raise AssertionError(f"the print failed: {answer}")
+        with open(path, "wb") as f:
+            f.write(bytes(answer["ok"]["bytes"]))
+        return path
 
     def switch(self, template):
         """Picks the template in the picker and waits until the live preview is drawn in it."""
@@ -292,9 +362,20 @@ def main():
         # The templates with columns, from the drawing of the 1.3-page resume in each.
         middle_id, middle = documents[1]
         editor.open(middle_id)
-        layouts = column_layouts(editor.drawings())
+        drawings, pages = editor.drawings(measured=True)
+        layouts = column_layouts(drawings)
         swept = time.time()
         check("some templates have columns", len(layouts) >= 2, repr(sorted(layouts)))
+        check("the live fit measured a page in every template", all(pages.values()),
+              repr(sorted(template for template, page in pages.items() if not page)))
+        for template, page in pages.items():
+            if not page:
+                continue
+            paper = page["height"] + AGREEMENT_SLACK_PX
+            pdf = editor.print_on_paper(page["html"], paper, os.path.join(out_dir, f"frame-{template}.pdf"))
+            check(f"{template}: the page the frame measured {page['height']} px tall prints on paper {paper} px tall",
+                  page_count(pdf) == 1, f"{page_count(pdf)} pages")
+        agreed = time.time()
         # The resumes hold the same sections in the same order, so a section's place names its
         # kind in each of them.
         kinds = {f"{middle_id}-s{i}": s["type"] for i, s in enumerate(middle["sections"])}
@@ -331,7 +412,8 @@ def main():
                     check(f"{resume['title']} in {template} keeps at least Classic's fields",
                           len(printed["missing"]) <= len(classic["missing"]),
                           f"{len(fields) - len(printed['missing'])} against {len(fields) - len(classic['missing'])}")
-        print(f"[column fitting] template sweep {swept - started:.0f} s, whole stage {time.time() - started:.0f} s", flush=True)
+        print(f"[column fitting] template sweep {swept - started:.0f} s, frame against print {agreed - swept:.0f} s, "
+              f"whole stage {time.time() - started:.0f} s", flush=True)
     return report(checks, "column fitting in the real window")
 
 
