@@ -28,8 +28,10 @@ test('the sample measures a height, a spacing factor and an overflow; a long one
     expect(sample!.height).toBeGreaterThan(300);
     expect(sample!.factor).toBeGreaterThanOrEqual(0.78);
     expect(sample!.factor).toBeLessThanOrEqual(1.45);
-    // The sample fits its page: filled within the tolerance, or spread as far as allowed.
-    expect(sample!.overflow <= 8 && (sample!.overflow >= -8 || sample!.factor === 1.45), `${template}: ${JSON.stringify(sample)}`).toBe(true);
+    // The sample fits its page: filled, or spread as far as allowed. Lines are whole pixels
+    // tall, so the spacing fills the page in steps of about a pixel a line, not always within
+    // the search's 8 px.
+    expect(sample!.overflow <= 8 && (sample!.overflow >= -32 || sample!.factor === 1.45), `${template}: ${JSON.stringify(sample)}`).toBe(true);
     expect(long, `${template}: the long resume is measured`).not.toBeNull();
     expect(long!.height).toBeGreaterThan(sample!.height);
     expect(long!.factor).toBe(0.78);
@@ -168,13 +170,13 @@ for (const [template, sideShare] of [['classic', 0], ['developer', 0], ['two-col
       const resume = window.sampleResume(id);
       const work = resume.sections.find((section) => section.type === 'work_experience')!;
       const items = work.content.items as Record<string, unknown>[];
-      // Three jobs whose long descriptions and four highlights take more than the page: the
+      // Four jobs whose long descriptions and four highlights take more than the page: the
       // tier that drops descriptions and a job at once leaves far more room than it needs.
       const description =
         'Led the platform team through a rewrite that moved every service onto one event stream, retired the nightly batch jobs, ' +
         'introduced contract tests between the ledger and the settlement services, and ran the migration of four years of records without downtime.';
       work.content = {
-        items: Array.from({ length: 3 }, (_, index) => ({
+        items: Array.from({ length: 4 }, (_, index) => ({
           ...items[index % items.length],
           id: `w${index}`,
           company: `Company ${index}`,
