@@ -92,6 +92,13 @@ describe('spacing search', () => {
     expect(findSpacingScale(fitThemeDefaults, 'classic', measureAt(perLineSpacing)).factor).toBe(factor);
   });
 
+  // 60 lines of 14 px text: 17 px lines leave 45 px, 18 px lines run 15 px over the 1105 px.
+  it('takes the nearest spacing that fits when whole-pixel lines step over the tolerance', () => {
+    const stepped = (theme: ThemeConfig) => 60 * Math.floor(14 * theme.lineSpacing) + 40;
+    const result = findSpacingScale(fitThemeDefaults, 'modern', stepped);
+    expect(result.overflow).toBe(-45);
+  });
+
   it('bisects to a spacing within 8 px of the page, measuring at most 11 times', () => {
     const measure = vi.fn(measureAt(600));
     const result = findSpacingScale(fitThemeDefaults, 'classic', measure);
