@@ -2,8 +2,7 @@
 // frame, under a fixed theme or under the spacing that fills the page best.
 
 import type { ThemeConfig } from '../../records/document';
-import type { FitSection } from '../budget/applyPageBudget';
-import { openVariantMeasurer } from './variantMeasurer';
+import { openVariantFrame } from './variantMeasurer';
 import type { FitInput } from './fitInput';
 import { printableHeight } from './fitTheme';
 import type { PageMeasurer } from './pageMeasurer';
@@ -20,24 +19,25 @@ function verdictUnder(measurer: PageMeasurer, theme: ThemeConfig, template: stri
   return { room, crowded: measurer.crowdedSections(limit), theme };
 }
 
-function gaugeWith(input: FitInput, pickTheme: (measurer: PageMeasurer) => ThemeConfig, openTheme: ThemeConfig): ContentGauge<MeasuredVerdict> {
-  return async (sections: FitSection[]) => {
-    const measurer = await openVariantMeasurer(input, sections, openTheme).catch(() => null);
-    if (!measurer) return null;
-    try {
-      return verdictUnder(measurer, pickTheme(measurer), input.template);
-    } catch {
-      return null;
-    } finally {
-      measurer.dispose();
-    }
+// A gauge measures every variant in one frame, opened on the first; it is disposed of once the
+// fitting is done with it.
+export interface FrameGauge<V extends ContentVerdict> {
+  gauge: ContentGauge<V>;
+  dispose(): void;
+}
+
+function gaugeWith(input: FitInput, pickTheme: (measurer: PageMeasurer) => ThemeConfig, openTheme: ThemeConfig): FrameGauge<MeasuredVerdict> {
+  const frame = openVariantFrame(input, openTheme);
+  return {
+    gauge: (sections) => frame.read(sections, (measurer) => verdictUnder(measurer, pickTheme(measurer), input.template)),
+    dispose: () => frame.dispose(),
   };
 }
 
-export function fixedThemeGauge(input: FitInput, theme: ThemeConfig): ContentGauge<MeasuredVerdict> {
+export function fixedThemeGauge(input: FitInput, theme: ThemeConfig): FrameGauge<MeasuredVerdict> {
   return gaugeWith(input, () => theme, theme);
 }
 
-export function spacingGauge(input: FitInput): ContentGauge<MeasuredVerdict> {
+export function spacingGauge(input: FitInput): FrameGauge<MeasuredVerdict> {
   return gaugeWith(input, (measurer) => findSpacingScale(input.theme, input.template, measurer.measure).theme, input.theme);
 }

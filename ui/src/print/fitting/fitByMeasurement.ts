@@ -12,8 +12,8 @@ const withinTolerance = (room: number) => room >= -FIT_TOLERANCE_PX;
 export async function fitByMeasurement(input: FitInput, options: FitOptions = {}): Promise<FitResult> {
   const unchanged: FitResult = { theme: input.theme, sections: input.sections };
   if (typeof document === 'undefined') return unchanged;
+  const { gauge, dispose } = spacingGauge(input);
   try {
-    const gauge = spacingGauge(input);
     const untrimmed = await gauge(input.sections);
     if (!untrimmed) return unchanged;
     const spaced: FitResult = { theme: untrimmed.theme, sections: input.sections };
@@ -25,5 +25,7 @@ export async function fitByMeasurement(input: FitInput, options: FitOptions = {}
     return spaced;
   } catch {
     return unchanged;
+  } finally {
+    dispose();
   }
 }

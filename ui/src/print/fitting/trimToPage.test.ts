@@ -91,6 +91,38 @@ describe('trimming to the page', () => {
     expect(kept.map((entry) => [entry.id, (entry.highlights as string[]).length])).toEqual([['w3', 3], ['w1', 2], ['w2', 2]]);
   });
 
+  // Twenty-one entries the first tier shortens by two lines each: put back one at a time, each
+  // costs a measurement; in runs, a run that fits costs one, and each entry skipped one.
+  it.each([
+    ['all but the last fit back', 2, 9],
+    ['half fit back', 21, 15],
+    ['none fits back', 41, 21],
+  ])('fills back as one entry at a time would, measuring runs of entries: %s', async (_name, short, measurements) => {
+    const listed = (count: number, make: (index: number) => Entry) => Array.from({ length: count }, (_, index) => make(index));
+    const highlighted = (prefix: string) => (index: number) => ({ id: `${prefix}${index}`, name: `${prefix}${index}`, highlights: listed(6, (line) => ({ line })).map(({ line }) => `${prefix}${index} line ${line}`) });
+    const sections: FitSection[] = [
+      { sectionType: 'work_experience', title: 'Experience', content: { items: listed(9, highlighted('w')) } },
+      { sectionType: 'skills', title: 'Skills', content: { categories: listed(6, (index) => ({ id: `s${index}`, name: `s${index}`, skills: [...'abcdefghijkl'] })) } },
+      { sectionType: 'projects', title: 'Projects', content: { items: listed(6, highlighted('p')) } },
+    ];
+    const limit = lines(sections.map((section) => section.content)) - short;
+    const { variant, measured } = await firstVariant(sections, limit, null);
+    // The first tier made the page fit: its step is the second variant measured.
+    const step = measured[1]!;
+    const candidates = restorations(sections, step, []);
+    expect(candidates).toHaveLength(21);
+    const chosen: typeof candidates = [];
+    let oneAtATime = step;
+    for (const restoration of candidates) {
+      const tried = withRestorations(sections, step, [...chosen, restoration]);
+      if (lines(tried.map((section) => section.content)) > limit) continue;
+      chosen.push(restoration);
+      oneAtATime = tried;
+    }
+    expect(variant!.sections).toEqual(oneAtATime);
+    expect(measured.length - 2).toBeLessThanOrEqual(measurements);
+  });
+
   it('yields the filled-back variant before the step as its tier left it, then trims on', async () => {
     const sections = resume();
     const { gauge } = pageGauge(lines(sections.map((section) => section.content)) - 8, null);
