@@ -4,7 +4,7 @@
 import type { ThemeConfig } from '../../records/document';
 import { openVariantFrame } from './variantMeasurer';
 import type { FitInput } from './fitInput';
-import { printableHeight } from './fitTheme';
+import { printableHeight, scaleTheme, SMALLEST_SPACING_FACTOR } from './fitTheme';
 import type { PageMeasurer } from './pageMeasurer';
 import { findSpacingScale, PAGE_RESERVE_PX } from './spacingSearch';
 import type { ContentGauge, ContentVerdict } from './trimToPage';
@@ -13,10 +13,10 @@ export interface MeasuredVerdict extends ContentVerdict {
   theme: ThemeConfig;
 }
 
-function verdictUnder(measurer: PageMeasurer, theme: ThemeConfig, template: string): MeasuredVerdict {
+function verdictUnder(measurer: PageMeasurer, theme: ThemeConfig, template: string, bound: boolean): MeasuredVerdict {
   const limit = printableHeight(theme, template) - PAGE_RESERVE_PX;
   const room = limit - measurer.measure(theme);
-  return { room, crowded: measurer.crowdedSections(limit), theme };
+  return { room, crowded: measurer.crowdedSections(limit), theme, ...(bound ? { bound } : {}) };
 }
 
 // A gauge measures every variant in one frame, opened on the first; it is disposed of once the
@@ -26,10 +26,15 @@ export interface FrameGauge<V extends ContentVerdict> {
   dispose(): void;
 }
 
-function gaugeWith(input: FitInput, pickTheme: (measurer: PageMeasurer) => ThemeConfig, openTheme: ThemeConfig): FrameGauge<MeasuredVerdict> {
+// `refillTheme`: the theme that gives a variant the most room, when the gauge's own choice
+// costs more than one layout.
+function gaugeWith(input: FitInput, pickTheme: (measurer: PageMeasurer) => ThemeConfig, openTheme: ThemeConfig, refillTheme?: ThemeConfig): FrameGauge<MeasuredVerdict> {
   const frame = openVariantFrame(input, openTheme);
   return {
-    gauge: (sections) => frame.read(sections, (measurer) => verdictUnder(measurer, pickTheme(measurer), input.template)),
+    gauge: (sections, refill = false) =>
+      frame.read(sections, (measurer) =>
+        refill && refillTheme ? verdictUnder(measurer, refillTheme, input.template, true) : verdictUnder(measurer, pickTheme(measurer), input.template, false),
+      ),
     dispose: () => frame.dispose(),
   };
 }
@@ -38,6 +43,9 @@ export function fixedThemeGauge(input: FitInput, theme: ThemeConfig): FrameGauge
   return gaugeWith(input, () => theme, theme);
 }
 
+// Whether a variant refills is whether it fits under the tightest spacing: the search then
+// settles on a spacing that keeps it on the page. One layout instead of up to eleven.
 export function spacingGauge(input: FitInput): FrameGauge<MeasuredVerdict> {
-  return gaugeWith(input, (measurer) => findSpacingScale(input.theme, input.template, measurer.measure).theme, input.theme);
+  const tightest = scaleTheme(input.theme, input.template, SMALLEST_SPACING_FACTOR);
+  return gaugeWith(input, (measurer) => findSpacingScale(input.theme, input.template, measurer.measure).theme, input.theme, tightest);
 }

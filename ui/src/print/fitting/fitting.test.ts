@@ -109,6 +109,13 @@ describe('spacing search', () => {
     expect(findSpacingScale(fitThemeDefaults, 'classic', measureAt(perLineSpacing)).factor).toBe(factor);
   });
 
+  // A line that wraps anew past one spacing: 20 px under the page below it, 20 px over above.
+  it('takes a spacing that keeps the content on the page when none lands within 8 px of it', () => {
+    const wrapsAt = scaleTheme(fitThemeDefaults, 'classic', 0.9).lineSpacing;
+    const measure = (theme: ThemeConfig) => printableHeight(theme, 'classic') - 18 + (theme.lineSpacing > wrapsAt ? 20 : -20);
+    expect(findSpacingScale(fitThemeDefaults, 'classic', measure).overflow).toBe(-20);
+  });
+
   it('bisects to a spacing within 8 px of the page, measuring at most 11 times', () => {
     const measure = vi.fn(measureAt(600));
     const result = findSpacingScale(fitThemeDefaults, 'classic', measure);

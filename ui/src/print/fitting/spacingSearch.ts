@@ -30,13 +30,17 @@ export function findSpacingScale(theme: ThemeConfig, template: string, measure: 
   const loosest = attempt(LARGEST_SPACING_FACTOR);
   if (loosest.overflow < -FIT_TOLERANCE_PX) return loosest;
 
-  let best = attempt(1);
+  // Where no spacing lands within the tolerance (a line wrapping anew between two steps), the
+  // closest one that stays on the page: the tightest does, so the content never comes back as
+  // overflowing under some spacing when a spacing exists that holds it.
+  const unscaled = attempt(1);
+  let best = spacingFits(unscaled) ? unscaled : tightest;
   let low = SMALLEST_SPACING_FACTOR;
   let high = LARGEST_SPACING_FACTOR;
   for (let round = 0; round < BISECTION_ROUNDS; round += 1) {
     const middle = attempt((low + high) / 2);
     if (fits(middle)) return middle;
-    if (Math.abs(middle.overflow) < Math.abs(best.overflow)) best = middle;
+    if (spacingFits(middle) && Math.abs(middle.overflow) < Math.abs(best.overflow)) best = middle;
     if (middle.overflow > 0) high = middle.factor;
     else low = middle.factor;
   }
