@@ -47,17 +47,6 @@ def serve_harness():
     return server, f"http://127.0.0.1:{port}"
 
 
-def browser_session(desktop):
-    port = free_port()
-    desktop.start(["WebKitWebDriver", f"--port={port}"])
-    base = f"http://127.0.0.1:{port}"
-    wait_until(lambda: request("GET", f"{base}/status", timeout=2), "WebKitWebDriver")
-    session = request("POST", f"{base}/session", {
-        "capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {"binary": MINIBROWSER, "args": ["--automation"]}}}
-    })
-    return f"{base}/session/{session['sessionId']}"
-
-
 def template_checks(session, template):
     answer = request("POST", f"{session}/execute/async", {"script": MEASURE, "args": [template]}, timeout=TEMPLATE_LIMIT_S + 30)
     if not isinstance(answer, dict):
@@ -80,7 +69,7 @@ def main():
     checks, templates = [], []
     try:
         with Desktop(automation=False) as desktop:
-            session = browser_session(desktop)
+            session = desktop.webdriver_session(MINIBROWSER, ["--automation"])
             request("POST", f"{session}/url", {"url": f"{origin}/templates.html"})
             request("POST", f"{session}/timeouts", {"script": TEMPLATE_LIMIT_S * 1000})
             wait_until(lambda: request("POST", f"{session}/execute/sync", {
