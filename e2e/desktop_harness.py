@@ -112,13 +112,14 @@ class Desktop:
         self.start(["openbox"])
         return self
 
-    def webdriver_session(self):
+    def webdriver_session(self, binary=None, args=()):
+        """A WebDriver session on the program, or on another WebKitGTK browser `binary`."""
         port = free_port()
         self.start(["WebKitWebDriver", f"--port={port}"])
         base = f"http://127.0.0.1:{port}"
         wait_until(lambda: request("GET", f"{base}/status", timeout=2), "WebKitWebDriver")
         session = request("POST", f"{base}/session", {
-            "capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {"binary": PROGRAM, "args": []}}}
+            "capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {"binary": binary or PROGRAM, "args": list(args)}}}
         })
         return f"{base}/session/{session['sessionId']}"
 

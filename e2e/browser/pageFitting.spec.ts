@@ -53,6 +53,27 @@ test('a short resume is spread in the live fitting: more line spacing, margins a
   expect(after.margin.top).toBeGreaterThan(before.margin.top);
 });
 
+// The fitting measures every variant of a trimming in one frame, each taking the place of the
+// one before: it must measure what a frame opened on that variant alone measures.
+test('a content variant measures the same in a frame that showed others before it as in a frame of its own', async ({ page }) => {
+  await page.goto('/templates.html');
+  for (const template of ['classic', 'two-column', 'sidebar', 'compact', 'euro']) {
+    const { reused, fresh, framesOpened } = await page.evaluate(async (id) => {
+      const resume = window.sampleResume(id);
+      const work = resume.sections.find((section) => section.type === 'work_experience')!;
+      const items = work.content.items as Record<string, unknown>[];
+      work.content = {
+        items: Array.from({ length: 6 }, (_, index) => ({ ...items[index % items.length], id: `w${index}`, highlights: ['Led a team of **five**', 'Cut costs by *a third*', 'Shipped it', 'Mentored two'] })),
+      };
+      return window.measureTiersBothWays(resume);
+    }, template);
+    expect(fresh.every(Boolean), `${template}: every variant is measured`).toBe(true);
+    expect(new Set(fresh.map((reading) => reading!.heights[0])).size, `${template}: the variants differ`).toBeGreaterThan(2);
+    expect(framesOpened, `${template}: one frame for every variant`).toBe(1);
+    expect(reused, template).toEqual(fresh);
+  }
+});
+
 // A side column far longer than the page beside a main column with room: the fitting trims
 // the side column's skills and leaves every main-column section as it was.
 for (const template of ['two-column', 'sidebar', 'compact']) {

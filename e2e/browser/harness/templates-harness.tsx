@@ -4,11 +4,15 @@ import { createRoot, type Root } from 'react-dom/client';
 import { PreviewPanel, type PreviewPanelServices } from '../../../ui/src/editor/preview/PreviewPanel';
 import { initInterfaceTexts } from '../../../ui/src/i18n/texts';
 import { buildPrintDocument } from '../../../ui/src/print/document/buildPrintDocument';
-import { openVariantMeasurer } from '../../../ui/src/print/fitting/variantMeasurer';
+import { applyPageBudget } from '../../../ui/src/print/budget/applyPageBudget';
+import { pageBudgetTiers } from '../../../ui/src/print/budget/pageBudgetTiers';
+import { compactTheme, printableHeight } from '../../../ui/src/print/fitting/fitTheme';
+import { openVariantFrame, openVariantMeasurer } from '../../../ui/src/print/fitting/variantMeasurer';
+import type { PageMeasurer } from '../../../ui/src/print/fitting/pageMeasurer';
 import { toFitInput } from '../../../ui/src/print/fitting/fitInput';
 import { printResumeOnOnePage } from '../../../ui/src/print/fitting/fitResumeToOnePage';
 import { fitForPreview } from '../../../ui/src/print/fitting/previewFitting';
-import { findSpacingScale } from '../../../ui/src/print/fitting/spacingSearch';
+import { findSpacingScale, PAGE_RESERVE_PX } from '../../../ui/src/print/fitting/spacingSearch';
 import type { Resume } from '../../../ui/src/records/document';
 import { TemplatePreview } from '../../../ui/src/templates/TemplatePreview';
 import '../../../ui/src/templates/builtInTemplates';
@@ -37,6 +41,7 @@ declare global {
     editSummary(text: string): void;
     panelCalls: string[];
     measureResume(resume: Resume): Promise<{ height: number; factor: number; overflow: number } | null>;
+    measureTiersBothWays(resume: Resume): Promise<{ reused: (VariantReading | null)[]; fresh: (VariantReading | null)[]; framesOpened: number }>;
     fitForPreview(resume: Resume): Promise<Resume>;
     printOnOnePage(resume: Resume): Promise<{ themeConfig: Resume['themeConfig']; bytes: number[]; trimmed: boolean }>;
     textEscapes(resume: Resume): { text: string; by: number; edge: string }[];
@@ -67,6 +72,45 @@ window.measureResume = async (resume) => {
   } finally {
     measurer.dispose();
   }
+};
+// The resume cut to each budget tier, the tightest first, and whole: each variant measured in
+// one frame that is shown one variant after another, and each in a frame of its own, under the
+// resume's theme and the compact one; and how many frames the first way opened.
+interface VariantReading {
+  heights: number[];
+  crowded: number[] | null;
+}
+window.measureTiersBothWays = async (resume) => {
+  const input = toFitInput(resume);
+  const themes = [input.theme, compactTheme(input.theme, input.template)];
+  const limit = printableHeight(input.theme, input.template) - PAGE_RESERVE_PX;
+  const variants = [...pageBudgetTiers].reverse().map((tier) => applyPageBudget(input.sections, tier, {}));
+  variants.push(input.sections);
+  const reading = (measurer: PageMeasurer): VariantReading => {
+    const heights = themes.map((theme) => measurer.measure(theme));
+    measurer.measure(input.theme);
+    const crowded = measurer.crowdedSections(limit);
+    return { heights, crowded: crowded && [...crowded].sort((first, second) => first - second) };
+  };
+  let framesOpened = 0;
+  const countFrames = (changes: MutationRecord[]) => {
+    framesOpened += changes.flatMap((change) => [...change.addedNodes]).filter((node) => node instanceof HTMLIFrameElement).length;
+  };
+  const frames = new MutationObserver(countFrames);
+  frames.observe(document.body, { childList: true });
+  const frame = openVariantFrame(input, input.theme);
+  const reused: (VariantReading | null)[] = [];
+  for (const sections of variants) reused.push(await frame.read(sections, reading));
+  frame.dispose();
+  countFrames(frames.takeRecords());
+  frames.disconnect();
+  const fresh: (VariantReading | null)[] = [];
+  for (const sections of variants) {
+    const measurer = await openVariantMeasurer(input, sections);
+    fresh.push(measurer && reading(measurer));
+    measurer?.dispose();
+  }
+  return { reused, fresh, framesOpened };
 };
 window.fitForPreview = fitForPreview;
 // The print preview's one-page fitting, printing through whatever answers the bridge's

@@ -41,10 +41,15 @@ const frame: {
   crowded?: (html: string, theme: ThemeConfig, limit: number) => ReadonlySet<number> | null;
 } = { height: null };
 vi.mock('../fitting/pageMeasurer', () => ({
-  createPageMeasurer: async (html: string) => {
+  createPageMeasurer: async (opened: string) => {
     if (!frame.height) return null;
     let measured: ThemeConfig | null = null;
+    let html = opened;
     return {
+      showContent: async (markup: string) => {
+        html = markup;
+        return true;
+      },
       measure: (theme: ThemeConfig) => {
         measured = theme;
         return frame.height!(html, theme);

@@ -52,9 +52,15 @@ export interface PrintDocumentOptions {
   webFontHosts?: WebFontHosts;
 }
 
-export async function buildPrintDocument(resume: ResumeInput, forPrint = false, options: PrintDocumentOptions = {}): Promise<string> {
+// The resume's own markup, which the document's root holds: all that differs between two
+// contents of one theme.
+export async function buildPrintBody(resume: ResumeInput): Promise<string> {
   await Promise.all([prepareQrCodes(resume), loadTemplate(resume.template)]);
-  const body = resolveTemplateHtml(resume);
+  return resolveTemplateHtml(resume);
+}
+
+export async function buildPrintDocument(resume: ResumeInput, forPrint = false, options: PrintDocumentOptions = {}): Promise<string> {
+  const body = await buildPrintBody(resume);
   const theme = effectiveTheme(resume.themeConfig);
   const themeCss = buildThemeCss(theme, resume.template);
   const pageBlock = forPrint ? printPageBlock(resume.template, checkedTheme(theme)) : '';

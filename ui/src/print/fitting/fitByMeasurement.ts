@@ -14,12 +14,12 @@ const withinTolerance = (room: number) => room >= -FIT_TOLERANCE_PX;
 export async function fitByMeasurement(input: FitInput, options: FitOptions = {}, signal?: AbortSignal): Promise<FitResult> {
   const unchanged: FitResult = { theme: input.theme, sections: input.sections };
   if (typeof document === 'undefined') return unchanged;
+  const frame = spacingGauge(input);
+  const gauge: ContentGauge<MeasuredVerdict> = (sections, refill) => {
+    signal?.throwIfAborted();
+    return frame.gauge(sections, refill);
+  };
   try {
-    const measure = spacingGauge(input);
-    const gauge: ContentGauge<MeasuredVerdict> = (sections) => {
-      signal?.throwIfAborted();
-      return measure(sections);
-    };
     const untrimmed = await gauge(input.sections);
     if (!untrimmed) return unchanged;
     const spaced: FitResult = { theme: untrimmed.theme, sections: input.sections };
@@ -31,5 +31,7 @@ export async function fitByMeasurement(input: FitInput, options: FitOptions = {}
     return spaced;
   } catch {
     return unchanged;
+  } finally {
+    frame.dispose();
   }
 }

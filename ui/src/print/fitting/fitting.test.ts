@@ -1,6 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Resume, ThemeConfig } from '../../records/document';
+import { fitByMeasurement } from './fitByMeasurement';
 import { fitDocumentToOnePage, fitTailoredResume } from './fitDocuments';
+import { toFitInput } from './fitInput';
 import { fitResumeToOnePage, printResumeOnOnePage } from './fitResumeToOnePage';
 import { compactTheme, fitThemeDefaults, parseThemeJson, printableHeight, scaleTheme } from './fitTheme';
 import { addPrintLayoutStyle, measureOverrideCss } from './layoutStyles';
@@ -9,6 +11,7 @@ import { templateIds } from '../../templates/ids';
 import { sampleResume } from '../../testing/sampleResume';
 import { printSinglePage, type PrintedPage } from './printSinglePage';
 import { findSpacingScale } from './spacingSearch';
+import { trimmedContents } from './trimmedContents';
 
 // A stand-in printer: one page while the resume has at most `capacity` work entries, printed
 // with line spacing at most `maxLineSpacing`.
@@ -29,10 +32,28 @@ vi.mock('./printSinglePage', async (original) => ({
   }),
 }));
 // A stand-in hidden frame: none unless a test sets the height it measures for a document.
-const frame: { height: ((html: string, theme: ThemeConfig) => number) | null; crowded?: (html: string) => ReadonlySet<number> | null } = { height: null };
+// It counts the frames opened and the contents shown in an open one.
+const frame: { height: ((html: string, theme: ThemeConfig) => number) | null; crowded?: (html: string) => ReadonlySet<number> | null; opened: number; shown: number } = {
+  height: null,
+  opened: 0,
+  shown: 0,
+};
 vi.mock('./pageMeasurer', () => ({
-  createPageMeasurer: async (html: string) =>
-    frame.height ? { measure: (theme: ThemeConfig) => frame.height!(html, theme), crowdedSections: () => frame.crowded?.(html) ?? null, dispose: () => {} } : null,
+  createPageMeasurer: async (opened: string) => {
+    if (!frame.height) return null;
+    frame.opened += 1;
+    let html = opened;
+    return {
+      measure: (theme: ThemeConfig) => frame.height!(html, theme),
+      crowdedSections: () => frame.crowded?.(html) ?? null,
+      showContent: async (markup: string) => {
+        frame.shown += 1;
+        html = markup;
+        return true;
+      },
+      dispose: () => {},
+    };
+  },
 }));
 
 describe('fitting themes', () => {
@@ -97,6 +118,13 @@ describe('spacing search', () => {
     const stepped = (theme: ThemeConfig) => 60 * Math.floor(14 * theme.lineSpacing) + 40;
     const result = findSpacingScale(fitThemeDefaults, 'modern', stepped);
     expect(result.overflow).toBe(-45);
+  });
+
+  // A line that wraps anew past one spacing: 20 px under the page below it, 20 px over above.
+  it('takes a spacing that keeps the content on the page when none lands within 8 px of it', () => {
+    const wrapsAt = scaleTheme(fitThemeDefaults, 'classic', 0.9).lineSpacing;
+    const measure = (theme: ThemeConfig) => printableHeight(theme, 'classic') - 18 + (theme.lineSpacing > wrapsAt ? 20 : -20);
+    expect(findSpacingScale(fitThemeDefaults, 'classic', measure).overflow).toBe(-20);
   });
 
   it('bisects to a spacing within 8 px of the page, measuring at most 11 times', () => {
@@ -206,6 +234,25 @@ describe('fitting loop with a measuring frame', () => {
     const page = await printResumeOnOnePage(resumeWithWork(8));
     expect(entryCounts()).toEqual(counts);
     expect((page.resume.sections[1].content.items as unknown[]).length).toBe(5);
+  });
+
+  // Each variant a trimming measures takes the place of the one before in the frame; a frame
+  // a variant would parse the style sheets and load the fonts again each time.
+  it.each([
+    ['the live fit', (resume: Resume) => fitByMeasurement(toFitInput(resume))],
+    [
+      'the print`s trimming',
+      async (resume: Resume) => {
+        const input = toFitInput(resume);
+        for await (const _trimmed of trimmedContents(input, {}, compactTheme(input.theme, input.template)));
+      },
+    ],
+  ])('%s measures every content variant in one frame', async (_name, fit) => {
+    frame.height = (html, theme) => workEntries(html) * 250 * (theme.lineSpacing / 1.6);
+    Object.assign(frame, { opened: 0, shown: 0 });
+    await fit(resumeWithWork(8));
+    expect(frame.opened).toBe(1);
+    expect(frame.shown).toBeGreaterThan(1);
   });
 
   // A print that comes out a little longer than the frame measured, as another engine's layout

@@ -1,5 +1,7 @@
 // Lays a print document out in a hidden frame the size of an A4 page and measures the resume's
 // height under one theme after another; only an override style changes between measurements.
+// Another content of the same document (the same theme) can take the resume's place in the
+// frame, which keeps its parsed style sheets and loaded fonts.
 
 import type { ThemeConfig } from '../../records/document';
 import { PROBE_SECTION_PREFIX } from './fitInput';
@@ -10,6 +12,9 @@ export interface PageMeasurer {
   // After a measurement: the positions of the sections in the columns whose content ends below
   // `limit` (in the fullest column when none does), or null for a page of one column.
   crowdedSections(limit: number): ReadonlySet<number> | null;
+  // Puts `markup` (the body of a print document built as the frame's was) in the resume's place
+  // and waits for it as the frame's first load did; false when the frame cannot show it.
+  showContent(markup: string): Promise<boolean>;
   dispose(): void;
 }
 
@@ -56,6 +61,22 @@ function printDocumentLoaded(frame: HTMLIFrameElement): { loaded: Promise<HTMLEl
     stop = () => frame.removeEventListener('load', check);
   });
   return { loaded, stop: () => stop() };
+}
+
+function imageSettled(image: HTMLImageElement): Promise<void> {
+  if (image.complete) return Promise.resolve();
+  return new Promise((resolve) => {
+    image.addEventListener('load', () => resolve(), { once: true });
+    image.addEventListener('error', () => resolve(), { once: true });
+  });
+}
+
+// What a fresh frame's load and font wait cover: its images and the fonts its text asks for.
+// Reading the height lays the new text out, which requests any face the frame has not loaded.
+async function contentSettled(page: Document, sheet: HTMLElement): Promise<void> {
+  await waitAtMost(Promise.all([...sheet.querySelectorAll('img')].map(imageSettled)), FRAME_LOAD_LIMIT_MS);
+  void sheet.scrollHeight;
+  if (page.fonts && page.fonts.status !== 'loaded') await waitAtMost(page.fonts.ready, FONT_WAIT_LIMIT_MS);
 }
 
 interface Column {
@@ -123,6 +144,12 @@ export async function createPageMeasurer(html: string, template: string): Promis
       },
       crowdedSections(limit) {
         return crowdedColumns(columnsOf(sheet), limit);
+      },
+      async showContent(markup) {
+        if (!sheet.isConnected || frame.contentDocument !== page) return false;
+        sheet.innerHTML = markup;
+        await contentSettled(page, sheet);
+        return sheet.isConnected && frame.contentDocument === page;
       },
       dispose() {
         frame.remove();

@@ -30,19 +30,17 @@ export function findSpacingScale(theme: ThemeConfig, template: string, measure: 
   const loosest = attempt(LARGEST_SPACING_FACTOR);
   if (loosest.overflow < -FIT_TOLERANCE_PX) return loosest;
 
-  // Lines are whole pixels tall, so heights rise in steps and no spacing may land within the
-  // tolerance: then the nearest spacing that does not run over, never one that does.
-  const nearer = (candidate: SpacingAttempt, than: SpacingAttempt) =>
-    candidate.overflow <= FIT_TOLERANCE_PX && Math.abs(candidate.overflow) < Math.abs(than.overflow);
-  let best = tightest;
-  const plain = attempt(1);
-  if (nearer(plain, best)) best = plain;
+  // Where no spacing lands within the tolerance (a line wrapping anew between two steps), the
+  // closest one that stays on the page: the tightest does, so the content never comes back as
+  // overflowing under some spacing when a spacing exists that holds it.
+  const unscaled = attempt(1);
+  let best = spacingFits(unscaled) ? unscaled : tightest;
   let low = SMALLEST_SPACING_FACTOR;
   let high = LARGEST_SPACING_FACTOR;
   for (let round = 0; round < BISECTION_ROUNDS; round += 1) {
     const middle = attempt((low + high) / 2);
     if (fits(middle)) return middle;
-    if (nearer(middle, best)) best = middle;
+    if (spacingFits(middle) && Math.abs(middle.overflow) < Math.abs(best.overflow)) best = middle;
     if (middle.overflow > 0) high = middle.factor;
     else low = middle.factor;
   }

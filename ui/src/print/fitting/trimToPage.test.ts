@@ -91,6 +91,63 @@ describe('trimming to the page', () => {
     expect(kept.map((entry) => [entry.id, (entry.highlights as string[]).length])).toEqual([['w3', 3], ['w1', 2], ['w2', 2]]);
   });
 
+  // Twenty-one entries the first tier shortens by two or three lines each (48 in all): put back
+  // one at a time, each costs a measurement; in runs, a run that fits costs about one, and
+  // each entry skipped one.
+  it.each([
+    ['all but the last fit back', 2, 9],
+    ['twelve fit back', 24, 16],
+    ['three fit back', 41, 21],
+    ['none fits back', 47, 21],
+  ])('fills back as one entry at a time would, measuring runs of entries: %s', async (_name, short, measurements) => {
+    const listed = (count: number, make: (index: number) => Entry) => Array.from({ length: count }, (_, index) => make(index));
+    const highlighted = (prefix: string) => (index: number) => ({ id: `${prefix}${index}`, name: `${prefix}${index}`, highlights: listed(6, (line) => ({ line })).map(({ line }) => `${prefix}${index} line ${line}`) });
+    const sections: FitSection[] = [
+      { sectionType: 'work_experience', title: 'Experience', content: { items: listed(9, highlighted('w')) } },
+      { sectionType: 'skills', title: 'Skills', content: { categories: listed(6, (index) => ({ id: `s${index}`, name: `s${index}`, skills: [...'abcdefghijkl'] })) } },
+      { sectionType: 'projects', title: 'Projects', content: { items: listed(6, highlighted('p')) } },
+    ];
+    const limit = lines(sections.map((section) => section.content)) - short;
+    const { variant, measured } = await firstVariant(sections, limit, null);
+    // The first tier made the page fit: its step is the second variant measured.
+    const step = measured[1]!;
+    const candidates = restorations(sections, step, []);
+    expect(candidates).toHaveLength(21);
+    const chosen: typeof candidates = [];
+    let oneAtATime = step;
+    for (const restoration of candidates) {
+      const tried = withRestorations(sections, step, [...chosen, restoration]);
+      if (lines(tried.map((section) => section.content)) > limit) continue;
+      chosen.push(restoration);
+      oneAtATime = tried;
+    }
+    expect(variant!.sections).toEqual(oneAtATime);
+    expect(measured.length - 2).toBeLessThanOrEqual(measurements);
+  });
+
+  // A gauge that answers a refill check with a bound (as the live fit's does, from the tightest
+  // spacing) is asked once more for the variant kept: its verdict is the one the fit shows.
+  it('settles a variant kept on a bound with one more measurement', async () => {
+    const sections = resume();
+    const { gauge: model } = pageGauge(lines(sections.map((section) => section.content)) - 8, null);
+    const calls: { sections: FitSection[]; refill: boolean }[] = [];
+    const gauge = async (variant: FitSection[], refill = false) => {
+      calls.push({ sections: variant, refill });
+      const verdict = (await model(variant))!;
+      return refill ? { ...verdict, bound: true } : verdict;
+    };
+    const untrimmed = (await gauge(sections))!;
+    for await (const variant of trimToPage(sections, {}, untrimmed, gauge, criteria)) {
+      expect(variant.verdict.bound).toBeUndefined();
+      const last = calls.at(-1)!;
+      expect(last).toEqual({ sections: variant.sections, refill: false });
+      expect(calls.filter((call) => call.refill).length).toBeGreaterThan(0);
+      expect(calls.slice(2).filter((call) => !call.refill)).toHaveLength(1);
+      return;
+    }
+    expect.unreachable('a variant fits');
+  });
+
   it('yields the filled-back variant before the step as its tier left it, then trims on', async () => {
     const sections = resume();
     const { gauge } = pageGauge(lines(sections.map((section) => section.content)) - 8, null);

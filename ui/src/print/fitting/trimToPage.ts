@@ -14,10 +14,14 @@ export interface ContentVerdict {
   // Positions of the sections in the columns that run over (the fullest column when none
   // does); null when the page is one column, which all sections share.
   crowded: ReadonlySet<number> | null;
+  // Set when the room is only the most the gauge could give the variant (asked whether it
+  // refills), not the verdict it would settle on.
+  bound?: boolean;
 }
 
-// Measures one content variant; null when it cannot be measured.
-export type ContentGauge<V extends ContentVerdict> = (sections: FitSection[]) => Promise<V | null>;
+// Measures one content variant; null when it cannot be measured. Asked only whether a variant
+// refills, a gauge may answer with a bound: the most room it could give it.
+export type ContentGauge<V extends ContentVerdict> = (sections: FitSection[], refill?: boolean) => Promise<V | null>;
 
 export interface TrimCriteria {
   // Whether a variant measured as this is worth taking (printing, or showing).
@@ -47,6 +51,12 @@ function raiseTiers(levels: number[], targets: ReadonlySet<number> | null, budge
   return raised;
 }
 
+// Puts back the entries in relevance order, each while the page still fits with it, and skips
+// the ones that do not: as one at a time would, on a page that grows with what is put back.
+// Runs of entries are measured together, so a fill-back costs a few measurements, not one an
+// entry: from the next entry on, 1, 2, 4… entries until a run does not fit, then bisected to
+// the longest run that does; the entry after it does not fit and is skipped. A variant kept on
+// a bound is measured once more, for the verdict the gauge settles on.
 async function fillBack<V extends ContentVerdict>(
   looser: FitSection[],
   tighter: TrimmedVariant<V>,
@@ -54,16 +64,40 @@ async function fillBack<V extends ContentVerdict>(
   gauge: ContentGauge<V>,
   criteria: TrimCriteria,
 ): Promise<TrimmedVariant<V>> {
+  const candidates = restorations(looser, tighter.sections, keywords);
   let filled = tighter;
   const chosen: Restoration[] = [];
-  for (const restoration of restorations(looser, tighter.sections, keywords)) {
-    const sections = withRestorations(looser, tighter.sections, [...chosen, restoration]);
-    const verdict = await gauge(sections);
-    if (!verdict || !criteria.refills(verdict.room)) continue;
-    chosen.push(restoration);
-    filled = { sections, verdict };
+  let next = 0;
+  const withRun = async (length: number): Promise<TrimmedVariant<V> | null> => {
+    const sections = withRestorations(looser, tighter.sections, [...chosen, ...candidates.slice(next, next + length)]);
+    const verdict = await gauge(sections, true);
+    return verdict && criteria.refills(verdict.room) ? { sections, verdict } : null;
+  };
+  while (next < candidates.length) {
+    const left = candidates.length - next;
+    let fitting = 0;
+    let fittingVariant: TrimmedVariant<V> | null = null;
+    let failing = left + 1;
+    for (let length = 1; fitting < left && failing > left; length = Math.min(length * 2, left)) {
+      const variant = await withRun(length);
+      if (variant) [fitting, fittingVariant] = [length, variant];
+      else failing = length;
+    }
+    while (failing - fitting > 1) {
+      const length = Math.floor((fitting + failing) / 2);
+      const variant = await withRun(length);
+      if (variant) [fitting, fittingVariant] = [length, variant];
+      else failing = length;
+    }
+    if (fittingVariant) {
+      chosen.push(...candidates.slice(next, next + fitting));
+      filled = fittingVariant;
+    }
+    next += fitting + 1;
   }
-  return filled;
+  if (!filled.verdict.bound) return filled;
+  const verdict = await gauge(filled.sections);
+  return verdict && criteria.refills(verdict.room) ? { sections: filled.sections, verdict } : tighter;
 }
 
 // Yields the variants to try in order: at each fitting step the filled-back one, then the step

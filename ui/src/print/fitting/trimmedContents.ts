@@ -27,13 +27,17 @@ export interface TrimmedContent {
 
 // Trims `input.sections` as measured under `theme` (the compact theme of the fitting).
 export async function* trimmedContents(input: FitInput, options: FitOptions, theme: ThemeConfig): AsyncGenerator<TrimmedContent> {
-  const gauge = fixedThemeGauge(input, theme);
-  const untrimmed = await gauge(input.sections);
-  if (untrimmed) {
-    for await (const variant of trimToPage(input.sections, options, untrimmed, gauge, PRINT_TRIM_CRITERIA)) {
-      yield { sections: variant.sections, measured: true };
+  const { gauge, dispose } = fixedThemeGauge(input, theme);
+  try {
+    const untrimmed = await gauge(input.sections);
+    if (untrimmed) {
+      for await (const variant of trimToPage(input.sections, options, untrimmed, gauge, PRINT_TRIM_CRITERIA)) {
+        yield { sections: variant.sections, measured: true };
+      }
+      return;
     }
-    return;
+  } finally {
+    dispose();
   }
   let previous: FitSection[] | null = null;
   for (const tier of pageBudgetTiers) {
