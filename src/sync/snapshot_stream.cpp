@@ -51,33 +51,64 @@ Result<std::size_t> read_at(int fd, char* buffer, std::size_t size, std::uint64_
   return filled;
 }
 
-struct OpenCopy {
-  OpenFile file;
+}  // namespace
+
+// The bytes the bodies read as the database's. The share of the workspace database is held
+// while the live file is read; a copy needs it only while it is made.
+struct SnapshotDatabaseSource {
+  storage::WorkspaceDatabaseShare share;
+  std::optional<storage::PinnedDatabaseRead> pinned;
+  OpenFile copy;                               // already unlinked
+  storage::SqliteConnection copy_connection;  // the copy's, for its integrity check
   std::uint64_t bytes = 0;
-  storage::SqliteConnection connection;  // for its integrity check
+
+  Result<std::size_t> read(char* buffer, std::size_t size, std::uint64_t offset) const {
+    if (pinned) return storage::read_pinned_database(*pinned, buffer, size, offset);
+    return read_at(copy.get(), buffer, size, offset);
+  }
+  sqlite3* checked_connection() const {
+    return pinned ? pinned->connection.get() : copy_connection.get();
+  }
 };
+
+namespace {
 
 // The copy is taken into an open descriptor and its name removed at once: nothing of it stays
 // in the workspace, whatever happens to the upload afterwards.
-Result<OpenCopy> open_consistent_copy(const fs::path& workspace_root) {
+Status open_consistent_copy(const fs::path& workspace_root, SnapshotDatabaseSource& source) {
   const fs::path copy = workspace_root / "backups" / ("snapshot-db-" + new_uuid_v4() + ".db");
-  const storage::WorkspaceDatabaseShare share = storage::share_workspace_database();
-  OpenCopy opened;
-  opened.connection = QV_TRY(storage::create_scratch_db_copy(
+  source.copy_connection = QV_TRY(storage::create_scratch_db_copy(
       workspace_root / platform::kWorkspaceDatabaseFileName, copy));
-  opened.file = OpenFile(::open(copy.c_str(), O_RDONLY | O_CLOEXEC));
+  source.copy = OpenFile(::open(copy.c_str(), O_RDONLY | O_CLOEXEC));
   const int open_error = errno;
   std::error_code ignored;
   fs::remove(copy, ignored);
-  if (opened.file.get() < 0) {
+  if (source.copy.get() < 0) {
     return failure("failed to open the snapshot's database copy: " + os_error_text(open_error));
   }
   struct stat metadata {};
-  if (::fstat(opened.file.get(), &metadata) != 0) {
+  if (::fstat(source.copy.get(), &metadata) != 0) {
     return failure("failed to read the snapshot's database copy: " + os_error_text(errno));
   }
-  opened.bytes = static_cast<std::uint64_t>(metadata.st_size);
-  return opened;
+  source.bytes = static_cast<std::uint64_t>(metadata.st_size);
+  return {};
+}
+
+// Reading the live file in place spares a write and a read of every page before the first byte
+// can go: the database's first page is final only once a copy has ended.
+Result<std::shared_ptr<SnapshotDatabaseSource>> open_database_source(
+    const fs::path& workspace_root) {
+  auto source = std::make_shared<SnapshotDatabaseSource>();
+  source->share = storage::share_workspace_database();
+  source->pinned =
+      storage::pin_database_read(workspace_root / platform::kWorkspaceDatabaseFileName);
+  if (source->pinned) {
+    source->bytes = source->pinned->bytes;
+    return source;
+  }
+  QV_TRY_STATUS(open_consistent_copy(workspace_root, *source));
+  source->share.reset();
+  return source;
 }
 
 using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
@@ -134,6 +165,12 @@ struct SnapshotEnd {
   std::size_t after_size = 0;  // the text after the database is always this long
   std::optional<std::string> after;
   std::optional<std::string> failed;
+
+  // No task outlives what it reads: the view of the database goes after this.
+  ~SnapshotEnd() {
+    if (key_derived.valid()) key_derived.wait();
+    if (copy_checked.valid()) copy_checked.wait();
+  }
 
   Status take(std::string_view bytes, std::uint64_t offset) {
     const std::lock_guard lock(mutex);
@@ -203,15 +240,14 @@ Result<StreamedSnapshot> build_streamed_snapshot(platform::AppHandle& app,
         return derived;
       });
 
-  OpenCopy copy = QV_TRY(open_consistent_copy(workspace_root));
+  std::shared_ptr<const SnapshotDatabaseSource> source =
+      QV_TRY(open_database_source(workspace_root));
   StreamedSnapshot snapshot;
-  snapshot.database = std::move(copy.file);
-  snapshot.database_bytes = copy.bytes;
-  end->database_bytes = copy.bytes;
+  snapshot.database_bytes = source->bytes;
+  end->database_bytes = source->bytes;
   end->copy_checked = app.runtime.start_blocking(
-      [connection = std::move(copy.connection)] {
-        return storage::check_db_copy_integrity(connection.get());
-      });
+      [source] { return storage::check_db_copy_integrity(source->checked_connection()); });
+  snapshot.database = std::move(source);
   end->digest = QV_TRY(start_sha256());
 
   auto settings = QV_TRY(workspace::load_workspace_settings(workspace_root));
@@ -265,7 +301,7 @@ struct BodyCursor {
       } else if (sent < before.size() + base64_size) {
         if (encoded_given == encoded_size) {
           const std::size_t got =
-              QV_TRY(read_at(snapshot->database.get(), raw.data(), raw.size(), raw_read));
+              QV_TRY(snapshot->database->read(raw.data(), raw.size(), raw_read));
           if (got == 0) return failure(std::string("the snapshot's database copy ended early"));
           const std::string_view piece(raw.data(), got);
           QV_TRY_STATUS(snapshot->end->take(piece, raw_read));

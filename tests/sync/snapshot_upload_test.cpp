@@ -136,8 +136,11 @@ TEST_F(SnapshotUploadTest, UploadWalksTheFolderPutsTwoIdenticalFilesAndRecordsIt
   const auto status = call_ok("get_webdav_sync_status", JsonValue::object());
   EXPECT_EQ(status["lastSnapshotName"], name);
   EXPECT_EQ(status["lastBackupAtEpochMs"], stamp);
-  for (const auto& entry : fs::directory_iterator(root() / "backups")) {
-    ADD_FAILURE() << "left behind: " << entry.path();
+  // A copy, if one was made, is gone too.
+  if (fs::exists(root() / "backups")) {
+    for (const auto& entry : fs::directory_iterator(root() / "backups")) {
+      ADD_FAILURE() << "left behind: " << entry.path();
+    }
   }
 
   // The sealed secrets authenticate the rest of the file.
