@@ -97,14 +97,16 @@ TEST_F(ConsistentCopyInPlaceTest, ReadsItsTransactionsDatabaseWhateverIsWrittenA
 
 TEST_F(ConsistentCopyInPlaceTest, GivesWayToACopyWhereTheLogCannotBeEmptiedOrThereIsNone) {
   {
-    // A reader on the log's frames keeps the checkpoint from emptying it.
+    // A reader on older frames keeps the checkpoint from taking the newer ones into the file,
+    // which is as long as the newest transaction's pages: only the log tells them apart.
+    run_live(writer.get(), "PRAGMA wal_checkpoint(TRUNCATE); DELETE FROM t WHERE rowid <= 100;");
     SqliteConnection reader = open_live(database);
     run_live(reader.get(), "BEGIN; SELECT count(*) FROM t;");
-    run_live(writer.get(), kManyRows);
+    run_live(writer.get(), "DELETE FROM t WHERE rowid <= 200");
     EXPECT_FALSE(qv::storage::pin_database_read(database));
     run_live(reader.get(), "COMMIT");
   }
-  EXPECT_EQ(rows_in_t(writer.get()), 800) << "the writer still writes";
+  EXPECT_EQ(rows_in_t(writer.get()), 200) << "the writer still writes";
 
   run_live(writer.get(), "PRAGMA journal_mode=DELETE");
   EXPECT_FALSE(qv::storage::pin_database_read(database)) << "a database not in WAL mode";
