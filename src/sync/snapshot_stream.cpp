@@ -228,50 +228,61 @@ Result<StreamedSnapshot> build_streamed_snapshot(platform::AppHandle& app,
                                                  const fs::path& workspace_root,
                                                  const std::string& snapshot_name,
                                                  std::string_view sealing_password) {
-  QV_TRY(storage::get_storage_snapshot(app));
-  auto end = std::make_shared<SnapshotEnd>();
-  end->sealing = std::make_shared<SealingKey>();
-  QV_TRY_STATUS(draw_sealing_salt_and_nonce(*end->sealing));
-  // Argon2id takes a while: it runs while the database is copied.
-  end->key_derived = app.runtime.start_blocking(
-      [sealing = end->sealing, password = std::string(sealing_password)]() mutable {
-        Status derived = derive_snapshot_key(password, sealing->salt, sealing->key);
-        sodium_memzero(password.data(), password.size());
-        return derived;
+  // The storage check and the view of the database are taken on the blocking pool while the
+  // settings and the secrets are read; their failure comes first, as when they came first.
+  using Source = std::shared_ptr<const SnapshotDatabaseSource>;
+  std::future<Result<Source>> view =
+      app.runtime.start_blocking([&app, workspace_root]() -> Result<Source> {
+        QV_TRY(storage::get_storage_snapshot(app));
+        return open_database_source(workspace_root);
       });
-
-  std::shared_ptr<const SnapshotDatabaseSource> source =
-      QV_TRY(open_database_source(workspace_root));
+  auto end = std::make_shared<SnapshotEnd>();
   StreamedSnapshot snapshot;
-  snapshot.database_bytes = source->bytes;
-  end->database_bytes = source->bytes;
+  const Status written = [&]() -> Status {
+    end->sealing = std::make_shared<SealingKey>();
+    QV_TRY_STATUS(draw_sealing_salt_and_nonce(*end->sealing));
+    // Argon2id takes a while: it runs while the database is looked at and the first body sent.
+    end->key_derived = app.runtime.start_blocking(
+        [sealing = end->sealing, password = std::string(sealing_password)]() mutable {
+          Status derived = derive_snapshot_key(password, sealing->salt, sealing->key);
+          sodium_memzero(password.data(), password.size());
+          return derived;
+        });
+    end->digest = QV_TRY(start_sha256());
+
+    auto settings = QV_TRY(workspace::load_workspace_settings(workspace_root));
+    end->payload.secrets = QV_TRY(collect_secret_backup(workspace_root));
+    end->payload.settings_sha256 = sha256_hex(settings_digest_text(settings));
+    snapshot.secret_count = end->payload.secrets.size();
+    const std::int64_t now = QV_TRY(now_epoch_ms());
+
+    WebdavSnapshotEnvelope& envelope = end->envelope;
+    envelope.schema_version = 1;
+    envelope.app_version = support::version_text(support::package_info().version);
+    envelope.created_at_epoch_ms = static_cast<std::uint64_t>(now);
+    envelope.snapshot_name = snapshot_name;
+    envelope.database = SnapshotDatabase{std::string(kSnapshotDatabaseFileName),
+                                         std::string(kSnapshotDatabaseEncoding), ""};
+    envelope.workspace_settings = std::move(settings);
+    // The length of the body is needed before the database is read: a stand-in as long as the
+    // real seal, whose digest will be 64 hexadecimal digits too.
+    SecretBackupPayload measured = end->payload;
+    measured.database_sha256 = std::string(64, '0');
+    envelope.encrypted_secrets = stand_in_seal(*end->sealing, measured);
+    auto [before, after] = QV_TRY(envelope_text_around_database(envelope));
+    snapshot.before_database = std::move(before);
+    end->after_size = after.size();
+    return {};
+  }();
+  Result<Source> source = view.get();
+  if (!source) return failure(source.error());
+  QV_TRY_STATUS(written);
+
+  snapshot.database_bytes = (*source)->bytes;
+  end->database_bytes = (*source)->bytes;
   end->copy_checked = app.runtime.start_blocking(
-      [source] { return storage::check_db_copy_integrity(source->checked_connection()); });
-  snapshot.database = std::move(source);
-  end->digest = QV_TRY(start_sha256());
-
-  auto settings = QV_TRY(workspace::load_workspace_settings(workspace_root));
-  end->payload.secrets = QV_TRY(collect_secret_backup(workspace_root));
-  end->payload.settings_sha256 = sha256_hex(settings_digest_text(settings));
-  snapshot.secret_count = end->payload.secrets.size();
-  const std::int64_t now = QV_TRY(now_epoch_ms());
-
-  WebdavSnapshotEnvelope& envelope = end->envelope;
-  envelope.schema_version = 1;
-  envelope.app_version = support::version_text(support::package_info().version);
-  envelope.created_at_epoch_ms = static_cast<std::uint64_t>(now);
-  envelope.snapshot_name = snapshot_name;
-  envelope.database = SnapshotDatabase{std::string(kSnapshotDatabaseFileName),
-                                       std::string(kSnapshotDatabaseEncoding), ""};
-  envelope.workspace_settings = std::move(settings);
-  // The length of the body is needed before the database is read: a stand-in as long as the
-  // real seal, whose digest will be 64 hexadecimal digits too.
-  SecretBackupPayload measured = end->payload;
-  measured.database_sha256 = std::string(64, '0');
-  envelope.encrypted_secrets = stand_in_seal(*end->sealing, measured);
-  auto [before, after] = QV_TRY(envelope_text_around_database(envelope));
-  snapshot.before_database = std::move(before);
-  end->after_size = after.size();
+      [source = *source] { return storage::check_db_copy_integrity(source->checked_connection()); });
+  snapshot.database = std::move(*source);
   snapshot.end = std::move(end);
   return snapshot;
 }
