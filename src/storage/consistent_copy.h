@@ -1,7 +1,8 @@
 // One self-contained, internally consistent copy of a live SQLite database, made through
 // SQLite's online backup so that writers may go on meanwhile. The copy is a single file in
 // journal mode DELETE that passed its integrity check and was flushed to disk; on failure it
-// does not exist. The source is only read.
+// does not exist. The source is only read. Where a reader can do without a file of its own, the
+// live database can also be read in place, under one read transaction that pins its pages.
 #pragma once
 
 #include <sqlite3.h>
