@@ -2,10 +2,11 @@
 // written with the database's base64 left out, and that base64 is made from a consistent view
 // of the database, piece by piece, as the HTTP client asks for the body: the live file under one
 // read transaction when that can be had, else an open consistent copy. The text after the
-// database carries the sealed digest of every database byte, so the view's integrity check, the key derivation and the digest are made while the first body is sent, and
-// that text is written once the first body has read the whole database: no body gives its last
-// bytes before, so a server never receives a whole file whose copy failed its check. The bytes
-// sent are those of the whole envelope written at once. One upload's; not shared.
+// database carries the sealed digest of every database byte, so the view's integrity check,
+// the key derivation and the digest are made while the first body is sent, and that text is
+// written once the first body has read the whole database: no body gives its last bytes before,
+// so a server never receives a whole file whose view failed its check. The bytes sent are those
+// of the whole envelope written at once. One upload's; not shared.
 #pragma once
 
 #include <cstdint>
