@@ -280,8 +280,9 @@ Result<StreamedSnapshot> build_streamed_snapshot(platform::AppHandle& app,
 
   snapshot.database_bytes = (*source)->bytes;
   end->database_bytes = (*source)->bytes;
-  end->copy_checked = app.runtime.start_blocking(
-      [source = *source] { return storage::check_db_copy_integrity(source->checked_connection()); });
+  end->copy_checked = app.runtime.start_blocking([source = *source] {
+    return storage::check_db_copy_integrity(source->checked_connection());
+  });
   snapshot.database = std::move(*source);
   snapshot.end = std::move(end);
   return snapshot;
