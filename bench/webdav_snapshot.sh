@@ -66,6 +66,10 @@ gdbus wait --session --timeout 30 org.freedesktop.secrets
 settings='{"input":{"serverUrl":"http://127.0.0.1:$port/dav","username":"bench","remotePath":"bench","syncMode":"manual","autoSyncIntervalMinutes":60,"password":"bench-secret"}}'
 step() {
   local name=\$1 home=\$2; shift 2
+  # Each step starts with nothing left to write to the disk: the files the steps before it wrote
+  # (a restore's database, the server's copies, curl's download) would otherwise be written out
+  # by the first flush this step makes (a settings record's), and be counted as its own.
+  sync
   HOME=\$home XDG_DATA_HOME=\$home/data /usr/bin/time -f "\$name %e %M" -o "$work/times" -a "\$@" >/dev/null || [ \$? -eq 3 ]
 }
 HOME=$work/a XDG_DATA_HOME=$work/a/data "$invoke" update_webdav_sync_settings "\$settings" >/dev/null

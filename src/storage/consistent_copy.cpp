@@ -1,9 +1,12 @@
 #include "storage/consistent_copy.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <thread>
@@ -125,6 +128,63 @@ Status check_db_copy_integrity(sqlite3* copy) {
   const auto integrity = QV_TRY(pragma_text(copy, "PRAGMA integrity_check(1)"));
   if (integrity != "ok") return failure("数据库快照完整性校验失败");
   return {};
+}
+
+std::optional<PinnedDatabaseRead> pin_database_read(const std::filesystem::path& source) {
+  PinnedDatabaseRead pinned;
+  auto opened = open_connection(source, SQLITE_OPEN_READWRITE);
+  if (!opened) return std::nullopt;
+  pinned.connection = std::move(*opened);
+  sqlite3* connection = pinned.connection.get();
+  // A busy database is no error here: the copy is the way past it.
+  sqlite3_busy_timeout(connection, 0);
+  const auto mode = pragma_text(connection, "PRAGMA journal_mode");
+  if (!mode || *mode != "wal") return std::nullopt;
+  // Whether it emptied the log is seen below; a busy checkpoint leaves frames there.
+  (void)pragma_text(connection, "PRAGMA wal_checkpoint(TRUNCATE)");
+  if (!execute_batch(connection, "BEGIN") ||
+      !pragma_text(connection, "SELECT count(*) FROM sqlite_schema")) {
+    return std::nullopt;
+  }
+  // The log cannot be emptied while a transaction reads frames from it: empty now, it was empty
+  // when the transaction began, which then took the lock that keeps checkpoints out of the file.
+  struct stat log {};
+  const std::string log_path = source.native() + "-wal";
+  if (::stat(log_path.c_str(), &log) == 0 ? log.st_size != 0 : errno != ENOENT) {
+    return std::nullopt;
+  }
+  const auto page_size = pragma_text(connection, "PRAGMA page_size");
+  const auto page_count = pragma_text(connection, "PRAGMA page_count");
+  if (!page_size || !page_count) return std::nullopt;
+  pinned.bytes = std::strtoull(page_size->c_str(), nullptr, 10) *
+                 std::strtoull(page_count->c_str(), nullptr, 10);
+  if (sqlite3_file_control(connection, "main", SQLITE_FCNTL_FILE_POINTER, &pinned.file) !=
+          SQLITE_OK ||
+      pinned.file == nullptr || pinned.file->pMethods == nullptr) {
+    return std::nullopt;
+  }
+  sqlite3_int64 file_size = 0;
+  if (pinned.bytes == 0 || pinned.file->pMethods->xFileSize(pinned.file, &file_size) != SQLITE_OK ||
+      static_cast<std::uint64_t>(file_size) < pinned.bytes) {
+    return std::nullopt;
+  }
+  return pinned;
+}
+
+Result<std::size_t> read_pinned_database(const PinnedDatabaseRead& pinned, char* buffer,
+                                         std::size_t size, std::uint64_t offset) {
+  if (offset >= pinned.bytes) return 0;
+  const auto count = static_cast<int>(std::min<std::uint64_t>(
+      {size, pinned.bytes - offset, std::uint64_t{std::numeric_limits<int>::max()}}));
+  if (pinned.file->pMethods->xRead(pinned.file, buffer, count,
+                                   static_cast<sqlite3_int64>(offset)) != SQLITE_OK) {
+    return failure(std::string("failed to read the database for its snapshot"));
+  }
+  // Offsets 18 and 19: the write and read versions, 2 in WAL mode and 1 in journal mode DELETE.
+  for (std::uint64_t at = 18; at <= 19; ++at) {
+    if (at >= offset && at < offset + static_cast<std::uint64_t>(count)) buffer[at - offset] = 1;
+  }
+  return static_cast<std::size_t>(count);
 }
 
 Status create_consistent_db_snapshot(const std::filesystem::path& source,

@@ -51,33 +51,64 @@ Result<std::size_t> read_at(int fd, char* buffer, std::size_t size, std::uint64_
   return filled;
 }
 
-struct OpenCopy {
-  OpenFile file;
+}  // namespace
+
+// The bytes the bodies read as the database's. The share of the workspace database is held
+// while the live file is read; a copy needs it only while it is made.
+struct SnapshotDatabaseSource {
+  storage::WorkspaceDatabaseShare share;
+  std::optional<storage::PinnedDatabaseRead> pinned;
+  OpenFile copy;                               // already unlinked
+  storage::SqliteConnection copy_connection;  // the copy's, for its integrity check
   std::uint64_t bytes = 0;
-  storage::SqliteConnection connection;  // for its integrity check
+
+  Result<std::size_t> read(char* buffer, std::size_t size, std::uint64_t offset) const {
+    if (pinned) return storage::read_pinned_database(*pinned, buffer, size, offset);
+    return read_at(copy.get(), buffer, size, offset);
+  }
+  sqlite3* checked_connection() const {
+    return pinned ? pinned->connection.get() : copy_connection.get();
+  }
 };
+
+namespace {
 
 // The copy is taken into an open descriptor and its name removed at once: nothing of it stays
 // in the workspace, whatever happens to the upload afterwards.
-Result<OpenCopy> open_consistent_copy(const fs::path& workspace_root) {
+Status open_consistent_copy(const fs::path& workspace_root, SnapshotDatabaseSource& source) {
   const fs::path copy = workspace_root / "backups" / ("snapshot-db-" + new_uuid_v4() + ".db");
-  const storage::WorkspaceDatabaseShare share = storage::share_workspace_database();
-  OpenCopy opened;
-  opened.connection = QV_TRY(storage::create_scratch_db_copy(
+  source.copy_connection = QV_TRY(storage::create_scratch_db_copy(
       workspace_root / platform::kWorkspaceDatabaseFileName, copy));
-  opened.file = OpenFile(::open(copy.c_str(), O_RDONLY | O_CLOEXEC));
+  source.copy = OpenFile(::open(copy.c_str(), O_RDONLY | O_CLOEXEC));
   const int open_error = errno;
   std::error_code ignored;
   fs::remove(copy, ignored);
-  if (opened.file.get() < 0) {
+  if (source.copy.get() < 0) {
     return failure("failed to open the snapshot's database copy: " + os_error_text(open_error));
   }
   struct stat metadata {};
-  if (::fstat(opened.file.get(), &metadata) != 0) {
+  if (::fstat(source.copy.get(), &metadata) != 0) {
     return failure("failed to read the snapshot's database copy: " + os_error_text(errno));
   }
-  opened.bytes = static_cast<std::uint64_t>(metadata.st_size);
-  return opened;
+  source.bytes = static_cast<std::uint64_t>(metadata.st_size);
+  return {};
+}
+
+// Reading the live file in place spares a write and a read of every page before the first byte
+// can go: the database's first page is final only once a copy has ended.
+Result<std::shared_ptr<SnapshotDatabaseSource>> open_database_source(
+    const fs::path& workspace_root) {
+  auto source = std::make_shared<SnapshotDatabaseSource>();
+  source->share = storage::share_workspace_database();
+  source->pinned =
+      storage::pin_database_read(workspace_root / platform::kWorkspaceDatabaseFileName);
+  if (source->pinned) {
+    source->bytes = source->pinned->bytes;
+    return source;
+  }
+  QV_TRY_STATUS(open_consistent_copy(workspace_root, *source));
+  source->share.reset();
+  return source;
 }
 
 using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
@@ -135,6 +166,12 @@ struct SnapshotEnd {
   std::optional<std::string> after;
   std::optional<std::string> failed;
 
+  // No task outlives what it reads: the view of the database goes after this.
+  ~SnapshotEnd() {
+    if (key_derived.valid()) key_derived.wait();
+    if (copy_checked.valid()) copy_checked.wait();
+  }
+
   Status take(std::string_view bytes, std::uint64_t offset) {
     const std::lock_guard lock(mutex);
     if (offset > hashed || offset + bytes.size() <= hashed) return {};
@@ -191,51 +228,62 @@ Result<StreamedSnapshot> build_streamed_snapshot(platform::AppHandle& app,
                                                  const fs::path& workspace_root,
                                                  const std::string& snapshot_name,
                                                  std::string_view sealing_password) {
-  QV_TRY(storage::get_storage_snapshot(app));
+  // The storage check and the view of the database are taken on the blocking pool while the
+  // settings and the secrets are read; their failure comes first, as when they came first.
+  using Source = std::shared_ptr<const SnapshotDatabaseSource>;
+  std::future<Result<Source>> view =
+      app.runtime.start_blocking([&app, workspace_root]() -> Result<Source> {
+        QV_TRY(storage::get_storage_snapshot(app));
+        return open_database_source(workspace_root);
+      });
   auto end = std::make_shared<SnapshotEnd>();
-  end->sealing = std::make_shared<SealingKey>();
-  QV_TRY_STATUS(draw_sealing_salt_and_nonce(*end->sealing));
-  // Argon2id takes a while: it runs while the database is copied.
-  end->key_derived = app.runtime.start_blocking(
-      [sealing = end->sealing, password = std::string(sealing_password)]() mutable {
-        Status derived = derive_snapshot_key(password, sealing->salt, sealing->key);
-        sodium_memzero(password.data(), password.size());
-        return derived;
-      });
-
-  OpenCopy copy = QV_TRY(open_consistent_copy(workspace_root));
   StreamedSnapshot snapshot;
-  snapshot.database = std::move(copy.file);
-  snapshot.database_bytes = copy.bytes;
-  end->database_bytes = copy.bytes;
-  end->copy_checked = app.runtime.start_blocking(
-      [connection = std::move(copy.connection)] {
-        return storage::check_db_copy_integrity(connection.get());
-      });
-  end->digest = QV_TRY(start_sha256());
+  const Status written = [&]() -> Status {
+    end->sealing = std::make_shared<SealingKey>();
+    QV_TRY_STATUS(draw_sealing_salt_and_nonce(*end->sealing));
+    // Argon2id takes a while: it runs while the database is looked at and the first body sent.
+    end->key_derived = app.runtime.start_blocking(
+        [sealing = end->sealing, password = std::string(sealing_password)]() mutable {
+          Status derived = derive_snapshot_key(password, sealing->salt, sealing->key);
+          sodium_memzero(password.data(), password.size());
+          return derived;
+        });
+    end->digest = QV_TRY(start_sha256());
 
-  auto settings = QV_TRY(workspace::load_workspace_settings(workspace_root));
-  end->payload.secrets = QV_TRY(collect_secret_backup(workspace_root));
-  end->payload.settings_sha256 = sha256_hex(settings_digest_text(settings));
-  snapshot.secret_count = end->payload.secrets.size();
-  const std::int64_t now = QV_TRY(now_epoch_ms());
+    auto settings = QV_TRY(workspace::load_workspace_settings(workspace_root));
+    end->payload.secrets = QV_TRY(collect_secret_backup(workspace_root));
+    end->payload.settings_sha256 = sha256_hex(settings_digest_text(settings));
+    snapshot.secret_count = end->payload.secrets.size();
+    const std::int64_t now = QV_TRY(now_epoch_ms());
 
-  WebdavSnapshotEnvelope& envelope = end->envelope;
-  envelope.schema_version = 1;
-  envelope.app_version = support::version_text(support::package_info().version);
-  envelope.created_at_epoch_ms = static_cast<std::uint64_t>(now);
-  envelope.snapshot_name = snapshot_name;
-  envelope.database = SnapshotDatabase{std::string(kSnapshotDatabaseFileName),
-                                       std::string(kSnapshotDatabaseEncoding), ""};
-  envelope.workspace_settings = std::move(settings);
-  // The length of the body is needed before the database is read: a stand-in as long as the
-  // real seal, whose digest will be 64 hexadecimal digits too.
-  SecretBackupPayload measured = end->payload;
-  measured.database_sha256 = std::string(64, '0');
-  envelope.encrypted_secrets = stand_in_seal(*end->sealing, measured);
-  auto [before, after] = QV_TRY(envelope_text_around_database(envelope));
-  snapshot.before_database = std::move(before);
-  end->after_size = after.size();
+    WebdavSnapshotEnvelope& envelope = end->envelope;
+    envelope.schema_version = 1;
+    envelope.app_version = support::version_text(support::package_info().version);
+    envelope.created_at_epoch_ms = static_cast<std::uint64_t>(now);
+    envelope.snapshot_name = snapshot_name;
+    envelope.database = SnapshotDatabase{std::string(kSnapshotDatabaseFileName),
+                                         std::string(kSnapshotDatabaseEncoding), ""};
+    envelope.workspace_settings = std::move(settings);
+    // The length of the body is needed before the database is read: a stand-in as long as the
+    // real seal, whose digest will be 64 hexadecimal digits too.
+    SecretBackupPayload measured = end->payload;
+    measured.database_sha256 = std::string(64, '0');
+    envelope.encrypted_secrets = stand_in_seal(*end->sealing, measured);
+    auto [before, after] = QV_TRY(envelope_text_around_database(envelope));
+    snapshot.before_database = std::move(before);
+    end->after_size = after.size();
+    return {};
+  }();
+  Result<Source> source = view.get();
+  if (!source) return failure(source.error());
+  QV_TRY_STATUS(written);
+
+  snapshot.database_bytes = (*source)->bytes;
+  end->database_bytes = (*source)->bytes;
+  end->copy_checked = app.runtime.start_blocking([source = *source] {
+    return storage::check_db_copy_integrity(source->checked_connection());
+  });
+  snapshot.database = std::move(*source);
   snapshot.end = std::move(end);
   return snapshot;
 }
@@ -265,7 +313,7 @@ struct BodyCursor {
       } else if (sent < before.size() + base64_size) {
         if (encoded_given == encoded_size) {
           const std::size_t got =
-              QV_TRY(read_at(snapshot->database.get(), raw.data(), raw.size(), raw_read));
+              QV_TRY(snapshot->database->read(raw.data(), raw.size(), raw_read));
           if (got == 0) return failure(std::string("the snapshot's database copy ended early"));
           const std::string_view piece(raw.data(), got);
           QV_TRY_STATUS(snapshot->end->take(piece, raw_read));

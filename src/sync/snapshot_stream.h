@@ -1,11 +1,12 @@
 // A snapshot file sent as it is read instead of built in memory: the envelope's text is
-// written with the database's base64 left out, and that base64 is made from an open
-// consistent copy of the database, piece by piece, as the HTTP client asks for the body. The
-// text after the database carries the sealed digest of every database byte, so the copy's
-// integrity check, the key derivation and the digest are made while the first body is sent, and
-// that text is written once the first body has read the whole database: no body gives its last
-// bytes before, so a server never receives a whole file whose copy failed its check. The bytes
-// sent are those of the whole envelope written at once. One upload's; not shared.
+// written with the database's base64 left out, and that base64 is made from a consistent view
+// of the database, piece by piece, as the HTTP client asks for the body: the live file under one
+// read transaction when that can be had, else an open consistent copy. The text after the
+// database carries the sealed digest of every database byte, so the view's integrity check,
+// the key derivation and the digest are made while the first body is sent, and that text is
+// written once the first body has read the whole database: no body gives its last bytes before,
+// so a server never receives a whole file whose view failed its check. The bytes sent are those
+// of the whole envelope written at once. One upload's; not shared.
 #pragma once
 
 #include <cstdint>
@@ -34,21 +35,23 @@ class OpenFile {
   int fd_;
 };
 
-// What the text after the database waits for (snapshot_stream.cpp).
+// What the text after the database waits for, and where its bytes are read (snapshot_stream.cpp).
 struct SnapshotEnd;
+struct SnapshotDatabaseSource;
 
 struct StreamedSnapshot {
   std::string before_database;  // the envelope's text up to the database's base64
-  OpenFile database;            // the consistent copy, already unlinked
+  std::shared_ptr<const SnapshotDatabaseSource> database;
   std::uint64_t database_bytes = 0;
   std::uint64_t secret_count = 0;  // of the sealed secrets
   std::shared_ptr<SnapshotEnd> end;
 };
 
-// Storage check, consistent database copy (taken into the open file and removed from the
-// folder), settings and secrets; the first failure is the message. The copy's check and the key
-// derivation for sealing the secrets under `sealing_password` have started on `app`'s blocking
-// pool; the seal, with the hashes of the database bytes and the settings, is made by the first
+// Storage check, consistent view of the database (the live file pinned, or a copy taken into an
+// open file and removed from the folder), settings and secrets; the first failure is the
+// message. The view's integrity check and the key derivation for sealing the secrets under
+// `sealing_password` have started on `app`'s blocking pool (and are waited for when the snapshot
+// goes); the seal, with the hashes of the database bytes and the settings, is made by the first
 // body that reaches it.
 Result<StreamedSnapshot> build_streamed_snapshot(platform::AppHandle& app,
                                                  const std::filesystem::path& workspace_root,

@@ -1,5 +1,7 @@
 #include "sync/snapshot_upload.h"
 
+#include <future>
+
 #include "platform/paths.h"
 #include "support/clock.h"
 #include "sync/snapshot_envelope.h"
@@ -33,23 +35,30 @@ Result<WebdavSnapshotUploadResult> run_webdav_snapshot_upload(platform::AppHandl
   const auto stamp = static_cast<std::uint64_t>(started);
   const std::string snapshot_name =
       std::string(kSnapshotNamePrefix) + std::to_string(stamp) + ".json";
-  const std::string sealing_password = QV_TRY(snapshot_sealing_password(root, config));
+  // The folder is walked while the snapshot is made: neither needs the other. The snapshot's
+  // failure comes first, as it did when it was made before the walk.
+  std::future<Status> folder = app.runtime.start_blocking(
+      [&client = options.client, &config] { return ensure_webdav_collection(client, config); });
+  const auto snapshot = [&]() -> Result<StreamedSnapshot> {
+    const std::string sealing_password = QV_TRY(snapshot_sealing_password(root, config));
+    // Sent as it is read: the database is never held whole, nor its base64.
+    return build_streamed_snapshot(app, root, snapshot_name, sealing_password);
+  }();
+  const Status folder_ready = folder.get();
+  if (!snapshot) return failure(snapshot.error());
+  QV_TRY_STATUS(folder_ready);
 
   WebdavSnapshotUploadResult result;
-  // Sent as it is read: the database is never held whole, nor its base64.
-  const StreamedSnapshot snapshot =
-      QV_TRY(build_streamed_snapshot(app, root, snapshot_name, sealing_password));
-  result.database_bytes = snapshot.database_bytes;
+  result.database_bytes = snapshot->database_bytes;
   // Counted as sealed: opening the bundle again would only repeat the key derivation.
-  result.secret_count = snapshot.secret_count;
-
-  QV_TRY_STATUS(ensure_webdav_collection(options.client, config));
-  if (Status sent = put_webdav_file(options.client, config, snapshot_name, snapshot_body(snapshot));
+  result.secret_count = snapshot->secret_count;
+  if (Status sent =
+          put_webdav_file(options.client, config, snapshot_name, snapshot_body(*snapshot));
       !sent) {
-    return failure(snapshot_end_failure(snapshot).value_or(sent.error()));
+    return failure(snapshot_end_failure(*snapshot).value_or(sent.error()));
   }
   QV_TRY_STATUS(
-      put_webdav_file(options.client, config, kLatestSnapshotFileName, snapshot_body(snapshot)));
+      put_webdav_file(options.client, config, kLatestSnapshotFileName, snapshot_body(*snapshot)));
   QV_TRY(workspace::modify_workspace_settings(root, [&](workspace::WorkspaceSettingsDocument& doc) {
     doc.sync.webdav.last_snapshot_name = snapshot_name;
     doc.sync.webdav.last_backup_at_epoch_ms = stamp;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <future>
 #include <thread>
 
+#include "storage/sqlite.h"
 #include "support/clock.h"
 #include "sync/base64.h"
 #include "sync/snapshot_envelope.h"
@@ -90,6 +92,47 @@ TEST_F(SnapshotUploadTest, EveryBodyOfASnapshotIsTheOneTextItsSealVouchesFor) {
   EXPECT_EQ(opened.secrets.size(), snapshot.secret_count);
 }
 
+// Both views of the database send it as it was when the snapshot was taken, whatever is
+// written and checkpointed while it is sent, as a database needing no log: read in place while
+// the log can be emptied, copied (into the backups folder) while a reader holds older frames.
+TEST_F(SnapshotUploadTest, BothViewsOfTheDatabaseSendItAsTheSnapshotFoundIt) {
+  if (!start()) return;
+  configure("/dav", "views");
+  add_filler(2);
+  for (const bool reader_on_older_frames : {false, true}) {
+    SCOPED_TRACE(reader_on_older_frames ? "copied" : "read in place");
+    const fs::path live = root() / "tessmire.db";
+    auto reader = storage::open_sqlite(live.native(), SQLITE_OPEN_READWRITE).value();
+    if (reader_on_older_frames) {
+      execute("UPDATE filler SET b = randomblob(1048576) WHERE rowid = 1");
+      ASSERT_TRUE(storage::execute_batch(reader.get(), "BEGIN; SELECT count(*) FROM filler;"));
+      execute("UPDATE filler SET b = randomblob(1048576) WHERE rowid = 2");
+    }
+    const auto snapshot =
+        sync::build_streamed_snapshot(app, root(), "quorvane-snapshot-1.json", "seal-pw").value();
+    EXPECT_EQ(fs::exists(root() / "backups"), reader_on_older_frames);
+    const std::int64_t rows = count("SELECT COUNT(*) FROM filler");
+    execute("DELETE FROM filler WHERE rowid = 1");
+    if (reader_on_older_frames) {
+      ASSERT_TRUE(storage::execute_batch(reader.get(), "COMMIT"));
+    }
+    ASSERT_TRUE(storage::execute_batch(reader.get(), "PRAGMA wal_checkpoint(PASSIVE)"));
+
+    const std::string text = read_body(sync::snapshot_body(snapshot), 65536);
+    const auto envelope = sync::parse_webdav_snapshot_envelope(text).value();
+    const fs::path sent = root().parent_path() / "sent.db";
+    std::ofstream(sent, std::ios::binary | std::ios::trunc)
+        << sync::decode_base64(envelope.database.bytes_base64).value();
+    auto opened = storage::open_sqlite(sent.native(), SQLITE_OPEN_READONLY).value();
+    EXPECT_EQ(storage::query_optional_text(opened.get(), "PRAGMA integrity_check").value(), "ok");
+    EXPECT_EQ(storage::query_optional_text(opened.get(), "PRAGMA journal_mode").value(), "delete");
+    EXPECT_EQ(storage::query_optional_int64(opened.get(), "SELECT COUNT(*) FROM filler").value(),
+              rows);
+    opened.reset();
+    fs::remove(sent);
+  }
+}
+
 // A copy that fails its integrity check is never sent whole: the body stops before its end,
 // the upload says why, and nothing is recorded.
 TEST_F(SnapshotUploadTest, ACopyThatFailsItsCheckIsNeverSentWhole) {
@@ -136,8 +179,11 @@ TEST_F(SnapshotUploadTest, UploadWalksTheFolderPutsTwoIdenticalFilesAndRecordsIt
   const auto status = call_ok("get_webdav_sync_status", JsonValue::object());
   EXPECT_EQ(status["lastSnapshotName"], name);
   EXPECT_EQ(status["lastBackupAtEpochMs"], stamp);
-  for (const auto& entry : fs::directory_iterator(root() / "backups")) {
-    ADD_FAILURE() << "left behind: " << entry.path();
+  // A copy, if one was made, is gone too.
+  if (fs::exists(root() / "backups")) {
+    for (const auto& entry : fs::directory_iterator(root() / "backups")) {
+      ADD_FAILURE() << "left behind: " << entry.path();
+    }
   }
 
   // The sealed secrets authenticate the rest of the file.
