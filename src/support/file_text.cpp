@@ -41,9 +41,13 @@ Result<bool> file_is_present(const std::filesystem::path& file) {
 Status require_regular_file_or_absent(const std::filesystem::path& file) {
   struct stat metadata {};
   if (::stat(file.c_str(), &metadata) != 0) {
-    if (errno == ENOENT && ::lstat(file.c_str(), &metadata) != 0 && errno == ENOENT) return {};
-    if (errno == ENOENT) return failure("the symbolic link points to a missing file");
-    return failure(os_error_text(errno));
+    if (errno != ENOENT) return failure(os_error_text(errno));
+    if (::lstat(file.c_str(), &metadata) != 0) {
+      return errno == ENOENT ? Status{} : failure(os_error_text(errno));
+    }
+    if (S_ISLNK(metadata.st_mode)) return failure("the symbolic link points to a missing file");
+    // Not there for stat, there for lstat and no link: another process created it in between
+    // (a second connection making the database's shared-memory file), so it is judged as it is.
   }
   if (S_ISDIR(metadata.st_mode)) return failure(os_error_text(EISDIR));
   if (!S_ISREG(metadata.st_mode)) return failure(std::string(kNotARegularFile));
