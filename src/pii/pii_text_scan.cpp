@@ -1,7 +1,7 @@
-// Free-text masking: at each position a value the masker already holds is replaced first (a
-// value that came back restored, in a tool's result or failure, must not go out again in
-// clear), then a JSON object written into the text is masked by its member names, then the
-// detectors run. The scan is one pass over the text.
+// Free-text masking: at each position an identifier the program minted is copied whole, then a
+// value the masker already holds is replaced (a value that came back restored, in a tool's
+// result or failure, must not go out again in clear), then a JSON object written into the text
+// is masked by its member names, then the detectors run. The scan is one pass over the text.
 #include <bitset>
 #include <cstddef>
 #include <optional>
@@ -60,6 +60,11 @@ std::string mask_pii_in_text(PiiMasker& masker, std::string_view text) {
   std::size_t json_from = 0;
   HeldStarts held_starts;
   while (p < text.size()) {
+    if (const std::size_t identifier_end = minted_identifier_end(text, p)) {
+      masked.append(text.substr(p, identifier_end - p));
+      p = identifier_end;
+      continue;
+    }
     const auto held =
         held_starts.may_start(masker, text[p]) ? held_value_at(masker, text, p) : std::nullopt;
     if (held) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pii/pii_labelled_lines.h"
+#include "support/ids.h"
 #include "support/json_reader.h"
 #include "support/json_writer.h"
 #include "test_support/json_text.h"
@@ -145,6 +146,33 @@ TEST(PiiTextMasking, DetectsTheFormsOfOtherCountries) {
     EXPECT_EQ(masked, c.masked) << c.text;
     EXPECT_EQ(qv::pii::restore_pii_placeholders(masker, masked, qv::pii::PiiRestore::strict),
               c.text);
+  }
+}
+
+// The ids of sections and resumes go into prompts; their digit groups read as numbers
+// ("…a5-f138-4513-8148-b7…" as a mobile, "…a0-6611-4384-88be…" as a landline) unless the id is
+// taken whole.
+TEST(PiiTextMasking, IdentifiersTheProgramMintsStayWhole) {
+  const std::pair<std::string, std::string> cases[] = {
+      {R"("id": "b31005a5-f138-4513-8148-b7f4aab28d91")",
+       R"("id": "b31005a5-f138-4513-8148-b7f4aab28d91")"},
+      {"section fce1d0a0-6611-4384-88be-087d026f54ae: 13812345678",
+       "section fce1d0a0-6611-4384-88be-087d026f54ae: [[PII:phone:1]]"},
+      {"FCE1D0A0-6611-4384-88BE-087D026F54AE,13812345678",
+       "FCE1D0A0-6611-4384-88BE-087D026F54AE,[[PII:phone:1]]"},
+      // Longer runs of the same look are not ids: their numbers are still found.
+      {"x0-6611-4384-88be-087d026f54ae 0-6611-4384-88",
+       "x[[PII:phone:1]]be-087d026f54ae [[PII:phone:1]]"},
+  };
+  for (const auto& [text, expected] : cases) {
+    PiiMasker masker;
+    EXPECT_EQ(qv::pii::mask_pii_in_text(masker, text), expected) << text;
+  }
+  PiiMasker masker;
+  for (int round = 0; round < 20000; ++round) {
+    const std::string id = qv::new_uuid_v4();
+    const std::string text = R"({"sections": [{"id": ")" + id + R"(", "type": "summary"}]} )" + id;
+    ASSERT_EQ(qv::pii::mask_pii_in_text(masker, text), text);
   }
 }
 
