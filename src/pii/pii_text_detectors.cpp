@@ -11,6 +11,7 @@
 #include "support/ascii.h"
 #include "support/unicode_trim.h"
 #include "support/utf8.h"
+#include "support/uuid_text.h"
 
 namespace qv::pii {
 namespace {
@@ -457,22 +458,16 @@ std::optional<PiiDetection> digit_run_at(std::string_view text, std::size_t p) {
   return national_number_at(text, p);
 }
 
-bool is_hex_digit(char c) {
-  return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 }  // namespace
 
 std::size_t minted_identifier_end(std::string_view text, std::size_t p) {
   constexpr std::size_t kLength = 36;
-  if (text.size() - p < kLength || text[p + 8] != '-' || !is_hex_digit(text[p])) return 0;
+  // Most positions fail the first test and cost two comparisons.
+  if (text.size() - p < kLength || text[p + 8] != '-') return 0;
   if (p > 0 && (is_letter(text[p - 1]) || is_ascii_digit(text[p - 1]) || text[p - 1] == '-')) {
     return 0;
   }
-  for (std::size_t i = 0; i < kLength; ++i) {
-    const bool hyphen_place = i == 8 || i == 13 || i == 18 || i == 23;
-    if (hyphen_place ? text[p + i] != '-' : !is_hex_digit(text[p + i])) return 0;
-  }
+  if (!is_hyphenated_uuid(text.substr(p, kLength))) return 0;
   const std::size_t end = p + kLength;
   if (end < text.size() &&
       (is_letter(text[end]) || is_ascii_digit(text[end]) || text[end] == '-')) {

@@ -9,10 +9,9 @@ namespace {
 std::optional<std::string> hex_digits(std::string_view text) {
   std::string digits;
   if (text.size() == 36) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const bool hyphen_place = i == 8 || i == 13 || i == 18 || i == 23;
-      if (hyphen_place != (text[i] == '-')) return std::nullopt;
-      if (!hyphen_place) digits.push_back(text[i]);
+    if (!is_hyphenated_uuid(text)) return std::nullopt;
+    for (const char c : text) {
+      if (c != '-') digits.push_back(c);
     }
   } else if (text.size() == 32) {
     digits = std::string(text);
@@ -27,6 +26,17 @@ std::optional<std::string> hex_digits(std::string_view text) {
 }
 
 }  // namespace
+
+bool is_hyphenated_uuid(std::string_view text) {
+  if (text.size() != 36) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool hyphen_place = i == 8 || i == 13 || i == 18 || i == 23;
+    const bool fits =
+        hyphen_place ? text[i] == '-' : std::isxdigit(static_cast<unsigned char>(text[i])) != 0;
+    if (!fits) return false;
+  }
+  return true;
+}
 
 std::optional<std::string> parse_uuid_text(std::string_view text) {
   if (text.size() == 38 && text.front() == '{' && text.back() == '}') {

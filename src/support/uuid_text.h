@@ -11,4 +11,7 @@ namespace qv {
 
 std::optional<std::string> parse_uuid_text(std::string_view text);
 
+// Whether the text is exactly one hyphenated UUID (8-4-4-4-12 hex digits, either case).
+bool is_hyphenated_uuid(std::string_view text);
+
 }  // namespace qv
