@@ -1,3 +1,3 @@
-#include "platform/gtk/desktop_shell.h"
+#include "desktop/desktop_shell.h"
 
 int main() { return qv::platform::gtk::run_desktop_shell(); }

@@ -1,6 +1,8 @@
-// The folders of src/ include each other one way only, and the composition in src/app/ is
-// included only from above it: the command layer, the window system and the two entry points.
-// The includes are read from the tree itself, so a new file or folder joins the check by itself.
+// The folders of src/ include each other one way only; the composition in src/app/ is included
+// only from above it (the command layer, the window program and the two entry points), the
+// command layer only by the window program and the entry points, and the host services of
+// src/platform/ include nothing but themselves and the layers beneath them. The includes are read
+// from the tree itself, so a new file or folder joins the check by itself.
 
 #include <gtest/gtest.h>
 
@@ -18,13 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folder a path below src/ belongs to: its first component, with the window system's half
-// of the platform counted apart (it sits above everything), and the entry points at the top.
+// The folder a path below src/ belongs to: its first component, and the entry points at the top.
 std::string folder_of(const fs::path& relative) {
   auto part = relative.begin();
   const std::string first = part->string();
   if (++part == relative.end()) return "(entry points)";
-  if (first == "platform" && part->string() == "gtk") return "platform/gtk";
   return first;
 }
 
@@ -33,6 +33,10 @@ struct IncludeEdges {
   std::map<std::pair<std::string, std::string>, std::string> between_folders;
   // Files of folders below the command layer that include src/app/, with the header.
   std::vector<std::string> app_includes_from_below;
+  // Files other than the window program and the entry points that include src/commands/.
+  std::vector<std::string> commands_includes_from_below;
+  // Files of src/platform/ that include a folder other than the layers beneath it.
+  std::vector<std::string> platform_includes_upward;
 };
 
 std::string as_lines(const std::vector<std::string>& items) {
@@ -42,8 +46,9 @@ std::string as_lines(const std::vector<std::string>& items) {
 }
 
 IncludeEdges read_include_edges(const fs::path& source_root) {
-  static const std::set<std::string> kAboveApp = {"app", "commands", "platform/gtk",
-                                                  "(entry points)"};
+  static const std::set<std::string> kAboveApp = {"app", "commands", "desktop", "(entry points)"};
+  static const std::set<std::string> kAboveCommands = {"desktop", "(entry points)"};
+  static const std::set<std::string> kBelowPlatform = {"support", "pdf_reader"};
   static const std::regex kQuotedInclude(R"(^\s*#\s*include\s+"([^"]+)\")");
   IncludeEdges edges;
   for (const auto& entry : fs::recursive_directory_iterator(source_root)) {
@@ -63,9 +68,13 @@ IncludeEdges read_include_edges(const fs::path& source_root) {
       if (to == from) continue;
       edges.between_folders.try_emplace({from, to},
                                         relative.string() + " includes " + included.string());
-      if (to == "app" && !kAboveApp.contains(from)) {
-        edges.app_includes_from_below.push_back(relative.string() + " includes " +
-                                                included.string());
+      const std::string edge = relative.string() + " includes " + included.string();
+      if (to == "app" && !kAboveApp.contains(from)) edges.app_includes_from_below.push_back(edge);
+      if (to == "commands" && !kAboveCommands.contains(from)) {
+        edges.commands_includes_from_below.push_back(edge);
+      }
+      if (from == "platform" && !kBelowPlatform.contains(to)) {
+        edges.platform_includes_upward.push_back(edge);
       }
     }
   }
@@ -126,6 +135,12 @@ TEST(SourceLayers, FoldersIncludeOneWayAndOnlyTheLayersAboveIncludeTheCompositio
   EXPECT_TRUE(edges.app_includes_from_below.empty())
       << "src/app/ included from below the command layer:\n"
       << as_lines(edges.app_includes_from_below);
+  EXPECT_TRUE(edges.commands_includes_from_below.empty())
+      << "src/commands/ included by other than the window program and the entry points:\n"
+      << as_lines(edges.commands_includes_from_below);
+  EXPECT_TRUE(edges.platform_includes_upward.empty())
+      << "src/platform/ includes a folder above the bottom layer:\n"
+      << as_lines(edges.platform_includes_upward);
 }
 
 }  // namespace

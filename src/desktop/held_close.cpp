@@ -1,8 +1,8 @@
-#include "platform/gtk/held_close.h"
+#include "desktop/held_close.h"
 
 #include <string>
 
-#include "platform/gtk/tray.h"
+#include "desktop/tray.h"
 #include "platform/window_close_hold.h"
 
 namespace qv::platform::gtk {

@@ -1,6 +1,6 @@
 #include <libsoup/soup.h>
 
-#include "platform/gtk/gtk_shell.h"
+#include "desktop/gtk_shell.h"
 #include "platform/link_policy.h"
 
 namespace qv::platform::gtk {

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/gtk/gtk_shell.h"
+#include "desktop/gtk_shell.h"
 #include "support/result.h"
 
 namespace qv::platform::gtk {

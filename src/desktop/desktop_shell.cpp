@@ -1,4 +1,4 @@
-#include "platform/gtk/desktop_shell.h"
+#include "desktop/desktop_shell.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,11 +6,11 @@
 
 #include "app/configuration_thread.h"
 #include "app/setup_shell.h"
-#include "platform/gtk/gtk_shell.h"
-#include "platform/gtk/held_close.h"
-#include "platform/gtk/script_engine_settings.h"
-#include "platform/gtk/single_window.h"
-#include "platform/gtk/tray.h"
+#include "desktop/gtk_shell.h"
+#include "desktop/held_close.h"
+#include "desktop/script_engine_settings.h"
+#include "desktop/single_window.h"
+#include "desktop/tray.h"
 #include "platform/paths.h"
 #include "platform/process_restart.h"
 #include "workspace/tray_settings.h"

@@ -4,7 +4,7 @@
 // goes on to GTK as before, the tray's hiding included.
 #pragma once
 
-#include "platform/gtk/gtk_shell.h"
+#include "desktop/gtk_shell.h"
 
 namespace qv::platform::gtk {
 

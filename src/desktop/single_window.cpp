@@ -1,4 +1,4 @@
-#include "platform/gtk/single_window.h"
+#include "desktop/single_window.h"
 
 #include <fmt/format.h>
 #include <gio/gio.h>
@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/gtk/gtk_shell.h"
+#include "desktop/gtk_shell.h"
 
 namespace qv::platform::gtk {
 namespace {

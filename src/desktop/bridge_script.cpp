@@ -1,4 +1,4 @@
-#include "platform/gtk/bridge_script.h"
+#include "desktop/bridge_script.h"
 
 namespace qv::platform::gtk {
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/tray.h"
+#include "desktop/tray.h"
 
 #include <libayatana-appindicator/app-indicator.h>
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/script_engine_settings.h"
+#include "desktop/script_engine_settings.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/gtk_shell.h"
+#include "desktop/gtk_shell.h"
 #include "platform/link_policy.h"
 
 namespace qv::platform::gtk {

@@ -1,4 +1,4 @@
-#include "platform/gtk/dialogs.h"
+#include "desktop/dialogs.h"
 
 #include <filesystem>
 #include <memory>

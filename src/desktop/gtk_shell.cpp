@@ -1,4 +1,4 @@
-#include "platform/gtk/gtk_shell.h"
+#include "desktop/gtk_shell.h"
 
 #include <chrono>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "ai/stream_cancel_registry.h"
-#include "platform/gtk/bridge_script.h"
+#include "desktop/bridge_script.h"
 #include "platform/link_policy.h"
 #include "platform/system_opener.h"
 

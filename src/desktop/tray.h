@@ -3,7 +3,7 @@
 // indicator's connection signal, and only then does closing the window hide it to the tray.
 #pragma once
 
-#include "platform/gtk/gtk_shell.h"
+#include "desktop/gtk_shell.h"
 #include "support/result.h"
 
 namespace qv::platform::gtk {
