@@ -49,13 +49,13 @@ const commandsOf = (fake: FakeBridge, command: string) => fake.calls.filter((cal
 const promptInput = (fake: FakeBridge) => commandsOf(fake, 'start_ai_prompt_stream')[0]?.input as { prompt: string; images: string[]; scenario: string; systemPrompt: string } | undefined;
 const imported = (fake: FakeBridge) => commandsOf(fake, 'import_document')[0]?.input as { title: string; language: string; sections: { sectionType: string; title: string; content: Record<string, unknown>; sortOrder?: number }[] } | undefined;
 
-function fakePdf(pageTexts: string[]) {
+function fakePdf(pageTexts: string[], unreadablePages: number[] = []) {
   const rendered: number[] = [];
   let closed = 0;
   const pdf: LoadedPdf = {
     pageCount: pageTexts.length,
     pageSize: async () => ({ width: 794, height: 1123 }),
-    extractText: async () => pageTexts.map((text, index) => ({ index, text })),
+    extractText: async () => pageTexts.map((text, index) => (unreadablePages.includes(index) ? { index, text: '', unreadable: true as const } : { index, text })),
     pageTextLayout: async () => {
       throw new Error('unused');
     },
@@ -82,11 +82,12 @@ describe('importResumeFile', () => {
   });
 
   it.each([
-    [200, true],
-    [201, false],
-  ])('reads a PDF whose joined text has %i characters (scanned: %s)', async (length, scanned) => {
+    [200, [], true],
+    [201, [], false],
+    [1000, [1], true],
+  ])('reads a PDF whose joined text has %i characters, pages %j unreadable as text (scanned: %s)', async (length, unreadable, scanned) => {
     const fake = host();
-    const pdf = fakePdf([`  ${'a'.repeat(length - 101)}`, `${'b'.repeat(100)}  `]);
+    const pdf = fakePdf([`  ${'a'.repeat(length - 101)}`, `${'b'.repeat(100)}  `], unreadable);
     const reports: ImportProgress[] = [];
     await importResumeFile(file('cv.pdf', '%PDF-'), { openPdf: pdf.open, onProgress: (report) => reports.push(report) });
     const input = promptInput(fake)!;
