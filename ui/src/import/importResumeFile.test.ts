@@ -191,6 +191,31 @@ describe('importResumeFile', () => {
     });
   });
 
+  // GB18030 bytes of "# 王小明", as an editor on a Chinese system saves them.
+  const gb18030Heading = Uint8Array.of(0x23, 0x20, 0xcd, 0xf5, 0xd0, 0xa1, 0xc3, 0xf7);
+  const hostReading = (fake: FakeBridge, answer: () => string) => {
+    fake.handlers.decode_text_file = (args) => {
+      expect(args.bytes).toEqual(Array.from(gb18030Heading));
+      return answer();
+    };
+  };
+  it.each([
+    ['Markdown', 'cv.md', (fake: FakeBridge) => expect(commandsOf(fake, 'parse_markdown_resume_stream')[0].input).toMatchObject({ content: '# 王小明' })],
+    ['JSON', 'cv.json', (fake: FakeBridge) => expect(imported(fake)).toMatchObject({ title: '王小明' })],
+  ])('reads a %s file in the encoding the host tells, and stores nothing when none reads it', async (_, name, check) => {
+    const fake = host();
+    hostReading(fake, () => (name.endsWith('.json') ? '{"personalInfo":{"fullName":"王小明"}}' : '# 王小明'));
+    await importResumeFile(file(name, gb18030Heading));
+    check(fake);
+    const refusing = host();
+    hostReading(refusing, () => {
+      throw '这个文件的文字编码无法识别，读出的是乱码，未导入任何内容。请将文件另存为 UTF-8 编码后重试。';
+    });
+    await expect(importResumeFile(file(name, gb18030Heading))).rejects.toBe('这个文件的文字编码无法识别，读出的是乱码，未导入任何内容。请将文件另存为 UTF-8 编码后重试。');
+    expect(imported(refusing)).toBeUndefined();
+    expect(commandsOf(refusing, 'parse_markdown_resume_stream')).toEqual([]);
+  });
+
   it('refuses a parse that found no sections instead of storing an empty resume', async () => {
     const fake = host({ markdownDocument: { title: 'Imported Resume', template: 'classic', language: 'en-US', sections: [] } });
     await expect(importResumeFile(file('cv.markdown', 'text'), { language: 'en' })).rejects.toThrow("The AI's answer could not be read as a resume. Please try again or choose another model.");
