@@ -10,7 +10,8 @@ namespace {
 bool is_html(std::string_view content_type) {
   const std::string lower = ascii_lowercase(std::string(content_type));
   const std::string_view essence = std::string_view(lower).substr(0, lower.find(';'));
-  return essence.find("html") != std::string_view::npos || essence.find_first_not_of(" \t") == std::string_view::npos;
+  return essence.find("html") != std::string_view::npos ||
+         essence.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 // Elements whose content is not shown as text.
@@ -20,7 +21,8 @@ bool opens_element(std::string_view lower, std::size_t at, std::string_view name
   if (lower.compare(at + 1, name.size(), name) != 0) return false;
   const std::size_t after = at + 1 + name.size();
   return after >= lower.size() || lower[after] == '>' || lower[after] == '/' ||
-         lower[after] == ' ' || lower[after] == '\t' || lower[after] == '\n' || lower[after] == '\r';
+         lower[after] == ' ' || lower[after] == '\t' || lower[after] == '\n' ||
+         lower[after] == '\r';
 }
 
 }  // namespace
@@ -32,7 +34,8 @@ std::string page_shown_text(std::string_view body, std::string_view content_type
   std::size_t at = 0;
   while (at < body.size()) {
     const std::size_t open = body.find('<', at);
-    shown.append(body.substr(at, open == std::string_view::npos ? std::string_view::npos : open - at));
+    shown.append(
+        body.substr(at, open == std::string_view::npos ? std::string_view::npos : open - at));
     if (open == std::string_view::npos) break;
     // "<" before anything but a name, "/", "!" or "?" is text ("salary < 5000").
     const char next = open + 1 < lower.size() ? lower[open + 1] : ' ';

@@ -16,9 +16,9 @@
 
 #include "skills/skill_frontmatter.h"
 #include "skills/skill_store.h"
+#include "support/body_decoding.h"
 #include "support/clock.h"
 #include "support/unicode_trim.h"
-#include "support/body_decoding.h"
 #include "support/utf8.h"
 
 namespace qv::skills {
@@ -104,7 +104,8 @@ std::expected<std::string, EntryReadError> read_entry_text(zip_t* archive, zip_u
   // Packages are written on machines of every locale: their texts are read in whatever
   // encoding they were saved in.
   auto decoded = support::decode_text_file(text);
-  if (!decoded) return std::unexpected(EntryReadError{EntryFailure::read, "no text encoding reads it"});
+  if (!decoded)
+    return std::unexpected(EntryReadError{EntryFailure::read, "no text encoding reads it"});
   return std::move(*decoded);
 }
 

@@ -378,9 +378,9 @@ bool is_unreadable_code(char32_t code_point) {
 // and the punctuation windows-1252 puts at 0x80–0x9F.
 bool is_single_byte_reading(char32_t code_point) {
   if (code_point >= 0xA0 && code_point <= 0x2FF) return true;
-  constexpr char32_t kPunctuation[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201A, 0x201C, 0x201D,
-                                       0x201E, 0x2020, 0x2021, 0x2022, 0x2026, 0x2030, 0x2039,
-                                       0x203A, 0x20AC, 0x2122};
+  constexpr char32_t kPunctuation[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201A, 0x201C,
+                                       0x201D, 0x201E, 0x2020, 0x2021, 0x2022, 0x2026,
+                                       0x2030, 0x2039, 0x203A, 0x20AC, 0x2122};
   return std::find(std::begin(kPunctuation), std::end(kPunctuation), code_point) !=
          std::end(kPunctuation);
 }

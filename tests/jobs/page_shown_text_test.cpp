@@ -16,7 +16,8 @@ using qv::support::mostly_unreadable;
 
 std::string posting_page(const std::string& extra_head, const std::string& footer) {
   std::string duties;
-  for (int i = 0; i < 30; ++i) duties += "<li>Own the payments ledger and its reconciliation jobs.</li>";
+  for (int i = 0; i < 30; ++i)
+    duties += "<li>Own the payments ledger and its reconciliation jobs.</li>";
   return "<html><head><title>Staff Backend Engineer</title>" + extra_head + "</head><body><ul>" +
          duties + "</ul><footer>" + footer + "</footer></body></html>";
 }
@@ -29,10 +30,20 @@ TEST(PageShownText, JudgesOnlyWhatTheReaderSees) {
     const char* content_type;
     bool garbled;
   } cases[] = {
-      {"strays in a script comment", posting_page("<script>/* " + strays + " */ var a = 1 < 2;</script>", ""), "text/html; charset=utf-8", false},
-      {"strays in a style sheet and a comment", posting_page("<style>b{}" + strays + "</style><!-- " + strays + " -->", ""), "text/html", false},
-      {"a few strays in the footer", posting_page("", "© 2026 Acme " + strays.substr(0, 3)), "text/html; charset=utf-8", false},
-      {"a shown body of strays", posting_page("", strays + strays + strays + strays + strays + strays + strays + strays + strays + strays + strays + strays + strays + strays + strays + strays + strays + strays + strays + strays + strays + strays + strays + strays + strays + strays + strays + strays), "text/html; charset=utf-8", true},
+      {"strays in a script comment",
+       posting_page("<script>/* " + strays + " */ var a = 1 < 2;</script>", ""),
+       "text/html; charset=utf-8", false},
+      {"strays in a style sheet and a comment",
+       posting_page("<style>b{}" + strays + "</style><!-- " + strays + " -->", ""), "text/html",
+       false},
+      {"a few strays in the footer", posting_page("", "© 2026 Acme " + strays.substr(0, 3)),
+       "text/html; charset=utf-8", false},
+      {"a shown body of strays",
+       posting_page("", strays + strays + strays + strays + strays + strays + strays + strays +
+                            strays + strays + strays + strays + strays + strays + strays + strays +
+                            strays + strays + strays + strays + strays + strays + strays + strays +
+                            strays + strays + strays + strays),
+       "text/html; charset=utf-8", true},
       {"plain text is judged whole", "note " + strays, "text/plain; charset=utf-8", true},
   };
   for (const auto& c : cases) {
@@ -42,8 +53,10 @@ TEST(PageShownText, JudgesOnlyWhatTheReaderSees) {
 }
 
 TEST(PageShownText, KeepsTextBesideALessThanSignAndDropsUnshownElements) {
-  EXPECT_EQ(page_shown_text("<p>pay < 5000</p><script>x()</script><template><b>t</b></template>end<", "text/html"),
-            " pay < 5000   end<");
+  EXPECT_EQ(
+      page_shown_text("<p>pay < 5000</p><script>x()</script><template><b>t</b></template>end<",
+                      "text/html"),
+      " pay < 5000   end<");
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // Skill packages built by the test itself, previewed and confirmed through qv-invoke, and the
 // reading of SKILL.md on its own.
-#include "skills/skill_frontmatter.h"
-
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "skills/skill_frontmatter.h"
 #include "support/json_writer.h"
 #include "test_support/command_workspace.h"
 #include "test_support/fifo_call.h"
@@ -136,24 +135,30 @@ TEST_F(SkillPackages, APackageZippedWithOneTopFolderIsReadFromInsideIt) {
 // A package saved on a Chinese or Japanese system, or by an editor that marks its encoding,
 // reads as the text it holds.
 TEST_F(SkillPackages, TextsAreReadInTheEncodingTheyWereSavedIn) {
-  const std::string skill_md = "---\nname: 面试教练\n---\n根据岗位描述准备面试问题，并给出参考回答。";
+  const std::string skill_md =
+      "---\nname: 面试教练\n---\n根据岗位描述准备面试问题，并给出参考回答。";
   const struct {
     const char* file;
     const char* encoding;
     std::string prefix;
-  } cases[] = {{"gb.zip", "GB18030", ""}, {"bom.zip", "UTF-8", "\xEF\xBB\xBF"}, {"utf16.zip", "UTF-16LE", "\xFF\xFE"}};
+  } cases[] = {{"gb.zip", "GB18030", ""},
+               {"bom.zip", "UTF-8", "\xEF\xBB\xBF"},
+               {"utf16.zip", "UTF-16LE", "\xFF\xFE"}};
   std::map<std::filesystem::path, JsonValue> packages;
   for (const auto& c : cases) {
     const std::string bytes = c.prefix + qv::test::encoded_in(skill_md, c.encoding);
     std::string hex;
     for (unsigned char byte : bytes) hex += fmt::format("{:02x} ", byte);
-    packages[dir() / c.file] = {{"entries", JsonValue::array({{"SKILL.md", {{"bytes_hex", hex}}}})}};
+    packages[dir() / c.file] = {
+        {"entries", JsonValue::array({{"SKILL.md", {{"bytes_hex", hex}}}})}};
   }
   make_packages(packages);
   for (const auto& c : cases) {
     const JsonValue preview = invoke_ok("import_skill_package", path_args(dir() / c.file));
     EXPECT_EQ(preview["skill"]["name"], "面试教练") << c.file;
-    EXPECT_EQ(preview["skill"]["capabilities"][0]["prompt"], "根据岗位描述准备面试问题，并给出参考回答。") << c.file;
+    EXPECT_EQ(preview["skill"]["capabilities"][0]["prompt"],
+              "根据岗位描述准备面试问题，并给出参考回答。")
+        << c.file;
   }
 }
 
@@ -211,7 +216,8 @@ TEST_F(SkillPackages, RefusalsGiveTheirMessagesAndWriteNothing) {
       {"__.zip", entries({{"SKILL.md", "---\nname: '!!'\n---\n"}}), "skillId is required"},
       {"bad-ref.zip",
        {{"entries", JsonValue::array({{"SKILL.md", skill_md},
-                                      {"references/r.md", {{"bytes_hex", "fd fc 80 81 82 83 84 85 86 fe ff"}}}})}},
+                                      {"references/r.md",
+                                       {{"bytes_hex", "fd fc 80 81 82 83 84 85 86 fe ff"}}}})}},
        "failed to read reference content: no text encoding reads it"},
   };
   std::map<std::filesystem::path, JsonValue> packages;

@@ -90,10 +90,14 @@ TEST(BodyDecoding, CallsATextMostlyOfReplacementCharactersUnreadable) {
 }
 
 TEST(TextFileDecoding, ReadsTheEncodingsUsersSaveFilesInAndRefusesWhatNoneReads) {
-  const std::string chinese = "# 王小明\n电话：13912345678 | 邮箱：wxm@example.com\n工作经历：负责数据分析与报表系统设计\n";
-  const std::string traditional = "# 陳大文\n電話：0912345678\n工作經歷：負責資料分析與報表系統設計，帶領團隊完成專案\n";
-  const std::string japanese = "# 山田太郎\n電話：090-1234-5678\n職務経歴：データ分析とレポートの設計を担当しました\n";
-  const std::string latin = "# José Müller\nCafé manager in Zürich: façade, crème brûlée, naïve résumé\n";
+  const std::string chinese =
+      "# 王小明\n电话：13912345678 | 邮箱：wxm@example.com\n工作经历：负责数据分析与报表系统设计\n";
+  const std::string traditional =
+      "# 陳大文\n電話：0912345678\n工作經歷：負責資料分析與報表系統設計，帶領團隊完成專案\n";
+  const std::string japanese =
+      "# 山田太郎\n電話：090-1234-5678\n職務経歴：データ分析とレポートの設計を担当しました\n";
+  const std::string latin =
+      "# José Müller\nCafé manager in Zürich: façade, crème brûlée, naïve résumé\n";
   const struct {
     const char* name;
     std::string bytes;
@@ -123,7 +127,9 @@ TEST(TextFileDecoding, ReadsTheEncodingsUsersSaveFilesInAndRefusesWhatNoneReads)
   for (const std::string& bytes : refused) {
     const auto text = decode_text_file(bytes);
     ASSERT_FALSE(text.has_value()) << testing::PrintToString(*text);
-    EXPECT_EQ(text.error(), "这个文件的文字编码无法识别，读出的是乱码，未导入任何内容。请将文件另存为 UTF-8 编码后重试。");
+    EXPECT_EQ(text.error(),
+              "这个文件的文字编码无法识别，读出的是乱码，未导入任何内容。请将文件另存为 UTF-8 "
+              "编码后重试。");
   }
 }
 
