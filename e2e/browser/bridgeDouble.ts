@@ -1,7 +1,8 @@
 // A stand-in for the host bridge, installed into the page before its scripts run. It records
 // every call, answers from a table (commands without an answer fail as the host's unbuilt
 // commands do), keeps a settings document when given one, and lets a test emit host events or
-// hold an answer until the test settles it.
+// hold an answer until the test settles it. A text file's bytes are read as UTF-8, as the host
+// reads the UTF-8 files the tests give, unless a test answers or relays that command itself.
 import type { Page } from '@playwright/test';
 
 export type Answer = { resolve: unknown } | { reject: string } | { hold: true };
@@ -87,6 +88,13 @@ function installInPage(config: BridgeDoubleConfig) {
       const keyed = double.keyed[command];
       const answer = keyed ? keyed.answers[String(args[keyed.arg])] : double.answers[command];
       if (!answer && double.settings && settingsCommands.includes(command)) return Promise.resolve(answerSettings(command, args));
+      if (!answer && command === 'decode_text_file') {
+        try {
+          return Promise.resolve(new TextDecoder('utf-8', { fatal: true }).decode(Uint8Array.from(args.bytes as number[])));
+        } catch {
+          return Promise.reject('这个文件的文字编码无法识别，读出的是乱码，未导入任何内容。请将文件另存为 UTF-8 编码后重试。');
+        }
+      }
       if (!answer) return Promise.reject(`command ${command} is not built yet`);
       if ('resolve' in answer) return Promise.resolve(structuredClone(answer.resolve));
       if ('reject' in answer) return Promise.reject(answer.reject);

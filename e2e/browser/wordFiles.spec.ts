@@ -67,7 +67,7 @@ test('files that only claim to be Word are refused in words, before the model is
   const bomb = await wordFile(para(`<w:r><w:t>${'0'.repeat(80 * 1024 * 1024)}</w:t></w:r>`));
   expect(bomb.length).toBeLessThan(1024 * 1024);
   const files = [
-    { name: 'bomb.docx', buffer: bomb, message: '这个 Word 文件解压后过大（正文超过 32MB 或全部内容超过 64MB），不像是一份简历，已停止读取。' },
+    { name: 'bomb.docx', buffer: bomb, message: '这个 Word 文件解压后过大（单个部分超过 8MB 或全部内容超过 64MB），不像是一份简历，已停止读取。' },
     { name: 'renamed.docx', buffer: Buffer.from('%PDF-1.7\n1 0 obj\n<<>>\nendobj\ntrailer\n<<>>\n%%EOF\n'), message: '这个文件不是 Word（.docx）文件，可能只是改了扩展名或已经损坏。请用 Word 打开后另存为 .docx 再导入。' },
   ];
   for (const file of files) {

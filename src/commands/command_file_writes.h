@@ -96,8 +96,9 @@ inline constexpr std::array<std::string_view, 21> kWritersOutsideTheKillSweep{
 // it, apart from what the opener itself writes on every open (the metadata row), which every
 // database case of the kill sweep runs too. Into a workspace that lacks a document they read,
 // they create it through the same loaders as the swept first reads.
-inline constexpr std::array<std::string_view, 35> kCommandsWritingNoFile{
+inline constexpr std::array<std::string_view, 36> kCommandsWritingNoFile{
     "restart_app",
+    "decode_text_file",
     "get_bootstrap_context",
     "get_domain_contract_summary",
     "get_legacy_import_contract",

@@ -180,6 +180,8 @@ constexpr std::array kCommands{
     CommandRow{"write_template_validation_export", kSync, kPage, kNoUi,
                handler<&pdf::write_template_validation_export, OptionalStringArg<"fileName">,
                        OptionalStringArg<"outputPath">, StringArg<"html">>},
+    CommandRow{"decode_text_file", kSync, kPage, kUi,
+               handler<&decode_text_file_body, ByteArrayArg<"bytes">>},
     CommandRow{"write_export_file", kSync, kPage, kUi,
                handler<&pdf::write_export_file, StringArg<"outputPath">,
                        StringArg<"expectedExtension">, ByteArrayArg<"bytes">>},

@@ -1,6 +1,7 @@
 #include "commands/shell_commands.h"
 
 #include "platform/window_close_hold.h"
+#include "support/body_decoding.h"
 #include "support/package_info.h"
 #include "sync/snapshot_restore.h"
 #include "sync/webdav_requests.h"
@@ -45,6 +46,11 @@ Status release_window_close_body(platform::AppHandle& app) {
   platform::WindowCloseHold* hold = QV_TRY(shared_close_hold(app));
   if (platform::release_window_close(*hold)) app.shell.exit(0);
   return {};
+}
+
+Result<std::string> decode_text_file_body(const std::vector<std::uint8_t>& bytes) {
+  return support::decode_text_file(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace qv::commands

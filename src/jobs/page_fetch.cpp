@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "jobs/page_shown_text.h"
 #include "jobs/public_address_guard.h"
 #include "support/body_decoding.h"
 #include "support/http_client.h"
@@ -112,7 +113,7 @@ Result<PageFetchResult> fetch_public_page(const std::string& url, const PageFetc
       const std::optional<std::string> content_type =
           plain_header_text(reply->header("Content-Type"));
       std::string body = support::decode_body(reply->body, content_type.value_or(""));
-      if (support::mostly_unreadable(body)) {
+      if (support::mostly_unreadable(page_shown_text(body, content_type.value_or("")))) {
         return failure(std::string(kBodyFailed) + std::string(kUnreadableText) +
                        "，请直接粘贴公告正文。");
       }

@@ -16,6 +16,7 @@
 
 #include "skills/skill_frontmatter.h"
 #include "skills/skill_store.h"
+#include "support/body_decoding.h"
 #include "support/clock.h"
 #include "support/unicode_trim.h"
 #include "support/utf8.h"
@@ -100,10 +101,12 @@ std::expected<std::string, EntryReadError> read_entry_text(zip_t* archive, zip_u
     budget -= size;
     text.append(chunk.data(), size);
   }
-  if (!support::is_valid_utf8(text)) {
-    return std::unexpected(EntryReadError{EntryFailure::read, "stream did not contain valid UTF-8"});
-  }
-  return text;
+  // Packages are written on machines of every locale: their texts are read in whatever
+  // encoding they were saved in.
+  auto decoded = support::decode_text_file(text);
+  if (!decoded)
+    return std::unexpected(EntryReadError{EntryFailure::read, "no text encoding reads it"});
+  return std::move(*decoded);
 }
 
 std::string entry_read_message(const EntryReadError& error, std::string_view what,

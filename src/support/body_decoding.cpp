@@ -362,20 +362,107 @@ std::string decode_body(std::string_view bytes, std::string_view content_type) {
   return convert(bytes, encoding ? encoding->c_str() : "UTF-8");
 }
 
+namespace {
+
+bool is_shown_space(char32_t code_point) {
+  return code_point == ' ' || code_point == '\t' || code_point == '\n' || code_point == '\r' ||
+         code_point == '\f';
+}
+
+// What no text shows: control codes, and the replacement of a byte that was not understood.
+bool is_unreadable_code(char32_t code_point) {
+  return code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F) || code_point == 0xFFFD;
+}
+
+// What a single-byte table makes of the bytes of multi-byte text: Latin-1 letters and signs,
+// and the punctuation windows-1252 puts at 0x80–0x9F.
+bool is_single_byte_reading(char32_t code_point) {
+  if (code_point >= 0xA0 && code_point <= 0x2FF) return true;
+  constexpr char32_t kPunctuation[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201A, 0x201C,
+                                       0x201D, 0x201E, 0x2020, 0x2021, 0x2022, 0x2026,
+                                       0x2030, 0x2039, 0x203A, 0x20AC, 0x2122};
+  return std::find(std::begin(kPunctuation), std::end(kPunctuation), code_point) !=
+         std::end(kPunctuation);
+}
+
+// Words of Latin languages hold one or two accented letters in a row; three or more in a row,
+// again and again, is multi-byte text read a byte at a time.
+constexpr std::size_t kMisreadRun = 3;
+constexpr std::size_t kTolerableMisreadCharacters = 6;
+
+}  // namespace
+
 bool mostly_unreadable(std::string_view text) {
-  std::size_t replaced = 0;
-  std::size_t beyond_ascii = 0;
+  std::size_t shown = 0;
+  std::size_t unreadable = 0;
+  std::size_t misread = 0;
+  std::size_t run = 0;
+  const auto close_run = [&] {
+    if (run >= kMisreadRun) misread += run;
+    run = 0;
+  };
   for (std::size_t at = 0; at < text.size();) {
     char32_t code_point = 0;
     const std::size_t length = decode_utf8_at(text, at, code_point);
     // A malformed byte counts as the replacement it would become.
     if (length == 0) code_point = 0xFFFD;
     at += std::max<std::size_t>(length, 1);
-    if (code_point < 0x80) continue;
-    ++beyond_ascii;
-    if (code_point == 0xFFFD) ++replaced;
+    if (is_shown_space(code_point)) {
+      close_run();
+      continue;
+    }
+    ++shown;
+    if (is_unreadable_code(code_point)) ++unreadable;
+    if (is_single_byte_reading(code_point)) {
+      ++run;
+    } else {
+      close_run();
+    }
   }
-  return replaced >= kTolerableReplacements && replaced * 100 > beyond_ascii;
+  close_run();
+  // A text that is nothing but what was not understood (a body in an encoding that decodes to
+  // one replacement character) is unreadable however short.
+  if (unreadable > 0 && (unreadable >= kTolerableReplacements || unreadable == shown) &&
+      unreadable * 100 > shown) {
+    return true;
+  }
+  return misread >= kTolerableMisreadCharacters && misread * 4 > shown;
+}
+
+namespace {
+
+// UTF-16 without a byte-order mark shows itself by the zero bytes of its ASCII characters, all
+// on one side of each pair; text in any other encoding holds no zero byte.
+std::optional<const char*> utf16_by_zero_bytes(std::string_view bytes) {
+  std::size_t even_zeros = 0;
+  std::size_t odd_zeros = 0;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    if (bytes[at] == '\0') ++(at % 2 == 0 ? even_zeros : odd_zeros);
+  }
+  // Markdown and JSON are mostly ASCII: a quarter of the pairs at least hold a zero byte.
+  const std::size_t enough = bytes.size() / 8;
+  if (bytes.size() % 2 != 0 || even_zeros + odd_zeros <= enough) return std::nullopt;
+  if (even_zeros == 0) return "UTF-16LE";
+  if (odd_zeros == 0) return "UTF-16BE";
+  return std::nullopt;
+}
+
+constexpr std::string_view kUnreadableFile =
+    "这个文件的文字编码无法识别，读出的是乱码，未导入任何内容。请将文件另存为 UTF-8 编码后重试。";
+
+}  // namespace
+
+Result<std::string> decode_text_file(std::string_view bytes) {
+  std::string text;
+  const bool marked = bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFE\xFF") ||
+                      bytes.starts_with("\xFF\xFE");
+  if (const auto utf16 = marked ? std::nullopt : utf16_by_zero_bytes(bytes)) {
+    text = convert(bytes, *utf16);
+  } else {
+    text = decode_body(bytes, "text/plain");
+  }
+  if (mostly_unreadable(text)) return failure(std::string(kUnreadableFile));
+  return text;
 }
 
 }  // namespace qv::support

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/result.h"
+
 namespace qv::support {
 
 // The decoder's name of the encoding a WHATWG label names ("gb2312" and "gbk" name GBK), or
@@ -22,8 +24,15 @@ std::optional<std::string> charset_parameter(std::string_view content_type);
 
 std::string decode_body(std::string_view bytes, std::string_view content_type);
 
-// A decoded body whose letters are more than a small share replacement characters was read in
-// the wrong encoding: handing it on would store noise as the text.
+// Decoded text that was read in the wrong encoding: more than a small share of its characters
+// are replacement characters or control codes (the escape sequences of a stateful encoding, the
+// NULs of UTF-16 read byte by byte), or runs of accented Latin letters and punctuation that a
+// single-byte guess makes of multi-byte text. Handing it on would store noise as the text.
 bool mostly_unreadable(std::string_view text);
+
+// The bytes of a text file the user gives, as text: a byte-order mark, else UTF-16 told by the
+// NULs of its ASCII half, else UTF-8 when the bytes are valid UTF-8, else the encoding the bytes
+// suggest. Fails, in the user's words, when no encoding reads the file.
+Result<std::string> decode_text_file(std::string_view bytes);
 
 }  // namespace qv::support

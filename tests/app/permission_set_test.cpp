@@ -68,7 +68,7 @@ TEST(PermissionSet, ForwardsGrantedKeysFromTheMainWindowsOwnPagesOnly) {
 TEST(PermissionSet, HoldsTheTableLessTheHostOnlyCommandsAndTheGrantedFacilities) {
   const qv::platform::PermissionSet& set = qv::commands::app_permission_set();
   EXPECT_EQ(qv::platform::granted_facility_keys().size(), 102u);
-  EXPECT_EQ(set.allowed.size(), 92u + 102u);
+  EXPECT_EQ(set.allowed.size(), 93u + 102u);
   EXPECT_TRUE(set.denied.empty());
   for (const auto& row : qv::commands::command_table()) {
     const bool granted = set.allowed.contains(std::string(row.name));

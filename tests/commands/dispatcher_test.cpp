@@ -84,9 +84,9 @@ TEST_F(DispatcherTest, EveryCommandAnswersExactlyOnceOnTheThreadItsWayNames) {
       EXPECT_TRUE(observed->answered_on_worker) << row.name;
     }
   }
-  EXPECT_EQ(sync_count + 1, 58u);
+  EXPECT_EQ(sync_count + 1, 59u);
   EXPECT_EQ(async_count, 36u);
-  EXPECT_EQ(qv::commands::command_table().size(), 94u);
+  EXPECT_EQ(qv::commands::command_table().size(), 95u);
 }
 
 TEST_F(DispatcherTest, RestartRestartsAndNeverAnswers) {

@@ -106,6 +106,24 @@ struct PageFetchNetwork : testing::Test {
       for (int i = 0; i < 550; ++i) body += "\xFF\xFE ";
       response.set_content(body + "</p></body></html>", "text/html; charset=utf-8");
     });
+    // A UTF-8 posting whose only broken bytes sit in a script's comment, which no reader sees.
+    routes.Get("/script-strays", [](const httplib::Request&, httplib::Response& response) {
+      std::string strays;
+      for (int i = 0; i < 40; ++i) strays += "\xFF\xFE ";
+      response.set_content(
+          "<html><head><script>/* " + strays +
+              " */</script></head><body><p>Own the payments ledger.</p></body></html>",
+          "text/html; charset=utf-8");
+    });
+    // UTF-16 markup with neither a mark nor a label: valid UTF-8, every other byte a NUL.
+    routes.Get("/unmarked-utf16", [](const httplib::Request&, httplib::Response& response) {
+      std::string body;
+      for (char c : std::string("<html><body><p>Own the payments ledger.</p></body></html>")) {
+        body.push_back(c);
+        body.push_back('\0');
+      }
+      response.set_content(body, "text/html");
+    });
     // GB18030 without a label anywhere: "岗位职责：负责数据分析" ten times.
     routes.Get("/unlabelled-gb18030", [](const httplib::Request&, httplib::Response& response) {
       std::string body = "<html><body><p>";
@@ -282,8 +300,14 @@ TEST_F(PageFetchNetwork, ReadsAnUnlabelledPageAndRefusesOneThatStaysGarbled) {
   const auto page = fetch_public_page(site.base_url() + "/unlabelled-gb18030", limits);
   ASSERT_TRUE(page.has_value()) << page.error();
   EXPECT_NE(page->body.find("岗位职责：负责数据分析岗位职责"), std::string::npos) << page->body;
-  EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + "/garbled", limits)),
-            "读取页面正文失败：页面文字的编码无法识别，读出的是乱码，请直接粘贴公告正文。");
+  const auto commented = fetch_public_page(site.base_url() + "/script-strays", limits);
+  ASSERT_TRUE(commented.has_value()) << commented.error();
+  EXPECT_NE(commented->body.find("Own the payments ledger."), std::string::npos);
+  for (const char* path : {"/garbled", "/unmarked-utf16"}) {
+    EXPECT_EQ(failure_of(fetch_public_page(site.base_url() + path, limits)),
+              "读取页面正文失败：页面文字的编码无法识别，读出的是乱码，请直接粘贴公告正文。")
+        << path;
+  }
 }
 
 TEST_F(PageFetchNetwork, RefusesABodyCodedUnasked) {

@@ -1,7 +1,6 @@
 // Skill packages built by the test itself, previewed and confirmed through qv-invoke, and the
 // reading of SKILL.md on its own.
-#include "skills/skill_frontmatter.h"
-
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,10 +9,12 @@
 #include <map>
 #include <string>
 
+#include "skills/skill_frontmatter.h"
 #include "support/json_writer.h"
 #include "test_support/command_workspace.h"
 #include "test_support/fifo_call.h"
 #include "test_support/peak_memory.h"
+#include "test_support/postings_in_charsets.h"
 #include "test_support/qv_invoke_run.h"
 
 namespace {
@@ -131,6 +132,36 @@ TEST_F(SkillPackages, APackageZippedWithOneTopFolderIsReadFromInsideIt) {
                              R"("key":"tips","label":"Tips"}])"));
 }
 
+// A package saved on a Chinese or Japanese system, or by an editor that marks its encoding,
+// reads as the text it holds.
+TEST_F(SkillPackages, TextsAreReadInTheEncodingTheyWereSavedIn) {
+  const std::string skill_md =
+      "---\nname: 面试教练\n---\n根据岗位描述准备面试问题，并给出参考回答。";
+  const struct {
+    const char* file;
+    const char* encoding;
+    std::string prefix;
+  } cases[] = {{"gb.zip", "GB18030", ""},
+               {"bom.zip", "UTF-8", "\xEF\xBB\xBF"},
+               {"utf16.zip", "UTF-16LE", "\xFF\xFE"}};
+  std::map<std::filesystem::path, JsonValue> packages;
+  for (const auto& c : cases) {
+    const std::string bytes = c.prefix + qv::test::encoded_in(skill_md, c.encoding);
+    std::string hex;
+    for (unsigned char byte : bytes) hex += fmt::format("{:02x} ", byte);
+    packages[dir() / c.file] = {
+        {"entries", JsonValue::array({{"SKILL.md", {{"bytes_hex", hex}}}})}};
+  }
+  make_packages(packages);
+  for (const auto& c : cases) {
+    const JsonValue preview = invoke_ok("import_skill_package", path_args(dir() / c.file));
+    EXPECT_EQ(preview["skill"]["name"], "面试教练") << c.file;
+    EXPECT_EQ(preview["skill"]["capabilities"][0]["prompt"],
+              "根据岗位描述准备面试问题，并给出参考回答。")
+        << c.file;
+  }
+}
+
 TEST_F(SkillPackages, AStoredIdShowsTheConflictAndConfirmingOverwritesKeepingTheCreatedTime) {
   ASSERT_EQ(run_qv_invoke({"--startup"}).status, 0);
   execute("UPDATE skills SET created_at_epoch_ms = 11 WHERE id = 'builtin-translate'");
@@ -168,8 +199,6 @@ TEST_F(SkillPackages, RefusalsGiveTheirMessagesAndWriteNothing) {
       {"dot.zip", entries({{"./SKILL.md", skill_md}}), "SKILL.md not found in package"},
       {"unclosed.zip", entries({{"SKILL.md", "---\nname: N\n"}}),
        "SKILL.md frontmatter not closed: missing closing `---`"},
-      {"bom.zip", entries({{"SKILL.md", "\xEF\xBB\xBF" + skill_md}}),
-       "SKILL.md frontmatter missing required field: name"},
       {"capital.zip", entries({{"SKILL.md", "---\nName: N\n---\n"}}),
        "SKILL.md frontmatter missing required field: name"},
       {"up.zip", entries({{"SKILL.md", skill_md}, {"../evil.md", "x"}}),
@@ -187,8 +216,9 @@ TEST_F(SkillPackages, RefusalsGiveTheirMessagesAndWriteNothing) {
       {"__.zip", entries({{"SKILL.md", "---\nname: '!!'\n---\n"}}), "skillId is required"},
       {"bad-ref.zip",
        {{"entries", JsonValue::array({{"SKILL.md", skill_md},
-                                      {"references/r.md", {{"bytes_hex", "ff fe"}}}})}},
-       "failed to read reference content: stream did not contain valid UTF-8"},
+                                      {"references/r.md",
+                                       {{"bytes_hex", "fd fc 80 81 82 83 84 85 86 fe ff"}}}})}},
+       "failed to read reference content: no text encoding reads it"},
   };
   std::map<std::filesystem::path, JsonValue> packages;
   for (const Case& refused : cases) {

@@ -1,8 +1,8 @@
 // Pages that mount one piece of the interface alone: the confirmation provider, so the browser
-// tests can drive the dialog before any view asks for one, and the PDF reading layer with its
-// pdf.js files, and the templates with a current print stylesheet. The browser tests build them
-// once per run and serve the build: the development server's one request per module made each
-// test's first page load cost seconds.
+// tests can drive the dialog before any view asks for one, the PDF reading layer with its pdf.js
+// files, the import readers on files of every shape, and the templates with a current print
+// stylesheet. The browser tests build them once per run and serve the build: the development
+// server's one request per module made each test's first page load cost seconds.
 import { readdirSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { defineConfig, type Plugin } from 'vite';
@@ -47,7 +47,7 @@ export default defineConfig({
   build: {
     outDir: fileURLToPath(new URL('../../../build/harness-dist', import.meta.url)),
     emptyOutDir: true,
-    rollupOptions: { input: [page('index.html'), page('templates.html'), page('print-reading.html')] },
+    rollupOptions: { input: [page('index.html'), page('templates.html'), page('print-reading.html'), page('import-reading.html')] },
   },
   server: { host: '127.0.0.1', port, strictPort: true, fs: { allow: ['../../..'] } },
   preview: { host: '127.0.0.1', port, strictPort: true },

@@ -52,6 +52,8 @@ export const getTemplateValidationSnapshot = () =>
   invokeWithFallback<TemplateValidationSnapshot>('get_template_validation_snapshot', fallbackTemplateValidationSnapshot);
 export const writeExportFile = (args: { outputPath: string; expectedExtension: string; bytes: number[] }) =>
   invokeCommand<unknown>('write_export_file', args);
+// A text file's bytes read in the encoding it was saved in; fails in words when none reads it.
+export const decodeTextFile = (bytes: number[]) => invokeCommand<string>('decode_text_file', { bytes });
 export const generatePdfPreview = (args: { html: string }) => invokeCommand<unknown>('generate_pdf_preview', args);
 export const holdWindowClose = () => invokeCommand<null>('hold_window_close');
 // When a close waited for this hold the program ends and the call is never answered.

@@ -1,18 +1,20 @@
 // Opening a Word package within bounds. The file's own size says little: a few hundred kilobytes
 // of deflated zeros unpack to gigabytes, so the entries' stated sizes are checked before anything
 // is inflated, and the bytes are counted while they inflate (a stated size can lie). Only the
-// parts asked for are unpacked.
+// parts asked for are unpacked: for the text, every XML part and relationship list, since which
+// parts the document shows is said by its relationships, read once the parts can be parsed.
 import { FileReadError } from './fileReadErrors';
 
 type Zip = import('jszip');
 type ZipEntry = import('jszip').JSZipObject;
 
-// A resume's body and all its parts together stay far below these.
-export const DOCX_BODY_LIMIT = 32 * 1024 * 1024;
+// A resume's parts and all of them together stay far below these. The XML is parsed on the
+// page's thread (a worker has no XML parser), where a part of tens of megabytes freezes the
+// window for seconds, so no single part may be larger than a few megabytes.
+export const DOCX_BODY_LIMIT = 8 * 1024 * 1024;
 export const DOCX_UNPACKED_LIMIT = 64 * 1024 * 1024;
 
-export const DOCX_BODY_PATH = 'word/document.xml';
-const TEXT_PARTS = [DOCX_BODY_PATH, 'word/styles.xml', 'word/numbering.xml'];
+const TEXT_PART = /(?:\.xml|\.rels)$/i;
 const PICTURE_PATH = /^word\/media\/.+\.(png|jpe?g|webp|gif|bmp)$/i;
 
 export type DocxPartSet = 'text' | 'pictures';
@@ -87,14 +89,13 @@ function inflateWithin(entry: ZipEntry, limit: number): Promise<Uint8Array> {
 export async function unpackDocx(bytes: Uint8Array, set: DocxPartSet): Promise<DocxParts> {
   const zip = await openPackage(bytes);
   const entries = Object.values(zip.files).filter((entry) => !entry.dir);
-  const body = zip.file(DOCX_BODY_PATH);
   if (entries.reduce((sum, entry) => sum + statedSize(entry), 0) > DOCX_UNPACKED_LIMIT) throw new FileReadError('unpackTooLarge');
-  if (body && statedSize(body) > DOCX_BODY_LIMIT) throw new FileReadError('unpackTooLarge');
-  const wanted = entries.filter((entry) => (set === 'text' ? TEXT_PARTS.includes(entry.name) : PICTURE_PATH.test(entry.name)));
+  const wanted = entries.filter((entry) => (set === 'text' ? TEXT_PART.test(entry.name) : PICTURE_PATH.test(entry.name)));
+  if (set === 'text' && wanted.some((entry) => statedSize(entry) > DOCX_BODY_LIMIT)) throw new FileReadError('unpackTooLarge');
   const parts: DocxParts = {};
   let budget = DOCX_UNPACKED_LIMIT;
   for (const entry of wanted) {
-    const part = await inflateWithin(entry, entry.name === DOCX_BODY_PATH ? Math.min(budget, DOCX_BODY_LIMIT) : budget);
+    const part = await inflateWithin(entry, set === 'text' ? Math.min(budget, DOCX_BODY_LIMIT) : budget);
     budget -= part.length;
     parts[entry.name] = part;
   }

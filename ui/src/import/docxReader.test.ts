@@ -246,10 +246,82 @@ describe('Word files that are not what they seem', () => {
     await expect(readDocxParagraphs(stateSizes(small, DOCX_UNPACKED_LIMIT + 1))).rejects.toMatchObject({ problem: 'unpackTooLarge' });
   });
 
+  it.each([
+    ['a body', (xml: string) => packagedDocx('word/document.xml', xml)],
+    ['a page header', (xml: string) => packagedDocx('word/document.xml', wordBody(para(textRun('正文'))), [{ kind: 'header', path: 'word/header1.xml', xml }])],
+  ])('refuses %s too large to parse on the page without freezing it', async (_, build) => {
+    const freezing = `<w:hdr ${W}>${para(textRun('项目'.repeat(1536 * 1024)))}</w:hdr>`;
+    await expect(readDocxParagraphs(await build(freezing))).rejects.toMatchObject({ problem: 'unpackTooLarge' });
+  });
+
   it('stops inflating a body that unpacks beyond the limit whatever its entry states', async () => {
     const zip = new JSZip();
     zip.file('word/document.xml', `<w:document ${W}><w:body><w:p><w:r><w:t>${'0'.repeat(DOCX_BODY_LIMIT + 1024)}</w:t></w:r></w:p></w:body></w:document>`);
     const bomb = stateSizes(await zip.generateAsync({ type: 'uint8array', compression: 'DEFLATE', compressionOptions: { level: 1 } }), 1000);
     await expect(readDocxParagraphs(bomb)).rejects.toMatchObject({ problem: 'unpackTooLarge', message: fileReadText('unpackTooLarge', 'zh') });
+  });
+});
+
+// A package as Word writes it: the package's relationships name the main document, and the
+// main document's relationships name the parts it shows around the body, under whatever file
+// names the writer chose.
+const REL = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships';
+const W_NS = 'http://schemas.openxmlformats.org/wordprocessingml/2006/main';
+
+interface ShownPart {
+  kind: 'header' | 'footer' | 'footnotes' | 'endnotes';
+  path: string;
+  xml: string;
+}
+
+async function packagedDocx(bodyPath: string, body: string, shown: ShownPart[] = []): Promise<Uint8Array> {
+  const zip = new JSZip();
+  const relationships = (entries: [type: string, target: string][]) =>
+    `<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">${entries.map(([type, target], index) => `<Relationship Id="rId${index + 1}" Type="${REL}/${type}" Target="${target}"/>`).join('')}</Relationships>`;
+  zip.file('_rels/.rels', relationships([['officeDocument', bodyPath]]));
+  zip.file(bodyPath, body);
+  const folder = bodyPath.slice(0, bodyPath.lastIndexOf('/') + 1);
+  zip.file(`${folder}_rels/${bodyPath.slice(folder.length)}.rels`, relationships(shown.map((part) => [part.kind, part.path.slice(folder.length)])));
+  for (const part of shown) zip.file(part.path, part.xml);
+  return zip.generateAsync({ type: 'uint8array' });
+}
+
+const wordBody = (inner: string) => `<?xml version="1.0"?><w:document ${W} ${MC}><w:body>${inner}</w:body></w:document>`;
+const controlled = (placeholder: boolean, text: string) => `<w:sdt><w:sdtPr>${placeholder ? '<w:showingPlcHdr/>' : ''}</w:sdtPr><w:sdtContent>${para(textRun(text))}</w:sdtContent></w:sdt>`;
+
+describe('every part of a Word file that shows text', () => {
+  it('reads page headers with their text boxes, footnotes and footers around the body, found through the relationships', async () => {
+    const header = `<w:hdr ${W} ${MC}>${para(box('王小明', '电话：13912345678 | 邮箱：wxm@example.com'))}</w:hdr>`;
+    const footnotes = `<w:footnotes ${W}><w:footnote w:type="separator" w:id="-1"><w:p><w:r><w:separator/></w:r></w:p></w:footnote><w:footnote w:id="1">${para(textRun('曾获校级一等奖学金'))}</w:footnote></w:footnotes>`;
+    const footer = (text: string) => `<w:ftr ${W}>${para(textRun(text))}</w:ftr>`;
+    const bytes = await packagedDocx('doc/main-part.xml', wordBody(para(textRun('工作经历')) + para(textRun('2019-2021 某科技公司'))), [
+      { kind: 'footer', path: 'doc/foot-first.xml', xml: footer('第 1 页') },
+      { kind: 'header', path: 'doc/top.xml', xml: header },
+      { kind: 'footnotes', path: 'doc/notes.xml', xml: footnotes },
+      { kind: 'footer', path: 'doc/foot-other.xml', xml: footer('第 1 页') },
+    ]);
+    expect(docxParagraphsToMarkdown(await readDocxParagraphs(bytes)).split('\n')).toEqual([
+      '王小明',
+      '电话：13912345678 | 邮箱：wxm@example.com',
+      '工作经历',
+      '2019-2021 某科技公司',
+      '曾获校级一等奖学金',
+      '第 1 页',
+    ]);
+  });
+
+  it.each([
+    ['a package that binds the namespace to another prefix', `<?xml version="1.0"?><ns0:document xmlns:ns0="${W_NS}"><ns0:body><ns0:p><ns0:pPr><ns0:pStyle ns0:val="Heading1"/></ns0:pPr><ns0:r><ns0:t>李雷</ns0:t></ns0:r></ns0:p></ns0:body></ns0:document>`, ['# 李雷']],
+    ['a package with the namespace as its default', `<?xml version="1.0"?><document xmlns="${W_NS}"><body><p><r><t>韩梅梅</t></r></p></body></document>`, ['韩梅梅']],
+    ['a non-breaking hyphen', wordBody(para(run('<w:t>2019</w:t><w:noBreakHyphen/><w:t>2021 Acme</w:t>'))), ['2019-2021 Acme']],
+    ['a paragraph moved with changes tracked', wordBody(`<w:p><w:moveFrom w:id="1" w:author="a">${textRun('负责支付系统')}</w:moveFrom></w:p>${para(textRun('教育背景'))}<w:p><w:moveTo w:id="2" w:author="a">${textRun('负责支付系统')}</w:moveTo></w:p>`), ['教育背景', '负责支付系统']],
+    ['content controls, one still showing its placeholder', wordBody(controlled(true, '单击或点击此处输入文字。') + controlled(false, '求职意向：数据分析') + para(`<w:sdt><w:sdtPr><w:showingPlcHdr/></w:sdtPr><w:sdtContent>${textRun('输入日期')}</w:sdtContent></w:sdt>${textRun('入职时间')}`)), ['求职意向：数据分析', '入职时间']],
+  ])('reads %s as the page shows it', async (_, body, lines) => {
+    expect(docxParagraphsToMarkdown(await readDocxParagraphs(await packagedDocx('word/document.xml', body))).split('\n')).toEqual(lines);
+  });
+
+  it('refuses a shown part it cannot parse rather than reading the rest as the whole', async () => {
+    const bytes = await packagedDocx('word/document.xml', wordBody(para(textRun('正文'))), [{ kind: 'header', path: 'word/header1.xml', xml: `<w:hdr ${W}><w:p>` }]);
+    await expect(readDocxParagraphs(bytes)).rejects.toThrow('Word 文件正文格式无法解析，请另存为 .docx 后重试。');
   });
 });

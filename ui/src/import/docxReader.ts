@@ -1,12 +1,16 @@
 // Reading a Word (.docx) file in the page: its paragraphs with how bold and how large they are,
 // the heading level their style gives, their list marks, and its tables a row to a line, turned
 // into Markdown (styled headings, "- " bullets, and short, bold or large lines as headings) so
-// that the model sees the resume's structure; and the portrait photos among its pictures. The package
-// is unpacked away from the page's thread and within bounds (docxPackage).
-import { DOCX_BODY_PATH } from './docxPackage';
+// that the model sees the resume's structure; and the portrait photos among its pictures. Every
+// part the document shows is read, in the order a page shows them: page headers, the body,
+// footnotes and endnotes, page footers. The package is unpacked away from the page's thread and
+// within bounds (docxPackage).
+import { childNamed, wordAttribute, wordElements, wordName } from './docxNames';
+import type { DocxParts } from './docxPackage';
+import { mainDocumentPath, relationshipsOf, type RelatedPart } from './docxRelations';
 import { unpackDocxAside } from './docxUnpacking';
 import { readFileAsDataUrl } from './fileReading';
-import { childNamed, headingLevelOf, listMarkOf, numberingOf, readDocxStructure, type DocxStructure, type ListMark } from './docxStructure';
+import { headingLevelOf, listMarkOf, numberingOf, readDocxStructure, type DocxStructure, type ListMark } from './docxStructure';
 
 export interface DocxParagraph {
   text: string;
@@ -47,6 +51,14 @@ function chosenBranch(alternate: Element): Element | undefined {
   return childNamed(alternate, 'mc:Choice') ?? childNamed(alternate, 'mc:Fallback');
 }
 
+// A content control still showing its placeholder ("Click here to enter a date") holds the
+// form's prompt, not what the user wrote.
+function showsPlaceholder(control: Element): boolean {
+  const properties = childNamed(control, 'w:sdtPr');
+  const mark = properties && childNamed(properties, 'w:showingPlcHdr');
+  return mark !== undefined && !['0', 'false', 'off'].includes(wordAttribute(mark, 'w:val') ?? '');
+}
+
 function addText(walk: ParagraphWalk, openRuns: RunText[], text: string): void {
   walk.text += text;
   for (const run of openRuns) run.text += text;
@@ -57,9 +69,12 @@ function addText(walk: ParagraphWalk, openRuns: RunText[], text: string): void {
 // once is much faster than asking each element for its descendants on a large document.
 function walkParagraph(element: Element, walk: ParagraphWalk, openRuns: RunText[]): void {
   for (let child = element.firstElementChild; child; child = child.nextElementSibling) {
-    switch (child.tagName) {
+    switch (wordName(child)) {
       case 'w:t':
         addText(walk, openRuns, child.textContent ?? '');
+        break;
+      case 'w:noBreakHyphen':
+        addText(walk, openRuns, '-');
         break;
       case 'w:tab':
       case 'w:ptab':
@@ -75,9 +90,13 @@ function walkParagraph(element: Element, walk: ParagraphWalk, openRuns: RunText[
         walkParagraph(child, walk, [...openRuns, run]);
         break;
       }
-      // Properties hold tab stops (w:tabs/w:tab), not text.
+      // Properties hold tab stops (w:tabs/w:tab), not text; moved text is read where it went to.
       case 'w:pPr':
       case 'w:rPr':
+      case 'w:moveFrom':
+        break;
+      case 'w:sdt':
+        if (!showsPlaceholder(child)) walkParagraph(child, walk, openRuns);
         break;
       case 'mc:AlternateContent': {
         const branch = chosenBranch(child);
@@ -104,7 +123,7 @@ function readParagraph(element: Element, structure: DocxStructure, into: DocxPar
 function describeParagraph(element: Element, text: string, runs: RunText[], structure: DocxStructure): DocxParagraph {
   const properties = childNamed(element, 'w:pPr');
   const styleElement = properties && childNamed(properties, 'w:pStyle');
-  const styleId = styleElement ? styleElement.getAttribute('w:val') : null;
+  const styleId = styleElement ? wordAttribute(styleElement, 'w:val') : null;
   let total = 0;
   let boldCount = 0;
   let fontSize = 0;
@@ -115,10 +134,10 @@ function describeParagraph(element: Element, text: string, runs: RunText[], stru
     const properties = childNamed(run.element, 'w:rPr');
     if (!properties) continue;
     const bold = childNamed(properties, 'w:b');
-    if (bold && BOLD_ON.has(bold.getAttribute('w:val'))) boldCount += length;
+    if (bold && BOLD_ON.has(wordAttribute(bold, 'w:val'))) boldCount += length;
     const size = childNamed(properties, 'w:sz');
     if (size) {
-      const value = Number(size.getAttribute('w:val') ?? 0);
+      const value = Number(wordAttribute(size, 'w:val') ?? 0);
       if (value > fontSize) fontSize = value;
     }
   }
@@ -141,9 +160,9 @@ function cellText(cell: Element, structure: DocxStructure): string {
 
 function readTableRows(table: Element, structure: DocxStructure, into: DocxParagraph[]): void {
   for (let row = table.firstElementChild; row; row = row.nextElementSibling) {
-    if (row.tagName !== 'w:tr') continue;
+    if (wordName(row) !== 'w:tr') continue;
     const cells: string[] = [];
-    for (let cell = row.firstElementChild; cell; cell = cell.nextElementSibling) if (cell.tagName === 'w:tc') cells.push(cellText(cell, structure));
+    for (let cell = row.firstElementChild; cell; cell = cell.nextElementSibling) if (wordName(cell) === 'w:tc') cells.push(cellText(cell, structure));
     const text = cells.filter((cell) => cell !== '').join(CELL_SEPARATOR);
     if (text !== '') into.push({ text, bold: false, fontSize: 0, tableRow: true });
   }
@@ -151,10 +170,11 @@ function readTableRows(table: Element, structure: DocxStructure, into: DocxParag
 
 // The body in reading order: every paragraph, then the text boxes it anchors, and each table a
 // row at a time (its cells' paragraphs are read as part of the row, not on their own). Content
-// controls, tracked insertions and the like are looked into; properties are not.
+// controls, tracked insertions and the like are looked into; properties, text moved away and
+// placeholders are not.
 function readBlocks(container: Element, structure: DocxStructure, into: DocxParagraph[]): void {
   for (let child = container.firstElementChild; child; child = child.nextElementSibling) {
-    switch (child.tagName) {
+    switch (wordName(child)) {
       case 'w:tbl':
         readTableRows(child, structure, into);
         break;
@@ -169,6 +189,10 @@ function readBlocks(container: Element, structure: DocxStructure, into: DocxPara
       case 'w:sectPr':
       case 'w:tblPr':
       case 'w:tcPr':
+      case 'w:moveFrom':
+        break;
+      case 'w:sdt':
+        if (!showsPlaceholder(child)) readBlocks(child, structure, into);
         break;
       default:
         if (child.firstElementChild) readBlocks(child, structure, into);
@@ -177,23 +201,63 @@ function readBlocks(container: Element, structure: DocxStructure, into: DocxPara
 }
 
 // The page's own decoder is much faster on a large body than the zip library's string reading.
-function parsePart(bytes: Uint8Array | undefined): Document | null {
-  if (!bytes) return null;
-  const xml = new DOMParser().parseFromString(new TextDecoder().decode(bytes), 'application/xml');
-  return xml.getElementsByTagName('parsererror').length > 0 ? null : xml;
+function partParser(parts: DocxParts): (path: string) => Document | null {
+  return (path) => {
+    const bytes = parts[path];
+    if (!bytes) return null;
+    const xml = new DOMParser().parseFromString(new TextDecoder().decode(bytes), 'application/xml');
+    return xml.getElementsByTagName('parsererror').length > 0 ? null : xml;
+  };
+}
+
+const UNREADABLE_BODY = 'Word 文件正文格式无法解析，请另存为 .docx 后重试。';
+
+// The parts a page shows around the body, in the order it shows them; a header or footer that
+// repeats one already read (the first page's and the others' often do) adds nothing.
+const SHOWN_BEFORE_BODY = ['header'];
+const SHOWN_AFTER_BODY = ['footnotes', 'endnotes', 'footer'];
+const REPEATING_KINDS = new Set(['header', 'footer']);
+
+function readShownParts(related: RelatedPart[], kinds: string[], parse: (path: string) => Document | null, structure: DocxStructure, into: DocxParagraph[]): void {
+  const seen = new Set<string>();
+  for (const kind of kinds) {
+    for (const part of related.filter((candidate) => candidate.kind === kind)) {
+      const xml = parse(part.path);
+      if (!xml) throw new Error(UNREADABLE_BODY);
+      const paragraphs: DocxParagraph[] = [];
+      readBlocks(xml.documentElement, structure, paragraphs);
+      for (const paragraph of paragraphs) {
+        if (REPEATING_KINDS.has(kind) && seen.has(paragraph.text)) continue;
+        seen.add(paragraph.text);
+        into.push(paragraph);
+      }
+    }
+  }
 }
 
 export async function readDocxParagraphs(bytes: ArrayBuffer | Uint8Array): Promise<DocxParagraph[]> {
   const parts = await unpackDocxAside(bytes, 'text');
-  const body = parts[DOCX_BODY_PATH];
-  if (!body) throw new Error('这个 Word 文件里没有可读取的正文（word/document.xml）。请确认文件没有损坏。');
-  const xml = parsePart(body);
-  if (!xml) throw new Error('Word 文件正文格式无法解析，请另存为 .docx 后重试。');
+  const parse = partParser(parts);
+  const bodyPath = mainDocumentPath(parse);
+  if (!parts[bodyPath]) throw new Error('这个 Word 文件里没有可读取的正文（word/document.xml）。请确认文件没有损坏。');
+  const xml = parse(bodyPath);
+  if (!xml) throw new Error(UNREADABLE_BODY);
+  // A package without relationship lists (some converters write none) keeps the usual names.
+  const related = relationshipsOf(parse, bodyPath) ?? [
+    { kind: 'styles', path: 'word/styles.xml' },
+    { kind: 'numbering', path: 'word/numbering.xml' },
+  ];
+  const partOfKind = (kind: string) => {
+    const part = related.find((candidate) => candidate.kind === kind);
+    return part ? parse(part.path) : null;
+  };
   // Styles and numbering only add structure: a file without them, or with a broken one, still reads.
-  const structure = readDocxStructure(parsePart(parts['word/styles.xml']), parsePart(parts['word/numbering.xml']));
+  const structure = readDocxStructure(partOfKind('styles'), partOfKind('numbering'));
   const paragraphs: DocxParagraph[] = [];
-  const root = xml.getElementsByTagName('w:body')[0];
+  readShownParts(related, SHOWN_BEFORE_BODY, parse, structure, paragraphs);
+  const root = wordElements(xml, 'w:body')[0];
   if (root) readBlocks(root, structure, paragraphs);
+  readShownParts(related, SHOWN_AFTER_BODY, parse, structure, paragraphs);
   return paragraphs;
 }
 

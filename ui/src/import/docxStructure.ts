@@ -3,6 +3,7 @@
 // level), and whether it is a bulleted or numbered list item and how deep. Word files written in
 // another interface language give their styles other ids ("1", "berschrift1"), so the style's
 // name in styles.xml is what is read, the id only when the file has no styles part.
+import { childNamed, wordAttribute, wordElements } from './docxNames';
 
 export interface ListMark {
   level: number;
@@ -26,14 +27,9 @@ const HEADING_NAME = /^(?:heading|标题)\s*([1-6])$/i;
 const TITLE_NAMES = new Set(['title', '标题']);
 const STYLE_CHAIN_LIMIT = 10;
 
-export function childNamed(element: Element, name: string): Element | undefined {
-  for (let child = element.firstElementChild; child; child = child.nextElementSibling) if (child.tagName === name) return child;
-  return undefined;
-}
-
 function valueOf(element: Element | undefined, name: string): string | null {
   const child = element && childNamed(element, name);
-  return child ? child.getAttribute('w:val') : null;
+  return child ? wordAttribute(child, 'w:val') : null;
 }
 
 // The w:numPr of a paragraph's or a style's properties; numId 0 takes numbering away.
@@ -47,9 +43,9 @@ export function numberingOf(properties: Element | undefined): { numId: string; l
 function readStyles(xml: Document | null): Map<string, StyleFacts> {
   const styles = new Map<string, StyleFacts>();
   if (!xml) return styles;
-  for (const style of Array.from(xml.getElementsByTagName('w:style'))) {
-    const id = style.getAttribute('w:styleId');
-    if (id === null || (style.getAttribute('w:type') ?? 'paragraph') !== 'paragraph') continue;
+  for (const style of wordElements(xml, 'w:style')) {
+    const id = wordAttribute(style, 'w:styleId');
+    if (id === null || (wordAttribute(style, 'w:type') ?? 'paragraph') !== 'paragraph') continue;
     const properties = childNamed(style, 'w:pPr');
     const outline = valueOf(properties, 'w:outlineLvl');
     styles.set(id, {
@@ -66,14 +62,14 @@ function readNumbering(xml: Document | null): Map<string, Map<number, string>> {
   const formats = new Map<string, Map<number, string>>();
   if (!xml) return formats;
   const abstract = new Map<string, Map<number, string>>();
-  for (const definition of Array.from(xml.getElementsByTagName('w:abstractNum'))) {
+  for (const definition of wordElements(xml, 'w:abstractNum')) {
     const levels = new Map<number, string>();
-    for (const level of Array.from(definition.getElementsByTagName('w:lvl'))) levels.set(Number(level.getAttribute('w:ilvl') ?? 0), valueOf(level, 'w:numFmt') ?? 'decimal');
-    abstract.set(definition.getAttribute('w:abstractNumId') ?? '', levels);
+    for (const level of wordElements(definition, 'w:lvl')) levels.set(Number(wordAttribute(level, 'w:ilvl') ?? 0), valueOf(level, 'w:numFmt') ?? 'decimal');
+    abstract.set(wordAttribute(definition, 'w:abstractNumId') ?? '', levels);
   }
-  for (const num of Array.from(xml.getElementsByTagName('w:num'))) {
+  for (const num of wordElements(xml, 'w:num')) {
     const levels = abstract.get(valueOf(num, 'w:abstractNumId') ?? '');
-    if (levels) formats.set(num.getAttribute('w:numId') ?? '', levels);
+    if (levels) formats.set(wordAttribute(num, 'w:numId') ?? '', levels);
   }
   return formats;
 }

@@ -15,8 +15,8 @@ const TEXTS: Record<FileReadProblem, [zh: string, en: string]> = {
     'This Word file is password-protected or in the old .doc format and cannot be read. Remove the password, save it as .docx and import that.',
   ],
   unpackTooLarge: [
-    '这个 Word 文件解压后过大（正文超过 32MB 或全部内容超过 64MB），不像是一份简历，已停止读取。',
-    'This Word file unpacks to too much (a body over 32MB, or over 64MB in all), which is not what a resume holds; reading was stopped.',
+    '这个 Word 文件解压后过大（单个部分超过 8MB 或全部内容超过 64MB），不像是一份简历，已停止读取。',
+    'This Word file unpacks to too much (a part over 8MB, or over 64MB in all), which is not what a resume holds; reading was stopped.',
   ],
   fileTooLarge: ['文件过大。最大支持 10MB。', 'File too large. Maximum size is 10MB.'],
   notPdf: [

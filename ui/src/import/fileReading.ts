@@ -1,4 +1,7 @@
-// Reading a chosen file in the page.
+// Reading a chosen file in the page. A text file is read by the host, which tells the encoding
+// it was saved in (editors on Chinese and Japanese systems, and older ones everywhere, save in
+// their locale's encoding, not UTF-8), so every text file goes through the one reader.
+import { decodeTextFile } from '../desktop/client';
 
 export function fileBaseName(name: string): string {
   const dot = name.lastIndexOf('.');
@@ -19,4 +22,8 @@ export function readFileAsDataUrl(file: Blob): Promise<string> {
 
 export async function readFileBytes(file: Blob): Promise<Uint8Array> {
   return new Uint8Array(await file.arrayBuffer());
+}
+
+export async function readTextFile(file: Blob): Promise<string> {
+  return decodeTextFile(Array.from(await readFileBytes(file)));
 }

@@ -5,6 +5,7 @@ import type { DocumentRecord } from '../records/document';
 import type { ImportDocumentInput, ImportSectionInput } from '../records/documentInputs';
 import { errorText } from '../lib/errorText';
 import { isRecord } from '../templates/values';
+import { readTextFile } from './fileReading';
 import { rejectedFileError } from './importErrors';
 
 export const MAX_RESUME_FILE_BYTES = 10 * 1024 * 1024;
@@ -75,7 +76,7 @@ export function exportedResumeInput(text: string, invalidFormat: string): Import
 }
 
 export async function importExportedResumeJson(file: Blob, invalidFormat: string): Promise<DocumentRecord> {
-  const input = exportedResumeInput(await file.text(), invalidFormat);
+  const input = exportedResumeInput(await readTextFile(file), invalidFormat);
   try {
     return (await importDocument(input as unknown as Record<string, unknown>)) as DocumentRecord;
   } catch (failure) {

@@ -49,13 +49,13 @@ const commandsOf = (fake: FakeBridge, command: string) => fake.calls.filter((cal
 const promptInput = (fake: FakeBridge) => commandsOf(fake, 'start_ai_prompt_stream')[0]?.input as { prompt: string; images: string[]; scenario: string; systemPrompt: string } | undefined;
 const imported = (fake: FakeBridge) => commandsOf(fake, 'import_document')[0]?.input as { title: string; language: string; sections: { sectionType: string; title: string; content: Record<string, unknown>; sortOrder?: number }[] } | undefined;
 
-function fakePdf(pageTexts: string[]) {
+function fakePdf(pageTexts: string[], unreadablePages: number[] = []) {
   const rendered: number[] = [];
   let closed = 0;
   const pdf: LoadedPdf = {
     pageCount: pageTexts.length,
     pageSize: async () => ({ width: 794, height: 1123 }),
-    extractText: async () => pageTexts.map((text, index) => ({ index, text })),
+    extractText: async () => pageTexts.map((text, index) => (unreadablePages.includes(index) ? { index, text: '', unreadable: true as const } : { index, text })),
     pageTextLayout: async () => {
       throw new Error('unused');
     },
@@ -82,11 +82,12 @@ describe('importResumeFile', () => {
   });
 
   it.each([
-    [200, true],
-    [201, false],
-  ])('reads a PDF whose joined text has %i characters (scanned: %s)', async (length, scanned) => {
+    [200, [], true],
+    [201, [], false],
+    [1000, [1], true],
+  ])('reads a PDF whose joined text has %i characters, pages %j unreadable as text (scanned: %s)', async (length, unreadable, scanned) => {
     const fake = host();
-    const pdf = fakePdf([`  ${'a'.repeat(length - 101)}`, `${'b'.repeat(100)}  `]);
+    const pdf = fakePdf([`  ${'a'.repeat(length - 101)}`, `${'b'.repeat(100)}  `], unreadable);
     const reports: ImportProgress[] = [];
     await importResumeFile(file('cv.pdf', '%PDF-'), { openPdf: pdf.open, onProgress: (report) => reports.push(report) });
     const input = promptInput(fake)!;
@@ -188,6 +189,31 @@ describe('importResumeFile', () => {
       targetCompany: null,
       sections: [{ sectionType: 'personal_info', sortOrder: 0, visible: true }, { title: '专业技能', sortOrder: 1, visible: true }],
     });
+  });
+
+  // GB18030 bytes of "# 王小明", as an editor on a Chinese system saves them.
+  const gb18030Heading = Uint8Array.of(0x23, 0x20, 0xcd, 0xf5, 0xd0, 0xa1, 0xc3, 0xf7);
+  const hostReading = (fake: FakeBridge, answer: () => string) => {
+    fake.handlers.decode_text_file = (args) => {
+      expect(args.bytes).toEqual(Array.from(gb18030Heading));
+      return answer();
+    };
+  };
+  it.each([
+    ['Markdown', 'cv.md', (fake: FakeBridge) => expect(commandsOf(fake, 'parse_markdown_resume_stream')[0].input).toMatchObject({ content: '# 王小明' })],
+    ['JSON', 'cv.json', (fake: FakeBridge) => expect(imported(fake)).toMatchObject({ title: '王小明' })],
+  ])('reads a %s file in the encoding the host tells, and stores nothing when none reads it', async (_, name, check) => {
+    const fake = host();
+    hostReading(fake, () => (name.endsWith('.json') ? '{"personalInfo":{"fullName":"王小明"}}' : '# 王小明'));
+    await importResumeFile(file(name, gb18030Heading));
+    check(fake);
+    const refusing = host();
+    hostReading(refusing, () => {
+      throw '这个文件的文字编码无法识别，读出的是乱码，未导入任何内容。请将文件另存为 UTF-8 编码后重试。';
+    });
+    await expect(importResumeFile(file(name, gb18030Heading))).rejects.toBe('这个文件的文字编码无法识别，读出的是乱码，未导入任何内容。请将文件另存为 UTF-8 编码后重试。');
+    expect(imported(refusing)).toBeUndefined();
+    expect(commandsOf(refusing, 'parse_markdown_resume_stream')).toEqual([]);
   });
 
   it('refuses a parse that found no sections instead of storing an empty resume', async () => {

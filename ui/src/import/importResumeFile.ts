@@ -8,7 +8,7 @@ import type { DocumentRecord } from '../records/document';
 import type { ImportDocumentInput } from '../records/documentInputs';
 import { isRecord } from '../templates/values';
 import { docxParagraphsToMarkdown, readDocxParagraphs } from './docxReader';
-import { fileBaseName, readFileBytes } from './fileReading';
+import { fileBaseName, readFileBytes, readTextFile } from './fileReading';
 import { buildImportDocumentInput } from './importDocumentInput';
 import { ResumeImportError, throwIfCancelled } from './importErrors';
 import { pdfModelRequest, pictureModelRequest, requestResumeJson, type ModelRequest, type PdfOpener } from './modelRequest';
@@ -55,7 +55,7 @@ async function store(input: ImportDocumentInput, report: Report, signal: AbortSi
 
 async function importParserJson(file: File, options: ResumeImportOptions, report: Report): Promise<DocumentRecord> {
   report('validating', 0, 1);
-  const value: unknown = JSON.parse(await file.text());
+  const value: unknown = JSON.parse(await readTextFile(file));
   if (!isRecord(value)) throw new Error('Invalid JSON resume format.');
   report('parsing', 0, 1);
   const resume = normalizeImportedResume(value);
@@ -149,7 +149,7 @@ export async function importResumeFile(file: File, options: ResumeImportOptions 
       return importParserJson(file, options, report);
     case 'markdown': {
       report('validating', 0, 1);
-      const text = await file.text();
+      const text = await readTextFile(file);
       report('validating', 1, 1);
       return importText(file, text, options, report);
     }

@@ -66,7 +66,8 @@ export async function pdfModelRequest(bytes: Uint8Array, reading: PdfReading): P
     const texts = await pdf.extractText();
     for (let page = 1; page <= pages; page += 1) reading.report('extracting', page, pages);
     const text = texts.map((page) => page.text).join('\n').trim();
-    if (text.length > SCANNED_PDF_TEXT_LIMIT) return { prompt: framedText(reading.textPrompt, text), images: [], needsVision: false };
+    // One page that only its picture shows would be lost from the text, so then every page goes.
+    if (text.length > SCANNED_PDF_TEXT_LIMIT && !texts.some((page) => page.unreadable)) return { prompt: framedText(reading.textPrompt, text), images: [], needsVision: false };
     await reading.beforePictures();
     reading.report('rendering', 0, pages);
     const images: string[] = [];

@@ -11,7 +11,14 @@ export interface PostingHeader {
 }
 
 const HEAD_LINES = 4;
+// English titles spell out what Chinese ones say in a few characters ("Staff Backend Engineer,
+// Payments Platform").
 const MAX_TITLE_CHARS = 40;
+const MAX_LATIN_TITLE_CHARS = 80;
+
+export function fitsAsTitle(line: string): boolean {
+  return line.length >= 2 && line.length <= (/[\u3000-\u9fff\uff00-\uffef]/.test(line) ? MAX_TITLE_CHARS : MAX_LATIN_TITLE_CHARS);
+}
 
 const labelledFields: { field: keyof PostingHeader; label: RegExp }[] = [
   { field: 'title', label: /^(?:岗位名称|职位名称|招聘岗位|岗位|职位|job title|title|position)\s*[:：]\s*/i },
@@ -21,10 +28,10 @@ const labelledFields: { field: keyof PostingHeader; label: RegExp }[] = [
 ];
 
 // A slash or a dot inside a pay figure or a place ("15-25K/月", "深圳·南山区") is part of it,
-// so only spaced ones separate.
-const separators = /\s*[|｜]\s*|\s+[/／•·]\s+|\s+[-–—]\s+|\s{2,}|\t/;
-const amount = String.raw`\d+(?:\.\d+)?\s*(?:[kKwW千万]|元)?`;
-const payPeriod = String.raw`(?:\s*(?:[/／]|每)\s*(?:月|年|天|日|小时|month|year|day|hour))?(?:\s*[·x×*]\s*\d{2}\s*薪)?`;
+// so only spaced ones separate; so is a spaced dash between two amounts ("$195,000 – $235,000").
+const separators = /\s*[|｜]\s*|\s+[/／•·]\s+|(?<![\dkKwW千万元])\s+[-–—]\s+|\s+[-–—]\s+(?!\s*[$€£¥]?\s*\d)|\s{2,}|\t/;
+const amount = String.raw`(?:[$€£¥]\s*)?(?:\d{1,3}(?:,\d{3})+|\d+)(?:\.\d+)?\s*(?:[kKwW千万]|元)?`;
+const payPeriod = String.raw`(?:\s*(?:[/／]|每|per|a)\s*(?:月|年|天|日|小时|month|year|yr|day|hour|hr))?(?:\s*[·x×*]\s*\d{2}\s*薪)?`;
 const salaryPattern = new RegExp(
   String.raw`^(?:(?:薪资)?面议|negotiable|${amount}\s*(?:[-~～–—至到]|to)\s*${amount}${payPeriod}|\d+(?:\.\d+)?\s*(?:[kKwW千万]|元)${payPeriod})$`,
   'i',
@@ -63,13 +70,16 @@ export function readPostingHeader(text: string): PostingHeader {
     const parts = line.split(separators).map((part) => part.trim()).filter((part) => part !== '');
     // Only the opening line names the role; later head lines are read for their facts alone.
     let rest = index === 0 ? parts : [];
-    for (const part of parts) {
-      const field = salaryPattern.test(part) ? 'salary' : isCity(part) ? 'city' : companySuffix.test(part) ? 'company' : null;
-      if (field === null) continue;
+    parts.forEach((part, position) => {
+      // The opening part of the opening line names the role, whatever it looks like: "Staff
+      // Backend Engineer, Payments Platform" has the shape of "Seattle, WA".
+      const opensTheHead = index === 0 && position === 0;
+      const field = salaryPattern.test(part) ? 'salary' : !opensTheHead && isCity(part) ? 'city' : companySuffix.test(part) ? 'company' : null;
+      if (field === null) return;
       take(field, part);
       rest = rest.filter((other) => other !== part);
-    }
-    if (index === 0 && rest.length > 0 && rest[0].length >= 2 && rest[0].length <= MAX_TITLE_CHARS) take('title', rest[0]);
+    });
+    if (index === 0 && rest.length > 0 && fitsAsTitle(rest[0])) take('title', rest[0]);
   });
   return header;
 }

@@ -84,6 +84,9 @@ describe('buildManualPosting', () => {
     ['Backend Engineer | Acme Inc. | Seattle, WA', { title: 'Backend Engineer', company: 'Acme Inc.', city: 'Seattle, WA', salary: '' }],
     ['Data Scientist - New York, NY', { title: 'Data Scientist', company: '', city: 'New York, NY', salary: '' }],
     ['Product Manager | Globex, Inc | Berlin, Germany', { title: 'Product Manager', company: 'Globex, Inc', city: 'Berlin, Germany', salary: '' }],
+    ['Staff Backend Engineer, Payments Platform\nAbout the team', { title: 'Staff Backend Engineer, Payments Platform', company: '', city: '', salary: '' }],
+    ['Senior Machine Learning Engineer (Recommendations and Ranking)\nAcme Inc. · San Francisco, CA · $195,000 – $235,000', { title: 'Senior Machine Learning Engineer (Recommendations and Ranking)', company: 'Acme Inc.', city: 'San Francisco, CA', salary: '$195,000 – $235,000' }],
+    ['Data Engineer - €65,000 - €80,000 per year - Berlin, Germany', { title: 'Data Engineer', company: '', city: 'Berlin, Germany', salary: '€65,000 - €80,000 per year' }],
   ])('reads the head of %j into its fields', (head, fields) => {
     expect(buildManualPosting({ text: `${head}\n${duties}` })).toMatchObject({ ...fields, salary: fields.salary || '面议' });
   });

@@ -3,7 +3,7 @@
 import type { PostingRecord } from './records';
 import { nonSpaceLength } from './text';
 import { cutText } from '../lib/cutText';
-import { readPostingHeader } from './postingHeader';
+import { fitsAsTitle, readPostingHeader } from './postingHeader';
 
 export const dutyHeadings = [
   '岗位职责', '工作职责', '职责描述', '职位描述', '工作内容', '任职要求', '任职资格',
@@ -114,14 +114,19 @@ export function buildManualPosting(fields: ManualPostingFields): PostingRecord {
     .split(/\r?\n/)
     .map((line) => line.trim())
     .find((line) => line.length >= 2 && line.length <= 40);
+  const titleLine = text
+    .split(/\r?\n/)
+    .map((line) => line.trim())
+    .find(fitsAsTitle);
   const typedTitle = (fields.title ?? '').trim();
   const header = readPostingHeader(text);
   // The same link, or the same title and opening text, always gives the same id, so storing a
-  // paste twice updates one posting; the key keeps the opening line, as stored pastes have it.
+  // paste twice updates one posting; the key keeps the opening line of at most 40 characters,
+  // as stored pastes have it.
   const key = url !== '' ? url : `${typedTitle || firstLine || '未命名岗位'}::${cutText(text, 200)}`;
   return {
     id: `manual:${fnv1aHex(key)}`,
-    title: typedTitle || header.title || firstLine || '未命名岗位',
+    title: typedTitle || header.title || titleLine || '未命名岗位',
     url,
     company: (fields.company ?? '').trim() || header.company,
     // The posting's own city line beats the city the paste is filed under.

@@ -12,8 +12,13 @@ export interface FakeBridge {
   remove(): void;
 }
 
+// The host's reading of a text file, for files the tests write in UTF-8 (the encodings
+// themselves are the host's tests' concern).
+const decodeUtf8TextFile: CommandHandler = (args) => new TextDecoder('utf-8', { fatal: true }).decode(Uint8Array.from(args.bytes as number[]));
+
 // A handler that throws rejects the call with what it threw, as the host rejects with its message.
 export function installFakeBridge(handlers: Record<string, CommandHandler> = {}): FakeBridge {
+  handlers.decode_text_file ??= decodeUtf8TextFile;
   const listeners = new Map<string, Set<(event: DesktopEvent) => void>>();
   const fake: FakeBridge = {
     calls: [],

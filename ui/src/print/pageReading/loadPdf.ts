@@ -9,11 +9,14 @@ import type { PdfCanvasFactory } from './canvasFactory';
 import { CSS_PIXELS_PER_PDF_POINT, type PdfPageSize } from './pageGeometry';
 import { bytesToBase64, copyPdfBytes, hasPdfHeader, type PdfBytes } from './pdfBytes';
 import type { PdfJsConfig } from './pdfJsConfig';
-import { groupTextLines, layoutPageText, usableTextItems, type PageTextLayout, type PdfFontStyles } from './textLayout';
+import { groupTextLines, layoutPageText, pageReadsAsText, usableTextItems, type PageTextLayout, type PdfFontStyles } from './textLayout';
 
 export interface PageText {
   index: number;
   text: string;
+  // Set when the page's text cannot stand for it (glyphs mapped to no character, text at an
+  // angle): the page is to be read from its picture.
+  unreadable?: true;
 }
 
 export interface RenderedPage {
@@ -107,10 +110,8 @@ export async function loadPdf(bytes: PdfBytes, config: PdfJsConfig, canvasFactor
       const entry = openEntry(handle, 'extractText: 这个 LoadedPdf 不是 loadPdf 产生的');
       const pages: PageText[] = [];
       for (let index = 0; index < handle.pageCount; index += 1) {
-        const text = await withPage(entry.document, index, async (page) =>
-          groupTextLines(usableTextItems((await page.getTextContent()).items)),
-        );
-        pages.push({ index, text });
+        const items = await withPage(entry.document, index, async (page) => usableTextItems((await page.getTextContent()).items));
+        pages.push(pageReadsAsText(items) ? { index, text: groupTextLines(items) } : { index, text: '', unreadable: true });
       }
       return pages;
     },

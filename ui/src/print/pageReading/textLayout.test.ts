@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { isA4PageSize } from './pageGeometry';
 import { bytesToBase64, copyPdfBytes, hasPdfHeader } from './pdfBytes';
-import { groupTextLines, isCjkChar, joinLineFragments, layoutPageText, usableTextItems, type PdfTextItem } from './textLayout';
+import { groupTextLines, isCjkChar, joinLineFragments, layoutPageText, pageReadsAsText, usableTextItems, type PdfTextItem } from './textLayout';
 
 // An A4 page viewport at 96/72, as pdf.js gives it: y flipped, origin at the top left.
 const SCALE = 96 / 72;
@@ -68,6 +68,66 @@ describe('grouping raw text items', () => {
   it('reads Kangxi radical code points as the ideographs they print', () => {
     const items = usableTextItems([item('项\u2f6c', 10, 700, 20), item('经历', 50, 700, 20), item('\u2f2f作', 10, 680, 20)]);
     expect(groupTextLines(items)).toBe('项目经历\n工作');
+  });
+});
+
+// A page as two-column resumes lay it out: a heading across the page, then a left and a right
+// column whose lines share baselines, then a line across the page again. Items are 6 units a
+// character wide for Latin text and 10 for CJK, 10 units high.
+function twoColumnPage(left: string[], right: string[], cjk: boolean): PdfTextItem[] {
+  const width = (text: string) => text.length * (cjk ? 10 : 6);
+  const rows = Math.max(left.length, right.length);
+  return [
+    item(cjk ? '王小明 求职意向：后端开发工程师' : 'Wang Xiaoming, Backend Engineer', 50, 800, 300),
+    ...Array.from({ length: rows }, (_, row) => [
+      ...(left[row] ? [item(left[row], 50, 770 - row * 14, width(left[row]))] : []),
+      ...(right[row] ? [item(right[row], 260, 770 - row * 14, width(right[row]))] : []),
+    ]).flat(),
+    item(cjk ? '以上信息真实有效，欢迎联系我' : 'References available on request at any time', 50, 770 - rows * 14 - 20, 300),
+  ];
+}
+
+describe('the reading order of columns', () => {
+  it.each([
+    [
+      'Chinese',
+      ['工作经历', '主导从单', '体架构迁移'],
+      ['专业技能', '熟悉分布式系统设计', '熟悉消息队列', '了解容器编排'],
+      '王小明 求职意向：后端开发工程师\n工作经历\n主导从单\n体架构迁移\n专业技能\n熟悉分布式系统设计\n熟悉消息队列\n了解容器编排\n以上信息真实有效，欢迎联系我',
+    ],
+    [
+      'English',
+      ['Experience', 'Built the billing and', 'cut invoice time by 40%'],
+      ['Skills', 'Go, Java, PostgreSQL,', 'Kafka, Kubernetes,'],
+      'Wang Xiaoming, Backend Engineer\nExperience\nBuilt the billing and\ncut invoice time by 40%\nSkills\nGo, Java, PostgreSQL,\nKafka, Kubernetes,\nReferences available on request at any time',
+    ],
+  ])('reads each %s column down before the next, and lines across the page where they stand', (_, left, right, expected) => {
+    expect(groupTextLines(twoColumnPage(left, right, _ === 'Chinese'))).toBe(expected);
+  });
+
+  it('keeps a line whose date sits at its right end, and word gaps, on the line', () => {
+    const items = [
+      item('Acme Corp', 50, 700, 54),
+      item('2019–2021', 480, 700, 54),
+      item('Built', 50, 686, 30),
+      item('the ledger', 86, 686, 60),
+      item('Beta Ltd', 50, 672, 48),
+      item('2021–2024', 480, 672, 54),
+    ];
+    expect(groupTextLines(items)).toBe('Acme Corp 2019–2021\nBuilt the ledger\nBeta Ltd 2021–2024');
+  });
+});
+
+describe('pages whose text cannot stand for them', () => {
+  const rotated = (text: string) => item(text, 20, 400, 60, 10, { transform: [0, 10, -10, 0, 20, 400] });
+  it.each([
+    ['ordinary text', true, [item('熟悉分布式系统设计', 50, 700), item('Go, Java', 50, 680)]],
+    ['no text at all', true, []],
+    ['glyph codes mapped to no character', false, [item('\u0003\u0011\u0024\u0005 \u0012', 50, 700), item('\ue001\ue002\ue003', 50, 680), item('ok', 50, 660)]],
+    ['mostly text at an angle', false, [rotated('Curriculum vitae of'), item('Li Lei', 50, 700)]],
+    ['a little text at an angle', true, [rotated('CV'), item('Li Lei, backend engineer in Hangzhou', 50, 700)]],
+  ])('%s reads as text: %s', (_, readable, items) => {
+    expect(pageReadsAsText(items as PdfTextItem[])).toBe(readable);
   });
 });
 

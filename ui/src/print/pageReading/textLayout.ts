@@ -98,9 +98,84 @@ export function joinLineFragments(fragments: readonly LineFragment[]): string {
 }
 
 const RAW_LINE_TOLERANCE = 2;
+// Word spaces, tabs inside a sentence and justified text stay well below this many text heights;
+// a gap this wide between two items on one baseline is the space between two columns.
+const COLUMN_GAP_HEIGHTS = 1.5;
+// A column is a run of lines, not one line with a date pushed to its right end.
+const MIN_COLUMN_LINES = 3;
+
+type Segment = LineFragment[];
+// One baseline's text, cut into the pieces that wide gaps separate, left to right.
+type Row = Segment[];
 
 function rawFragment(item: PdfTextItem): LineFragment {
   return { text: item.str, x: item.transform[4], width: item.width ?? 0, height: item.height ?? 0 };
+}
+
+const segmentStart = (segment: Segment) => segment[0].x;
+const segmentEnd = (segment: Segment) => segment[segment.length - 1].x + segment[segment.length - 1].width;
+const rowText = (row: Row) => joinLineFragments(row.flat());
+
+function segmentsOf(fragments: LineFragment[]): Row {
+  const row: Row = [];
+  for (const fragment of fragments) {
+    const current = row[row.length - 1];
+    const height = Number.isFinite(fragment.height) && fragment.height > 0 ? fragment.height : DEFAULT_FRAGMENT_HEIGHT;
+    // Blank items fill gaps; they belong to the text before them and bridge nothing.
+    if (current && (fragment.text.trim() === '' || fragment.x - segmentEnd(current.filter((piece) => piece.text.trim() !== '')) <= COLUMN_GAP_HEIGHTS * height)) current.push(fragment);
+    else if (fragment.text.trim() !== '') row.push([fragment]);
+  }
+  return row;
+}
+
+const crosses = (row: Row, gutter: number) => row.some((segment) => segmentStart(segment) < gutter && segmentEnd(segment) > gutter);
+const splits = (row: Row, gutter: number) => !crosses(row, gutter) && row.some((segment) => segmentEnd(segment) <= gutter) && row.some((segment) => segmentStart(segment) >= gutter);
+
+// The left edge of a column is where the text after a wide gap starts; the edge that most lines
+// are cut at is the page's gutter.
+function bestGutter(rows: Row[]): number | null {
+  let best: number | null = null;
+  let bestCount = 0;
+  for (const row of rows) {
+    for (const segment of row.slice(1)) {
+      const gutter = segmentStart(segment) - 0.5;
+      const count = rows.filter((candidate) => splits(candidate, gutter)).length;
+      if (count > bestCount) {
+        best = gutter;
+        bestCount = count;
+      }
+    }
+  }
+  return bestCount >= MIN_COLUMN_LINES ? best : null;
+}
+
+// Lines in reading order: where a run of lines is cut by the gutter, its left column is read
+// down, then its right one (each again cut where it holds columns of its own); a line that
+// crosses the gutter, such as a heading across the page, is read where it stands.
+function orderedLines(rows: Row[]): string[] {
+  const gutter = bestGutter(rows);
+  if (gutter === null) return rows.map(rowText);
+  const lines: string[] = [];
+  let band: Row[] = [];
+  const closeBand = () => {
+    if (band.filter((row) => splits(row, gutter)).length >= MIN_COLUMN_LINES) {
+      const side = (keep: (segment: Segment) => boolean) => band.map((row) => row.filter(keep)).filter((row) => row.length > 0);
+      lines.push(...orderedLines(side((segment) => segmentEnd(segment) <= gutter)), ...orderedLines(side((segment) => segmentStart(segment) >= gutter)));
+    } else {
+      lines.push(...band.map(rowText));
+    }
+    band = [];
+  };
+  for (const row of rows) {
+    if (crosses(row, gutter)) {
+      closeBand();
+      lines.push(rowText(row));
+    } else {
+      band.push(row);
+    }
+  }
+  closeBand();
+  return lines;
 }
 
 export function groupTextLines(items: readonly PdfTextItem[]): string {
@@ -112,12 +187,40 @@ export function groupTextLines(items: readonly PdfTextItem[]): string {
     if (line) line.items.push(item);
     else lines.push({ y, items: [item] });
   }
-  return lines
+  const rows = lines
     .sort((a, b) => b.y - a.y)
-    .map((line) => joinLineFragments([...line.items].sort((a, b) => a.transform[4] - b.transform[4]).map(rawFragment)))
+    .map((line) => segmentsOf([...line.items].sort((a, b) => a.transform[4] - b.transform[4]).map(rawFragment)))
+    .filter((row) => row.length > 0);
+  return orderedLines(rows)
     .join('\n')
     .replace(/\n{3,}/g, '\n\n')
     .trim();
+}
+
+// Glyph codes of a font that maps none of them to characters come out as control codes, private
+// use code points or replacement characters.
+const UNMAPPED_GLYPH = /[\u0000-\u0008\u000b\u000c\u000e-\u001f\u007f-\u009f\ue000-\uf8ff\ufffd]/u;
+const UNMAPPED_SHARE = 0.3;
+const ROTATED_SHARE = 0.2;
+
+// Whether a page's text can stand for it: not when much of it is glyph codes no character stands
+// behind (what the model would get is noise), nor when much of it runs at an angle (no line order
+// holds it). Such a page is read from its picture, like a scan.
+export function pageReadsAsText(items: readonly PdfTextItem[]): boolean {
+  let characters = 0;
+  let unmapped = 0;
+  let rotated = 0;
+  for (const item of items) {
+    const [a, b, c] = item.transform;
+    const angled = Math.abs(b) > Math.abs(a) * 0.05 || Math.abs(c) > Math.abs(a) * 0.05;
+    for (const character of item.str) {
+      if (/\s/u.test(character)) continue;
+      characters += 1;
+      if (UNMAPPED_GLYPH.test(character)) unmapped += 1;
+      if (angled) rotated += 1;
+    }
+  }
+  return characters === 0 || (unmapped <= characters * UNMAPPED_SHARE && rotated <= characters * ROTATED_SHARE);
 }
 
 interface PlacedFragment extends LineFragment {
