@@ -1,5 +1,6 @@
 #include "pii/pii_phone_plans.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -198,22 +199,26 @@ bool international_number(const PhoneGroups& groups, std::size_t skipped) {
   return false;
 }
 
-bool same_separators(const PhoneGroups& groups) {
-  for (const char separator : groups.separators) {
-    if (separator != groups.separators.front() || separator == '(' || separator == ')') {
-      return false;
-    }
+// From the group at `from` on, one separator throughout.
+bool same_separators(const PhoneGroups& groups, std::size_t from) {
+  for (std::size_t at = from; at < groups.separators.size(); ++at) {
+    const char separator = groups.separators[at];
+    if (separator != groups.separators[from] || separator == '(' || separator == ')') return false;
   }
   return true;
 }
 
 // Dates, times, ranges and decimals are digit groups too: "2023-10-12 14", "8000-9000",
-// "0.123456789". A national number keeps one separator throughout, does not end on a group of
-// one or two digits unless it is written in pairs ("06 12 34 56 78"), and its first group is
-// more than a lone trunk digit.
-bool national_shape(const PhoneGroups& groups) {
+// "0.123456789". A number behind a trunk prefix keeps one separator after its area code
+// ("010-6275 1234", "03-2123 4567"), does not end on a group of one or two digits unless it is
+// written in pairs ("06 12 34 56 78"), and does not start with a lone 0.
+bool trunk_shape(const PhoneGroups& groups) {
   if (groups.sizes.size() == 1) return true;
-  if (!same_separators(groups) || groups.sizes.front() < 2) return false;
+  if (!same_separators(groups, std::min<std::size_t>(1, groups.separators.size() - 1))) {
+    return false;
+  }
+  if (groups.separators.front() == '(' || groups.separators.front() == ')') return false;
+  if (groups.digits.starts_with("0") && groups.sizes.front() == 1) return false;
   bool pairs = true;
   for (std::size_t group = 1; group < groups.sizes.size(); ++group) {
     pairs = pairs && groups.sizes[group] == 2;
@@ -221,10 +226,12 @@ bool national_shape(const PhoneGroups& groups) {
   return pairs || groups.sizes.back() >= 3;
 }
 
-// A bare number has no prefix to tell it from a figure: two groups joined by a hyphen read as a
-// range, and eight digits only as one run or two blocks of four apart.
+// A bare number has no prefix to tell it from a figure: it keeps one separator throughout, two
+// groups joined by a hyphen read as a range, and eight digits count only as one run or two
+// blocks of four apart.
 bool bare_shape(const PhoneGroups& groups) {
   if (groups.sizes.size() == 1) return true;
+  if (!same_separators(groups, 0) || groups.sizes.back() < 3) return false;
   if (groups.sizes.size() == 2 && groups.separators.front() == '-') return false;
   if (groups.digits.size() == 8) {
     return groups.sizes == std::vector<std::size_t>{4, 4} && groups.separators.front() == ' ';
@@ -233,16 +240,20 @@ bool bare_shape(const PhoneGroups& groups) {
 }
 
 bool national_number(const PhoneGroups& groups) {
-  if (!national_shape(groups)) return false;
   const std::string_view digits = groups.digits;
+  const bool trunk_form = trunk_shape(groups);
+  const bool bare_form = bare_shape(groups);
   for (const NumberingPlan& plan : kPlans) {
     const bool trunk_written = !plan.trunk_prefix.empty() && digits.starts_with(plan.trunk_prefix);
     // A trunk prefix other than 0 makes a run of digits as long as a mainland mobile number:
-    // only apart from the rest ("1-415-555-0142") is it a number of that plan.
-    const bool trunk_usable = trunk_written && (plan.trunk_prefix == "0" || groups.sizes.size() > 1);
+    // only as a group of its own ("1-415-555-0142") is it a number of that plan.
+    const bool trunk_apart =
+        groups.sizes.size() > 1 && groups.sizes.front() == plan.trunk_prefix.size();
+    const bool trunk_usable =
+        trunk_form && trunk_written && (plan.trunk_prefix == "0" || trunk_apart);
     for (const PhoneRange& range : plan.ranges) {
       if (range.writing == international) continue;
-      if (range.writing == bare && bare_shape(groups) && in_range(range, digits)) return true;
+      if (range.writing == bare && bare_form && in_range(range, digits)) return true;
       if (trunk_usable && in_range(range, digits.substr(plan.trunk_prefix.size()))) return true;
     }
   }

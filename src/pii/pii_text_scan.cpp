@@ -1,8 +1,8 @@
 // Free-text masking: at each position an identifier the program minted is copied whole, then a
 // value the masker already holds is replaced where it stands as a value (a value that came back
 // restored, in a tool's result or failure, must not go out again in clear), then a JSON object
-// written into the text is masked by its member names, then the detectors run. The scan is one
-// pass over the text.
+// written into the text is masked by its member names, then a number behind an identity
+// document's label, then the detectors run. The scan is one pass over the text.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -12,6 +12,7 @@
 
 #include "pii/pii_embedded_json.h"
 #include "pii/pii_held_values.h"
+#include "pii/pii_identity_labels.h"
 #include "pii/pii_masking.h"
 #include "pii/pii_text_detectors.h"
 #include "support/utf8.h"
@@ -66,6 +67,13 @@ std::string mask_pii_in_text(PiiMasker& masker, std::string_view text) {
         p = attempt.found->end;
         continue;
       }
+    }
+    if (const auto identity = labelled_identity_at(text, p)) {
+      masked.append(text.substr(p, identity->begin - p));
+      masked += pii_placeholder_for(
+          masker, text.substr(identity->begin, identity->end - identity->begin), "id");
+      p = identity->end;
+      continue;
     }
     if (const auto found = detect_pii_at(text, p)) {
       masked += pii_placeholder_for(masker, text.substr(p, found->end - p), found->kind);

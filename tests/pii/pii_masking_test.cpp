@@ -265,6 +265,33 @@ TEST(PiiTextMasking, AHeldValueGoesOutAsItsPlaceholderWherever) {
   EXPECT_EQ(masker.entries.size(), 1u);
 }
 
+// A learnt value is masked where it stands as a value: not inside a longer word, in any case,
+// across the blanks and line breaks a text wraps it with; a value that singles no one out is
+// masked in its own member and nowhere else.
+TEST(PiiTextMasking, AHeldValueIsMaskedWhereItStandsAsAValue) {
+  PiiMasker masker;
+  (void)qv::pii::mask_pii_json_if_enabled(masker, json(R"({"content": {
+      "location": "Friedrichstraße 123, 10117 Berlin", "wechat": "zw_berlin_2026",
+      "qq": "无", "github": "-", "website": "N/A", "linkedin": "none", "phone": "8"},
+    "type": "personal_info"})"));
+  const std::pair<std::string, std::string> cases[] = {
+      {"wx zw_berlin_2026.", "wx [[PII:contact:2]]."},
+      {"微信zw_berlin_2026，谢谢", "微信[[PII:contact:2]]，谢谢"},
+      {"ZW_BERLIN_2026 and Zw_Berlin_2026", "[[PII:contact:8]] and [[PII:contact:9]]"},
+      {"zw_berlin_2026_new", "[[PII:contact:2]]_new"},
+      {"xzw_berlin_2026 zw_berlin_20261", "xzw_berlin_2026 zw_berlin_20261"},
+      {"Friedrichstraße 123,\n  10117 Berlin", "[[PII:address:10]]"},
+      {"2019-03 至 2021-08，无人机，N/A，none，C++ - Python, 8 年",
+       "2019-03 至 2021-08，无人机，N/A，none，C++ - Python, 8 年"},
+  };
+  for (const auto& [input, expected] : cases) {
+    const std::string masked = qv::pii::mask_pii_in_text(masker, input);
+    EXPECT_EQ(masked, expected) << input;
+    EXPECT_EQ(qv::pii::restore_pii_placeholders(masker, masked, qv::pii::PiiRestore::strict),
+              input);
+  }
+}
+
 TEST(PiiJsonMasking, NormalisesMemberNames) {
   const std::pair<std::string, std::string> cases[] = {
       {"Phone_Number", "phonenumber"},     {"phone-number", "phonenumber"},
