@@ -15,10 +15,10 @@ constexpr std::size_t kIdentifyingCharacters = 4;
 
 // Words people type into a contact field they do not want to fill, folded.
 constexpr std::array<std::string_view, 16> kPlaceholderWords = {
-    "none",        "null",         "unknown",        "undefined",     "n/a",
-    "not applicable", "not available", "not provided", "not specified", "private",
-    "confidential", "hidden",       "暂不提供",        "暂无信息",       "不便透露",
-    "不方便透露",
+    "none",          "null",           "unknown",       "undefined",
+    "n/a",           "not applicable", "not available", "not provided",
+    "not specified", "private",        "confidential",  "hidden",
+    "暂不提供",      "暂无信息",       "不便透露",      "不方便透露",
 };
 
 struct CodePoint {
@@ -143,7 +143,7 @@ std::optional<HeldValueMatch> held_value_at(const PiiMasker& masker, HeldValueIn
                                             std::string_view text, std::size_t p) {
   for (; index.indexed < masker.entries.size(); ++index.indexed) {
     const std::string& value = masker.entries[index.indexed].value;
-    if (!identifies_a_person(value)) continue;
+    if (!masker.entries[index.indexed].held) continue;
     const std::string_view trimmed = support::trim_unicode_whitespace(value);
     index.by_first_character[bucket_of(code_point_at(trimmed, 0).value)].push_back(index.indexed);
   }

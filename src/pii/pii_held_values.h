@@ -18,7 +18,7 @@ namespace qv::pii {
 
 bool identifies_a_person(std::string_view value);
 
-// The masker's identifying entries by their folded first character, brought up to date with
+// The masker's held entries by their folded first character, brought up to date with
 // the masker as it gains entries, so that most positions of a text are passed at once.
 struct HeldValueIndex {
   std::array<std::vector<std::size_t>, 256> by_first_character;

@@ -11,16 +11,46 @@ namespace {
 
 // Longer labels first, so that "身份证号码" is read whole rather than as "身份证" and "号码".
 constexpr std::array<std::string_view, 40> kIdentityLabels = {
-    "identity card number", "identity card no", "identity number", "identity card",
-    "national id number",   "national id no",   "national id",     "id card number",
-    "id card no",           "id card",          "id number",       "id no",
-    "passport number",      "passport no",      "passport",        "social security number",
-    "driver's license",     "driving licence",  "residence permit", "hkid",
-    "nric",                 "mykad",            "aadhaar",         "ssn",
-    "id",                   "居民身份证号码",   "居民身份证号",    "居民身份证",
-    "身份证号码",           "身份证号",         "身份证",          "证件号码",
-    "证件号",               "护照号码",         "护照号",          "护照",
-    "港澳通行证",           "台胞证",           "回乡证",          "居留证",
+    "identity card number",
+    "identity card no",
+    "identity number",
+    "identity card",
+    "national id number",
+    "national id no",
+    "national id",
+    "id card number",
+    "id card no",
+    "id card",
+    "id number",
+    "id no",
+    "passport number",
+    "passport no",
+    "passport",
+    "social security number",
+    "driver's license",
+    "driving licence",
+    "residence permit",
+    "hkid",
+    "nric",
+    "mykad",
+    "aadhaar",
+    "ssn",
+    "id",
+    "居民身份证号码",
+    "居民身份证号",
+    "居民身份证",
+    "身份证号码",
+    "身份证号",
+    "身份证",
+    "证件号码",
+    "证件号",
+    "护照号码",
+    "护照号",
+    "护照",
+    "港澳通行证",
+    "台胞证",
+    "回乡证",
+    "居留证",
 };
 
 // What may stand between a label and its number: blanks, a colon, "No.", "#", "为", "是".
@@ -33,7 +63,9 @@ constexpr std::size_t kMinCharacters = 5;
 bool is_word_byte(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || is_ascii_digit(c);
 }
-bool is_number_byte(char c) { return is_word_byte(c) || c == '-' || c == '(' || c == ')' || c == '/'; }
+bool is_number_byte(char c) {
+  return is_word_byte(c) || c == '-' || c == '(' || c == ')' || c == '/';
+}
 
 bool starts_with_folded(std::string_view text, std::size_t at, std::string_view word) {
   if (text.size() - at < word.size()) return false;

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "pii/pii_member_kinds.h"
+#include "platform/paths.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
 #include "storage/workspace_database_gate.h"
 #include "support/json_reader.h"
-#include "platform/paths.h"
 
 namespace qv::pii {
 namespace {
@@ -35,10 +35,9 @@ void learn_profile(PiiMasker& masker, sqlite3* connection) {
 // that sends one section's text (a translation, a grammar check) names none, and the values
 // the owner keeps in any resume are theirs in every other one.
 void learn_documents(PiiMasker& masker, sqlite3* connection) {
-  auto statement =
-      storage::prepare(connection,
-                       "SELECT content_json FROM document_sections "
-                       "WHERE section_type = 'personal_info' ORDER BY rowid");
+  auto statement = storage::prepare(connection,
+                                    "SELECT content_json FROM document_sections "
+                                    "WHERE section_type = 'personal_info' ORDER BY rowid");
   if (!statement) return;
   while (sqlite3_step(statement->get()) == SQLITE_ROW) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement->get(), 0));

@@ -1,6 +1,7 @@
 // The personal values the workspace holds: the career profile's basic details and the personal
-// information of every stored resume, read for the masker of every request. Reading is best effort: a workspace
-// that cannot be read teaches nothing, and the request is still masked by its own texts.
+// information of every stored resume, read for the masker of every request. Reading is best
+// effort: a workspace that cannot be read teaches nothing, and the request is still masked by
+// its own texts.
 #pragma once
 
 #include "pii/pii_masking.h"

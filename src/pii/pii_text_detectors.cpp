@@ -1,15 +1,15 @@
 // The free-text detectors: e-mail, profile link (with or without its scheme), identity numbers
-// that begin with letters and digit runs, tried in that order. Every detector looks back at
-// most two bytes, so the scan is one pass over the text.
+// that begin with letters and digit runs (the Chinese rules, then the numbering plans), tried in
+// that order. Every detector looks back at most two bytes, so the scan is one pass over the
+// text.
 #include "pii/pii_text_detectors.h"
-
-#include "pii/pii_phone_plans.h"
 
 #include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "pii/pii_phone_plans.h"
 #include "support/ascii.h"
 #include "support/unicode_trim.h"
 #include "support/utf8.h"

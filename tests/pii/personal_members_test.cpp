@@ -31,8 +31,7 @@ TEST(PersonalMembers, EveryMemberOfTheSharedListIsMaskedAsItsDecisionSays) {
 
     const std::string value = "Qx Seven Oaks Lane";
     const JsonValue section = {{"content", {{decision.name, value}}}, {"type", "personal_info"}};
-    const std::string expected =
-        decision.kind ? "[[PII:" + *decision.kind + ":1]]" : value;
+    const std::string expected = decision.kind ? "[[PII:" + *decision.kind + ":1]]" : value;
     qv::pii::PiiMasker masker;
     EXPECT_EQ(qv::pii::mask_pii_json_if_enabled(masker, section)["content"][decision.name],
               expected)

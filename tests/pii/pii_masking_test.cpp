@@ -290,6 +290,10 @@ TEST(PiiTextMasking, AHeldValueIsMaskedWhereItStandsAsAValue) {
     EXPECT_EQ(qv::pii::restore_pii_placeholders(masker, masked, qv::pii::PiiRestore::strict),
               input);
   }
+  // A tool's arguments name the occurrence written otherwise by its own placeholder.
+  EXPECT_EQ(qv::pii::restore_pii_in_json(
+                masker, json(R"({"originalText": "[[PII:contact:8]] / [[PII:address:10]]"})")),
+            json(R"({"originalText": "ZW_BERLIN_2026 / Friedrichstraße 123,\n  10117 Berlin"})"));
 }
 
 TEST(PiiJsonMasking, NormalisesMemberNames) {

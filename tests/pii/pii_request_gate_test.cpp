@@ -61,8 +61,7 @@ TEST_F(PiiRequestGate, EveryRequestLearnsEveryStoredResumeAndTheProfile) {
                                     "10117", "大安区", "和平东路", "ivoli", "75001"}) {
       EXPECT_EQ(sent.text.find(value), std::string::npos) << value << " in " << sent.text;
     }
-    EXPECT_EQ(pii::restore_pii_placeholders(sent.masker, sent.text, pii::PiiRestore::strict),
-              text);
+    EXPECT_EQ(pii::restore_pii_placeholders(sent.masker, sent.text, pii::PiiRestore::strict), text);
   }
 }
 
