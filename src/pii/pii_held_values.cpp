@@ -1,6 +1,7 @@
 #include "pii/pii_held_values.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "support/ascii.h"
@@ -13,12 +14,12 @@ namespace {
 
 constexpr std::size_t kIdentifyingCharacters = 4;
 
-// Words people type into a contact field they do not want to fill, folded.
-constexpr std::array<std::string_view, 16> kPlaceholderWords = {
-    "none",          "null",           "unknown",       "undefined",
-    "n/a",           "not applicable", "not available", "not provided",
-    "not specified", "private",        "confidential",  "hidden",
-    "暂不提供",      "暂无信息",       "不便透露",      "不方便透露",
+// Words people type into a contact field they do not want to fill, in lower case; the shorter
+// ones ("N/A", "无", "-") have too few letters to count anyway.
+constexpr std::array<std::string_view, 15> kPlaceholderWords = {
+    "none",          "null",         "unknown",       "undefined", "not applicable",
+    "not available", "not provided", "not specified", "private",   "confidential",
+    "hidden",        "暂不提供",     "暂无信息",      "不便透露",  "不方便透露",
 };
 
 struct CodePoint {
