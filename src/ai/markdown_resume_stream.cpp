@@ -27,7 +27,7 @@ Result<std::string> parse_resume_answer(const MarkdownResumeStream& stream,
                                         const RelayAccess& relay) {
   std::vector<JsonValue> messages = documents::build_markdown_resume_messages(stream.content);
   pii::PiiMasker masker = pii::load_pii_masker();
-  pii::mask_request_messages(masker, messages, {.document_ids = {}, .imported_resume = true});
+  pii::mask_request_messages(masker, messages, {.imported_resume = true});
   const entitlement::RelayChatRequest request{
       .scope = stream.scope,
       .messages = std::move(messages),

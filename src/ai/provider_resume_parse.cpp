@@ -116,7 +116,7 @@ Result<documents::ParsedResumeDocument> parse_resume_with_provider(
 
   std::vector<JsonValue> messages = documents::build_markdown_resume_messages(content);
   pii::PiiMasker masker = pii::load_pii_masker();
-  pii::mask_request_messages(masker, messages, {.document_ids = {}, .imported_resume = true});
+  pii::mask_request_messages(masker, messages, {.imported_resume = true});
 
   const ProviderCall call = resume_parse_call(resolved, messages);
   const auto reply = send_provider_call(call, client, resolved.api_key, BodyWanted::always);

@@ -86,7 +86,7 @@ struct AnswerCollector {
 Result<std::string> run_platform_ai_chat(std::string_view scope, std::vector<JsonValue> messages,
                                          std::optional<std::uint32_t> max_tokens) {
   pii::PiiMasker masker = pii::load_pii_masker();
-  pii::mask_request_messages(masker, messages, {.document_ids = {}, .imported_resume = false});
+  pii::mask_request_messages(masker, messages, {.imported_resume = false});
   std::optional<std::string> model;
   if (auto root = platform::resolve_workspace_root())
     model = workspace::platform_model_setting(*root);

@@ -176,10 +176,9 @@ std::vector<JsonValue> build_stream_messages(const AiStreamParams& params, bool 
   }
   messages.push_back(JsonValue{
       {"content", request_content(params.prompt, params.images, with_images)}, {"role", "user"}});
-  pii::PiiRequestSources sources;
-  if (params.document_id) sources.document_ids.push_back(*params.document_id);
   // A resume read from a picture or a pasted text is being imported: nothing of it is stored.
-  sources.imported_resume = with_images || scope_for_scenario(params.scenario) == kImportMdScope;
+  const pii::PiiRequestSources sources{
+      .imported_resume = with_images || scope_for_scenario(params.scenario) == kImportMdScope};
   pii::mask_request_messages(masker, messages, sources);
   return messages;
 }

@@ -28,6 +28,11 @@ std::string json_quoted(std::string_view ascii) { return "\"" + std::string(asci
 // "content"); the second masks, replacing only the string values that change.
 class EmbeddedJsonWalk {
  public:
+  struct Span {
+    std::size_t start;
+    std::size_t end;
+  };
+
   EmbeddedJsonWalk(PiiMasker& masker, std::string_view text, std::size_t start,
                    std::vector<std::size_t>& personal_sections, bool masking)
       : masker_(masker),
@@ -72,11 +77,25 @@ class EmbeddedJsonWalk {
       if (peek() != '}') return false;
       ++at_;
       if (marked) personal_sections_.push_back(start);
+      whole_objects_.push_back(Span{.start = start, .end = at_});
       return true;
     }
   }
 
   std::size_t position() const { return at_; }
+
+  // The outermost of the objects the walk read whole, in order.
+  std::vector<std::size_t> outermost_whole_objects() {
+    std::ranges::sort(whole_objects_, {}, &Span::start);
+    std::vector<std::size_t> starts;
+    std::size_t covered_to = 0;
+    for (const Span& span : whole_objects_) {
+      if (!starts.empty() && span.start < covered_to) continue;
+      starts.push_back(span.start);
+      covered_to = span.end;
+    }
+    return starts;
+  }
 
   // The masked text from the start up to where the walk stands.
   std::string masked() {
@@ -184,6 +203,7 @@ class EmbeddedJsonWalk {
   std::string out_;
   std::vector<std::size_t>& personal_sections_;
   bool masking_;
+  std::vector<Span> whole_objects_;
 };
 
 }  // namespace
@@ -192,13 +212,16 @@ EmbeddedJsonAttempt mask_embedded_json_at(PiiMasker& masker, std::string_view te
   std::vector<std::size_t> personal_sections;
   EmbeddedJsonWalk check(masker, text, p, personal_sections, false);
   if (!check.object(false, 1)) {
-    return {.found = std::nullopt, .read_to = std::max(check.position(), p + 1)};
+    return {.found = std::nullopt,
+            .read_to = std::max(check.position(), p + 1),
+            .whole_objects_inside = check.outermost_whole_objects()};
   }
   std::ranges::sort(personal_sections);
   EmbeddedJsonWalk walk(masker, text, p, personal_sections, true);
   walk.object(false, 1);
   return {.found = EmbeddedJson{.masked = walk.masked(), .end = walk.position()},
-          .read_to = walk.position()};
+          .read_to = walk.position(),
+          .whole_objects_inside = {}};
 }
 
 }  // namespace qv::pii

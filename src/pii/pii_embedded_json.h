@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pii/pii_masking.h"
 
@@ -24,6 +25,10 @@ struct EmbeddedJsonAttempt {
   // How far the scan read before it found that no JSON object starts here; no object is
   // looked for again before this point, which keeps the scan of a text one pass.
   std::size_t read_to = 0;
+  // When none does: where the whole objects inside what was read start, outermost only and in
+  // order. A resume context cut at its length limit is no longer JSON, but its sections before
+  // the cut still are, and they are masked by their member names as before.
+  std::vector<std::size_t> whole_objects_inside;
 };
 
 // The JSON object that starts at text[p] ("{"), masked.

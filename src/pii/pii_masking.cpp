@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "pii/pii_held_values.h"
 #include "platform/paths.h"
 #include "workspace/settings_store.h"
 
@@ -26,7 +27,8 @@ std::string pii_placeholder_for(PiiMasker& masker, std::string_view text, std::s
   std::size_t number = 0;
   while (number < masker.entries.size() && masker.entries[number].value != text) ++number;
   if (number == masker.entries.size()) {
-    masker.entries.push_back(PiiEntry{.kind = std::string(kind), .value = std::string(text)});
+    masker.entries.push_back(PiiEntry{
+        .kind = std::string(kind), .value = std::string(text), .held = identifies_a_person(text)});
   }
   // A value met again keeps the kind it was first masked with.
   return "[[PII:" + masker.entries[number].kind + ":" + std::to_string(number + 1) + "]]";

@@ -16,6 +16,9 @@ namespace qv::pii {
 struct PiiEntry {
   std::string kind;
   std::string value;
+  // Whether the value can single a person out, and so is masked wherever it stands as a value
+  // and not only in the member it came from.
+  bool held = false;
 };
 
 struct PiiMasker {

@@ -34,7 +34,7 @@ void for_each_message_text(std::vector<JsonValue>& messages,
 void mask_request_messages(PiiMasker& masker, std::vector<JsonValue>& messages,
                            const PiiRequestSources& sources) {
   if (!masker.enabled) return;
-  learn_stored_pii(masker, sources.document_ids);
+  learn_stored_pii(masker);
   // A first pass over every text teaches the masker what the request carries (the members of a
   // resume or profile written as JSON, what the detectors find) before a single text is masked.
   for_each_message_text(messages, [&](std::string& text) {

@@ -1,8 +1,9 @@
 // The one way a request's messages are masked before they go to a model. The masker is first
-// taught every personal value the host holds for the request and every value the request itself
-// carries, wherever it sits in the messages; only then is any text masked. Taught values are
-// replaced wherever they stand, so a value that a chat's history or the user's words repeat is
-// masked even when the resume that names it comes later in the request.
+// taught every personal value the workspace holds (whatever resume the request names, or none)
+// and every value the request itself carries, wherever it sits in the messages; only then is
+// any text masked. Taught values are replaced wherever they stand as a value, so a value that a
+// chat's history or the user's words repeat is masked even when the resume that names it comes
+// later in the request.
 #pragma once
 
 #include <string>
@@ -14,8 +15,6 @@
 namespace qv::pii {
 
 struct PiiRequestSources {
-  // Stored resumes the request names (the open document of a chat).
-  std::vector<std::string> document_ids;
   // The messages carry a resume being imported: nothing of it is stored yet, so its own
   // labelled lines (a WeChat id, QQ number or address after its label) teach the masker.
   bool imported_resume = false;

@@ -5,12 +5,11 @@
 #include <utility>
 
 #include "pii/pii_member_kinds.h"
-#include "storage/documents/document_commands.h"
+#include "platform/paths.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
 #include "storage/workspace_database_gate.h"
 #include "support/json_reader.h"
-#include "platform/paths.h"
 
 namespace qv::pii {
 namespace {
@@ -32,18 +31,25 @@ void learn_profile(PiiMasker& masker, sqlite3* connection) {
   if (basics != profile->end()) learn_section(masker, kPersonalInfoSectionType, *basics);
 }
 
-void learn_document(PiiMasker& masker, sqlite3* connection, const std::string& document_id) {
-  const auto record = documents::read_document_snapshot(connection, document_id);
-  if (!record || !*record) return;
-  for (const documents::DocumentSectionRecord& section : (*record)->sections) {
-    const auto content = parse_json_text(section.content_json);
-    if (content) learn_section(masker, section.section_type, *content);
+// The personal information of every stored resume, whichever resume a request names: a request
+// that sends one section's text (a translation, a grammar check) names none, and the values
+// the owner keeps in any resume are theirs in every other one.
+void learn_documents(PiiMasker& masker, sqlite3* connection) {
+  auto statement = storage::prepare(connection,
+                                    "SELECT content_json FROM document_sections "
+                                    "WHERE section_type = 'personal_info' ORDER BY rowid");
+  if (!statement) return;
+  while (sqlite3_step(statement->get()) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement->get(), 0));
+    if (text == nullptr) continue;
+    const auto content = parse_json_text(text);
+    if (content) learn_section(masker, kPersonalInfoSectionType, *content);
   }
 }
 
 }  // namespace
 
-void learn_stored_pii(PiiMasker& masker, const std::vector<std::string>& document_ids) {
+void learn_stored_pii(PiiMasker& masker) {
   if (!masker.enabled) return;
   const auto paths = platform::resolve_workspace_database_paths();
   std::error_code error;
@@ -58,9 +64,7 @@ void learn_stored_pii(PiiMasker& masker, const std::vector<std::string>& documen
   connection->get_deleter().hold = std::move(share);
   sqlite3_busy_timeout(connection->get(), storage::kBusyTimeoutMs);
   learn_profile(masker, connection->get());
-  for (const std::string& document_id : document_ids) {
-    learn_document(masker, connection->get(), document_id);
-  }
+  learn_documents(masker, connection->get());
 }
 
 }  // namespace qv::pii

@@ -1,6 +1,7 @@
 // The free-text detectors: e-mail, profile link (with or without its scheme), identity numbers
-// that begin with letters and digit runs, tried in that order. Every detector looks back at
-// most two bytes, so the scan is one pass over the text.
+// that begin with letters and digit runs (the Chinese rules, then the numbering plans), tried in
+// that order. Every detector looks back at most two bytes, so the scan is one pass over the
+// text.
 #include "pii/pii_text_detectors.h"
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pii/pii_phone_plans.h"
 #include "support/ascii.h"
 #include "support/unicode_trim.h"
 #include "support/utf8.h"
@@ -245,8 +247,6 @@ struct DigitGroups {
   std::vector<std::size_t> sizes;
   std::size_t digits = 0;
   std::size_t end = 0;
-  // Whether a blank stood between two groups.
-  bool blank = false;
 };
 
 // Digit groups joined by single blanks, hyphens or full stops, as numbers are written in many
@@ -261,7 +261,6 @@ DigitGroups read_digit_groups(std::string_view text, std::size_t at) {
     groups.digits += end - at;
     groups.end = end;
     if (end + 1 < text.size() && is_group_separator(text[end]) && is_ascii_digit(text[end + 1])) {
-      groups.blank = groups.blank || text[end] == ' ';
       at = end + 1;
     } else {
       break;
@@ -270,57 +269,16 @@ DigitGroups read_digit_groups(std::string_view text, std::size_t at) {
   return groups;
 }
 
-// National forms outside the Chinese rules, once those found nothing: a US number (3-3-4) or
-// social security number (3-2-4), a number with a trunk "0" (UK, Germany, Taiwan: 9 to 12
-// digits in groups), and the eight digits of Hong Kong and Singapore written 4 4.
+// The forms outside the Chinese rules, once those found nothing: a US social security number
+// (3-2-4), and the telephone numbers of the numbering plans.
 std::optional<PiiDetection> national_number_at(std::string_view text, std::size_t p) {
   const DigitGroups groups = read_digit_groups(text, p);
-  if (groups.sizes.size() < 2) return std::nullopt;
-  if (groups.end < text.size() && (is_letter(text[groups.end]))) return std::nullopt;
-  using Sizes = std::vector<std::size_t>;
-  if (groups.sizes == Sizes{3, 2, 4} && text[p + 3] == '-' && text[p + 6] == '-') {
+  if (groups.sizes == std::vector<std::size_t>{3, 2, 4} && text[p + 3] == '-' &&
+      text[p + 6] == '-' && (groups.end == text.size() || !is_letter(text[groups.end]))) {
     return PiiDetection{groups.end, "id"};
   }
-  if (groups.sizes == Sizes{3, 3, 4} && text[p] >= '2') return PiiDetection{groups.end, "phone"};
-  if (text[p] == '0' && text[p + 1] != '0' && groups.digits >= 9 && groups.digits <= 12 &&
-      groups.sizes.front() >= 2) {
-    return PiiDetection{groups.end, "phone"};
-  }
-  const bool local_eight = groups.sizes == Sizes{4, 4} && groups.blank;
-  if (local_eight && (text[p] == '5' || text[p] == '6' || text[p] == '8' || text[p] == '9')) {
-    return PiiDetection{groups.end, "phone"};
-  }
+  if (const auto end = planned_phone_end(text, p)) return PiiDetection{*end, "phone"};
   return std::nullopt;
-}
-
-// "+" and a country code, then digit groups joined by single blanks, hyphens or full stops,
-// and at most one bracketed group: "+44 20 7946 0958", "+1 (415) 555-0142", "+44 (0)20 7946
-// 0958", "+852 9123 4567". Eight to fifteen digits in all, as international numbers have.
-std::optional<PiiDetection> international_number_at(std::string_view text, std::size_t p) {
-  std::size_t at = p + 1;
-  std::size_t digits = 0;
-  std::size_t end = 0;
-  bool bracket = false;
-  while (at < text.size()) {
-    std::size_t group = at;
-    const bool opens = text[at] == '(' && !bracket;
-    if (opens) ++group;
-    std::size_t group_end = group;
-    while (group_end < text.size() && is_ascii_digit(text[group_end])) ++group_end;
-    if (group_end == group) break;
-    if (opens) {
-      if (group_end >= text.size() || text[group_end] != ')') break;
-      bracket = true;
-      ++group_end;
-    }
-    digits += group_end - group - (opens ? 1 : 0);
-    end = group_end;
-    at = group_end;
-    if (at < text.size() && is_group_separator(text[at])) ++at;
-    if (at >= text.size() || (!is_ascii_digit(text[at]) && text[at] != '(')) break;
-  }
-  if (digits < 8 || digits > 15) return std::nullopt;
-  return PiiDetection{end, "phone"};
 }
 
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
@@ -344,18 +302,6 @@ std::optional<PiiDetection> lettered_id_at(std::string_view text, std::size_t p)
   const bool passport = letters + digits == 9 && digits >= 7;
   if (taiwan || passport) return PiiDetection{end, "id"};
   return std::nullopt;
-}
-
-// "+86" with or without one separator before the mobile number: +8613812345678,
-// +86 138 1234 5678, +86-138-1234-5678.
-std::optional<PiiDetection> international_mobile_at(std::string_view text, std::size_t p) {
-  if (text.substr(p, 3) != "+86") return std::nullopt;
-  std::size_t end = mobile_end_at(text, p + 3);
-  if (end == npos && p + 3 < text.size() && (text[p + 3] == '-' || text[p + 3] == ' ')) {
-    end = mobile_end_at(text, p + 4);
-  }
-  if (end == npos) return std::nullopt;
-  return PiiDetection{end, "phone"};
 }
 
 constexpr std::string_view kFullWidthOpen = "\xEF\xBC\x88";   // （
@@ -445,8 +391,8 @@ std::optional<PiiDetection> digit_run_at(std::string_view text, std::size_t p) {
   const bool after_hyphen = p > 0 && text[p - 1] == '-';
   if (text[p] == '+') {
     if (p > 0 && (is_letter(text[p - 1]) || is_ascii_digit(text[p - 1]))) return std::nullopt;
-    if (auto found = international_mobile_at(text, p)) return found;
-    return international_number_at(text, p);
+    if (const auto end = planned_phone_end(text, p)) return PiiDetection{*end, "phone"};
+    return std::nullopt;
   }
   if (!is_ascii_digit(text[p])) return std::nullopt;
   if (after_hyphen) {

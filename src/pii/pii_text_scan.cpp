@@ -1,47 +1,24 @@
 // Free-text masking: at each position an identifier the program minted is copied whole, then a
-// value the masker already holds is replaced (a value that came back restored, in a tool's
-// result or failure, must not go out again in clear), then a JSON object written into the text
-// is masked by its member names, then the detectors run. The scan is one pass over the text.
-#include <bitset>
+// value the masker already holds is replaced where it stands as a value (a value that came back
+// restored, in a tool's result or failure, must not go out again in clear), then a JSON object
+// written into the text is masked by its member names, then a number behind an identity
+// document's label, then the detectors run. The scan is one pass over the text.
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "pii/pii_embedded_json.h"
+#include "pii/pii_held_values.h"
+#include "pii/pii_identity_labels.h"
 #include "pii/pii_masking.h"
 #include "pii/pii_text_detectors.h"
 #include "support/utf8.h"
 
 namespace qv::pii {
 namespace {
-
-// The first bytes of the values a masker holds, kept up to date as it gains entries: most
-// positions of a text start none of them and are passed at once.
-struct HeldStarts {
-  std::bitset<256> bytes;
-  std::size_t entries = 0;
-
-  bool may_start(const PiiMasker& masker, char c) {
-    for (; entries < masker.entries.size(); ++entries) {
-      const std::string& value = masker.entries[entries].value;
-      if (!value.empty()) bytes.set(static_cast<unsigned char>(value[0]));
-    }
-    return bytes.test(static_cast<unsigned char>(c));
-  }
-};
-
-// The number (0-based) of the longest held value that the text continues with at `p`.
-std::optional<std::size_t> held_value_at(const PiiMasker& masker, std::string_view text,
-                                         std::size_t p) {
-  std::optional<std::size_t> longest;
-  for (std::size_t index = 0; index < masker.entries.size(); ++index) {
-    const std::string& value = masker.entries[index].value;
-    if (value.empty() || value[0] != text[p] || !text.substr(p).starts_with(value)) continue;
-    if (!longest || value.size() > masker.entries[*longest].value.size()) longest = index;
-  }
-  return longest;
-}
 
 std::size_t character_length(std::string_view text, std::size_t at) {
   if (static_cast<unsigned char>(text[at]) < 0x80) return 1;
@@ -58,29 +35,45 @@ std::string mask_pii_in_text(PiiMasker& masker, std::string_view text) {
   masked.reserve(text.size());
   std::size_t p = 0;
   std::size_t json_from = 0;
-  HeldStarts held_starts;
+  // The whole objects inside the last object that turned out not to be whole itself.
+  std::vector<std::size_t> inner_objects;
+  std::size_t next_inner = 0;
+  HeldValueIndex held_values;
   while (p < text.size()) {
     if (const std::size_t identifier_end = minted_identifier_end(text, p)) {
       masked.append(text.substr(p, identifier_end - p));
       p = identifier_end;
       continue;
     }
-    const auto held =
-        held_starts.may_start(masker, text[p]) ? held_value_at(masker, text, p) : std::nullopt;
-    if (held) {
-      const PiiEntry& entry = masker.entries[*held];
-      masked += pii_placeholder_for(masker, entry.value, entry.kind);
-      p += masker.entries[*held].value.size();
+    if (const auto held = held_value_at(masker, held_values, text, p)) {
+      // Written otherwise than it was learnt (another case, a wrapped line), the occurrence gets
+      // a placeholder of its own, so that restoring gives back these very bytes.
+      const std::string kind = masker.entries[held->entry].kind;
+      masked += pii_placeholder_for(masker, text.substr(p, held->end - p), kind);
+      p = held->end;
       continue;
     }
-    if (text[p] == '{' && p >= json_from) {
+    while (next_inner < inner_objects.size() && inner_objects[next_inner] < p) ++next_inner;
+    const bool inner = next_inner < inner_objects.size() && inner_objects[next_inner] == p;
+    if (text[p] == '{' && (p >= json_from || inner)) {
       EmbeddedJsonAttempt attempt = mask_embedded_json_at(masker, text, p);
-      json_from = attempt.read_to;
+      if (p >= json_from) {
+        json_from = attempt.read_to;
+        inner_objects = std::move(attempt.whole_objects_inside);
+        next_inner = 0;
+      }
       if (attempt.found) {
         masked += attempt.found->masked;
         p = attempt.found->end;
         continue;
       }
+    }
+    if (const auto identity = labelled_identity_at(text, p)) {
+      masked.append(text.substr(p, identity->begin - p));
+      masked += pii_placeholder_for(
+          masker, text.substr(identity->begin, identity->end - identity->begin), "id");
+      p = identity->end;
+      continue;
     }
     if (const auto found = detect_pii_at(text, p)) {
       masked += pii_placeholder_for(masker, text.substr(p, found->end - p), found->kind);

@@ -59,16 +59,15 @@ TEST(PiiTextMasking, DetectsEachKindWhereItStartsAndEnds) {
       {"138-1234-56789", "138-1234-56789"},
       {"138 1234 5678 9", "138 1234 5678 9"},
       {"138-1234 5678", "138-1234 5678"},
-      // Landlines need their area code's hyphen.
+      // Landlines by their area codes, with or without the hyphen.
       {"010-12345678", "[[PII:phone:1]]"},
       {"0755-1234567", "[[PII:phone:1]]"},
-      // Twelve digits behind a trunk "0" are a German mobile's form.
       {"0755-12345678", "[[PII:phone:1]]"},
-      {"01012345678", "01012345678"},
+      {"01012345678", "[[PII:phone:1]]"},
       {"电话 (010) 6275-1234 转", "电话 [[PII:phone:1]] 转"},
       {"（0755）1234567", "[[PII:phone:1]]"},
       {"(010) 6275-12345", "(010) 6275-12345"},
-      {"(10) 62751234", "(10) 62751234"},
+      {"(10) 2751234", "(10) 2751234"},
       // Identity numbers and bank cards.
       {"11010519491231002X", "[[PII:id:1]]"},
       {"身份证11010519491231002x号", "身份证[[PII:id:1]]号"},
@@ -261,9 +260,40 @@ TEST(PiiTextMasking, AHeldValueGoesOutAsItsPlaceholderWherever) {
   PiiMasker masker;
   EXPECT_EQ(qv::pii::mask_pii_json_if_enabled(masker, json(R"({"wechat":"zw_2024"})")),
             json(R"({"wechat":"[[PII:contact:1]]"})"));
-  EXPECT_EQ(qv::pii::mask_pii_in_text(masker, "section not found: zw_2024zw_2024"),
-            "section not found: [[PII:contact:1]][[PII:contact:1]]");
+  EXPECT_EQ(qv::pii::mask_pii_in_text(masker, "section not found: zw_2024, zw_2024."),
+            "section not found: [[PII:contact:1]], [[PII:contact:1]].");
   EXPECT_EQ(masker.entries.size(), 1u);
+}
+
+// A learnt value is masked where it stands as a value: not inside a longer word, in any case,
+// across the blanks and line breaks a text wraps it with; a value that singles no one out is
+// masked in its own member and nowhere else.
+TEST(PiiTextMasking, AHeldValueIsMaskedWhereItStandsAsAValue) {
+  PiiMasker masker;
+  (void)qv::pii::mask_pii_json_if_enabled(masker, json(R"({"content": {
+      "location": "Friedrichstraße 123, 10117 Berlin", "wechat": "zw_berlin_2026",
+      "qq": "无", "github": "-", "website": "N/A", "linkedin": "none", "phone": "8"},
+    "type": "personal_info"})"));
+  const std::pair<std::string, std::string> cases[] = {
+      {"wx zw_berlin_2026.", "wx [[PII:contact:2]]."},
+      {"微信zw_berlin_2026，谢谢", "微信[[PII:contact:2]]，谢谢"},
+      {"ZW_BERLIN_2026 and Zw_Berlin_2026", "[[PII:contact:8]] and [[PII:contact:9]]"},
+      {"zw_berlin_2026_new", "[[PII:contact:2]]_new"},
+      {"xzw_berlin_2026 zw_berlin_20261", "xzw_berlin_2026 zw_berlin_20261"},
+      {"Friedrichstraße 123,\n  10117 Berlin", "[[PII:address:10]]"},
+      {"2019-03 至 2021-08，无人机，N/A，none，C++ - Python, 8 年",
+       "2019-03 至 2021-08，无人机，N/A，none，C++ - Python, 8 年"},
+  };
+  for (const auto& [input, expected] : cases) {
+    const std::string masked = qv::pii::mask_pii_in_text(masker, input);
+    EXPECT_EQ(masked, expected) << input;
+    EXPECT_EQ(qv::pii::restore_pii_placeholders(masker, masked, qv::pii::PiiRestore::strict),
+              input);
+  }
+  // A tool's arguments name the occurrence written otherwise by its own placeholder.
+  EXPECT_EQ(qv::pii::restore_pii_in_json(
+                masker, json(R"({"originalText": "[[PII:contact:8]] / [[PII:address:10]]"})")),
+            json(R"({"originalText": "ZW_BERLIN_2026 / Friedrichstraße 123,\n  10117 Berlin"})"));
 }
 
 TEST(PiiJsonMasking, NormalisesMemberNames) {

@@ -131,7 +131,7 @@ function entries<T>(root: Source, keys: readonly string[], read: (entry: Source)
   return Array.isArray(value) ? value.map((entry) => read(isRecord(entry) ? entry : {})) : [];
 }
 
-const PERSONAL_ALIASES: Record<PersonalKey, { p: string[]; i?: string[]; after?: string[] }> = {
+export const PERSONAL_ALIASES: Record<PersonalKey, { p: string[]; i?: string[]; after?: string[] }> = {
   fullName: { p: ['fullName', 'name', '姓名'] },
   jobTitle: { p: ['jobTitle', 'title', 'position'], i: ['position', 'jobTitle'], after: ['职位'] },
   age: { p: ['age', '年龄'] },
@@ -153,6 +153,8 @@ const PERSONAL_ALIASES: Record<PersonalKey, { p: string[]; i?: string[]; after?:
   github: { p: ['github'] },
 };
 
+export const CUSTOM_LINK_ALIASES = { list: ['customLinks', 'links'], label: ['label', 'name', 'title'], url: ['url', 'link', 'href'] } as const;
+
 function personalInfo(root: Source): PersonalInfo {
   const personal = firstTruthy(root, ['personalInfo', 'personal_info', 'basicInfo', 'basic_info']);
   const intention = root.jobIntention || root.job_intention;
@@ -163,7 +165,7 @@ function personalInfo(root: Source): PersonalInfo {
     const aliases = PERSONAL_ALIASES[key];
     info[key] = text(firstTruthy(p, aliases.p) || firstTruthy(i, aliases.i ?? []) || firstTruthy(p, aliases.after ?? []));
   }
-  const links = entries(p, ['customLinks', 'links'], (link) => ({ label: textOf(link, ['label', 'name', 'title']), url: textOf(link, ['url', 'link', 'href']) })).filter((link) => link.url !== '');
+  const links = entries(p, CUSTOM_LINK_ALIASES.list, (link) => ({ label: textOf(link, CUSTOM_LINK_ALIASES.label), url: textOf(link, CUSTOM_LINK_ALIASES.url) })).filter((link) => link.url !== '');
   if (links.length > 0) info.customLinks = links;
   return info;
 }
