@@ -1,0 +1,273 @@
+// Personal data never reaches a model from anything the interface sends. The flows come from the
+// interface's own source (aiFlows: every way from a component or hook to a command that reaches
+// a model), each is driven in the built interface against the real host and its platform relay,
+// and every body the platform double logged is searched for the job seeker's values: a resume
+// and a career profile written with the interface's own records and saved the way the editor and
+// the profile page save them.
+import { execFile } from 'node:child_process';
+import { resolve } from 'node:path';
+import { expect, test, type Page } from '@playwright/test';
+import { aiFlows, modelCommands } from './aiEntryPoints';
+import { desktopBootstrap, installBridgeDouble, settingsDocument } from './bridgeDouble';
+import { hostWorkspace, relayToHost, untilHostWorkDone, type HostWorkspace } from './hostRelay';
+import { hostStream } from './importStreams';
+import { accountSnapshot } from './platformReplies';
+import { connectToPlatformDouble, modelReply, type ChatReply } from './platformSession';
+import { toResume, type DocumentRecord, type ResumeSection } from '../../ui/src/records/document';
+import { buildSaveInput } from '../../ui/src/editor/saveRequest';
+import { BASIC_FIELDS, emptyProfile, newModule } from '../../ui/src/views/profile/profileModel';
+import type { PersonalInfo } from '../../ui/src/templates/types';
+
+const qvInvoke = resolve('../build/qv-invoke');
+
+// The resume's personal information as the editor's form holds it.
+const personalInfo: PersonalInfo = {
+  fullName: '王大文',
+  jobTitle: '后端工程师',
+  phone: '0912-345-678',
+  email: 'dawen.wang@example.com',
+  wechat: 'dawen_tw88',
+  location: '台北市大安区忠孝东路四段100号',
+  website: 'dawen.dev',
+  linkedin: 'linkedin.com/in/dawen-wang',
+  github: 'github.com/dawenw',
+  customLinks: [{ label: 'Blog', url: 'https://blog.dawen.dev/about' }],
+};
+
+// The profile page's basic details, one value for each of its fields that says who or where.
+const profileBasics: Record<string, string> = {
+  ...Object.fromEntries(BASIC_FIELDS.map(({ key }) => [key, ''])),
+  fullName: '王大文',
+  jobTitle: '后端工程师',
+  email: 'dawen88@qq.com',
+  phone: '13812345678',
+  wechat: 'dawen_profile_01',
+  location: 'Friedrichstraße 123, 10117 Berlin',
+  website: 'wang-dawen.me',
+  linkedin: 'linkedin.com/in/wangdawen',
+  github: 'github.com/wangdawen',
+};
+const profileLinks = [{ label: '作品集', url: 'https://portfolio.wang-dawen.me' }];
+
+// Free text that repeats stored values, as people write it in a summary.
+const summaryText = `五年后端开发经验，负责支付系统。微信：${personalInfo.wechat}；住在${personalInfo.location}，也可以发邮件到 ${profileBasics.email}。`;
+
+// Every value above that says who the job seeker is or where to find them; the name and the
+// target role say neither.
+const personalValues: string[] = [
+  ...Object.entries(personalInfo).flatMap(([key, value]) => (typeof value === 'string' && key !== 'fullName' && key !== 'jobTitle' ? [value] : [])),
+  ...(personalInfo.customLinks ?? []).map((link) => link.url!),
+  ...Object.entries(profileBasics).flatMap(([key, value]) => (value !== '' && key !== 'fullName' && key !== 'jobTitle' ? [value] : [])),
+  ...profileLinks.map((link) => link.url),
+];
+
+const sectionContent: Record<string, Record<string, unknown>> = {
+  personal_info: { ...personalInfo },
+  summary: { text: summaryText },
+  work_experience: {
+    items: [{ id: 'w1', company: '蓝鲸科技', position: '后端工程师', location: '台北', startDate: '2021-07', endDate: '', current: true, description: `负责支付系统，值班电话 ${personalInfo.phone}`, technologies: ['Go', 'Kafka'], highlights: ['吞吐提升 3 倍'] }],
+  },
+  skills: { categories: [{ id: 'k1', name: '后端', skills: ['Go', 'PostgreSQL', 'Kafka'] }] },
+};
+
+const jobText = '招聘后端工程师：负责高并发支付系统，熟悉 Go 与 Kafka，三年以上经验。';
+
+interface Seeded {
+  resumeId: string;
+  sectionIds: Record<string, string>;
+}
+
+// The resume created as the dashboard creates one and saved as the editor saves it; the profile
+// saved as the profile page saves it.
+function seedWorkspace(host: HostWorkspace): Seeded {
+  const created = toResume(host.invoke('create_document', { input: { title: '王大文的简历', language: 'zh' } }) as DocumentRecord);
+  const sections: ResumeSection[] = created.sections
+    .filter((section) => section.type in sectionContent)
+    .map((section) => ({ ...section, content: sectionContent[section.type]! }));
+  host.invoke('save_document', { input: buildSaveInput(created, sections) });
+  const profile = emptyProfile();
+  profile.basics = { ...profile.basics, ...profileBasics, customLinks: profileLinks };
+  const summary = newModule('summary', '个人简介');
+  summary.text = summaryText;
+  const work = newModule('work_experience', '工作经历');
+  work.items = sectionContent.work_experience!.items;
+  profile.modules = [summary, work];
+  host.invoke('save_career_profile', { profile });
+  return { resumeId: created.id, sectionIds: Object.fromEntries(sections.map((section) => [section.type, section.id])) };
+}
+
+interface FlowContext {
+  page: Page;
+  host: HostWorkspace;
+  seeded: Seeded;
+  // Waits until the page has started at least `count` model commands and the host has ended all.
+  modelCalls(count: number): Promise<void>;
+}
+
+interface SweepRow {
+  name: string;
+  // The flows (aiFlows ids) the row drives, each with the relay scope its requests carry.
+  flows: Record<string, string>;
+  // The model's answers, one a request in order.
+  replies: ChatReply[];
+  drive(context: FlowContext): Promise<void>;
+}
+
+const answers = (count: number, answer: unknown): ChatReply[] => Array.from({ length: count }, () => modelReply(answer));
+
+async function openEditor({ page, seeded }: FlowContext): Promise<void> {
+  await page.goto(`/editor/${seeded.resumeId}`);
+  await expect(page.getByTestId('editor-page')).toBeVisible();
+}
+
+const rows: SweepRow[] = [
+  {
+    name: 'editor chat',
+    flows: { 'editor/chat/useAiChat.ts#useAiChat > runStoppablePromptStream': 'ai.chat' },
+    replies: [[{ delta: '好的' }]],
+    async drive(context) {
+      await openEditor(context);
+      await context.page.getByTestId('ai-chat-button').click();
+      const input = context.page.getByTestId('ai-chat-panel').getByTestId('chat-input');
+      await input.fill(`把我的微信 ${personalInfo.wechat} 写进简介`);
+      await input.press('Enter');
+      await context.modelCalls(1);
+    },
+  },
+  {
+    name: 'translation, one section a request',
+    flows: { 'editor/ai/TranslateDialog.tsx#TranslateDialog > streamDialogPrompt': 'ai.translate' },
+    replies: answers(4, {}),
+    async drive(context) {
+      await openEditor(context);
+      await context.page.getByTestId('editor-ai-translate').click();
+      const dialog = context.page.getByTestId('translate-dialog');
+      await dialog.getByTestId('translate-target').selectOption('en');
+      await dialog.getByTestId('translate-start').click();
+      await context.modelCalls(Object.keys(sectionContent).length);
+    },
+  },
+  {
+    name: 'grammar check of every section and of the current one',
+    flows: { 'editor/ai/GrammarCheckDialog.tsx#GrammarCheckDialog > runPreparedPrompt': 'ai.grammar_check' },
+    replies: answers(2, { readable: '', issues: [] }),
+    async drive(context) {
+      await openEditor(context);
+      const { page } = context;
+      await page.getByTestId('editor-ai-grammar-check').click();
+      const dialog = page.getByTestId('grammar-check-dialog');
+      await dialog.getByTestId('grammar-start').click();
+      await context.modelCalls(1);
+      await expect(dialog.getByTestId('grammar-start')).toBeEnabled();
+      await dialog.getByRole('button', { name: '关闭' }).first().click();
+      await page.locator(`[data-section-id="${context.seeded.sectionIds.summary}"]`).first().click();
+      await page.getByTestId('editor-ai-grammar-check').click();
+      await dialog.getByTestId('grammar-scope').selectOption('current');
+      await dialog.getByTestId('grammar-start').click();
+      await context.modelCalls(2);
+    },
+  },
+  {
+    name: 'analysis against a posting',
+    flows: { 'editor/ai/JdAnalysisDialog.tsx#JdAnalysisDialog > runPreparedPrompt': 'ai.jd_analysis' },
+    replies: answers(1, {}),
+    async drive(context) {
+      await openEditor(context);
+      await context.page.getByTestId('editor-ai-jd-analysis').click();
+      const dialog = context.page.getByTestId('jd-analysis-dialog');
+      await dialog.getByTestId('jd-description').fill(jobText);
+      await dialog.getByTestId('jd-start').click();
+      await context.modelCalls(1);
+    },
+  },
+  {
+    name: 'cover letter',
+    flows: { 'editor/ai/CoverLetterDialog.tsx#CoverLetterDialog > runPreparedPrompt': 'ai.cover_letter' },
+    replies: answers(1, { title: 'Hello', body: '尊敬的招聘团队：' }),
+    async drive(context) {
+      await openEditor(context);
+      await context.page.getByTestId('editor-ai-cover-letter').click();
+      const dialog = context.page.getByTestId('cover-letter-dialog');
+      await dialog.getByTestId('cover-company').fill('蓝鲸科技');
+      await dialog.getByTestId('cover-job-title').fill('后端工程师');
+      await dialog.getByTestId('cover-description').fill(jobText);
+      await dialog.getByTestId('cover-generate').click();
+      await context.modelCalls(1);
+    },
+  },
+];
+
+// What each flow sent: the bodies of its scope, or of the row when no flow of it names the scope.
+function leaksOf(row: SweepRow, bodies: { scope: string; body: string }[]): string[] {
+  const flowOf = (scope: string) => Object.entries(row.flows).find(([, flowScope]) => flowScope === scope)?.[0] ?? `${row.name} (scope ${scope})`;
+  return bodies.flatMap(({ scope, body }, index) => {
+    const texts = [body, ...decodedStrings(JSON.parse(body))];
+    return personalValues.filter((value) => texts.some((text) => text.includes(value))).map((value) => `"${value}" reached the model in ${flowOf(scope)} (request ${index + 1})`);
+  });
+}
+
+// Every string of a value at any depth, member names included.
+function decodedStrings(value: unknown): string[] {
+  if (typeof value === 'string') return [value];
+  if (Array.isArray(value)) return value.flatMap(decodedStrings);
+  if (value !== null && typeof value === 'object') return Object.entries(value).flatMap(([name, member]) => [name, ...decodedStrings(member)]);
+  return [];
+}
+
+async function sweep(page: Page, row: SweepRow): Promise<void> {
+  const host = hostWorkspace();
+  const seeded = seedWorkspace(host);
+  const platform = await connectToPlatformDouble(host, row.replies);
+  const commands = modelCommands();
+  const runs = { started: 0, ended: 0 };
+  try {
+    await relayToHost(page, host, (command, args) => {
+      if (!commands.includes(command)) return undefined;
+      runs.started += 1;
+      const ended = () => (runs.ended += 1);
+      if (command.endsWith('_stream')) return hostStream(host, page, command, args, ended);
+      return new Promise((done, fail) =>
+        execFile(qvInvoke, [command, JSON.stringify(args)], { env: host.env, maxBuffer: 64 * 1024 * 1024 }, (error, stdout) => (error ? fail(new Error(stdout.trim() || error.message)) : done(JSON.parse(stdout)))),
+      ).finally(ended);
+    });
+    await installBridgeDouble(page, {
+      answers: {
+        get_bootstrap_context: { resolve: desktopBootstrap },
+        platform_account: { resolve: accountSnapshot({ deviceStatus: 1 }) },
+        list_skills: { resolve: [] },
+        get_skill_settings: { resolve: { defaultSelections: {}, variableValues: {}, updatedAtEpochMs: 1 } },
+      },
+      relayed: 'unanswered',
+      settings: settingsDocument(),
+    });
+    await page.setViewportSize({ width: 1400, height: 900 });
+    const modelCalls = (count: number) =>
+      untilHostWorkDone(host.work, async () => runs.started >= count && runs.ended === runs.started && host.work.running === 0, `${row.name}: waiting for ${count} model requests`);
+    await row.drive({ page, host, seeded, modelCalls });
+  } finally {
+    const requests = await platform.stop();
+    const bodies = requests.filter((request) => request.path === '/v1/ai/chat').map((request) => ({ scope: String((JSON.parse(request.body) as { scope?: unknown }).scope), body: request.body }));
+    for (const [flow, scope] of Object.entries(row.flows)) expect(bodies.map((body) => body.scope), `${flow} sent nothing with the scope ${scope}`).toContain(scope);
+    expect(leaksOf(row, bodies)).toEqual([]);
+  }
+}
+
+test('every way the interface reaches a model is swept', async () => {
+  const flows = await aiFlows();
+  console.log(`AI flows of the interface:\n${flows.map((flow) => `  ${flow.id}\n      ${flow.path.join(' > ')}`).join('\n')}`);
+  const swept = rows.flatMap((row) => Object.keys(row.flows));
+  expect(
+    flows.map((flow) => flow.id).filter((id) => !swept.includes(id)),
+    'AI flows no sweep row drives',
+  ).toEqual([]);
+  expect(
+    swept.filter((id) => !flows.some((flow) => flow.id === id)),
+    'sweep rows naming a flow the interface no longer has',
+  ).toEqual([]);
+});
+
+for (const row of rows) {
+  test(`no personal value reaches the model: ${row.name}`, async ({ page }) => {
+    await sweep(page, row);
+  });
+}
