@@ -8,9 +8,10 @@ import { execFile } from 'node:child_process';
 import { resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
 import { aiFlows, modelCommands } from './aiEntryPoints';
-import { desktopBootstrap, installBridgeDouble, settingsDocument } from './bridgeDouble';
+import { desktopBootstrap, installBridgeDouble, settingsDocument, type Answer } from './bridgeDouble';
 import { hostWorkspace, relayToHost, untilHostWorkDone, type HostWorkspace } from './hostRelay';
 import { hostStream } from './importStreams';
+import { posting } from './jobFixtures';
 import { accountSnapshot } from './platformReplies';
 import { connectToPlatformDouble, modelReply, type ChatReply } from './platformSession';
 import { toResume, type DocumentRecord, type ResumeSection } from '../../ui/src/records/document';
@@ -70,7 +71,11 @@ const sectionContent: Record<string, Record<string, unknown>> = {
   skills: { categories: [{ id: 'k1', name: '后端', skills: ['Go', 'PostgreSQL', 'Kafka'] }] },
 };
 
-const jobText = '招聘后端工程师：负责高并发支付系统，熟悉 Go 与 Kafka，三年以上经验。';
+const jobText = '岗位职责：\n1. 负责高并发支付系统的设计与开发；\n2. 参与对账平台建设。\n任职要求：\n1. 熟悉 Go 与 Kafka；\n2. 三年以上后端开发经验。';
+// The posting as the model reads it, so that the match and the tailoring that need it follow.
+const parsedPosting = { title: '后端工程师', company: '蓝鲸科技', city: '台北', responsibilities: ['负责高并发支付系统'], mustHave: ['熟悉 Go 与 Kafka'], niceToHave: [], keywords: ['Go', 'Kafka'] };
+const radarLink = 'https://careers.example.com/jobs/4242';
+const matchAnswer = { score: 80, verdict: '较匹配', covered: [{ requirement: '熟悉 Go 与 Kafka', evidenceIds: ['w1'], why: 'Go 与 Kafka 的支付系统' }], gaps: [], strategy: '突出支付系统' };
 
 interface Seeded {
   resumeId: string;
@@ -110,6 +115,8 @@ interface SweepRow {
   flows: Record<string, string>;
   // The model's answers, one a request in order.
   replies: ChatReply[];
+  // Commands outside the host's reach (the web searches) answered in its place.
+  answers?: Record<string, Answer>;
   drive(context: FlowContext): Promise<void>;
 }
 
@@ -195,6 +202,65 @@ const rows: SweepRow[] = [
       await context.modelCalls(1);
     },
   },
+  {
+    name: 'tailoring dialog on a pasted posting',
+    flows: {
+      'editor/ai/TailorDialog.tsx#TailorDialog > parsePosting': 'jobs.parse',
+      'editor/ai/TailorDialog.tsx#TailorDialog > tailorResumeToJob': 'jobs.tailor',
+    },
+    replies: [modelReply(parsedPosting), modelReply({ summaryPoints: [], sections: [], learningPlan: [] })],
+    async drive(context) {
+      await openEditor(context);
+      await context.page.getByTestId('editor-ai-tailor').click();
+      const dialog = context.page.getByTestId('tailor-dialog');
+      await dialog.getByTestId('tailor-paste').fill(jobText);
+      await dialog.getByTestId('tailor-start').click();
+      await context.modelCalls(2);
+    },
+  },
+  {
+    name: 'a library posting parsed, matched and tailored',
+    flows: {
+      'jobs/views/JobDetailView.tsx#JobDetailView > parseJobPosting': 'jobs.parse',
+      'jobs/views/JobDetailView.tsx#JobDetailView > analyzeJobMatch': 'jobs.match',
+      'jobs/views/JobDetailView.tsx#JobDetailView > tailorResumeForJob': 'jobs.tailor',
+    },
+    replies: [modelReply(parsedPosting), modelReply(matchAnswer), modelReply({ summaryPoints: [], sections: [], learningPlan: [] })],
+    async drive({ page, host, seeded, modelCalls }) {
+      host.invoke('jobs_save_postings', { input: { items: [posting(1, { rawText: '' })] } });
+      host.invoke('jobs_save_raw_text', { input: { jobId: 'manual:00000001', rawText: jobText, expectedRawText: null } });
+      await page.goto('/jobs?tab=library');
+      await page.getByTestId('jobs-library-row').click();
+      const detail = page.getByTestId('job-detail');
+      await detail.getByRole('button', { name: '解析公告' }).click();
+      await modelCalls(1);
+      await expect(detail.getByRole('button', { name: '重新解析' })).toBeVisible();
+      await detail.getByRole('combobox').selectOption(seeded.resumeId);
+      await expect(detail.getByText('加载中...')).toHaveCount(0);
+      await detail.getByRole('button', { name: '匹配分析' }).click();
+      await modelCalls(2);
+      await expect(detail.getByTestId('job-match-score')).toHaveText('80');
+      await detail.getByRole('button', { name: '针对岗位改写' }).click();
+      await modelCalls(3);
+    },
+  },
+  {
+    name: 'a web result of the radar added to the library',
+    flows: { 'jobs/views/RadarTab.tsx#RadarTab > addResultToLibrary': 'jobs.parse' },
+    replies: [modelReply(parsedPosting)],
+    answers: {
+      jobs_fetch_ncss: { resolve: { status: 200, contentType: 'application/json', body: JSON.stringify({ flag: true, data: { list: [] } }) } },
+      jobs_web_search: { resolve: { status: 200, errorCode: null, body: JSON.stringify({ results: [{ title: '后端工程师 - 蓝鲸科技', url: radarLink, snippet: jobText, rerank_score: 0.9 }] }) } },
+      jobs_fetch_page: { resolve: { status: 200, contentType: 'text/html; charset=utf-8', body: `<html><head><title>后端工程师</title></head><body><div class="job-detail"><h3>职位描述</h3><p>${jobText}</p></div></body></html>`, finalUrl: radarLink } },
+    },
+    async drive({ page, modelCalls }) {
+      await page.goto('/jobs?tab=radar');
+      await page.getByRole('textbox', { name: '目标岗位，如：数据分析师' }).fill('后端工程师');
+      await page.getByRole('button', { name: '搜索', exact: true }).click();
+      await page.getByTestId('radar-web-card').getByRole('button', { name: '加入岗位库' }).click();
+      await modelCalls(1);
+    },
+  },
 ];
 
 // What each flow sent: the bodies of its scope, or of the row when no flow of it names the scope.
@@ -236,6 +302,7 @@ async function sweep(page: Page, row: SweepRow): Promise<void> {
         platform_account: { resolve: accountSnapshot({ deviceStatus: 1 }) },
         list_skills: { resolve: [] },
         get_skill_settings: { resolve: { defaultSelections: {}, variableValues: {}, updatedAtEpochMs: 1 } },
+        ...row.answers,
       },
       relayed: 'unanswered',
       settings: settingsDocument(),
