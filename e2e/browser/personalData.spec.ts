@@ -5,10 +5,11 @@
 // and a career profile written with the interface's own records and saved the way the editor and
 // the profile page save them.
 import { execFile } from 'node:child_process';
+import JSZip from 'jszip';
 import { resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
 import { aiFlows, modelCommands } from './aiEntryPoints';
-import { desktopBootstrap, installBridgeDouble, settingsDocument, type Answer } from './bridgeDouble';
+import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument, type Answer } from './bridgeDouble';
 import { hostWorkspace, relayToHost, untilHostWorkDone, type HostWorkspace } from './hostRelay';
 import { hostStream } from './importStreams';
 import { posting } from './jobFixtures';
@@ -70,6 +71,28 @@ const sectionContent: Record<string, Record<string, unknown>> = {
   },
   skills: { categories: [{ id: 'k1', name: '后端', skills: ['Go', 'PostgreSQL', 'Kafka'] }] },
 };
+
+// The same person's resume as a file they import.
+const resumeMarkdown = [
+  `# ${personalInfo.fullName}`,
+  `${personalInfo.phone} · ${personalInfo.email} · 微信 ${personalInfo.wechat} · ${personalInfo.location}`,
+  `${personalInfo.website} · ${personalInfo.linkedin} · ${personalInfo.github}`,
+  '',
+  '## 个人简介',
+  summaryText,
+  '',
+  '## 工作经历',
+  '蓝鲸科技 后端工程师 2021.07 至今：负责支付系统。',
+].join('\n');
+
+// A Word file holding the text, one paragraph a line.
+function wordFile(text: string): Promise<Buffer> {
+  const escaped = (line: string) => line.replace(/&/g, '&amp;').replace(/</g, '&lt;');
+  const paragraphs = text.split('\n').map((line) => `<w:p><w:r><w:t xml:space="preserve">${escaped(line)}</w:t></w:r></w:p>`);
+  const zip = new JSZip();
+  zip.file('word/document.xml', `<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>${paragraphs.join('')}</w:body></w:document>`);
+  return zip.generateAsync({ type: 'nodebuffer' });
+}
 
 const jobText = '岗位职责：\n1. 负责高并发支付系统的设计与开发；\n2. 参与对账平台建设。\n任职要求：\n1. 熟悉 Go 与 Kafka；\n2. 三年以上后端开发经验。';
 // The posting as the model reads it, so that the match and the tailoring that need it follow.
@@ -172,6 +195,10 @@ const rows: SweepRow[] = [
       await dialog.getByTestId('grammar-scope').selectOption('current');
       await dialog.getByTestId('grammar-start').click();
       await context.modelCalls(2);
+      const prompts = (await recordedCalls(page, 'start_ai_prompt_stream')).map((call) => (call.args.input as { prompt: string }).prompt);
+      // The current scope sends the selected summary alone.
+      expect(prompts.map((prompt) => prompt.includes(summaryText))).toEqual([true, true]);
+      expect(prompts.map((prompt) => prompt.includes('蓝鲸科技'))).toEqual([true, false]);
     },
   },
   {
@@ -258,6 +285,74 @@ const rows: SweepRow[] = [
       await page.getByRole('textbox', { name: '目标岗位，如：数据分析师' }).fill('后端工程师');
       await page.getByRole('button', { name: '搜索', exact: true }).click();
       await page.getByTestId('radar-web-card').getByRole('button', { name: '加入岗位库' }).click();
+      await modelCalls(1);
+    },
+  },
+  {
+    name: 'a resume generated from the profile',
+    flows: { 'ai/tasks/AiGenerateDialog.tsx#DialogBody > startGenerationTask': 'ai.resume.generate' },
+    replies: answers(1, {}),
+    async drive({ page, modelCalls }) {
+      await page.goto('/dashboard');
+      await page.getByRole('button', { name: /AI 生成/ }).click();
+      const dialog = page.getByTestId('ai-generate-dialog');
+      await dialog.getByTestId('generate-mode-full').click();
+      await dialog.getByTestId('generate-job-title').fill('后端工程师');
+      await dialog.getByTestId('generate-skills').fill('Go，Kafka');
+      await dialog.getByTestId('generate-submit').click();
+      await modelCalls(1);
+    },
+  },
+  {
+    name: 'a batch of resumes for library postings',
+    flows: { 'views/batch/BatchGeneratePage.tsx#BatchGeneratePage > generateForPosting': 'ai.resume.generate' },
+    replies: answers(1, {}),
+    async drive({ page, host, modelCalls }) {
+      host.invoke('jobs_save_postings', { input: { items: [posting(2, { rawText: '' })] } });
+      host.invoke('jobs_save_raw_text', { input: { jobId: 'manual:00000002', rawText: jobText, expectedRawText: null } });
+      host.invoke('jobs_save_parsed', { input: { jobId: 'manual:00000002', parsed: parsedPosting, rawText: jobText } });
+      await page.goto('/batch-generate');
+      await page.getByRole('button', { name: '全选' }).click();
+      await expect(page.getByTestId('batch-run')).toHaveText('生成 1 份简历');
+      await page.getByTestId('batch-run').click();
+      await modelCalls(1);
+    },
+  },
+  {
+    name: 'a resume file imported from the new-resume dialog',
+    flows: { 'views/dashboard/create/CreateResumeDialog.tsx#CreateResumeDialog > importResumeFile': 'ai.resume.import_md' },
+    replies: answers(1, {}),
+    async drive({ page, modelCalls }) {
+      await page.goto('/dashboard');
+      await page.getByTestId('dashboard-create').click();
+      const create = page.getByRole('dialog', { name: '新建简历' });
+      await create.getByRole('tab', { name: '从文件导入' }).click();
+      await create.getByTestId('resume-file-input').setInputFiles({ name: '王大文.md', mimeType: 'text/markdown', buffer: Buffer.from(resumeMarkdown) });
+      await create.getByTestId('create-resume-import').click();
+      await modelCalls(1);
+    },
+  },
+  {
+    name: 'a resume file imported from the dashboard',
+    flows: { 'views/dashboard/create/ImportResumeDialog.tsx#ImportResumeDialog > importResumeFile': 'ai.resume.import_md' },
+    replies: answers(1, {}),
+    async drive({ page, modelCalls }) {
+      await page.goto('/dashboard');
+      await page.getByRole('button', { name: /导入简历/ }).first().click();
+      const dialog = page.getByRole('dialog', { name: '导入简历' });
+      await dialog.getByTestId('resume-file-input').setInputFiles({ name: '王大文.md', mimeType: 'text/markdown', buffer: Buffer.from(resumeMarkdown) });
+      await dialog.getByTestId('import-resume-submit').click();
+      await modelCalls(1);
+    },
+  },
+  {
+    name: 'a resume file imported into the career profile',
+    flows: { 'views/profile/useProfileImport.ts#useProfileImport > importProfileFile': 'ai.resume.import_md' },
+    replies: answers(1, {}),
+    async drive({ page, modelCalls }) {
+      await page.goto('/profile');
+      await expect(page.getByTestId('profile-import')).toBeEnabled();
+      await page.getByTestId('profile-import-input').setInputFiles({ name: '王大文.docx', mimeType: 'application/octet-stream', buffer: await wordFile(resumeMarkdown) });
       await modelCalls(1);
     },
   },
