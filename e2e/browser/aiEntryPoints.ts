@@ -7,13 +7,19 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join, relative, resolve } from 'node:path';
 
-const uiSource = resolve('../ui/src');
-const commandTable = resolve('../src/commands/command_table.cpp');
+// Where the scan reads: the interface's source and the host's command table.
+export interface ScannedSource {
+  ui: string;
+  commandTable: string;
+}
+
+export const repositorySource: ScannedSource = { ui: resolve('../ui/src'), commandTable: resolve('../src/commands/command_table.cpp') };
 const commandClient = 'desktop/client.ts';
 
-// The commands of the interface whose body hands text to a model.
-export function modelCommands(): string[] {
-  const table = readFileSync(commandTable, 'utf8');
+// The commands of the interface whose body hands text to a model: the AI bodies, and the jobs
+// run, whose body lives with the jobs but asks the model through the relay.
+export function modelCommands(source: ScannedSource = repositorySource): string[] {
+  const table = readFileSync(source.commandTable, 'utf8');
   const rows = table.matchAll(/CommandRow\{"([a-z_]+)",[^,]*,[^,]*,\s*kUi,\s*handler<&(\w+)::(\w+)/g);
   return [...rows].filter(([, , space, body]) => space === 'ai' || body === 'jobs_run_json').map(([, name]) => name!);
 }
@@ -54,9 +60,9 @@ function mentionedNames(node: Node, into: Set<string>): Set<string> {
 
 type Parse = (text: string, options: { lang: 'ts' | 'tsx' }, filename: string) => { body: Node[] };
 
-function unitsOf(parse: Parse, path: string): Unit[] {
+function unitsOf(parse: Parse, root: string, path: string): Unit[] {
   const text = readFileSync(path, 'utf8');
-  const file = relative(uiSource, path);
+  const file = relative(root, path);
   const units: Unit[] = [];
   const add = (name: string, node: Node) => units.push({ file, name, names: mentionedNames(node, new Set()), text: text.slice(node.start, node.end) });
   for (const top of parse(text, { lang: path.endsWith('.tsx') ? 'tsx' : 'ts' }, path).body) {
@@ -84,10 +90,10 @@ export interface AiFlow {
   path: string[];
 }
 
-export async function aiFlows(): Promise<AiFlow[]> {
+export async function aiFlows(source: ScannedSource = repositorySource): Promise<AiFlow[]> {
   const { parseAst } = (await import('rolldown/parseAst')) as unknown as { parseAst: Parse };
-  const units = sourceFiles(uiSource).flatMap((path) => unitsOf(parseAst, path));
-  const commands = modelCommands();
+  const units = sourceFiles(source.ui).flatMap((path) => unitsOf(parseAst, source.ui, path));
+  const commands = modelCommands(source);
   if (commands.length === 0) throw new Error('no model command found in the command table');
   const senders = units.filter((unit) => unit.file === commandClient && commands.some((command) => unit.text.includes(`'${command}'`)));
   const missing = commands.filter((command) => !senders.some((unit) => unit.text.includes(`'${command}'`)));

@@ -6,7 +6,9 @@
 // the profile page save them.
 import { execFile } from 'node:child_process';
 import JSZip from 'jszip';
-import { resolve } from 'node:path';
+import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
 import { aiFlows, modelCommands } from './aiEntryPoints';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument, type Answer } from './bridgeDouble';
@@ -413,6 +415,27 @@ async function sweep(page: Page, row: SweepRow): Promise<void> {
     expect(leaksOf(row, bodies)).toEqual([]);
   }
 }
+
+test('a new component or hook that reaches a model, however it names the sender, is a flow of its own', async () => {
+  const root = mkdtempSync(join(tmpdir(), 'qv-flows-'));
+  const files: Record<string, string> = {
+    'commands.cpp': 'CommandRow{"start_ai_prompt_stream", kSync, kPage, kUi,\n handler<&ai::start_ai_prompt_stream, StateArg>},\nCommandRow{"list_documents", kSync, kPage, kUi, handler<&documents::list_documents>},',
+    'ui/desktop/client.ts': "export const startAiPromptStream = (input: object) => invokeCommand('start_ai_prompt_stream', { input });\nexport const listDocuments = () => invokeCommand('list_documents');",
+    'ui/desktop/aiStream.ts': 'export async function runPrompt(input: object) { return startAiPromptStream(input); }',
+    'ui/feature/NewDialog.tsx': 'export function NewDialog() { const go = () => runPrompt({}); return <button onClick={go} />; }',
+    'ui/feature/useService.ts': 'export function useService() { return { start: runPrompt }; }',
+    'ui/feature/Lazy.tsx': "export const Lazy = () => <button onClick={async () => (await import('../desktop/aiStream')).runPrompt({})} />;",
+    'ui/feature/List.tsx': 'export function List() { void listDocuments(); return null; }',
+    'ui/feature/NewDialog.test.tsx': 'test("x", () => runPrompt({}));',
+  };
+  for (const [path, text] of Object.entries(files)) {
+    mkdirSync(dirname(join(root, path)), { recursive: true });
+    writeFileSync(join(root, path), text);
+  }
+  const flows = await aiFlows({ ui: join(root, 'ui'), commandTable: join(root, 'commands.cpp') });
+  expect(flows.map((flow) => flow.id)).toEqual(['feature/Lazy.tsx#Lazy > runPrompt', 'feature/NewDialog.tsx#NewDialog > runPrompt', 'feature/useService.ts#useService > runPrompt']);
+  expect(flows[0]!.path).toEqual(['Lazy', 'runPrompt', 'startAiPromptStream']);
+});
 
 test('every way the interface reaches a model is swept', async () => {
   const flows = await aiFlows();
