@@ -53,8 +53,10 @@ const profileBasics: Record<string, string> = {
 };
 const profileLinks = [{ label: '作品集', url: 'https://portfolio.wang-dawen.me' }];
 
+// A mobile number written without separators, found by its numbering plan alone.
+const unseparatedPhone = '0987654321';
 // Free text that repeats stored values, as people write it in a summary.
-const summaryText = `五年后端开发经验，负责支付系统。微信：${personalInfo.wechat}；住在${personalInfo.location}，也可以发邮件到 ${profileBasics.email}。`;
+const summaryText = `五年后端开发经验，负责支付系统。微信：${personalInfo.wechat}；住在${personalInfo.location}，也可以发邮件到 ${profileBasics.email}，或打 ${unseparatedPhone}。`;
 
 // Every value above that says who the job seeker is or where to find them; the name and the
 // target role say neither.
@@ -63,6 +65,7 @@ const personalValues: string[] = [
   ...(personalInfo.customLinks ?? []).map((link) => link.url!),
   ...Object.entries(profileBasics).flatMap(([key, value]) => (value !== '' && key !== 'fullName' && key !== 'jobTitle' ? [value] : [])),
   ...profileLinks.map((link) => link.url),
+  unseparatedPhone,
 ];
 
 const sectionContent: Record<string, Record<string, unknown>> = {
@@ -96,6 +99,14 @@ function wordFile(text: string): Promise<Buffer> {
   return zip.generateAsync({ type: 'nodebuffer' });
 }
 
+// Work enough that the resume's context runs over the interface's cut and is no longer JSON.
+const longWork = {
+  items: [
+    ...(sectionContent.work_experience!.items as unknown[]),
+    ...Array.from({ length: 90 }, (_, index) => ({ id: `w${index + 2}`, company: `第 ${index + 2} 家公司`, position: '工程师', startDate: '2015-01', endDate: '2016-01', description: 'Kept the internal billing services running. '.repeat(20), highlights: [] })),
+  ],
+};
+
 const jobText = '岗位职责：\n1. 负责高并发支付系统的设计与开发；\n2. 参与对账平台建设。\n任职要求：\n1. 熟悉 Go 与 Kafka；\n2. 三年以上后端开发经验。';
 // The posting as the model reads it, so that the match and the tailoring that need it follow.
 const parsedPosting = { title: '后端工程师', company: '蓝鲸科技', city: '台北', responsibilities: ['负责高并发支付系统'], mustHave: ['熟悉 Go 与 Kafka'], niceToHave: [], keywords: ['Go', 'Kafka'] };
@@ -109,11 +120,11 @@ interface Seeded {
 
 // The resume created as the dashboard creates one and saved as the editor saves it; the profile
 // saved as the profile page saves it.
-function seedWorkspace(host: HostWorkspace): Seeded {
+function seedWorkspace(host: HostWorkspace, longResume: boolean): Seeded {
   const created = toResume(host.invoke('create_document', { input: { title: '王大文的简历', language: 'zh' } }) as DocumentRecord);
   const sections: ResumeSection[] = created.sections
     .filter((section) => section.type in sectionContent)
-    .map((section) => ({ ...section, content: sectionContent[section.type]! }));
+    .map((section) => ({ ...section, content: section.type === 'work_experience' && longResume ? longWork : sectionContent[section.type]! }));
   host.invoke('save_document', { input: buildSaveInput(created, sections) });
   const profile = emptyProfile();
   profile.basics = { ...profile.basics, ...profileBasics, customLinks: profileLinks };
@@ -130,7 +141,7 @@ interface FlowContext {
   page: Page;
   host: HostWorkspace;
   seeded: Seeded;
-  // Waits until the page has started at least `count` model commands and the host has ended all.
+  // Waits until the page has started at least `count` model commands and the host has ended them.
   modelCalls(count: number): Promise<void>;
 }
 
@@ -140,6 +151,8 @@ interface SweepRow {
   flows: Record<string, string>;
   // The model's answers, one a request in order.
   replies: ChatReply[];
+  // Seeds a resume whose context the interface cuts.
+  longResume?: boolean;
   // Commands outside the host's reach (the web searches) answered in its place.
   answers?: Record<string, Answer>;
   drive(context: FlowContext): Promise<void>;
@@ -214,6 +227,22 @@ const rows: SweepRow[] = [
       await dialog.getByTestId('jd-description').fill(jobText);
       await dialog.getByTestId('jd-start').click();
       await context.modelCalls(1);
+    },
+  },
+  {
+    name: 'analysis of a resume whose context is cut',
+    flows: { 'editor/ai/JdAnalysisDialog.tsx#JdAnalysisDialog > runPreparedPrompt': 'ai.jd_analysis' },
+    replies: answers(1, {}),
+    longResume: true,
+    async drive(context) {
+      await openEditor(context);
+      await context.page.getByTestId('editor-ai-jd-analysis').click();
+      const dialog = context.page.getByTestId('jd-analysis-dialog');
+      await dialog.getByTestId('jd-description').fill(jobText);
+      await dialog.getByTestId('jd-start').click();
+      await context.modelCalls(1);
+      const [call] = await recordedCalls(context.page, 'start_ai_prompt_stream');
+      expect((call!.args.input as { prompt: string }).prompt).toContain('[简历上下文过长，已截断]');
     },
   },
   {
@@ -379,7 +408,7 @@ function decodedStrings(value: unknown): string[] {
 
 async function sweep(page: Page, row: SweepRow): Promise<void> {
   const host = hostWorkspace();
-  const seeded = seedWorkspace(host);
+  const seeded = seedWorkspace(host, row.longResume ?? false);
   const platform = await connectToPlatformDouble(host, row.replies);
   const commands = modelCommands();
   const runs = { started: 0, ended: 0 };
@@ -399,6 +428,8 @@ async function sweep(page: Page, row: SweepRow): Promise<void> {
         platform_account: { resolve: accountSnapshot({ deviceStatus: 1 }) },
         list_skills: { resolve: [] },
         get_skill_settings: { resolve: { defaultSelections: {}, variableValues: {}, updatedAtEpochMs: 1 } },
+        // The editor's preview would print every resume in a browser; no flow needs it.
+        generate_pdf_preview: { hold: true },
         ...row.answers,
       },
       relayed: 'unanswered',
@@ -406,14 +437,16 @@ async function sweep(page: Page, row: SweepRow): Promise<void> {
     });
     await page.setViewportSize({ width: 1400, height: 900 });
     const modelCalls = (count: number) =>
-      untilHostWorkDone(host.work, async () => runs.started >= count && runs.ended === runs.started && host.work.running === 0, `${row.name}: waiting for ${count} model requests`);
+      untilHostWorkDone(host.work, async () => runs.started >= count && runs.ended === runs.started, `${row.name}: waiting for ${count} model requests`);
     await row.drive({ page, host, seeded, modelCalls });
   } finally {
-    const requests = await platform.stop();
-    const bodies = requests.filter((request) => request.path === '/v1/ai/chat').map((request) => ({ scope: String((JSON.parse(request.body) as { scope?: unknown }).scope), body: request.body }));
-    for (const [flow, scope] of Object.entries(row.flows)) expect(bodies.map((body) => body.scope), `${flow} sent nothing with the scope ${scope}`).toContain(scope);
-    expect(leaksOf(row, bodies)).toEqual([]);
+    await platform.stop();
   }
+  // Stopping again answers the same log.
+  const requests = await platform.stop();
+  const bodies = requests.filter((request) => request.path === '/v1/ai/chat').map((request) => ({ scope: String((JSON.parse(request.body) as { scope?: unknown }).scope), body: request.body }));
+  for (const [flow, scope] of Object.entries(row.flows)) expect(bodies.map((body) => body.scope), `${flow} sent nothing with the scope ${scope}`).toContain(scope);
+  expect(leaksOf(row, bodies)).toEqual([]);
 }
 
 test('a new component or hook that reaches a model, however it names the sender, is a flow of its own', async () => {
