@@ -2,8 +2,9 @@
 // request reaches a model. The senders are the command client's functions that invoke a command
 // the host runs against a model (its command table's interface rows whose body is an AI body);
 // from them the scan walks up through every top-level function, constant and component that
-// names one (a call, a reference handed on as a service, a dynamic import's member), and stops
-// at the first component or hook on each path: that is the entry point the user reaches.
+// names one (a call, a reference handed on as a service, a dynamic import's member, an import
+// under another name), and stops at the first component or hook on each path, or at code that
+// runs when its module loads: that is the entry point the user reaches.
 import { readdirSync, readFileSync } from 'node:fs';
 import { join, relative, resolve } from 'node:path';
 
@@ -60,27 +61,56 @@ function mentionedNames(node: Node, into: Set<string>): Set<string> {
 
 type Parse = (text: string, options: { lang: 'ts' | 'tsx' }, filename: string) => { body: Node[] };
 
+// Code that runs when its module loads, or a default export without a name: an entry point.
+const moduleCode = '(module code)';
+const typeOnly = new Set(['ImportDeclaration', 'ExportAllDeclaration', 'TSInterfaceDeclaration', 'TSTypeAliasDeclaration', 'TSModuleDeclaration', 'TSDeclareFunction']);
+
+// The file's imports under another name: the local name and the name it stands for.
+function importAliases(body: Node[]): Map<string, string> {
+  const aliases = new Map<string, string>();
+  for (const statement of body) {
+    if (statement.type !== 'ImportDeclaration') continue;
+    for (const specifier of statement.specifiers as Node[]) {
+      const imported = specifier.imported as Node | undefined;
+      const local = (specifier.local as Node).name as string;
+      if (imported?.type === 'Identifier' && imported.name !== local) aliases.set(local, imported.name as string);
+    }
+  }
+  return aliases;
+}
+
 function unitsOf(parse: Parse, root: string, path: string): Unit[] {
   const text = readFileSync(path, 'utf8');
   const file = relative(root, path);
+  const body = parse(text, { lang: path.endsWith('.tsx') ? 'tsx' : 'ts' }, path).body;
+  const aliases = importAliases(body);
   const units: Unit[] = [];
-  const add = (name: string, node: Node) => units.push({ file, name, names: mentionedNames(node, new Set()), text: text.slice(node.start, node.end) });
-  for (const top of parse(text, { lang: path.endsWith('.tsx') ? 'tsx' : 'ts' }, path).body) {
-    const statement = top.type === 'ExportNamedDeclaration' || top.type === 'ExportDefaultDeclaration' ? (top.declaration as Node | null) : top;
-    if (!statement) continue;
+  const add = (name: string, node: Node) => {
+    const names = mentionedNames(node, new Set());
+    for (const [local, imported] of aliases) if (names.has(local)) names.add(imported);
+    units.push({ file, name, names, text: text.slice(node.start, node.end) });
+  };
+  for (const top of body) {
+    const exported = top.type === 'ExportNamedDeclaration' || top.type === 'ExportDefaultDeclaration';
+    const statement = exported ? (top.declaration as Node | null) : top;
+    if (!statement || typeOnly.has(statement.type)) continue;
     const id = statement.id as Node | null | undefined;
-    if ((statement.type === 'FunctionDeclaration' || statement.type === 'ClassDeclaration') && id) add(id.name as string, statement);
     if (statement.type === 'VariableDeclaration') {
       for (const declaration of statement.declarations as Node[]) {
         const name = declaration.id as Node;
         if (name.type === 'Identifier' && isNode(declaration.init)) add(name.name as string, declaration.init);
+        else add(moduleCode, declaration);
       }
+    } else if (id) {
+      add(id.name as string, statement);
+    } else {
+      add(moduleCode, statement);
     }
   }
   return units;
 }
 
-const isEntry = (unit: Unit) => /^use[A-Z]/.test(unit.name) || (unit.file.endsWith('.tsx') && /^[A-Z]/.test(unit.name));
+const isEntry = (unit: Unit) => unit.name === moduleCode || /^use[A-Z]/.test(unit.name) || (unit.file.endsWith('.tsx') && /^[A-Z]/.test(unit.name));
 
 // One way from an entry point to a model: the entry point and the first function on the way.
 export interface AiFlow {

@@ -5,10 +5,10 @@
 // and a career profile written with the interface's own records and saved the way the editor and
 // the profile page save them.
 import { execFile } from 'node:child_process';
-import JSZip from 'jszip';
 import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
+import JSZip from 'jszip';
 import { expect, test, type Page } from '@playwright/test';
 import { aiFlows, modelCommands } from './aiEntryPoints';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument, type Answer } from './bridgeDouble';
@@ -458,6 +458,8 @@ test('a new component or hook that reaches a model, however it names the sender,
     'ui/feature/NewDialog.tsx': 'export function NewDialog() { const go = () => runPrompt({}); return <button onClick={go} />; }',
     'ui/feature/useService.ts': 'export function useService() { return { start: runPrompt }; }',
     'ui/feature/Lazy.tsx': "export const Lazy = () => <button onClick={async () => (await import('../desktop/aiStream')).runPrompt({})} />;",
+    'ui/feature/Renamed.tsx': "import { runPrompt as ask } from '../desktop/aiStream';\nexport function Renamed() { return <button onClick={() => ask({})} />; }",
+    'ui/feature/onLoad.ts': "window.addEventListener('focus', () => void runPrompt({}));",
     'ui/feature/List.tsx': 'export function List() { void listDocuments(); return null; }',
     'ui/feature/NewDialog.test.tsx': 'test("x", () => runPrompt({}));',
   };
@@ -466,7 +468,13 @@ test('a new component or hook that reaches a model, however it names the sender,
     writeFileSync(join(root, path), text);
   }
   const flows = await aiFlows({ ui: join(root, 'ui'), commandTable: join(root, 'commands.cpp') });
-  expect(flows.map((flow) => flow.id)).toEqual(['feature/Lazy.tsx#Lazy > runPrompt', 'feature/NewDialog.tsx#NewDialog > runPrompt', 'feature/useService.ts#useService > runPrompt']);
+  expect(flows.map((flow) => flow.id)).toEqual([
+    'feature/Lazy.tsx#Lazy > runPrompt',
+    'feature/NewDialog.tsx#NewDialog > runPrompt',
+    'feature/onLoad.ts#(module code) > runPrompt',
+    'feature/Renamed.tsx#Renamed > runPrompt',
+    'feature/useService.ts#useService > runPrompt',
+  ]);
   expect(flows[0]!.path).toEqual(['Lazy', 'runPrompt', 'startAiPromptStream']);
 });
 
