@@ -16,7 +16,7 @@ import { hostWorkspace, relayToHost, untilHostWorkDone, type HostWorkspace } fro
 import { hostStream } from './importStreams';
 import { posting } from './jobFixtures';
 import { accountSnapshot } from './platformReplies';
-import { connectToPlatformDouble, modelReply, type ChatReply } from './platformSession';
+import { connectToPlatformDouble, modelReply, type ChatReply, type PlatformRequest } from './platformSession';
 import { toResume, type DocumentRecord, type ResumeSection } from '../../ui/src/records/document';
 import { buildSaveInput } from '../../ui/src/editor/saveRequest';
 import { BASIC_FIELDS, emptyProfile, newModule } from '../../ui/src/views/profile/profileModel';
@@ -412,6 +412,7 @@ async function sweep(page: Page, row: SweepRow): Promise<void> {
   const platform = await connectToPlatformDouble(host, row.replies);
   const commands = modelCommands();
   const runs = { started: 0, ended: 0 };
+  let requests: PlatformRequest[];
   try {
     await relayToHost(page, host, (command, args) => {
       if (!commands.includes(command)) return undefined;
@@ -440,10 +441,8 @@ async function sweep(page: Page, row: SweepRow): Promise<void> {
       untilHostWorkDone(host.work, async () => runs.started >= count && runs.ended === runs.started, `${row.name}: waiting for ${count} model requests`);
     await row.drive({ page, host, seeded, modelCalls });
   } finally {
-    await platform.stop();
+    requests = await platform.stop();
   }
-  // Stopping again answers the same log.
-  const requests = await platform.stop();
   const bodies = requests.filter((request) => request.path === '/v1/ai/chat').map((request) => ({ scope: String((JSON.parse(request.body) as { scope?: unknown }).scope), body: request.body }));
   for (const [flow, scope] of Object.entries(row.flows)) expect(bodies.map((body) => body.scope), `${flow} sent nothing with the scope ${scope}`).toContain(scope);
   expect(leaksOf(row, bodies)).toEqual([]);
