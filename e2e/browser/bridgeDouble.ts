@@ -15,8 +15,9 @@ export interface KeyedAnswers {
 
 export interface BridgeDoubleConfig {
   answers?: Record<string, Answer>;
-  // Commands answered by the test's own `__bridgeRelay` (page.exposeFunction), e.g. by the real host.
-  relayed?: string[];
+  // Commands answered by the test's own `__bridgeRelay` (page.exposeFunction), e.g. by the real host;
+  // 'unanswered' relays every command the table and the settings document do not answer.
+  relayed?: string[] | 'unanswered';
   keyed?: Record<string, KeyedAnswers>;
   settings?: Record<string, unknown>;
 }
@@ -84,10 +85,11 @@ function installInPage(config: BridgeDoubleConfig) {
   window.__QUORVANE__ = {
     invoke(command: string, args: Record<string, unknown> = {}) {
       double.calls.push({ command, args: structuredClone(args) });
-      if (config.relayed?.includes(command) && window.__bridgeRelay) return window.__bridgeRelay(command, args);
+      if (Array.isArray(config.relayed) && config.relayed.includes(command) && window.__bridgeRelay) return window.__bridgeRelay(command, args);
       const keyed = double.keyed[command];
       const answer = keyed ? keyed.answers[String(args[keyed.arg])] : double.answers[command];
       if (!answer && double.settings && settingsCommands.includes(command)) return Promise.resolve(answerSettings(command, args));
+      if (!answer && config.relayed === 'unanswered' && window.__bridgeRelay) return window.__bridgeRelay(command, args);
       if (!answer && command === 'decode_text_file') {
         try {
           return Promise.resolve(new TextDecoder('utf-8', { fatal: true }).decode(Uint8Array.from(args.bytes as number[])));

@@ -34,14 +34,15 @@ async function emit(page: Page, events: unknown[]): Promise<void> {
   }
 }
 
-export function hostStream(host: HostWorkspace, page: Page, command: string, args: Record<string, unknown>): Promise<unknown> {
+// `onReplayed` runs once the page has been given every event the host wrote.
+export function hostStream(host: HostWorkspace, page: Page, command: string, args: Record<string, unknown>, onReplayed?: () => void): Promise<unknown> {
   const eventsFile = join(mkdtempSync(join(tmpdir(), 'qv-events-')), 'ev.jsonl');
   return new Promise((done, fail) => {
     execFile(qvInvoke, [command, JSON.stringify(args)], { env: { ...host.env, QV_EVENTS: eventsFile } }, (error, stdout, stderr) => {
       if (error) return fail(new Error((stdout || stderr || error.message).trim()));
       done(JSON.parse(stdout.split('\n')[0]));
       const written = readFileSync(eventsFile, 'utf8').split('\n').filter((line) => line !== '');
-      void emit(page, written.map((line) => JSON.parse(line).payload));
+      void emit(page, written.map((line) => JSON.parse(line).payload)).then(onReplayed);
     });
   });
 }
