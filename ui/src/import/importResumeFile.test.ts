@@ -105,7 +105,7 @@ describe('importResumeFile', () => {
   });
 
   it.each([
-    ['a fenced answer cut in a string', '```json\n{"personalInfo":{"fullName":"韩梅梅"},"summary":"Ten years of', 'ok'],
+    ['a fenced answer cut in a string', '```json\n{"personalInfo":{"fullName":"韩梅梅"},"summary":"Ten years of', 'fails'],
     ['an answer without JSON', 'I could not read this resume.', 'fails'],
     ['an array', '[{"personalInfo":{"fullName":"韩梅梅"}}]', 'fails'],
     ['a bare number', '42', 'fails'],

@@ -1,13 +1,13 @@
 // What a PDF or a picture becomes for the model: a prompt with the PDF's text, or with the
 // pictures of its pages, or with the picture itself; and the cancellable prompt stream that
 // sends it. Both the resume import and the career profile import use them.
+import { holdsContent, readModelAnswer, type AnswerExpectation } from '../ai/modelAnswer';
 import { runStoppablePromptStream, type AiStreamEvent, type RelayAiSettings } from '../desktop/aiStream';
 import type { LoadedPdf } from '../print/pageReading/loadPdf';
 import { hasPdfHeader } from '../print/pageReading/pdfBytes';
 import { FileReadError } from './fileReadErrors';
 import { readFileAsDataUrl } from './fileReading';
 import { throwIfCancelled } from './importErrors';
-import { parseModelJson } from './modelJson';
 import { isRecord } from '../templates/values';
 
 export type PdfOpener = (bytes: Uint8Array) => Promise<LoadedPdf>;
@@ -102,7 +102,8 @@ export async function runCancellablePrompt(input: Record<string, unknown>, signa
 }
 
 // Sends the request (to the vision model when it carries pictures) and reads the answer as one
-// JSON object; null when the answer holds none (a list or a bare value is no resume either).
+// JSON object; null when the answer holds none (a list, a bare value, an answer cut off or an
+// empty object is no resume either).
 export async function requestResumeJson(
   request: ModelRequest,
   settings: RelayAiSettings,
@@ -123,6 +124,12 @@ export async function requestResumeJson(
     signal,
     onEvent,
   );
-  const value = parseModelJson(answer);
-  return isRecord(value) ? value : null;
+  const reading = readModelAnswer(answer, resumeAnswer);
+  return reading.ok ? reading.value : null;
 }
+
+// An object with nothing in it is no resume, however well formed.
+export const resumeAnswer: AnswerExpectation<Record<string, unknown>> = {
+  container: 'object',
+  read: (value) => (isRecord(value) && holdsContent(value) ? value : null),
+};

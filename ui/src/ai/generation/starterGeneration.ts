@@ -5,8 +5,8 @@ import { fitDocumentToOnePage } from '../../print/fitting/fitDocuments';
 import { jobKeywords } from '../../print/budget/relevance';
 import type { CareerProfile } from '../../records/careerProfile';
 import { careerProfileToSections } from '../../profile/profileSections';
-import { parseGenerationAnswer } from './answerRepair';
-import { assembleStarterResume, fullAnswerDigest, incrementalAnswerDigest } from './assembleStarterResume';
+import { answerValue, type AnswerExpectation } from '../modelAnswer';
+import { assembleStarterResume, fullAnswerDigest, incrementalAnswerDigest, type AnswerDigest } from './assembleStarterResume';
 import { GENERATION_SCENARIO, rethrowAbort, type GeneratedResume, type LockedSection, type ResumeGenerationRequest } from './generatedResume';
 import { fullModePrompt, incrementalModePrompt } from './starterPrompts';
 
@@ -46,8 +46,18 @@ export async function generateStarterResume(request: ResumeGenerationRequest, op
     { signal, onEvent: options.onEvent },
   ).catch(rethrowAbort(signal));
   signal?.throwIfAborted();
-  const parsed = parseGenerationAnswer(answer);
-  return assembleStarterResume(request, incremental ? incrementalAnswerDigest(parsed) : fullAnswerDigest(parsed));
+  return assembleStarterResume(request, answerValue(answer, starterAnswer(incremental)));
+}
+
+// The model gives the summary and the order of the skills; an answer with neither gave nothing.
+export function starterAnswer(incremental: boolean): AnswerExpectation<AnswerDigest> {
+  return {
+    container: 'object',
+    read(value) {
+      const digest = incremental ? incrementalAnswerDigest(value) : fullAnswerDigest(value);
+      return digest.summary.trim() !== '' || digest.skills.some((skill) => skill.trim() !== '') ? digest : null;
+    },
+  };
 }
 
 // The positions of the sections that hold a locked section's content object.
