@@ -19,6 +19,7 @@ import { TailorResultSchema } from '../jobs/tailoring';
 import { starterAnswer } from './generation/starterGeneration';
 import { tailoringAnswer } from './generation/tailoredGeneration';
 import { buildTailoringPlan, offeredFacts } from './generation/tailoringPlan';
+import { answerRows, type AnswerShapes } from '../testing/answerRows';
 import { readModelAnswer } from './modelAnswer';
 
 const sourceRoot = join(dirname(fileURLToPath(import.meta.url)), '..');
@@ -85,12 +86,7 @@ describe('the flows that read model answers', () => {
 });
 
 // One flow's reading of an answer text, as the flow sees it: a result it uses, or a failure.
-interface Flow {
-  wellFormed: unknown;
-  // The right shape with every field empty.
-  emptyFields: unknown;
-  // The answer as the prompt asks for it, around the JSON text.
-  wrap?: (json: string) => string;
+interface Flow extends AnswerShapes {
   // Whether the flow takes a result from the answer; a throw is the flow's failure.
   reads(answer: string): boolean;
 }
@@ -186,24 +182,6 @@ const flows: Record<string, Record<string, Flow>> = {
   },
 };
 
-// The answers of the table, each with whether a flow may use it.
-function answersFor(flow: Flow): [string, string, boolean][] {
-  const wrap = flow.wrap ?? ((json: string) => json);
-  const json = JSON.stringify(flow.wellFormed, null, 2);
-  const otherShape = Array.isArray(flow.wellFormed) ? JSON.stringify({ issues: flow.wellFormed }) : JSON.stringify([flow.wellFormed]);
-  return [
-    ['well-formed', wrap(json), true],
-    ['fenced JSON', `Here is the result.\n\`\`\`json\n${json}\n\`\`\``, true],
-    ['prose only', 'The resume reads well overall and matches the role.', false],
-    ['an apology', 'Sorry, the service is overloaded right now.', false],
-    ['{}', wrap('{}'), false],
-    ['an empty answer with a normal finish', '', false],
-    ['truncated JSON', wrap(json.slice(0, Math.floor(json.length / 2))), false],
-    ['the other container', wrap(otherShape), false],
-    ['the right shape with every field empty', wrap(JSON.stringify(flow.emptyFields)), false],
-  ];
-}
-
 beforeAll(async () => {
   initInterfaceTexts();
   await i18next.changeLanguage('en');
@@ -214,7 +192,7 @@ describe('every caller of the reader', () => {
     expect(Object.keys(flows).sort()).toEqual(readerCallers());
   });
 
-  const rows = Object.entries(flows).flatMap(([file, named]) => Object.entries(named).flatMap(([name, flow]) => answersFor(flow).map(([row, answer, usable]) => ({ flow: `${file} ${name}`, row, answer, usable, reads: flow.reads }))));
+  const rows = Object.entries(flows).flatMap(([file, named]) => Object.entries(named).flatMap(([name, flow]) => answerRows(flow).map((row) => ({ flow: `${file} ${name}`, ...row, reads: flow.reads }))));
   it.each(rows)('$flow: $row', ({ answer, usable, reads }) => {
     let read: boolean;
     try {
