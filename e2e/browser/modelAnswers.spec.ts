@@ -1,0 +1,123 @@
+// Model answers the program cannot use, through the real host: the stream runs in
+// build/qv-invoke, whose relay reaches the platform double, and what the dialog shows is checked
+// against what the workspace holds afterwards.
+import { expect, test, type Page } from '@playwright/test';
+import { desktopBootstrap, installBridgeDouble, settingsDocument } from './bridgeDouble';
+import { hostWorkspace, hostWorkTestLimitMs, relayToHost, settledAttribute, type HostWorkspace } from './hostRelay';
+import { hostStream } from './importStreams';
+import { accountSnapshot } from './platformReplies';
+import { connectToPlatformDouble, type ChatReply } from './platformSession';
+import { answerRows } from '../../ui/src/testing/answerRows';
+
+// The platform's stream of one answer: its text as one delta (none for an empty answer), then a
+// normal finish.
+const streamed = (answer: string): ChatReply => [...(answer === '' ? [] : [{ delta: answer }]), { done: true, finishReason: 'stop' }];
+
+async function relayStreams(page: Page, host: HostWorkspace, relayed: string[], answers: Record<string, unknown> = {}) {
+  await relayToHost(page, host, (command, args) => (command === 'start_ai_prompt_stream' ? hostStream(host, page, command, args) : undefined));
+  await installBridgeDouble(page, {
+    answers: {
+      get_bootstrap_context: { resolve: desktopBootstrap },
+      platform_account: { resolve: accountSnapshot({ deviceStatus: 1 }) },
+      list_skills: { resolve: [] },
+      get_skill_settings: { resolve: { defaultSelections: {}, variableValues: {}, updatedAtEpochMs: 1 } },
+      ...Object.fromEntries(Object.entries(answers).map(([command, value]) => [command, { resolve: value }])),
+    },
+    relayed: ['start_ai_prompt_stream', 'cancel_ai_stream', ...relayed],
+    settings: settingsDocument(),
+  });
+  await page.setViewportSize({ width: 1400, height: 900 });
+}
+
+test('the grammar check stores a record only for an answer it could read, and shows why otherwise', async ({ page }) => {
+  const host = hostWorkspace();
+  const created = host.invoke('create_document', { input: { title: '后端工程师简历' } }) as { id: string; sections: { id: string; sectionType: string }[] };
+  const summaryId = created.sections.find((section) => section.sectionType === 'summary')!.id;
+  const before = host.invoke('get_document', { documentId: created.id });
+  const rows = answerRows({
+    wellFormed: [{ sectionId: summaryId, sectionTitle: '个人简介', type: 'weak-verb', original: '负责', suggestion: '主导' }],
+    emptyFields: [{ sectionId: '', sectionTitle: '', type: '', original: '', suggestion: '' }],
+    wrap: (json) => `发现一处可改进的表达。\n<<<GRAMMAR_JSON_START>>>\n${json}\n<<<GRAMMAR_JSON_END>>>`,
+  });
+  const platform = await connectToPlatformDouble(host, rows.map((row) => streamed(row.answer)));
+  try {
+    await relayStreams(page, host, ['get_document', 'save_document', 'save_ai_analysis_record']);
+    await page.goto(`/editor/${created.id}`);
+    await expect(page.getByTestId('editor-page')).toBeVisible();
+    await page.getByTestId('editor-ai-grammar-check').click();
+    const dialog = page.getByTestId('grammar-check-dialog');
+    const records = () => (host.invoke('list_ai_analysis_records', { input: { documentId: created.id, analysisType: 'grammar' } }) as unknown[]).length;
+    let stored = 0;
+    for (const { row, answer, usable } of rows) {
+      await test.step(row, async () => {
+        await dialog.getByTestId('grammar-start').click();
+        await expect(dialog.getByTestId('grammar-start')).toBeEnabled();
+        if (usable) {
+          stored += 1;
+          await expect(dialog.getByTestId('grammar-issue')).toHaveCount(1);
+          await expect.poll(records).toBe(stored);
+        } else {
+          // The host itself refuses an answer without text; every other answer reaches the reader.
+          const failure = answer === '' ? dialog.getByText('模型未返回正文，请重试或切换模型。') : dialog.getByTestId('answer-failure').getByRole('alert');
+          await expect(failure).toBeVisible();
+          if (answer !== '') await expect(failure).toContainText('未保存任何内容');
+          await expect(dialog.getByTestId('grammar-result')).toHaveCount(0);
+          await expect(dialog.getByTestId('grammar-start')).toHaveText('重新开始');
+          expect(records()).toBe(stored);
+        }
+      });
+    }
+    expect(host.invoke('get_document', { documentId: created.id })).toEqual(before);
+  } finally {
+    await platform.stop();
+  }
+});
+
+const profile = {
+  version: 1,
+  basics: { fullName: '林悦', email: 'lin@example.com' },
+  modules: [
+    { id: 'sum', kind: 'summary', title: '个人简介', text: '三年零售数据分析经验，搭建销售看板。', items: [] },
+    { id: 'skills', kind: 'skills', title: '技能', text: '', items: [{ name: '数据', skills: ['SQL', 'Python', 'Tableau', 'Excel'] }] },
+    { id: 'proj', kind: 'projects', title: '项目经历', text: '', items: [{ name: '销售看板' }, { name: '库存预测' }] },
+    { id: 'cert', kind: 'certifications', title: '资格证书', text: '', items: [{ name: 'CDA 一级' }, { name: 'PMP' }] },
+  ],
+  updatedAtEpochMs: 1,
+};
+
+test('a generation stores a resume only for an answer it could read, and says why otherwise', async ({ page }) => {
+  test.setTimeout(hostWorkTestLimitMs);
+  const host = hostWorkspace();
+  const rows = answerRows({
+    wellFormed: { summary: '三年零售数据分析经验，搭建销售看板。', skills: [{ name: '数据', skills: ['SQL', 'Tableau'] }] },
+    emptyFields: { summary: '', skills: [] },
+  });
+  const platform = await connectToPlatformDouble(host, rows.map((row) => streamed(row.answer)));
+  try {
+    await relayStreams(page, host, ['generate_pdf_preview', 'import_document', 'list_documents'], { get_career_profile: profile });
+    await page.goto('/dashboard');
+    const documents = () => (host.invoke('list_documents', {}) as unknown[]).length;
+    let stored = 0;
+    for (const [position, { row, answer, usable }] of rows.entries()) {
+      await test.step(row, async () => {
+        await page.getByRole('button', { name: /AI 生成/ }).click();
+        const dialog = page.getByTestId('ai-generate-dialog');
+        await dialog.getByTestId('generate-job-title').fill(`数据分析师 ${position + 1}`);
+        await dialog.getByTestId('generate-submit').click();
+        const task = page.locator(`[data-testid="generation-task"]`).filter({ hasText: `数据分析师 ${position + 1}` });
+        await settledAttribute(host.work, task, 'data-status', ['done', 'failed', 'cancelled']);
+        if (usable) {
+          stored += 1;
+          await expect(task).toHaveAttribute('data-status', 'done');
+          await expect(task.getByTestId('generation-task-status')).toHaveText('简历已生成');
+        } else {
+          await expect(task).toHaveAttribute('data-status', 'failed');
+          await expect(task.getByTestId('generation-task-status')).toContainText(answer === '' ? '模型未返回正文' : '未保存任何内容');
+        }
+        expect(documents()).toBe(stored);
+      });
+    }
+  } finally {
+    await platform.stop();
+  }
+});
