@@ -20,7 +20,7 @@ import { starterAnswer } from './generation/starterGeneration';
 import { tailoringAnswer } from './generation/tailoredGeneration';
 import { buildTailoringPlan, offeredFacts } from './generation/tailoringPlan';
 import { answerRows, type AnswerShapes } from '../testing/answerRows';
-import { readModelAnswer } from './modelAnswer';
+import { readModelAnswer, type AnswerReading } from './modelAnswer';
 
 const sourceRoot = join(dirname(fileURLToPath(import.meta.url)), '..');
 const readerModule = 'ai/modelAnswer.ts';
@@ -87,9 +87,13 @@ describe('the flows that read model answers', () => {
 
 // One flow's reading of an answer text, as the flow sees it: a result it uses, or a failure.
 interface Flow extends AnswerShapes {
-  // Whether the flow takes a result from the answer; a throw is the flow's failure.
+  // Whether the flow takes a result from the answer without a word about anything missing; a
+  // throw is the flow's failure.
   reads(answer: string): boolean;
 }
+
+// A generation keeps a cut-off answer only once the user has seen what it lacks.
+const keptWhole = (reading: AnswerReading<unknown>) => reading.ok && !reading.cutOff;
 
 const marked = (start: string, end: string) => (json: string) => `Summary for the reader.\n${start}\n${json}\n${end}`;
 
@@ -141,12 +145,12 @@ const flows: Record<string, Record<string, Flow>> = {
     full: {
       wellFormed: { summary: '五年数据分析经验。', sections: [{ sectionType: 'skills', content: { categories: [{ name: '工具', skills: ['SQL'] }] } }] },
       emptyFields: { summary: '', sections: [{ sectionType: 'skills', content: { categories: [] } }] },
-      reads: (answer) => readModelAnswer(answer, starterAnswer(false)).ok,
+      reads: (answer) => keptWhole(readModelAnswer(answer, starterAnswer(false))),
     },
     incremental: {
       wellFormed: { summary: '五年数据分析经验。', skills: [{ name: '工具', skills: ['SQL'] }] },
       emptyFields: { summary: '', skills: [{ name: '', skills: [] }] },
-      reads: (answer) => readModelAnswer(answer, starterAnswer(true)).ok,
+      reads: (answer) => keptWhole(readModelAnswer(answer, starterAnswer(true))),
     },
   },
   'ai/generation/tailoredGeneration.ts': {

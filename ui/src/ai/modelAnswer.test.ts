@@ -64,3 +64,22 @@ describe('finding the structured part of an answer', () => {
     expect(holdsContent(value)).toBe(expected);
   });
 });
+
+describe('closing an answer cut off, for a flow that can use part of one', () => {
+  const closing: AnswerExpectation<unknown> = { ...anyObject, closesCutOff: true };
+  it.each([
+    ['a fenced object cut mid-string', '```json\n{"personalInfo":{"fullName":"张三","email":"zh', { personalInfo: { fullName: '张三', email: 'zh' } }],
+    ['an object cut in its only string', '{"summary":"Ten years of', { summary: 'Ten years of' }],
+    ['an object cut after a comma', 'Result: {"skills":["Go","SQL"],', { skills: ['Go', 'SQL'] }],
+    ['an object cut at a dangling key', '{"a":1,"work":[{"company":"X"}],"educ', { a: 1, work: [{ company: 'X' }] }],
+    ['an escaped quote inside a cut string', '{"a": {"b": "say \\"hi', { a: { b: 'say "hi' } }],
+    ['a list cut inside a string', '{"skills": [{"name": "a", "skills": ["x", "y', { skills: [{ name: 'a', skills: ['x', 'y'] }] }],
+  ])('reads %s and marks it cut off', (_name, answer, value) => {
+    expect(readModelAnswer(answer, closing)).toMatchObject({ ok: true, value, cutOff: true });
+  });
+
+  it('leaves a whole answer unmarked, and fails when the closed part holds nothing the flow reads', () => {
+    expect(readModelAnswer('{"a": 1}', closing)).toEqual({ ok: true, value: { a: 1 }, prose: '' });
+    expect(readModelAnswer('{"a": "', { ...closing, read: () => null })).toMatchObject({ ok: false, failure: 'cutOff' });
+  });
+});

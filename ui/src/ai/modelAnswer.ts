@@ -12,11 +12,14 @@ export interface AnswerExpectation<T> {
   container: 'object' | 'array';
   // The fixed markers the prompt asks the model to put around the block.
   markers?: { start: string; end: string };
+  // A flow that can use part of an answer gets one cut off closed up and marked as cut off, so
+  // that it can say what is missing before anything is kept.
+  closesCutOff?: boolean;
   // The flow's reading of the block: null when it holds nothing the flow can use.
   read(value: unknown): T | null;
 }
 
-export type AnswerReading<T> = { ok: true; value: T; prose: string } | { ok: false; failure: AnswerFailure; prose: string };
+export type AnswerReading<T> = { ok: true; value: T; prose: string; cutOff?: true } | { ok: false; failure: AnswerFailure; prose: string };
 
 interface Candidate {
   text: string;
@@ -124,6 +127,25 @@ function readCandidate(text: string, container: 'object' | 'array'): { value: un
   return first((span) => jsonrepair(repairJsonQuotes(span)));
 }
 
+const STRING_BODY = '(?:[^"\\\\]|\\\\.)*';
+const OPEN_VALUE = new RegExp(`:\\s*"${STRING_BODY}$`);
+const OPEN_KEY = new RegExp(`,?\\s*"${STRING_BODY}$`);
+const KEY_WITHOUT_VALUE = new RegExp(`([{,])\\s*"${STRING_BODY}"\\s*:?\\s*$`);
+const TRAILING_COMMA = /,\s*$/;
+
+// A cut-off structure closed where it stops: a string value cut off is kept as far as it goes,
+// a key left without its value is dropped, and every open bracket is closed.
+function closedCutOff(text: string, container: 'object' | 'array'): { value: unknown } | null {
+  const start = text.indexOf(container === 'array' ? '[' : '{');
+  let cut = repairJsonQuotes(text.slice(start).trimEnd()).replace(TRAILING_COMMA, '');
+  const open = openStructures(cut);
+  if (open.startsWith('"')) cut = open[1] === ']' || OPEN_VALUE.test(cut) ? `${cut}"` : cut.replace(OPEN_KEY, '');
+  if (openStructures(cut).startsWith('}')) cut = cut.replace(KEY_WITHOUT_VALUE, (_key, lead: string) => (lead === '{' ? '{' : ''));
+  cut = cut.replace(TRAILING_COMMA, '');
+  const reading = parsed(cut + openStructures(cut));
+  return reading && isContainer(reading.value, container) ? reading : null;
+}
+
 // The places the structured part may be, and the prose to show when none of them reads: what
 // came before the start marker, or the whole answer.
 function candidatesOf(text: string, markers: AnswerExpectation<unknown>['markers']): { candidates: Candidate[]; prose: string } {
@@ -158,7 +180,12 @@ export function readModelAnswer<T>(answer: string, expectation: AnswerExpectatio
   const { candidates, prose } = candidatesOf(answer, expectation.markers);
   for (const candidate of candidates) {
     const reading = readCandidate(candidate.text, expectation.container);
-    if (reading === 'cutOff') return { ok: false, failure: 'cutOff', prose };
+    if (reading === 'cutOff') {
+      const closed = expectation.closesCutOff ? closedCutOff(candidate.text, expectation.container) : null;
+      const value = closed && expectation.read(closed.value);
+      if (value === null || value === undefined) return { ok: false, failure: 'cutOff', prose };
+      return { ok: true, value, prose: candidate.prose, cutOff: true };
+    }
     if (reading === null) {
       const other = readCandidate(candidate.text, expectation.container === 'array' ? 'object' : 'array');
       if (other !== null && other !== 'cutOff') failure = 'wrongShape';

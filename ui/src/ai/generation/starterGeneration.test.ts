@@ -43,20 +43,29 @@ const sectionOf = (resume: { sections: { sectionType: string; content: Record<st
 
 describe('reading an answer', () => {
   it.each([
-    ['a trailing comma', 'Result: {"summary": "abc",}', { summary: 'abc', skills: [] }],
-    ['prose after a complete object', '{"skills": [{"skills": ["Go"]}]} thanks', { summary: '', skills: ['Go'] }],
-  ])('reads %s', (_name, answer, digest) => {
-    expect(readModelAnswer(answer, starterAnswer(false))).toMatchObject({ ok: true, value: digest });
+    ['a trailing comma', 'Result: {"summary": "abc",}', { summary: 'abc', skills: [] }, undefined],
+    ['prose after a complete object', '{"skills": [{"skills": ["Go"]}]} thanks', { summary: '', skills: ['Go'] }, undefined],
+    ['a string cut off', '{"summary": "abc', { summary: 'abc', skills: [] }, true],
+    ['a fenced list cut off', '```json\n{"skills": [{"name": "a", "skills": ["x", "y"', { summary: '', skills: ['x', 'y'] }, true],
+  ])('reads %s', (_name, answer, digest, cutOff) => {
+    const reading = readModelAnswer(answer, starterAnswer(true));
+    expect(reading).toMatchObject({ ok: true, value: digest });
+    expect(reading.ok && reading.cutOff).toBe(cutOff);
   });
 
   it.each([
-    ['a string cut off', '{"summary": "abc', 'cutOff'],
-    ['a fenced list cut off', '```json\n{"skills": [{"name": "a", "skills": ["x", "y"', 'cutOff'],
-    ['a key cut off', '{"a": "x", "b', 'cutOff'],
+    ['a key cut off before anything was read', '{"a": "x", "b', 'cutOff'],
     ['no object at all', 'sorry, no resume', 'unstructured'],
     ['an object without a summary or skills', '{"summary": " ", "skills": []}', 'nothingRead'],
   ])('fails on %s', (_name, answer, failure) => {
     expect(readModelAnswer(answer, starterAnswer(true))).toMatchObject({ ok: false, failure });
+  });
+
+  it('names what a cut-off answer did not give, and nothing for a whole one', async () => {
+    scriptAiAnswers('{"summary": "十年带队经验。", "skills": [');
+    expect((await generateStarterResume(request(), { requestId: 'r' })).unreadParts).toEqual(['skills', 'rest']);
+    scriptAiAnswers('{"summary": "十年带队经验。"}');
+    expect(await generateStarterResume(request(), { requestId: 'r' })).not.toHaveProperty('unreadParts');
   });
 });
 
