@@ -105,8 +105,18 @@ test('a generation stores a resume only for an answer it could read, and says wh
         await dialog.getByTestId('generate-job-title').fill(`数据分析师 ${position + 1}`);
         await dialog.getByTestId('generate-submit').click();
         const task = page.locator(`[data-testid="generation-task"]`).filter({ hasText: `数据分析师 ${position + 1}` });
-        await settledAttribute(host.work, task, 'data-status', ['done', 'failed', 'cancelled']);
-        if (usable) {
+        await settledAttribute(host.work, task, 'data-status', ['review', 'done', 'failed', 'cancelled']);
+        if (row === 'truncated JSON') {
+          // Part of the answer could be read: nothing is stored before the user has seen what the
+          // answer lacked and chosen to keep the rest.
+          await expect(task).toHaveAttribute('data-status', 'review');
+          await expect(task.getByTestId('generation-task-status')).toHaveText('AI 的回答在结束前被截断，未读到：技能排序、截断处之后的内容。确认前不会保存。');
+          expect(documents()).toBe(stored);
+          await task.getByTestId('generation-task-keep').click();
+          await settledAttribute(host.work, task, 'data-status', ['done', 'failed']);
+          await expect(task).toHaveAttribute('data-status', 'done');
+          stored += 1;
+        } else if (usable) {
           stored += 1;
           await expect(task).toHaveAttribute('data-status', 'done');
           await expect(task.getByTestId('generation-task-status')).toHaveText('简历已生成');
