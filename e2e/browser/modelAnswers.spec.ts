@@ -29,49 +29,79 @@ async function relayStreams(page: Page, host: HostWorkspace, relayed: string[], 
   await page.setViewportSize({ width: 1400, height: 900 });
 }
 
-test('the grammar check stores a record only for an answer it could read, and shows why otherwise', async ({ page }) => {
-  const host = hostWorkspace();
-  const created = host.invoke('create_document', { input: { title: '后端工程师简历' } }) as { id: string; sections: { id: string; sectionType: string }[] };
-  const summaryId = created.sections.find((section) => section.sectionType === 'summary')!.id;
-  const before = host.invoke('get_document', { documentId: created.id });
-  const rows = answerRows({
-    wellFormed: [{ sectionId: summaryId, sectionTitle: '个人简介', type: 'weak-verb', original: '负责', suggestion: '主导' }],
-    emptyFields: [{ sectionId: '', sectionTitle: '', type: '', original: '', suggestion: '' }],
-    wrap: (json) => `发现一处可改进的表达。\n<<<GRAMMAR_JSON_START>>>\n${json}\n<<<GRAMMAR_JSON_END>>>`,
-  });
-  const platform = await connectToPlatformDouble(host, rows.map((row) => streamed(row.answer)));
-  try {
-    await relayStreams(page, host, ['get_document', 'save_document', 'save_ai_analysis_record']);
-    await page.goto(`/editor/${created.id}`);
-    await expect(page.getByTestId('editor-page')).toBeVisible();
-    await page.getByTestId('editor-ai-grammar-check').click();
-    const dialog = page.getByTestId('grammar-check-dialog');
-    const records = () => (host.invoke('list_ai_analysis_records', { input: { documentId: created.id, analysisType: 'grammar' } }) as unknown[]).length;
-    let stored = 0;
-    for (const { row, answer, usable } of rows) {
-      await test.step(row, async () => {
-        await dialog.getByTestId('grammar-start').click();
-        await expect(dialog.getByTestId('grammar-start')).toBeEnabled();
-        if (usable) {
-          stored += 1;
-          await expect(dialog.getByTestId('grammar-issue')).toHaveCount(1);
-          await expect.poll(records).toBe(stored);
-        } else {
-          // The host itself refuses an answer without text; every other answer reaches the reader.
-          const failure = answer === '' ? dialog.getByText('模型未返回正文，请重试或切换模型。') : dialog.getByTestId('answer-failure').getByRole('alert');
-          await expect(failure).toBeVisible();
-          if (answer !== '') await expect(failure).toContainText('未保存任何内容');
-          await expect(dialog.getByTestId('grammar-result')).toHaveCount(0);
-          await expect(dialog.getByTestId('grammar-start')).toHaveText('重新开始');
-          expect(records()).toBe(stored);
-        }
-      });
+// The editor's analysis dialogs: each stores an analysis record from an answer it could read.
+const analyses = [
+  {
+    name: 'the grammar check',
+    modal: 'grammar-check',
+    prefix: 'grammar',
+    analysisType: 'grammar',
+    rows: (sectionId: string) =>
+      answerRows({
+        wellFormed: [{ sectionId, sectionTitle: '个人简介', type: 'weak-verb', original: '负责', suggestion: '主导' }],
+        emptyFields: [{ sectionId: '', sectionTitle: '', type: '', original: '', suggestion: '' }],
+        wrap: (json) => `发现一处可改进的表达。\n<<<GRAMMAR_JSON_START>>>\n${json}\n<<<GRAMMAR_JSON_END>>>`,
+      }),
+  },
+  {
+    name: 'the JD analysis',
+    modal: 'jd-analysis',
+    prefix: 'jd',
+    analysisType: 'jd',
+    rows: () =>
+      answerRows({
+        wellFormed: { overallScore: 70, atsScore: 64, summary: '匹配度较好。', keywordMatches: ['Go'], missingKeywords: ['Kafka'], suggestions: [] },
+        emptyFields: { overallScore: null, atsScore: null, summary: '', keywordMatches: [], missingKeywords: [], suggestions: [] },
+        wrap: (json) => `整体匹配较好。\n<<<JD_ANALYSIS_JSON_START>>>\n${json}\n<<<JD_ANALYSIS_JSON_END>>>`,
+      }),
+  },
+];
+
+for (const analysis of analyses) {
+  test(`${analysis.name} stores a record only for an answer it could read, and shows why otherwise`, async ({ page }) => {
+    const host = hostWorkspace();
+    const created = host.invoke('create_document', { input: { title: '后端工程师简历' } }) as { id: string; sections: { id: string; sectionType: string }[] };
+    const summaryId = created.sections.find((section) => section.sectionType === 'summary')!.id;
+    const before = host.invoke('get_document', { documentId: created.id });
+    const rows = analysis.rows(summaryId);
+    const platform = await connectToPlatformDouble(host, rows.map((row) => streamed(row.answer)));
+    try {
+      await relayStreams(page, host, ['get_document', 'save_document', 'save_ai_analysis_record']);
+      await page.goto(`/editor/${created.id}`);
+      await expect(page.getByTestId('editor-page')).toBeVisible();
+      await page.getByTestId(`editor-ai-${analysis.modal}`).click();
+      const dialog = page.getByTestId(`${analysis.modal}-dialog`);
+      if (analysis.prefix === 'jd') await dialog.getByTestId('jd-description').fill('招聘后端工程师：负责支付系统，熟悉 Go 与 Kafka。');
+      const start = dialog.getByTestId(`${analysis.prefix}-start`);
+      const result = dialog.getByTestId(`${analysis.prefix}-result`);
+      const records = () => (host.invoke('list_ai_analysis_records', { input: { documentId: created.id, analysisType: analysis.analysisType } }) as unknown[]).length;
+      let stored = 0;
+      for (const { row, answer, usable } of rows) {
+        await test.step(row, async () => {
+          await start.click();
+          await expect(start).toHaveText('重新开始');
+          await expect(start).toBeEnabled();
+          if (usable) {
+            stored += 1;
+            await expect(result).toBeVisible();
+            await expect.poll(records).toBe(stored);
+          } else {
+            // The host itself refuses an answer without text; every other answer reaches the reader.
+            const failure = answer === '' ? dialog.getByText('模型未返回正文，请重试或切换模型。') : dialog.getByTestId('answer-failure').getByRole('alert');
+            await expect(failure).toBeVisible();
+            if (answer !== '') await expect(failure).toContainText('未保存任何内容');
+            await expect(result).toHaveCount(0);
+            await expect(dialog.getByText('没有发现问题。')).toHaveCount(0);
+            expect(records()).toBe(stored);
+          }
+        });
+      }
+      expect(host.invoke('get_document', { documentId: created.id })).toEqual(before);
+    } finally {
+      await platform.stop();
     }
-    expect(host.invoke('get_document', { documentId: created.id })).toEqual(before);
-  } finally {
-    await platform.stop();
-  }
-});
+  });
+}
 
 const profile = {
   version: 1,
