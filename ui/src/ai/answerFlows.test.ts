@@ -92,7 +92,7 @@ interface Flow extends AnswerShapes {
   reads(answer: string): boolean;
 }
 
-// A generation keeps a cut-off answer only once the user has seen what it lacks.
+// A generation or an import keeps a cut-off answer only once the user has seen what it lacks.
 const keptWhole = (reading: AnswerReading<unknown>) => reading.ok && !reading.cutOff;
 
 const marked = (start: string, end: string) => (json: string) => `Summary for the reader.\n${start}\n${json}\n${end}`;
@@ -181,7 +181,7 @@ const flows: Record<string, Record<string, Flow>> = {
     resume: {
       wellFormed: { personalInfo: { fullName: '韩梅梅' }, summary: 'Ten years of work.' },
       emptyFields: { personalInfo: { fullName: '' }, summary: '', workExperience: [] },
-      reads: (answer) => readModelAnswer(answer, resumeAnswer).ok,
+      reads: (answer) => keptWhole(readModelAnswer(answer, resumeAnswer)),
     },
   },
 };

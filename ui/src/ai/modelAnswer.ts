@@ -182,8 +182,8 @@ export function readModelAnswer<T>(answer: string, expectation: AnswerExpectatio
     const reading = readCandidate(candidate.text, expectation.container);
     if (reading === 'cutOff') {
       const closed = expectation.closesCutOff ? closedCutOff(candidate.text, expectation.container) : null;
-      const value = closed && expectation.read(closed.value);
-      if (value === null || value === undefined) return { ok: false, failure: 'cutOff', prose };
+      const value = closed ? expectation.read(closed.value) : null;
+      if (value === null) return { ok: false, failure: 'cutOff', prose };
       return { ok: true, value, prose: candidate.prose, cutOff: true };
     }
     if (reading === null) {
