@@ -4,10 +4,11 @@
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, settingsDocument } from './bridgeDouble';
 import { hostWorkspace, hostWorkTestLimitMs, relayToHost, settledAttribute, type HostWorkspace } from './hostRelay';
-import { hostStream } from './importStreams';
+import { hostStream, streamRelay } from './importStreams';
 import { accountSnapshot } from './platformReplies';
 import { connectToPlatformDouble, type ChatReply } from './platformSession';
 import { answerRows } from '../../ui/src/testing/answerRows';
+import { tinyPng } from './resumeFixtures';
 
 // The platform's stream of one answer: its text as one delta (none for an empty answer), then a
 // normal finish.
@@ -159,5 +160,48 @@ test('a generation stores a resume only for an answer it could read, and says wh
     }
   } finally {
     await platform.stop();
+  }
+});
+
+// A picture import: the model's answer is played into the page, the resume is stored by the host.
+test('a picture import stores a resume only for an answer it could read, and a cut-off one only once the user agrees', async ({ page }) => {
+  const host = hostWorkspace();
+  const rows = answerRows({
+    wellFormed: { personalInfo: { fullName: '韩梅梅', phone: '13800000000' }, summary: '五年数据分析经验，负责销售看板。' },
+    emptyFields: { personalInfo: { fullName: '', phone: '' }, summary: '', workExperience: [] },
+  });
+  const answers = rows.map((row) => row.answer);
+  const relay = streamRelay(page, host, { answer: () => ({ text: answers.shift() ?? '' }) });
+  await relayToHost(page, host, relay.intercept);
+  await installBridgeDouble(page, {
+    answers: { get_bootstrap_context: { resolve: desktopBootstrap } },
+    relayed: ['list_documents', 'get_document', 'import_document', 'get_career_profile', 'jobs_list_library', 'cancel_ai_stream', 'start_ai_prompt_stream'],
+    settings: settingsDocument({ privacy: { maskEnabled: false } }),
+  });
+  await page.setViewportSize({ width: 1400, height: 900 });
+  const documents = () => (host.invoke('list_documents', {}) as unknown[]).length;
+  let stored = 0;
+  for (const { row, usable } of rows) {
+    await test.step(row, async () => {
+      await page.goto('/dashboard');
+      await page.getByRole('button', { name: /导入简历/ }).first().click();
+      const dialog = page.getByRole('dialog', { name: '导入简历' });
+      await dialog.getByTestId('resume-file-input').setInputFiles({ name: 'photo.png', mimeType: 'image/png', buffer: tinyPng });
+      await dialog.getByTestId('import-resume-submit').click();
+      if (row === 'truncated JSON') {
+        const cut = page.getByRole('alertdialog');
+        await expect(cut).toContainText('AI 的回答在结束前被截断，截断处之后的简历内容没有读到。');
+        expect(documents()).toBe(stored);
+        await cut.getByRole('button', { name: '导入已读到的部分' }).click();
+      }
+      if (usable || row === 'truncated JSON') {
+        stored += 1;
+        await expect(page).toHaveURL(/\/editor\/[^/]+$/);
+      } else {
+        await expect(dialog.getByText('AI 返回的内容无法识别为简历，请重试一次或换一个模型。').first()).toBeVisible();
+        await expect(dialog.getByTestId('import-resume-submit')).toBeEnabled();
+      }
+      expect(documents()).toBe(stored);
+    });
   }
 });

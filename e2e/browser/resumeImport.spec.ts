@@ -8,6 +8,7 @@ import JSZip from 'jszip';
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument } from './bridgeDouble';
 import { hostWorkspace, relayToHost, type HostWorkspace, type StoredDocument } from './hostRelay';
+import { tinyPng } from './resumeFixtures';
 import { streamRelay, type StreamScript } from './importStreams';
 import { connectToPlatformDouble, modelReply } from './platformSession';
 import { resumeToMarkdown } from '../../ui/src/export/markdown';
@@ -50,8 +51,6 @@ async function wordFile(): Promise<Buffer> {
   );
   return zip.generateAsync({ type: 'nodebuffer' });
 }
-
-const tinyPng = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==', 'base64');
 
 function storedAt(page: Page, host: HostWorkspace): StoredDocument {
   return host.invoke('get_document', { documentId: page.url().split('/editor/')[1] }) as StoredDocument;
