@@ -59,3 +59,6 @@ export const everySection: SectionFixture[] = [
   { id: 's-qr', sectionType: 'qr_codes', title: '二维码', content: { items: [] } },
   { id: 's-custom', sectionType: 'custom', title: '自定义模块', content: { items: [{ id: 'x1', title: '志愿者', subtitle: '社区', description: '周末支教' }] } },
 ];
+
+// A one-pixel PNG: a picture file for the imports that send pictures.
+export const tinyPng = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==', 'base64');

@@ -8,6 +8,7 @@ import JSZip from 'jszip';
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument } from './bridgeDouble';
 import { hostWorkspace, relayToHost, type HostWorkspace, type StoredDocument } from './hostRelay';
+import { tinyPng } from './resumeFixtures';
 import { streamRelay, type StreamScript } from './importStreams';
 import { connectToPlatformDouble, modelReply } from './platformSession';
 import { resumeToMarkdown } from '../../ui/src/export/markdown';
@@ -50,8 +51,6 @@ async function wordFile(): Promise<Buffer> {
   );
   return zip.generateAsync({ type: 'nodebuffer' });
 }
-
-const tinyPng = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==', 'base64');
 
 function storedAt(page: Page, host: HostWorkspace): StoredDocument {
   return host.invoke('get_document', { documentId: page.url().split('/editor/')[1] }) as StoredDocument;
@@ -220,6 +219,11 @@ test('a text PDF goes to the model as text; pictures name the vision model and a
   await create.getByTestId('resume-file-input').setInputFiles({ name: 'CV.PDF', mimeType: 'application/pdf', buffer: pdf });
   await expect(create.getByTestId('file-hint')).toHaveText('文本 PDF 会直接提取文字；如果是扫描版 PDF，则需要在设置里配置“简历导入视觉模型”。');
   await create.getByTestId('create-resume-import').click();
+  // The answer stops mid-way: the user is told before the part that was read is stored.
+  const cut = page.getByRole('alertdialog');
+  await expect(cut).toContainText('AI 的回答在结束前被截断');
+  expect(host.invoke('list_documents', {})).toEqual([]);
+  await cut.getByRole('button', { name: '导入已读到的部分' }).click();
   await expect(page).toHaveURL(/\/editor\/[^/]+$/);
   const [sent] = (await recordedCalls(page, 'start_ai_prompt_stream')).map((call) => call.args.input as { prompt: string; images: string[]; scenario: string });
   expect(sent.images).toEqual([]);
@@ -227,7 +231,7 @@ test('a text PDF goes to the model as text; pictures name the vision model and a
   expect(sent.prompt).toContain('负责支付系统的设计与开发');
   const stored = storedAt(page, host);
   expect(stored).toMatchObject({ title: '李雷', language: 'zh' });
-  expect(stored.sections.map((section) => section.title)).toEqual(['个人信息', '技能特长']);
+  expect(stored.sections.map((section) => section.title)).toEqual(['个人信息', '个人简介', '技能特长']);
 });
 
 test('a scanned PDF is rendered page by page and sent as pictures once the user agrees', async ({ page, context }) => {

@@ -1,24 +1,4 @@
-// Reading what a model answered: JSON wrapped in prose or fences, and a cover letter's title.
-
-export function parseAiResponseJson(text: string): unknown {
-  const candidates: string[] = [];
-  const add = (candidate: string | undefined) => {
-    if (candidate && !candidates.includes(candidate)) candidates.push(candidate);
-  };
-  add(text.trim());
-  add(/```(?:json)?\s*([\s\S]*?)```/i.exec(text)?.[1]?.trim());
-  const first = text.indexOf('{');
-  const last = text.lastIndexOf('}');
-  if (first >= 0 && last > first) add(text.slice(first, last + 1));
-  for (const candidate of candidates) {
-    try {
-      return JSON.parse(candidate);
-    } catch {
-      // the next candidate may still hold the object
-    }
-  }
-  throw new Error('Failed to parse AI response.');
-}
+// Reading what a model answered in prose: a cover letter's title and body.
 
 const COVER_LETTER_TITLE = 'Cover Letter';
 const withoutTitleMark = (text: string) => text.replace(/^title:\s*/i, '');

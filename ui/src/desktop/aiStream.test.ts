@@ -2,7 +2,7 @@ import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { initInterfaceTexts } from '../i18n/texts';
 import { installFakeBridge } from '../testing/fakeBridge';
 import { aiStreamEvent } from '../testing/aiStreamEvents';
-import { parseAiResponseJson, splitCoverLetter } from './aiAnswers';
+import { splitCoverLetter } from './aiAnswers';
 import {
   AI_STREAM_EVENT,
   createStreamState,
@@ -125,19 +125,7 @@ describe('stream state', () => {
   });
 });
 
-describe('model answers', () => {
-  it.each([
-    ['Here it is: {"a": 1} hope it helps', { a: 1 }],
-    ['```JSON\n{"b": 2}\n```', { b: 2 }],
-    ['[1, 2]', [1, 2]],
-  ])('reads JSON out of %j', (text, expected) => {
-    expect(parseAiResponseJson(text)).toEqual(expected);
-  });
-
-  it('refuses an answer without JSON', () => {
-    expect(() => parseAiResponseJson('no json here')).toThrow('Failed to parse AI response.');
-  });
-
+describe('cover letter answers', () => {
   it.each([
     ['TITLE: Hello\n---CONTENT---\nDear team', { title: 'Hello', content: 'Dear team' }],
     ['---CONTENT---\nBody', { title: 'Cover Letter', content: 'Body' }],

@@ -9,5 +9,12 @@ export const aiGenerationGroupsEn: TextTable = {
       timeout: 'AI generation timed out. Check the network or the model service and try again.',
       network: 'Cannot reach the current AI service. Check the base URL, the network and the model settings.',
     },
+    answer: {
+      empty: 'The AI returned an empty answer. Nothing was saved; try again.',
+      unstructured: 'The AI answered without the structured result this task needs. Nothing was saved; try again or switch to another model.',
+      cutOff: "The AI's answer was cut off before it ended. Nothing was saved; try again or switch to another model.",
+      wrongShape: 'The AI returned a result of the wrong shape. Nothing was saved; try again or switch to another model.',
+      nothingRead: "The AI's result held nothing this task could use. Nothing was saved; try again or switch to another model.",
+    },
   },
 };

@@ -31,6 +31,11 @@ export const resumeImportGroupsEn: TextTable = {
         body: 'Privacy masking is on, but pictures and the pages of a scanned PDF cannot be masked: the name, phone number and other personal details in them are sent to the AI as they are. Continue anyway?',
         ok: 'Send anyway',
       },
+      cutOff: {
+        title: "The AI's answer was cut off",
+        body: "The AI's answer was cut off before it ended: the resume content after the cut was not read. Import the part that was read?",
+        ok: 'Import what was read',
+      },
     },
   },
   import: {

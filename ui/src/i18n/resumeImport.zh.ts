@@ -31,6 +31,11 @@ export const resumeImportGroupsZh: TextTable = {
         body: '你已开启隐私脱敏，但图片和扫描版 PDF 的页面无法脱敏：其中的姓名、电话等个人信息会原样发送给 AI。仍要继续吗？',
         ok: '仍然发送',
       },
+      cutOff: {
+        title: 'AI 的回答被截断',
+        body: 'AI 的回答在结束前被截断，截断处之后的简历内容没有读到。仍要导入已读到的部分吗？',
+        ok: '导入已读到的部分',
+      },
     },
   },
   import: {

@@ -105,23 +105,32 @@ describe('importResumeFile', () => {
     expect(imported(fake)).toMatchObject({ title: '李雷', language: 'zh' });
   });
 
+  const cut = '```json\n{"personalInfo":{"fullName":"韩梅梅"},"summary":"Ten years of';
   it.each([
-    ['a fenced answer cut in a string', '```json\n{"personalInfo":{"fullName":"韩梅梅"},"summary":"Ten years of', 'ok'],
-    ['an answer without JSON', 'I could not read this resume.', 'fails'],
-    ['an array', '[{"personalInfo":{"fullName":"韩梅梅"}}]', 'fails'],
-    ['a bare number', '42', 'fails'],
-  ])('imports or refuses %s', async (_, answer, outcome) => {
+    ['a cut-off answer with no one to ask', cut, undefined, 'fails'],
+    ['a cut-off answer the user keeps', cut, true, 'ok'],
+    ['a cut-off answer the user lets go', cut, false, 'cancelled'],
+    ['an answer without JSON', 'I could not read this resume.', true, 'fails'],
+    ['an array', '[{"personalInfo":{"fullName":"韩梅梅"}}]', true, 'fails'],
+    ['a bare number', '42', true, 'fails'],
+  ])('imports or refuses %s', async (_, answer, consent, outcome) => {
     const fake = host({ answer });
-    const run = importResumeFile(file('photo.png', 'png', 'image/png'), { language: 'en' });
+    const asked: string[] = [];
+    const confirmCutOffAnswer = consent === undefined ? undefined : async () => (asked.push('cut'), consent);
+    const run = importResumeFile(file('photo.png', 'png', 'image/png'), { language: 'en', ...(confirmCutOffAnswer ? { confirmCutOffAnswer } : {}) });
     if (outcome === 'fails') {
       await expect(run).rejects.toThrow("The AI's answer could not be read as a resume. Please try again or choose another model.");
-      expect(imported(fake)).toBeUndefined();
+    } else if (outcome === 'cancelled') {
+      await expect(run).rejects.toBeInstanceOf(ImportCancelledError);
     } else {
       await run;
-      expect(imported(fake)).toMatchObject({ title: '韩梅梅', language: 'en', sections: [{ sectionType: 'personal_info', title: 'Personal Info' }] });
-      expect(imported(fake)!.sections).toHaveLength(1);
+      // The value the cut went through is kept as far as it goes; the user was told it was cut.
+      expect(imported(fake)).toMatchObject({ title: '韩梅梅', language: 'en', sections: [{ sectionType: 'personal_info', title: 'Personal Info' }, { sectionType: 'summary', content: { text: 'Ten years of' } }] });
+      expect(imported(fake)!.sections).toHaveLength(2);
       expect(promptInput(fake)!.images[0].startsWith('data:image/png;base64,')).toBe(true);
     }
+    if (outcome !== 'ok') expect(imported(fake)).toBeUndefined();
+    expect(asked).toEqual(answer === cut && consent !== undefined ? ['cut'] : []);
   });
 
   it('asks before pictures leave unmasked while masking is on, and sends nothing when declined', async () => {

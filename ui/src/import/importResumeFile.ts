@@ -11,7 +11,7 @@ import { docxParagraphsToMarkdown, readDocxParagraphs } from './docxReader';
 import { fileBaseName, readFileBytes, readTextFile } from './fileReading';
 import { buildImportDocumentInput } from './importDocumentInput';
 import { ResumeImportError, throwIfCancelled } from './importErrors';
-import { pdfModelRequest, pictureModelRequest, requestResumeJson, type ModelRequest, type PdfOpener } from './modelRequest';
+import { pdfModelRequest, pictureModelRequest, requestResumeJson, type CutOffAnswerConsent, type ModelRequest, type PdfOpener } from './modelRequest';
 import { detectResumeFileKind } from './importExportedResumeJson';
 import type { ImportProgress, ImportStage } from './importProgress';
 import { normalizeImportedResume } from './normalizeImportedResume';
@@ -33,6 +33,8 @@ export interface ResumeImportOptions {
   openPdf?: PdfOpener;
   // Asked before pictures or scanned pages leave while masking is on.
   confirmUnmaskedPictures?: UnmaskedPictureConsent;
+  // Asked before the readable part of a cut-off answer is stored.
+  confirmCutOffAnswer?: CutOffAnswerConsent;
 }
 
 export function resumeImportLanguage(language: string): ImportLanguage {
@@ -134,7 +136,7 @@ async function importByModel(file: File, kind: 'pdf' | 'image', options: ResumeI
   const request = await modelRequestFor(file, kind, settings, options, report);
   report('validating', 1, 1);
   report('parsing', 0, 1);
-  const value = await requestResumeJson(request, settings, RESUME_IMPORT_SYSTEM_PROMPT, options.signal, (event) => report('parsing', 0, 1, event));
+  const value = await requestResumeJson(request, settings, RESUME_IMPORT_SYSTEM_PROMPT, options.signal, (event) => report('parsing', 0, 1, event), options.confirmCutOffAnswer);
   report('parsing', 1, 1);
   if (!value) throw new UnreadableResumeAnswerError(options.language ?? 'zh');
   const input = buildImportDocumentInput(normalizeImportedResume(value), { ...target(options), fallbackTitle: fileBaseName(file.name) });

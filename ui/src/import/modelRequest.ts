@@ -1,13 +1,13 @@
 // What a PDF or a picture becomes for the model: a prompt with the PDF's text, or with the
 // pictures of its pages, or with the picture itself; and the cancellable prompt stream that
 // sends it. Both the resume import and the career profile import use them.
+import { holdsContent, readModelAnswer, type AnswerExpectation } from '../ai/modelAnswer';
 import { runStoppablePromptStream, type AiStreamEvent, type RelayAiSettings } from '../desktop/aiStream';
 import type { LoadedPdf } from '../print/pageReading/loadPdf';
 import { hasPdfHeader } from '../print/pageReading/pdfBytes';
 import { FileReadError } from './fileReadErrors';
 import { readFileAsDataUrl } from './fileReading';
-import { throwIfCancelled } from './importErrors';
-import { parseModelJson } from './modelJson';
+import { ImportCancelledError, throwIfCancelled } from './importErrors';
 import { isRecord } from '../templates/values';
 
 export type PdfOpener = (bytes: Uint8Array) => Promise<LoadedPdf>;
@@ -102,14 +102,20 @@ export async function runCancellablePrompt(input: Record<string, unknown>, signa
   return answer;
 }
 
+// Asked before the part of a cut-off answer that could be read is used: true keeps it.
+export type CutOffAnswerConsent = () => Promise<boolean>;
+
 // Sends the request (to the vision model when it carries pictures) and reads the answer as one
-// JSON object; null when the answer holds none (a list or a bare value is no resume either).
+// JSON object; null when the answer holds none (a list, a bare value or an empty object is no
+// resume either). An answer cut off is used only when the user, told so, agrees; otherwise the
+// import stops with nothing kept, and without a way to ask it counts as holding no resume.
 export async function requestResumeJson(
   request: ModelRequest,
   settings: RelayAiSettings,
   systemPrompt: string,
   signal: AbortSignal | undefined,
   onEvent: (event: AiStreamEvent) => void,
+  confirmCutOff?: CutOffAnswerConsent,
 ): Promise<Record<string, unknown> | null> {
   const vision = settings.resumeImportVisionModel.trim();
   const answer = await runCancellablePrompt(
@@ -124,6 +130,19 @@ export async function requestResumeJson(
     signal,
     onEvent,
   );
-  const value = parseModelJson(answer);
-  return isRecord(value) ? value : null;
+  const reading = readModelAnswer(answer, resumeAnswer);
+  if (!reading.ok) return null;
+  if (reading.cutOff) {
+    if (!confirmCutOff) return null;
+    if (!(await confirmCutOff())) throw new ImportCancelledError();
+    throwIfCancelled(signal);
+  }
+  return reading.value;
 }
+
+// An object with nothing in it is no resume, however well formed.
+export const resumeAnswer: AnswerExpectation<Record<string, unknown>> = {
+  container: 'object',
+  closesCutOff: true,
+  read: (value) => (isRecord(value) && holdsContent(value) ? value : null),
+};

@@ -2,7 +2,7 @@ import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { initInterfaceTexts } from '../i18n/texts';
 import { AI_STREAM_EVENT, type AiStreamEvent } from '../desktop/aiStream';
 import { installFakeBridge, type FakeBridge } from '../testing/fakeBridge';
-import { readModelJson, repairJsonQuotes, runJobsJson, stripCodeFence } from './modelJson';
+import { readModelJson, runJobsJson } from './modelJson';
 import { objectOrEmpty, stringField, type ModelSchema } from './modelSchema';
 
 beforeAll(() => {
@@ -22,8 +22,6 @@ describe('readModelJson', () => {
     ['quotes inside a value', '{"title": "他说"好"就行", "note": "x"}', { title: '他说"好"就行', note: 'x' }],
     ['a trailing comma', '{"title": "分析师", "note": "y",}', { title: '分析师', note: 'y' }],
     ['prose around an unfenced object', '结果如下 {"title": "分析师"} 以上。', { title: '分析师', note: '' }],
-    ['an array, read as the default object', '["分析师"]', { title: '', note: '' }],
-    ['a bare string', '"分析师"', { title: '', note: '' }],
   ])('reads %s', (_name, text, expected) => {
     expect(readModelJson(text, schema)).toEqual(expected);
   });
@@ -37,19 +35,8 @@ describe('readModelJson', () => {
   });
 
   // The repair library would read prose as a string or a list of strings.
-  it.each(['I cannot help with that.', 'title: x, note: y'])('does not take repaired prose %j for an answer', (answer) => {
+  it.each(['I cannot help with that.', 'title: x, note: y', '["分析师"]', '"分析师"'])('does not take prose or a value other than an object (%j) for an answer', (answer) => {
     expect(() => readModelJson(answer, schema)).toThrow('模型没有按要求返回 JSON');
-  });
-});
-
-describe('stripCodeFence and repairJsonQuotes', () => {
-  it('keeps another fence language as the first line', () => {
-    expect(stripCodeFence('```python\nprint(1)\n```')).toBe('python\nprint(1)');
-    expect(stripCodeFence('no fence')).toBe('no fence');
-  });
-
-  it('escapes only quotes that do not close a string', () => {
-    expect(repairJsonQuotes('{"a": "x "y" z", "b": "c\\"d"}')).toBe('{"a": "x \\"y\\" z", "b": "c\\"d"}');
   });
 });
 

@@ -1,85 +1,26 @@
-// Reads a model's answer as JSON the way models actually write it (a fence anywhere, prose
-// around the object, unescaped quotes, trailing commas), then applies the task's lenient schema.
-// The three jobs tasks reach the model only through runJobsJson.
-import { jsonrepair } from 'jsonrepair';
+// The three jobs tasks reach the model only through runJobsJson, which reads the answer as JSON
+// the way models actually write it and applies the task's lenient schema.
+import { holdsContent, readModelAnswer, UnreadableAnswerError } from '../ai/modelAnswer';
 import { runJobsJsonStream, type AiStreamEvent } from '../desktop/aiStream';
 import { jobsRunJson } from '../desktop/client';
 import type { ModelSchema } from './modelSchema';
-import { asError, isRecord } from './text';
+import { asError } from './text';
 import { cutWithEllipsis } from '../lib/cutText';
 
 const PREVIEW_CHARS = 600;
 
-function parsedOrUndefined(source: () => string): { ok: true; value: unknown } | { ok: false } {
-  try {
-    return { ok: true, value: JSON.parse(source()) };
-  } catch {
-    return { ok: false };
-  }
-}
-
-const fencedBlock = /```(?:json)?\s*\n?([\s\S]*?)\n?\s*```/;
-
-export function stripCodeFence(text: string): string {
-  const match = fencedBlock.exec(text);
-  return match ? match[1]!.trim() : text;
-}
-
-function closesString(text: string, after: number): boolean {
-  for (let index = after; index < text.length; index++) {
-    const char = text[index]!;
-    if (char === ' ' || char === '\t' || char === '\n' || char === '\r') continue;
-    return char === ',' || char === '}' || char === ']' || char === ':';
-  }
-  return true;
-}
-
-// A quote inside a string closes it only before a delimiter; any other quote is escaped, so a
-// quoted word inside a value stays in the value.
-export function repairJsonQuotes(text: string): string {
-  let out = '';
-  let inString = false;
-  for (let index = 0; index < text.length; index++) {
-    const char = text[index]!;
-    if (!inString) {
-      if (char === '"') inString = true;
-      out += char;
-    } else if (char === '\\') {
-      out += char + (text[index + 1] ?? '');
-      index++;
-    } else if (char === '"') {
-      if (closesString(text, index + 1)) {
-        inString = false;
-        out += char;
-      } else {
-        out += '\\"';
-      }
-    } else {
-      out += char;
-    }
-  }
-  return out;
-}
-
+// Reads the answer through the one reader, then applies the task's lenient schema; a result the
+// schema fills with nothing but defaults is no answer.
 export function readModelJson<T>(text: string, schema: ModelSchema<T>): T {
-  const candidate = stripCodeFence(text.trim());
-  const quoted = () => repairJsonQuotes(candidate);
-  // After the first, an attempt counts only when it yields an object: the repair library turns
-  // plain prose into a JSON string (or a list of strings), which would hide a refusal or a
-  // chatty answer behind an empty result instead of showing it.
-  const repairs: (() => string)[] = [quoted, () => jsonrepair(quoted())];
-  const open = candidate.indexOf('{');
-  const close = candidate.lastIndexOf('}');
-  if (open >= 0 && close > open) {
-    const cutQuoted = () => repairJsonQuotes(candidate.slice(open, close + 1));
-    repairs.push(cutQuoted, () => jsonrepair(cutQuoted()));
-  }
-  const first = parsedOrUndefined(() => candidate);
-  if (first.ok) return schema.parse(first.value);
-  for (const repair of repairs) {
-    const attempt = parsedOrUndefined(repair);
-    if (attempt.ok && isRecord(attempt.value)) return schema.parse(attempt.value);
-  }
+  const reading = readModelAnswer(text, {
+    container: 'object',
+    read(value) {
+      const result = schema.parse(value);
+      return holdsContent(result) ? result : null;
+    },
+  });
+  if (reading.ok) return reading.value;
+  if (reading.failure === 'empty' || reading.failure === 'nothingRead') throw new UnreadableAnswerError(reading.failure);
   const preview = cutWithEllipsis(text, PREVIEW_CHARS);
   throw new Error(`模型没有按要求返回 JSON（原始输出 ${text.length} 字符，开头如下），请重试或换一个模型：\n${preview}`);
 }

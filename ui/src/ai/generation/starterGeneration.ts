@@ -5,8 +5,8 @@ import { fitDocumentToOnePage } from '../../print/fitting/fitDocuments';
 import { jobKeywords } from '../../print/budget/relevance';
 import type { CareerProfile } from '../../records/careerProfile';
 import { careerProfileToSections } from '../../profile/profileSections';
-import { parseGenerationAnswer } from './answerRepair';
-import { assembleStarterResume, fullAnswerDigest, incrementalAnswerDigest } from './assembleStarterResume';
+import { readModelAnswer, UnreadableAnswerError, type AnswerExpectation } from '../modelAnswer';
+import { assembleStarterResume, fullAnswerDigest, incrementalAnswerDigest, type AnswerDigest } from './assembleStarterResume';
 import { GENERATION_SCENARIO, rethrowAbort, type GeneratedResume, type LockedSection, type ResumeGenerationRequest } from './generatedResume';
 import { fullModePrompt, incrementalModePrompt } from './starterPrompts';
 
@@ -27,7 +27,18 @@ export function hasIncrementalContent(profile: CareerProfile | null | undefined)
   );
 }
 
-export async function generateStarterResume(request: ResumeGenerationRequest, options: GenerationCallOptions): Promise<GeneratedResume> {
+// What a cut-off answer did not give: the parts the assembly takes from it that are missing, and
+// always whatever came after the cut.
+export type UnreadPart = 'summary' | 'skills' | 'rest';
+
+// A resume built from a cut-off answer names what it lacks; the task shows that before saving.
+export type StarterGeneration = GeneratedResume & { unreadParts?: UnreadPart[] };
+
+function unreadParts(digest: AnswerDigest): UnreadPart[] {
+  return [...(digest.summary.trim() === '' ? (['summary'] as const) : []), ...(digest.skills.length === 0 ? (['skills'] as const) : []), 'rest'];
+}
+
+export async function generateStarterResume(request: ResumeGenerationRequest, options: GenerationCallOptions): Promise<StarterGeneration> {
   const { signal } = options;
   signal?.throwIfAborted();
   const incremental = request.mode === 'incremental' && hasIncrementalContent(request.profile);
@@ -46,8 +57,22 @@ export async function generateStarterResume(request: ResumeGenerationRequest, op
     { signal, onEvent: options.onEvent },
   ).catch(rethrowAbort(signal));
   signal?.throwIfAborted();
-  const parsed = parseGenerationAnswer(answer);
-  return assembleStarterResume(request, incremental ? incrementalAnswerDigest(parsed) : fullAnswerDigest(parsed));
+  const reading = readModelAnswer(answer, starterAnswer(incremental));
+  if (!reading.ok) throw new UnreadableAnswerError(reading.failure);
+  const resume = assembleStarterResume(request, reading.value);
+  return reading.cutOff ? { ...resume, unreadParts: unreadParts(reading.value) } : resume;
+}
+
+// The model gives the summary and the order of the skills; an answer with neither gave nothing.
+export function starterAnswer(incremental: boolean): AnswerExpectation<AnswerDigest> {
+  return {
+    container: 'object',
+    closesCutOff: true,
+    read(value) {
+      const digest = incremental ? incrementalAnswerDigest(value) : fullAnswerDigest(value);
+      return digest.summary.trim() !== '' || digest.skills.some((skill) => skill.trim() !== '') ? digest : null;
+    },
+  };
 }
 
 // The positions of the sections that hold a locked section's content object.

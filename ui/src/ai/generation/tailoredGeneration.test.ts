@@ -213,7 +213,7 @@ describe('tailored generation', () => {
   });
 
   it('fails when nothing meets the job and the model focuses on nothing', async () => {
-    scriptAiAnswers('not json at all');
+    scriptAiAnswers('{"focus": []}');
     const unrelated: CareerProfile = { ...profile, modules: [{ id: 'm', kind: 'skills', title: '技能', text: '', items: [{ name: '烹饪', skills: ['烘焙'] }] }] };
     await expect(generateTailoredResume(input({ profile: unrelated }))).rejects.toThrow(
       '没有找到可突出这个岗位职责的真实资料。请补充相关经历、项目成果或技能后再生成。',
@@ -221,8 +221,8 @@ describe('tailored generation', () => {
   });
 
   it('writes a typed title in authored mode as the job, with its industry', async () => {
-    const host = scriptAiAnswers('{}');
     const plan = buildTailoringPlan({ job: null, manualTarget: { title: ' 数据分析师 ', industry: '金融' }, profile, lockedSections: [], skills: [], language: 'en', aiAuthored: true });
+    const host = scriptAiAnswers(JSON.stringify({ sectionOrder: [plan.sources.find((source) => !source.locked)!.id] }));
     expect(plan.requirements.map((requirement) => requirement.text)).toEqual(['数据分析师 · 金融']);
     expect(offeredFacts(plan).length).toBeLessThanOrEqual(120);
     await expect(generateTailoredResume(input({ job: null, manualTarget: { title: '数据分析师', industry: '金融' }, aiAuthored: true, language: 'en' }))).resolves.toMatchObject({

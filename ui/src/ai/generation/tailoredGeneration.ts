@@ -1,14 +1,14 @@
 // Tailored resume generation: the job and the profile become a plan of scored facts, the model
 // chooses and rewrites offered facts, and the program assembles and fits the resume itself.
 import { getRelayAiSettings, runAiPromptStream, type AiStreamEvent } from '../../desktop/aiStream';
-import { parseAiResponseJson } from '../../desktop/aiAnswers';
+import { answerValue, type AnswerExpectation } from '../modelAnswer';
 import { hasUsableJobContext, type JobContext } from '../../jobs/postingParse';
 import { fitGeneratedResume } from '../../print/acceptance/fitGeneratedResume';
 import type { CareerProfile } from '../../records/careerProfile';
 import { defaultThemeJson, GENERATION_SCENARIO, isChineseLanguage, resumeTitleFor, rethrowAbort, type GeneratedResume, type LockedSection } from './generatedResume';
-import { readTailoringAnswer } from './tailoringAnswer';
+import { readTailoringAnswer, type TailoringChoices } from './tailoringAnswer';
 import { layoutLadder } from './tailoringLayout';
-import { buildTailoringPlan, offeredFacts, type ManualTarget } from './tailoringPlan';
+import { buildTailoringPlan, offeredFacts, type Fact, type ManualTarget, type TailoringPlan } from './tailoringPlan';
 import { TAILORING_SYSTEM_PROMPT, tailoringPrompt } from './tailoringPrompt';
 
 export type TailoringProgress = 'prompting' | 'validating' | 'fitting';
@@ -28,13 +28,17 @@ export interface TailoredGenerationInput {
   onProgress?: (stage: TailoringProgress, event?: AiStreamEvent) => void;
 }
 
-function readAnswer(text: string): unknown {
-  try {
-    return parseAiResponseJson(text);
-  } catch {
-    // An unreadable answer chooses nothing; the plan's own ranking still stands.
-    return {};
-  }
+// The model's part is to choose and rewrite offered facts: an answer that chose none of them
+// gave the resume nothing, and the plan's own ranking alone is no tailored resume.
+export function tailoringAnswer(plan: TailoringPlan, offered: readonly Fact[]): AnswerExpectation<TailoringChoices> {
+  return {
+    container: 'object',
+    read(value) {
+      const choices = readTailoringAnswer(value, plan, offered);
+      const chose = choices.focus.length + choices.proposals.length + choices.rewrites.size + choices.entryChoices.size + choices.sectionOrder.length;
+      return chose > 0 ? choices : null;
+    },
+  };
 }
 
 function missingJobError(language: string): Error {
@@ -78,7 +82,7 @@ export async function generateTailoredResume(input: TailoredGenerationInput): Pr
   ).catch(rethrowAbort(signal));
   signal?.throwIfAborted();
   input.onProgress?.('validating');
-  const choices = readTailoringAnswer(readAnswer(answer), plan, offered);
+  const choices = answerValue(answer, tailoringAnswer(plan, offered));
   const ladder = layoutLadder(plan, choices);
   signal?.throwIfAborted();
   input.onProgress?.('fitting');

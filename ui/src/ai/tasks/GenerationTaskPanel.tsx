@@ -1,19 +1,20 @@
 // The generation tasks of this page, fixed at the lower right while any exists: a summary, and
 // per task its state, elapsed time and what can be done with it.
 import { useNavigate } from '@tanstack/react-router';
-import { Ban, CheckCircle2, ChevronDown, ChevronUp, ExternalLink, Loader2, Trash2, X, XCircle } from 'lucide-react';
+import { AlertTriangle, Ban, CheckCircle2, ChevronDown, ChevronUp, ExternalLink, Loader2, Trash2, X, XCircle } from 'lucide-react';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { cn } from '../../lib/cn';
 import { AiTaskProgress, useTicker } from './AiTaskProgress';
-import { cancelGenerationTask, clearFinishedTasks, dismissGenerationTask, isSaving, useGenerationTasks, type GenerationTask } from './generationTasks';
+import { cancelGenerationTask, clearFinishedTasks, dismissGenerationTask, isSaving, keepReviewedTask, useGenerationTasks, type GenerationTask } from './generationTasks';
 import { currentStepLabel, formatElapsed } from './progressView';
 
-type Summary = { key: 'running'; count: number } | { key: 'failed' | 'cancelled' | 'done' };
+type Summary = { key: 'running'; count: number } | { key: 'review' | 'failed' | 'cancelled' | 'done' };
 
 export function taskSummary(tasks: readonly GenerationTask[]): Summary {
   const running = tasks.filter((task) => task.status === 'running').length;
   if (running > 0) return { key: 'running', count: running };
+  if (tasks.some((task) => task.status === 'review')) return { key: 'review' };
   if (tasks.some((task) => task.status === 'failed')) return { key: 'failed' };
   if (tasks.every((task) => task.status === 'cancelled')) return { key: 'cancelled' };
   return { key: 'done' };
@@ -23,6 +24,7 @@ function TaskIcon({ status }: { status: GenerationTask['status'] }) {
   if (status === 'running') return <Loader2 className="size-4 shrink-0 animate-spin text-vq-primary" />;
   if (status === 'done') return <CheckCircle2 className="size-4 shrink-0 text-emerald-600" />;
   if (status === 'failed') return <XCircle className="size-4 shrink-0 text-red-600" />;
+  if (status === 'review') return <AlertTriangle className="size-4 shrink-0 text-amber-600" />;
   return <Ban className="size-4 shrink-0 text-zinc-400" />;
 }
 
@@ -37,7 +39,9 @@ function TaskRow({ task, now }: { task: GenerationTask; now: number }) {
         ? t('aiTasks.panel.cancelledLine')
         : task.status === 'done'
           ? t('aiTasks.panel.doneLine')
-          : currentStepLabel(task.steps);
+          : task.status === 'review'
+            ? t('aiTasks.panel.reviewLine', { parts: (task.unreadParts ?? []).map((part) => t(`aiTasks.panel.unreadParts.${part}`)).join(t('aiTasks.panel.partSeparator')) })
+            : currentStepLabel(task.steps);
   const button = 'rounded p-1 text-zinc-500 hover:bg-zinc-100 hover:text-zinc-800 dark:hover:bg-zinc-800 dark:hover:text-zinc-100';
   return (
     <li className="px-3 py-2" data-testid="generation-task" data-task-id={task.id} data-status={task.status}>
@@ -54,9 +58,19 @@ function TaskRow({ task, now }: { task: GenerationTask; now: number }) {
               {formatElapsed((task.status === 'running' ? now : (task.finishedAt ?? now)) - task.startedAt)}
             </span>
           </span>
-          <span className={cn('block truncate text-xs', task.status === 'failed' ? 'text-red-600' : 'text-zinc-500')} title={status} data-testid="generation-task-status">
+          <span className={cn('block text-xs', task.status !== 'review' && 'truncate', task.status === 'failed' ? 'text-red-600' : task.status === 'review' ? 'text-amber-700' : 'text-zinc-500')} title={status} data-testid="generation-task-status">
             {status}
           </span>
+          {task.status === 'review' && (
+            <span className="mt-1 flex gap-2">
+              <button type="button" className="rounded bg-vq-primary px-2 py-0.5 text-xs text-white" onClick={() => void keepReviewedTask(task.id)} data-testid="generation-task-keep">
+                {t('aiTasks.panel.keep')}
+              </button>
+              <button type="button" className="rounded border border-vq-line px-2 py-0.5 text-xs" onClick={() => dismissGenerationTask(task.id)} data-testid="generation-task-discard">
+                {t('aiTasks.panel.discard')}
+              </button>
+            </span>
+          )}
         </span>
         {task.status === 'running' && (
           <button type="button" className={button} title={t('aiTasks.panel.cancel')} aria-label={t('aiTasks.panel.cancel')} disabled={isSaving(task)} onClick={() => cancelGenerationTask(task.id)}>
@@ -74,7 +88,7 @@ function TaskRow({ task, now }: { task: GenerationTask; now: number }) {
             <ExternalLink className="size-4" />
           </button>
         )}
-        {task.status !== 'running' && (
+        {task.status !== 'running' && task.status !== 'review' && (
           <button type="button" className={button} title={t('aiTasks.panel.remove')} aria-label={t('aiTasks.panel.remove')} onClick={() => dismissGenerationTask(task.id)}>
             <Trash2 className="size-4" />
           </button>

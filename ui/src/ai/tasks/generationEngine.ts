@@ -4,6 +4,7 @@ import i18next from 'i18next';
 import type { AiStreamEvent } from '../../desktop/aiStream';
 import type { GeneratedResume, ResumeGenerationRequest } from '../generation/generatedResume';
 import { describeGenerationError } from '../generation/generationErrors';
+import type { StarterGeneration } from '../generation/starterGeneration';
 import type { TailoredGenerationInput } from '../generation/tailoredGeneration';
 
 export interface GenerationLabels {
@@ -28,7 +29,7 @@ export interface GenerationCallOptions {
 
 export interface GenerationEngine {
   generateTailored(input: TailoredGenerationInput): Promise<GeneratedResume>;
-  generateResume(request: GenerationTaskRequest, options: GenerationCallOptions): Promise<GeneratedResume>;
+  generateResume(request: GenerationTaskRequest, options: GenerationCallOptions): Promise<StarterGeneration>;
   fitToOnePage(resume: GeneratedResume, request: GenerationTaskRequest): Promise<GeneratedResume>;
   errorText(failure: unknown): string;
 }

@@ -1,7 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { aiStreamEvent } from '../../testing/aiStreamEvents';
 import { installFakeBridge, type FakeBridge } from '../../testing/fakeBridge';
-import { starterTemplate, type GeneratedResume } from '../generation/generatedResume';
+import { starterTemplate } from '../generation/generatedResume';
+import type { StarterGeneration } from '../generation/starterGeneration';
 import type { TailoredGenerationInput, TailoringProgress } from '../generation/tailoredGeneration';
 import type { GenerationCallOptions, GenerationEngine, GenerationTaskRequest } from './generationEngine';
 import {
@@ -10,6 +11,7 @@ import {
   dismissGenerationTask,
   getGenerationTask,
   GENERATION_TASK_FINISHED,
+  keepReviewedTask,
   startGenerationTask,
   useGenerationTasks,
   type GenerationTask,
@@ -50,7 +52,7 @@ const flush = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 // An engine whose calls wait for the test; the model call ends the way a cancelled stream does.
 function scriptedEngine() {
-  const model = gate<GeneratedResume>();
+  const model = gate<StarterGeneration>();
   const calls: { name: string; options?: GenerationCallOptions; tailored?: TailoredGenerationInput }[] = [];
   let progress: TailoredGenerationInput['onProgress'];
   const waitForModel = (signal: AbortSignal | undefined) => {
@@ -111,6 +113,31 @@ describe('generation task run', () => {
     const stored = bridge.calls.find((call) => call.command === 'import_document');
     expect(stored?.args).toEqual({ input: { ...starterTemplate('Draft', 'en', 'modern'), title: 'Draft Resume (fitted)' } });
     expect(finished).toEqual([id]);
+  });
+
+  it('holds a resume from a cut-off answer in review, naming what it lacks, and saves it only when kept', async () => {
+    for (const keep of [true, false]) {
+      bridge.calls.length = 0;
+      const script = scriptedEngine();
+      const id = startGenerationTask(request(), script.engine);
+      await flush();
+      const partial: StarterGeneration = { ...starterTemplate('Draft', 'en', 'modern'), unreadParts: ['skills', 'rest'] };
+      script.model.resolve(partial);
+      await flush();
+      expect(getGenerationTask(id)).toMatchObject({ status: 'review', unreadParts: ['skills', 'rest'] });
+      expect(stepStates(id)).toEqual(['prepare:completed', 'model:completed', 'validate:completed', 'fit:completed']);
+      expect(bridge.calls.some((call) => call.command === 'import_document')).toBe(false);
+      if (keep) {
+        await keepReviewedTask(id, script.engine);
+        expect(getGenerationTask(id)).toMatchObject({ status: 'done', documentId: 'doc-1' });
+        expect(bridge.calls.find((call) => call.command === 'import_document')?.args).toEqual({ input: { ...starterTemplate('Draft', 'en', 'modern'), title: 'Draft Resume (fitted)' } });
+      } else {
+        dismissGenerationTask(id);
+        await keepReviewedTask(id, script.engine);
+        expect(getGenerationTask(id)).toBeUndefined();
+        expect(bridge.calls.some((call) => call.command === 'import_document')).toBe(false);
+      }
+    }
   });
 
   it('cancelled in the model step: cancelled, model skipped, the host told, nothing saved', async () => {
@@ -250,6 +277,7 @@ describe('task panel summary', () => {
   const tasks = (...statuses: GenerationTask['status'][]) => statuses.map((status, index) => ({ id: String(index), status }) as GenerationTask);
   it.each([
     [['running', 'failed', 'running'], { key: 'running', count: 2 }],
+    [['done', 'review', 'failed'], { key: 'review' }],
     [['done', 'failed', 'cancelled'], { key: 'failed' }],
     [['cancelled', 'cancelled'], { key: 'cancelled' }],
     [['cancelled', 'done'], { key: 'done' }],

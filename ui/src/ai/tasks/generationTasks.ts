@@ -6,10 +6,13 @@ import { createStreamState, makeRequestId, type AiStreamEvent, type AiStreamStat
 import { cancelAiStream, importDocument } from '../../desktop/client';
 import { completeStep, failStep, startStep, trackStreamEvent, type GenerationStep, type GenerationTracker } from '../../desktop/useGenerationSteps';
 import type { GeneratedResume } from '../generation/generatedResume';
+import type { UnreadPart } from '../generation/starterGeneration';
 import type { TailoringProgress } from '../generation/tailoredGeneration';
 import { defaultGenerationEngine, type GenerationEngine, type GenerationTaskRequest } from './generationEngine';
 
-export type GenerationTaskStatus = 'running' | 'done' | 'failed' | 'cancelled';
+// A task in review holds a resume built from part of an answer: nothing is saved until the user,
+// who sees what the answer lacked, keeps it or lets it go.
+export type GenerationTaskStatus = 'running' | 'review' | 'done' | 'failed' | 'cancelled';
 export type GenerationStepId = 'prepare' | 'model' | 'validate' | 'fit' | 'save';
 
 export interface GenerationTask {
@@ -22,6 +25,7 @@ export interface GenerationTask {
   stream: AiStreamState;
   error: string;
   documentId?: string;
+  unreadParts?: UnreadPart[];
   startedAt: number;
   finishedAt?: number;
 }
@@ -35,6 +39,8 @@ export const useGenerationTasks = create<GenerationTasksState>()(() => ({ tasks:
 export const GENERATION_TASK_FINISHED = 'generation-task-finished';
 
 const controllers = new Map<string, AbortController>();
+// The resumes of the tasks in review, with what their save step is called.
+const reviewed = new Map<string, { record: GeneratedResume; saveLabel: string }>();
 
 function setTasks(change: (tasks: GenerationTask[]) => GenerationTask[]) {
   useGenerationTasks.setState((state) => ({ tasks: change(state.tasks) }));
@@ -43,6 +49,26 @@ function setTasks(change: (tasks: GenerationTask[]) => GenerationTask[]) {
 // Only a running task changes: once cancelled, late progress of its run is dropped.
 function updateRunning(id: string, change: (task: GenerationTask) => GenerationTask) {
   setTasks((tasks) => tasks.map((task) => (task.id === id && task.status === 'running' ? change(task) : task)));
+}
+
+function failRunning(id: string, message: string) {
+  updateRunning(id, (task) => {
+    const running = [...task.steps].reverse().find((entry) => entry.status === 'running');
+    const failed = running ? withTracker(task, (tracker) => failStep(tracker, running.id, message, Date.now())) : task;
+    return { ...failed, status: 'failed', error: message, finishedAt: Date.now() };
+  });
+}
+
+async function saveRecord(id: string, record: GeneratedResume, saveLabel: string) {
+  updateRunning(id, (task) => withTracker(task, (tracker) => startStep(tracker, 'save', saveLabel, Date.now())));
+  const stored = (await importDocument({ ...record })) as { id?: unknown } | null;
+  const documentId = typeof stored?.id === 'string' ? stored.id : '';
+  updateRunning(id, (task) => ({
+    ...withTracker(task, (tracker) => completeStep(tracker, 'save', undefined, Date.now())),
+    status: 'done',
+    documentId,
+    finishedAt: Date.now(),
+  }));
 }
 
 function withTracker(task: GenerationTask, change: (tracker: GenerationTracker) => GenerationTracker): GenerationTask {
@@ -86,6 +112,7 @@ async function runTask(id: string, request: GenerationTaskRequest, signal: Abort
   };
   try {
     let record: GeneratedResume;
+    let unread: UnreadPart[] = [];
     const jobGiven = Boolean(request.jobId || request.jobContext);
     if (jobGiven || request.aiAuthored) {
       record = await engine.generateTailored({
@@ -104,7 +131,8 @@ async function runTask(id: string, request: GenerationTaskRequest, signal: Abort
       });
     } else {
       step('model');
-      const generated = await engine.generateResume(request, { requestId: id, signal, onEvent });
+      const { unreadParts, ...generated } = await engine.generateResume(request, { requestId: id, signal, onEvent });
+      unread = unreadParts ?? [];
       throwIfAborted();
       step('validate');
       updateRunning(id, (task) => withTracker(task, (tracker) => completeStep(tracker, 'validate', undefined, Date.now())));
@@ -112,25 +140,16 @@ async function runTask(id: string, request: GenerationTaskRequest, signal: Abort
       record = await engine.fitToOnePage(generated, request);
     }
     throwIfAborted();
-    step('save');
-    const stored = (await importDocument({ ...record })) as { id?: unknown } | null;
-    const documentId = typeof stored?.id === 'string' ? stored.id : '';
-    updateRunning(id, (task) => ({
-      ...withTracker(task, (tracker) => completeStep(tracker, 'save', undefined, Date.now())),
-      status: 'done',
-      documentId,
-      finishedAt: Date.now(),
-    }));
+    if (unread.length > 0) {
+      reviewed.set(id, { record, saveLabel: labels.save });
+      const parts = unread;
+      updateRunning(id, (task) => ({ ...withTracker(task, (tracker) => completeStep(tracker, 'fit', undefined, Date.now())), status: 'review', unreadParts: parts }));
+      return;
+    }
+    await saveRecord(id, record, labels.save);
   } catch (failure) {
     // A cancelled task was already marked; its run ends without another change.
-    if (!signal.aborted) {
-      const message = engine.errorText(failure);
-      updateRunning(id, (task) => {
-        const running = [...task.steps].reverse().find((entry) => entry.status === 'running');
-        const failed = running ? withTracker(task, (tracker) => failStep(tracker, running.id, message, Date.now())) : task;
-        return { ...failed, status: 'failed', error: message, finishedAt: Date.now() };
-      });
-    }
+    if (!signal.aborted) failRunning(id, engine.errorText(failure));
   } finally {
     controllers.delete(id);
     window.dispatchEvent(new CustomEvent(GENERATION_TASK_FINISHED, { detail: { taskId: id } }));
@@ -158,10 +177,27 @@ export function cancelGenerationTask(id: string): void {
   cancelAiStream(id).catch(() => undefined);
 }
 
+// Keeps the resume of a task in review: the task saves it as a finished run would.
+export async function keepReviewedTask(id: string, engine: GenerationEngine = defaultGenerationEngine): Promise<void> {
+  const held = reviewed.get(id);
+  if (!held || getGenerationTask(id)?.status !== 'review') return;
+  reviewed.delete(id);
+  setTasks((tasks) => tasks.map((task) => (task.id === id ? { ...task, status: 'running' } : task)));
+  try {
+    await saveRecord(id, held.record, held.saveLabel);
+  } catch (failure) {
+    failRunning(id, engine.errorText(failure));
+  } finally {
+    window.dispatchEvent(new CustomEvent(GENERATION_TASK_FINISHED, { detail: { taskId: id } }));
+  }
+}
+
 export function dismissGenerationTask(id: string): void {
+  reviewed.delete(id);
   setTasks((tasks) => tasks.filter((task) => task.id !== id));
 }
 
 export function clearFinishedTasks(): void {
+  for (const task of useGenerationTasks.getState().tasks) if (task.status !== 'running') reviewed.delete(task.id);
   setTasks((tasks) => tasks.filter((task) => task.status === 'running'));
 }

@@ -9,6 +9,8 @@ import { useGenerationSteps } from '../../desktop/useGenerationSteps';
 import { resumeContextJson } from '../../profile/profileSections';
 import { useCurrentResumeStore } from '../currentResumeStore';
 import { useEditorUiStore } from '../editorUiStore';
+import type { AnswerFailure } from '../../ai/modelAnswer';
+import { AnswerFailureNote } from './AnswerFailureNote';
 import { AiDialogShell, fieldClass, primaryButtonClass } from './AiDialogShell';
 import { runPreparedPrompt } from './aiRun';
 import { buildGrammarPrompt, grammarContext, grammarRecord, parseGrammarAnswer, sectionsInScope, type GrammarIssue, type GrammarScope } from './grammarCheck';
@@ -27,6 +29,7 @@ export function GrammarCheckDialog({ resumeId, onClose }: { resumeId: string; on
   const [status, setStatus] = useState<Status>('idle');
   const [readable, setReadable] = useState('');
   const [issues, setIssues] = useState<GrammarIssue[]>([]);
+  const [failure, setFailure] = useState<AnswerFailure | null>(null);
   const proposals = useProposalStates();
   const holdsResume = useCurrentResumeStore((state) => state.currentResume?.id === resumeId);
 
@@ -37,6 +40,7 @@ export function GrammarCheckDialog({ resumeId, onClose }: { resumeId: string; on
     setStatus('checking');
     setIssues([]);
     setReadable('');
+    setFailure(null);
     proposals.reset();
     const steps = { prepare: t('editorAi.grammar.prepare'), modelId: 'check', model: t('editorAi.grammar.check') };
     const answer = await runPreparedPrompt(
@@ -56,10 +60,15 @@ export function GrammarCheckDialog({ resumeId, onClose }: { resumeId: string; on
       return;
     }
     const parsed = parseGrammarAnswer(answer);
-    setReadable(parsed.readable);
-    setIssues(parsed.issues);
+    setReadable(parsed.prose);
+    if (!parsed.ok) {
+      setFailure(parsed.failure);
+      setStatus('error');
+      return;
+    }
+    setIssues(parsed.value);
     setStatus('completed');
-    saveAiAnalysisRecord(grammarRecord(currentResume.id, scope, parsed.readable, parsed.issues)).catch((error: unknown) => console.error('Failed to save grammar analysis record:', error));
+    saveAiAnalysisRecord(grammarRecord(currentResume.id, scope, parsed.prose, parsed.value)).catch((error: unknown) => console.error('Failed to save grammar analysis record:', error));
   };
 
   const apply = (index: number) => {
@@ -92,6 +101,7 @@ export function GrammarCheckDialog({ resumeId, onClose }: { resumeId: string; on
         </button>
       </div>
       {status !== 'idle' && <AiTaskProgress steps={tracker.steps} stream={tracker.stream} error={tracker.error} />}
+      {status === 'error' && failure && <AnswerFailureNote failure={failure} prose={readable} />}
       {status === 'completed' && (
         <div className="grid gap-2" data-testid="grammar-result">
           {readable && <p className="whitespace-pre-wrap">{readable}</p>}

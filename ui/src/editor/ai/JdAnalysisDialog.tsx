@@ -10,6 +10,8 @@ import { cn } from '../../lib/cn';
 import { fitTailoredResume } from '../../print/fitting/fitDocuments';
 import { resumeContextJson } from '../../profile/profileSections';
 import { useCurrentResumeStore } from '../currentResumeStore';
+import type { AnswerFailure } from '../../ai/modelAnswer';
+import { AnswerFailureNote } from './AnswerFailureNote';
 import { AiDialogShell, fieldClass, primaryButtonClass, secondaryButtonClass } from './AiDialogShell';
 import { runPreparedPrompt } from './aiRun';
 import { applyAnalysisSuggestions, type FittingChoice } from './applySuggestions';
@@ -58,6 +60,7 @@ export function JdAnalysisDialog({ resumeId, onClose }: { resumeId: string; onCl
   const [status, setStatus] = useState<Status>('idle');
   const [readable, setReadable] = useState('');
   const [result, setResult] = useState<AnalysisResult | null>(null);
+  const [failure, setFailure] = useState<AnswerFailure | null>(null);
   const proposals = useProposalStates();
   const [applying, setApplying] = useState(false);
   const [applyError, setApplyError] = useState('');
@@ -72,6 +75,7 @@ export function JdAnalysisDialog({ resumeId, onClose }: { resumeId: string; onCl
     setStatus('analyzing');
     setReadable('');
     setResult(null);
+    setFailure(null);
     proposals.reset();
     setApplyError('');
     const steps = { prepare: t('editorAi.jd.prepare'), modelId: 'analyze', model: t('editorAi.jd.analyze') };
@@ -93,12 +97,15 @@ export function JdAnalysisDialog({ resumeId, onClose }: { resumeId: string; onCl
       return;
     }
     const parsed = parseJdAnalysisAnswer(answer);
-    setReadable(parsed.readable);
-    setResult(parsed.result);
-    setStatus('completed');
-    if (parsed.result) {
-      saveAiAnalysisRecord(jdAnalysisRecord(resume, jobDescription, parsed.result)).catch((error: unknown) => console.error('Failed to save JD analysis record:', error));
+    setReadable(parsed.prose);
+    if (!parsed.ok) {
+      setFailure(parsed.failure);
+      setStatus('error');
+      return;
     }
+    setResult(parsed.value);
+    setStatus('completed');
+    saveAiAnalysisRecord(jdAnalysisRecord(resume, jobDescription, parsed.value)).catch((error: unknown) => console.error('Failed to save JD analysis record:', error));
   };
 
   const apply = async (indices: number[]) => {
@@ -154,12 +161,7 @@ export function JdAnalysisDialog({ resumeId, onClose }: { resumeId: string; onCl
         </button>
       </div>
       {status !== 'idle' && <AiTaskProgress steps={tracker.steps} stream={tracker.stream} error={tracker.error} />}
-      {status === 'completed' && !result && (
-        <div data-testid="jd-readable-only">
-          <p className="text-xs text-zinc-500">{t('editorAi.jd.noResult')}</p>
-          <p className="whitespace-pre-wrap">{readable}</p>
-        </div>
-      )}
+      {status === 'error' && failure && <AnswerFailureNote failure={failure} prose={readable} proseLabel={t('editorAi.jd.noResult')} />}
       {result && (
         <div className="grid gap-3" data-testid="jd-result">
           <div className="grid grid-cols-2 gap-2">

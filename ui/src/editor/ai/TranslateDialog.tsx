@@ -4,7 +4,6 @@ import { useNavigate } from '@tanstack/react-router';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { AiTaskProgress } from '../../ai/tasks/AiTaskProgress';
-import { parseAiResponseJson } from '../../desktop/aiAnswers';
 import { makeRequestId, OUTPUT_LANGUAGES } from '../../desktop/aiStream';
 import { duplicateDocument, saveDocument } from '../../desktop/client';
 import { useScreenSignal } from '../../desktop/screenSignal';
@@ -75,7 +74,7 @@ export function TranslateDialog({ resumeId, onClose }: { resumeId: string; onClo
       tracker.startStep(stepId, section.title);
       try {
         const answer = await streamDialogPrompt({ scenario: 'translate', requestId: makeRequestId('translate'), systemPrompt, prompt: translationPrompt(section) }, tracker.handleStreamEvent, screenSignal());
-        done.push(readTranslation(section, parseAiResponseJson(answer)));
+        done.push(readTranslation(section, answer));
         tracker.completeStep(stepId);
       } catch (error) {
         failures += 1;

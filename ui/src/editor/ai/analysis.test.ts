@@ -9,35 +9,35 @@ import { testResume } from './testResume';
 const jdAnswer = (json: string, end = JD_END_MARKER) => `Overall fit is good.\n\n${JD_START_MARKER}\n${json}\n${end}\ntrailing`;
 
 describe('reading a JD analysis answer', () => {
-  it('clamps and rounds the scores, and reads a score written as text as 0', () => {
-    const { readable, result } = parseJdAnalysisAnswer(jdAnswer('{"overallScore": 104.6, "atsScore": "90", "summary": "  ok  ", "keywordMatches": [" Go ", "", 3], "missingKeywords": ["k8s"], "suggestions": []}'));
-    expect(readable).toBe('Overall fit is good.');
-    expect(result).toMatchObject({ overallScore: 100, atsScore: 0, summary: 'ok', keywordMatches: ['Go'], missingKeywords: ['k8s'] });
+  it('clamps and rounds the scores', () => {
+    const reading = parseJdAnalysisAnswer(jdAnswer('{"overallScore": 104.6, "atsScore": -3, "summary": "  ok  ", "keywordMatches": [" Go ", "", 3], "missingKeywords": ["k8s"], "suggestions": []}'));
+    expect(reading).toMatchObject({ ok: true, prose: 'Overall fit is good.', value: { overallScore: 100, atsScore: 0, summary: 'ok', keywordMatches: ['Go'], missingKeywords: ['k8s'] } });
   });
 
   it.each([
-    ['no end marker', `Prose only part.\n${JD_START_MARKER}\n{"overallScore": 50}`, 'Prose only part.'],
-    ['end before start', `Prose.\n${JD_END_MARKER}\n${JD_START_MARKER}{"overallScore": 50}`, `Prose.\n${JD_END_MARKER}`],
-    ['no markers at all', '  Just prose.  ', 'Just prose.'],
-    ['a block that is a list', jdAnswer('[1, 2]'), 'Overall fit is good.'],
-    ['a block that does not parse', jdAnswer('{"overallScore": '), 'Overall fit is good.'],
-  ])('shows the readable text alone for %s', (_name, text, readable) => {
-    expect(parseJdAnalysisAnswer(text)).toEqual({ readable, result: null });
+    ['a block without its ATS score', `Prose only part.\n${JD_START_MARKER}\n{"overallScore": 50}`, 'Prose only part.', 'nothingRead'],
+    ['a score written as text', jdAnswer('{"overallScore": 50, "atsScore": "90"}'), 'Overall fit is good.', 'nothingRead'],
+    ['end before start', `Prose.\n${JD_END_MARKER}\n${JD_START_MARKER}{"overallScore": 50}`, `Prose.\n${JD_END_MARKER}`, 'nothingRead'],
+    ['no markers at all', '  Just prose.  ', 'Just prose.', 'unstructured'],
+    ['a block that is a list', jdAnswer('[1, 2]'), 'Overall fit is good.', 'wrongShape'],
+    ['a block that is cut off', jdAnswer('{"overallScore": '), 'Overall fit is good.', 'cutOff'],
+  ])('fails with the prose kept for %s', (_name, text, prose, failure) => {
+    expect(parseJdAnalysisAnswer(text)).toEqual({ ok: false, failure, prose });
   });
 
   it('keeps only suggestions with a before and an after, and a section id only when given', () => {
-    const { result } = parseJdAnalysisAnswer(
-      jdAnswer(JSON.stringify({ suggestions: [{ section: ' Summary ', current: ' a ', suggested: ' b ', sectionId: '  ' }, { current: 'x', suggested: ' ' }, 'text', { sectionId: 's-work', current: 'c', suggested: 'd' }] })),
+    const reading = parseJdAnalysisAnswer(
+      jdAnswer(JSON.stringify({ overallScore: 1, atsScore: 2, suggestions: [{ section: ' Summary ', current: ' a ', suggested: ' b ', sectionId: '  ' }, { current: 'x', suggested: ' ' }, 'text', { sectionId: 's-work', current: 'c', suggested: 'd' }] })),
     );
-    expect(result?.suggestions).toEqual([
+    expect(reading.ok && reading.value.suggestions).toEqual([
       { section: 'Summary', current: 'a', suggested: 'b' },
       { sectionId: 's-work', section: '', current: 'c', suggested: 'd' },
     ]);
   });
 
   it('counts missing keywords and suggestions as issues and scores the record by the ATS score', () => {
-    const { result } = parseJdAnalysisAnswer(jdAnswer('{"overallScore": 60, "atsScore": 72.4, "missingKeywords": ["a", "b"], "suggestions": [{"current": "x", "suggested": "y"}]}'));
-    expect(jdAnalysisRecord(testResume(), 'JD', result!)).toMatchObject({ analysisType: 'jd', score: 72, issueCount: 3, targetJobTitle: 'Backend Engineer', targetCompany: 'Acme', payload: { jobDescription: 'JD' } });
+    const reading = parseJdAnalysisAnswer(jdAnswer('{"overallScore": 60, "atsScore": 72.4, "missingKeywords": ["a", "b"], "suggestions": [{"current": "x", "suggested": "y"}]}'));
+    expect(reading.ok && jdAnalysisRecord(testResume(), 'JD', reading.value)).toMatchObject({ analysisType: 'jd', score: 72, issueCount: 3, targetJobTitle: 'Backend Engineer', targetCompany: 'Acme', payload: { jobDescription: 'JD' } });
   });
 });
 
@@ -145,7 +145,7 @@ describe('the grammar check', () => {
   const answer = (items: unknown) => `Two issues.\n${GRAMMAR_START_MARKER}\n${JSON.stringify(items)}\n${GRAMMAR_END_MARKER}`;
 
   it('keeps issues of the four types with an original, a suggestion and a section', () => {
-    const { readable, issues } = parseGrammarAnswer(
+    const reading = parseGrammarAnswer(
       answer([
         { sectionId: 's-sum', type: 'grammar', original: ' Built APIs ', suggestion: 'Designed APIs' },
         { sectionId: 's-sum', type: 'style', original: 'a', suggestion: 'b' },
@@ -153,22 +153,23 @@ describe('the grammar check', () => {
         { sectionId: 's-work', sectionTitle: 'Work', type: 'weak-verb', original: 'Led', suggestion: 'Headed' },
       ]),
     );
-    expect(readable).toBe('Two issues.');
-    expect(issues).toEqual([
+    expect(reading).toMatchObject({ ok: true, prose: 'Two issues.' });
+    expect(reading.ok && reading.value).toEqual([
       { sectionId: 's-sum', sectionTitle: 'Resume', type: 'grammar', original: 'Built APIs', suggestion: 'Designed APIs' },
       { sectionId: 's-work', sectionTitle: 'Work', type: 'weak-verb', original: 'Led', suggestion: 'Headed' },
     ]);
   });
 
-  it('gives no issues for an object block or a missing end marker', () => {
-    expect(parseGrammarAnswer(`x${GRAMMAR_START_MARKER}{"a":1}${GRAMMAR_END_MARKER}`).issues).toEqual([]);
-    expect(parseGrammarAnswer(`x${GRAMMAR_START_MARKER}[]`).issues).toEqual([]);
+  it('fails on an object block and on a list none of whose entries is an issue, and reads an empty list as clean', () => {
+    expect(parseGrammarAnswer(`x${GRAMMAR_START_MARKER}{"a":1}${GRAMMAR_END_MARKER}`)).toMatchObject({ ok: false, failure: 'wrongShape' });
+    expect(parseGrammarAnswer(answer([{ sectionId: '', type: '', original: '', suggestion: '' }]))).toMatchObject({ ok: false, failure: 'nothingRead' });
+    expect(parseGrammarAnswer(`x${GRAMMAR_START_MARKER}[]`)).toEqual({ ok: true, value: [], prose: 'x' });
   });
 
   it('scores a clean run 100 and leaves a run with issues unscored', () => {
     expect(grammarRecord('doc-1', 'all', 'Fine.', [])).toMatchObject({ analysisType: 'grammar', score: 100, issueCount: 0, payload: { scope: 'all', summary: 'Fine.', issues: [] } });
-    const issues = parseGrammarAnswer(answer([{ sectionId: 's', type: 'spelling', original: 'a', suggestion: 'b' }])).issues;
-    expect(grammarRecord('doc-1', 'current', 'One.', issues)).toMatchObject({ score: null, issueCount: 1 });
+    const reading = parseGrammarAnswer(answer([{ sectionId: 's', type: 'spelling', original: 'a', suggestion: 'b' }]));
+    expect(reading.ok && grammarRecord('doc-1', 'current', 'One.', reading.value)).toMatchObject({ score: null, issueCount: 1 });
   });
 
   it('puts the sections last in both prompt forms', () => {

@@ -1,7 +1,8 @@
 // The grammar check: the prompt that asks for wording issues in the resume's sections, the
 // reading of its answer, and the record stored for a run.
 import type { ResumeSection } from '../../records/document';
-import { parseBlock, splitMarkedAnswer, trimmedText } from './markedAnswer';
+import { readModelAnswer, type AnswerExpectation, type AnswerReading } from '../../ai/modelAnswer';
+import { trimmedText } from './markedAnswer';
 
 export const GRAMMAR_START_MARKER = '<<<GRAMMAR_JSON_START>>>';
 export const GRAMMAR_END_MARKER = '<<<GRAMMAR_JSON_END>>>';
@@ -71,21 +72,28 @@ function isIssueType(value: string): value is GrammarIssueType {
   return (GRAMMAR_ISSUE_TYPES as readonly string[]).includes(value);
 }
 
-export function parseGrammarAnswer(text: string): { readable: string; issues: GrammarIssue[] } {
-  const { readable, block } = splitMarkedAnswer(text, GRAMMAR_START_MARKER, GRAMMAR_END_MARKER);
-  const parsed = parseBlock(block);
-  if (!Array.isArray(parsed)) return { readable, issues: [] };
-  const issues = parsed.flatMap((entry: unknown): GrammarIssue[] => {
-    if (typeof entry !== 'object' || entry === null) return [];
-    const item = entry as Record<string, unknown>;
-    const type = trimmedText(item.type);
-    const original = trimmedText(item.original);
-    const suggestion = trimmedText(item.suggestion);
-    const sectionId = trimmedText(item.sectionId);
-    if (!isIssueType(type) || original === '' || suggestion === '' || sectionId === '') return [];
-    return [{ sectionId, sectionTitle: trimmedText(item.sectionTitle) || 'Resume', type, original, suggestion }];
-  });
-  return { readable, issues };
+// An empty list is a clean review; a list none of whose entries can be shown is no review at all.
+export const grammarAnswer: AnswerExpectation<GrammarIssue[]> = {
+  container: 'array',
+  markers: { start: GRAMMAR_START_MARKER, end: GRAMMAR_END_MARKER },
+  read(value) {
+    const entries = value as unknown[];
+    const issues = entries.flatMap((entry: unknown): GrammarIssue[] => {
+      if (typeof entry !== 'object' || entry === null) return [];
+      const item = entry as Record<string, unknown>;
+      const type = trimmedText(item.type);
+      const original = trimmedText(item.original);
+      const suggestion = trimmedText(item.suggestion);
+      const sectionId = trimmedText(item.sectionId);
+      if (!isIssueType(type) || original === '' || suggestion === '' || sectionId === '') return [];
+      return [{ sectionId, sectionTitle: trimmedText(item.sectionTitle) || 'Resume', type, original, suggestion }];
+    });
+    return entries.length > 0 && issues.length === 0 ? null : issues;
+  },
+};
+
+export function parseGrammarAnswer(text: string): AnswerReading<GrammarIssue[]> {
+  return readModelAnswer(text, grammarAnswer);
 }
 
 export function grammarRecord(documentId: string, scope: GrammarScope, readable: string, issues: GrammarIssue[]) {

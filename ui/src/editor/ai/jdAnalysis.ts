@@ -1,7 +1,8 @@
 // The job-description analysis: the prompt that asks for a scored review of the resume against a
 // pasted description, the reading of its answer, and the record stored for a run.
 import type { Resume } from '../../records/document';
-import { hasHanCharacter, parseBlock, splitMarkedAnswer, trimmedText } from './markedAnswer';
+import { readModelAnswer, type AnswerExpectation, type AnswerReading } from '../../ai/modelAnswer';
+import { hasHanCharacter, trimmedText } from './markedAnswer';
 
 export const JD_START_MARKER = '<<<JD_ANALYSIS_JSON_START>>>';
 export const JD_END_MARKER = '<<<JD_ANALYSIS_JSON_END>>>';
@@ -103,8 +104,8 @@ export function buildJdAnalysisPrompt({ language, contextText, jobDescription, w
   ].join('\n');
 }
 
-function score(value: unknown): number {
-  if (typeof value !== 'number' || !Number.isFinite(value)) return 0;
+function score(value: unknown): number | null {
+  if (typeof value !== 'number' || !Number.isFinite(value)) return null;
   return Math.min(100, Math.max(0, Math.round(value)));
 }
 
@@ -128,21 +129,28 @@ function suggestionList(value: unknown): AnalysisSuggestion[] {
   });
 }
 
-export function parseJdAnalysisAnswer(text: string): { readable: string; result: AnalysisResult | null } {
-  const { readable, block } = splitMarkedAnswer(text, JD_START_MARKER, JD_END_MARKER);
-  const parsed = parseBlock(block);
-  if (!isObject(parsed)) return { readable, result: null };
-  return {
-    readable,
-    result: {
-      overallScore: score(parsed.overallScore),
-      atsScore: score(parsed.atsScore),
+// Both scores are the result: without them there is nothing to show or store.
+export const jdAnalysisAnswer: AnswerExpectation<AnalysisResult> = {
+  container: 'object',
+  markers: { start: JD_START_MARKER, end: JD_END_MARKER },
+  read(value) {
+    const parsed = value as Record<string, unknown>;
+    const overallScore = score(parsed.overallScore);
+    const atsScore = score(parsed.atsScore);
+    if (overallScore === null || atsScore === null) return null;
+    return {
+      overallScore,
+      atsScore,
       summary: trimmedText(parsed.summary),
       keywordMatches: keywordList(parsed.keywordMatches),
       missingKeywords: keywordList(parsed.missingKeywords),
       suggestions: suggestionList(parsed.suggestions),
-    },
-  };
+    };
+  },
+};
+
+export function parseJdAnalysisAnswer(text: string): AnswerReading<AnalysisResult> {
+  return readModelAnswer(text, jdAnalysisAnswer);
 }
 
 export function jdAnalysisRecord(resume: Resume, jobDescription: string, result: AnalysisResult) {

@@ -1,5 +1,6 @@
 // Translation of a resume section by section: the language choice, what each call sends (never
 // the photo), how an answer becomes a section again, and the two ways of applying the result.
+import { answerValue, holdsContent, type AnswerExpectation } from '../../ai/modelAnswer';
 import { OUTPUT_LANGUAGES } from '../../desktop/aiStream';
 import type { Resume, ResumeSection } from '../../records/document';
 
@@ -68,18 +69,29 @@ export function translationPrompt(section: ResumeSection): string {
   return `Translate this resume section:\n${JSON.stringify(payload)}`;
 }
 
-// An answer without an object content is no translation: the section would otherwise lose its
-// content when applied.
-export function readTranslation(section: ResumeSection, answer: unknown): SectionTranslation {
-  if (!isObject(answer) || !isObject(answer.content)) throw new Error('The translation has no section content.');
-  const title = typeof answer.title === 'string' && answer.title.trim() !== '' ? answer.title : section.title;
+// An answer without an object content, or with an empty one for a section that holds text, is
+// no translation: the section would lose its content when applied.
+export function translationAnswer(section: ResumeSection): AnswerExpectation<SectionTranslation> {
   return {
-    sourceSectionId: section.id,
-    sectionType: section.type,
-    sortOrder: section.sortOrder,
-    title,
-    content: { ...answer.content, ...splitWithheld(section).withheld },
+    container: 'object',
+    read(answer) {
+      const record = answer as Record<string, unknown>;
+      if (!isObject(record.content)) return null;
+      if (holdsContent(splitWithheld(section).sent) && !holdsContent(record.content)) return null;
+      const title = typeof record.title === 'string' && record.title.trim() !== '' ? record.title : section.title;
+      return {
+        sourceSectionId: section.id,
+        sectionType: section.type,
+        sortOrder: section.sortOrder,
+        title,
+        content: { ...record.content, ...splitWithheld(section).withheld },
+      };
+    },
   };
+}
+
+export function readTranslation(section: ResumeSection, answer: string): SectionTranslation {
+  return answerValue(answer, translationAnswer(section));
 }
 
 // The preview leaves out the withheld fields: they were never translated.

@@ -1,4 +1,6 @@
-import { describe, expect, it } from 'vitest';
+import i18next from 'i18next';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { initInterfaceTexts } from '../../i18n/texts';
 import { splitCoverLetter } from '../../desktop/aiAnswers';
 import { coverLetterFileName, coverLetterPrompt, coverLetterReady, coverLetterRecord, coverLetterSystemPrompt } from './coverLetter';
 import { testResume, testSection } from './testResume';
@@ -15,6 +17,11 @@ import {
   translationPrompt,
   translationSystemPrompt,
 } from './translation';
+
+beforeAll(async () => {
+  initInterfaceTexts();
+  await i18next.changeLanguage('en');
+});
 
 describe('translation languages', () => {
   it('defaults to the other of zh and en, and refuses a language into itself', () => {
@@ -38,7 +45,7 @@ describe('what a section translation sends and keeps', () => {
   it('never sends the photo and puts it back unchanged', () => {
     const prompt = translationPrompt(info);
     expect(prompt).toBe('Translate this resume section:\n{"sectionId":"s-info","type":"personal_info","title":"Personal","content":{"fullName":"Li Lei"}}');
-    const translation = readTranslation(info, { sectionId: 's-info', title: '个人信息', content: { fullName: '李雷', avatar: 'data:image/png;base64,BBBB' } });
+    const translation = readTranslation(info, JSON.stringify({ sectionId: 's-info', title: '个人信息', content: { fullName: '李雷', avatar: 'data:image/png;base64,BBBB' } }));
     expect(translation).toEqual({ sourceSectionId: 's-info', sectionType: 'personal_info', sortOrder: 0, title: '个人信息', content: { fullName: '李雷', avatar: 'data:image/png;base64,AAAA' } });
   });
 
@@ -48,27 +55,28 @@ describe('what a section translation sends and keeps', () => {
   });
 
   it.each([
-    ['a list', []],
-    ['no content', { title: 'T' }],
-    ['a text content', { title: 'T', content: 'text' }],
-  ])('refuses an answer with %s', (_name, answer) => {
-    expect(() => readTranslation(info, answer)).toThrow('The translation has no section content.');
+    ['a list', [], 'The AI returned a result of the wrong shape.'],
+    ['no content', { title: 'T' }, "The AI's result held nothing this task could use."],
+    ['a text content', { title: 'T', content: 'text' }, "The AI's result held nothing this task could use."],
+    ['an empty content for a section with text', { title: 'T', content: { fullName: ' ' } }, "The AI's result held nothing this task could use."],
+  ])('refuses an answer with %s', (_name, answer, failure) => {
+    expect(() => readTranslation(info, JSON.stringify(answer))).toThrow(failure);
   });
 
   it('keeps the section title when the answer has none', () => {
-    expect(readTranslation(info, { content: {} }).title).toBe('Personal');
+    expect(readTranslation(info, '{"content": {"fullName": "李雷"}}').title).toBe('Personal');
   });
 
   it('previews up to eight texts, or the JSON when there are none', () => {
     expect(previewValues({ items: Array.from({ length: 10 }, (_, n) => ({ name: `n${n}`, blank: ' ' })) })).toEqual(['n0', 'n1', 'n2', 'n3', 'n4', 'n5', 'n6', 'n7']);
     expect(previewValues({ level: 3 })).toEqual(['{"level":3}']);
-    expect(previewValues(previewContent(readTranslation(info, { content: { fullName: '李雷' } })))).toEqual(['李雷']);
+    expect(previewValues(previewContent(readTranslation(info, '{"content": {"fullName": "李雷"}}')))).toEqual(['李雷']);
   });
 });
 
 describe('applying translations', () => {
   const resume = testResume({ language: 'zh' });
-  const translations = [readTranslation(resume.sections[1], { title: '简介', content: { text: '构建接口' } })];
+  const translations = [readTranslation(resume.sections[1], JSON.stringify({ title: '简介', content: { text: '构建接口' } }))];
 
   it('overwrites the translated sections and keeps a failed one as it was', () => {
     const result = overwriteWithTranslations(resume, resume.sections, translations, 'en');

@@ -6,7 +6,7 @@ import { docxParagraphsToMarkdown, findDocxPortraits, readDocxParagraphs, type D
 import { FileReadError } from '../fileReadErrors';
 import { readFileBytes } from '../fileReading';
 import { MAX_RESUME_FILE_BYTES } from '../importExportedResumeJson';
-import { framedText, pdfModelRequest, pictureModelRequest, requestResumeJson, type ModelRequest, type PdfOpener } from '../modelRequest';
+import { framedText, pdfModelRequest, pictureModelRequest, requestResumeJson, type CutOffAnswerConsent, type ModelRequest, type PdfOpener } from '../modelRequest';
 import { normalizeImportedResume, type NormalizedResume } from '../normalizeImportedResume';
 import { ensurePicturesMaySend, type UnmaskedPictureConsent } from '../pictureConsent';
 import { UnreadableResumeAnswerError } from '../resumeAnswer';
@@ -31,6 +31,8 @@ export interface ProfileImportOptions {
   signal?: AbortSignal;
   openPdf?: PdfOpener;
   confirmUnmaskedPictures?: UnmaskedPictureConsent;
+  // Asked before the readable part of a cut-off answer is offered.
+  confirmCutOffAnswer?: CutOffAnswerConsent;
   // The interface language ("zh" or "en"), for the failures worded here; Chinese when absent.
   language?: string;
 }
@@ -84,7 +86,7 @@ export async function importProfileFile(file: File, onProgress: (progress: Profi
 
   report('parsing', 0, 1);
   const settings = await getRelayAiSettings();
-  const value = await requestResumeJson(request, settings, PROFILE_IMPORT_SYSTEM_PROMPT, options.signal, (event) => report('parsing', 0, 1, event));
+  const value = await requestResumeJson(request, settings, PROFILE_IMPORT_SYSTEM_PROMPT, options.signal, (event) => report('parsing', 0, 1, event), options.confirmCutOffAnswer);
   report('parsing', 1, 1);
   if (!value) throw new UnreadableResumeAnswerError(options.language ?? 'zh');
   return { parsed: normalizeImportedResume(value, '技能'), avatarCandidates };

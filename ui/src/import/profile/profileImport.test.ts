@@ -3,6 +3,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import type { CareerProfile, CareerProfileModule } from '../../records/careerProfile';
 import { aiStreamEvent } from '../../testing/aiStreamEvents';
 import { installFakeBridge, type FakeBridge } from '../../testing/fakeBridge';
+import { ImportCancelledError } from '../importErrors';
 import { normalizeImportedResume } from '../normalizeImportedResume';
 import { importProfileFile } from './importProfileFile';
 import { mergeParsedProfile } from './mergeParsedProfile';
@@ -102,6 +103,18 @@ describe('importProfileFile', () => {
   it.each([['an array', '[{"personalInfo":{}}]'], ['prose', 'no resume here']])('refuses %s as the answer', async (_, answer) => {
     host(answer);
     await expect(importProfileFile(await wordFile(['text']), () => undefined)).rejects.toThrow('AI 返回的内容无法识别为简历，请重试一次或换一个模型。');
+  });
+
+  it.each([
+    ['with no one to ask', undefined, 'unreadable'],
+    ['when the user lets it go', false, 'cancelled'],
+    ['when the user keeps it', true, 'kept'],
+  ])('offers a cut-off answer only once the user agreed: %s', async (_, consent, outcome) => {
+    host('{"personalInfo":{"fullName":"李雷"},"skills":["Go","SQ');
+    const run = importProfileFile(await wordFile(['text']), () => undefined, consent === undefined ? {} : { confirmCutOffAnswer: async () => consent });
+    if (outcome === 'unreadable') await expect(run).rejects.toThrow('AI 返回的内容无法识别为简历，请重试一次或换一个模型。');
+    else if (outcome === 'cancelled') await expect(run).rejects.toBeInstanceOf(ImportCancelledError);
+    else expect((await run).parsed).toMatchObject({ personalInfo: { fullName: '李雷' }, skills: [{ name: '技能', skills: ['Go', 'SQ'] }] });
   });
 
   it('stops before asking the model when the Word file holds no text', async () => {

@@ -63,6 +63,14 @@ export function useProfileImport(pair: (text: Pair) => string, update: (change: 
               ]),
               { title: pair(['图片无法脱敏', 'Pictures cannot be masked']), okLabel: pair(['仍然发送', 'Send anyway']) },
             ),
+          confirmCutOffAnswer: () =>
+            confirm(
+              pair([
+                'AI 的回答在结束前被截断，截断处之后的简历内容没有读到。仍要使用已读到的部分吗？',
+                "The AI's answer was cut off before it ended: the resume content after the cut was not read. Use the part that was read?",
+              ]),
+              { title: pair(['AI 的回答被截断', "The AI's answer was cut off"]), okLabel: pair(['使用已读到的部分', 'Use what was read']) },
+            ),
         },
       );
       tracker.completeStep(step.current);

@@ -14,7 +14,7 @@ import { DialogFrame } from './DialogFrame';
 import { ImportCancelledError } from '../../../import/importErrors';
 import type { ImportProgress } from '../../../import/importProgress';
 import { importResumeFile, resumeImportLanguage } from '../../../import/importResumeFile';
-import { canImportFile, describeImportError, useImportVisionModel, useUnmaskedPictureConsent } from './fileImport';
+import { canImportFile, describeImportError, useImportVisionModel, useCutOffAnswerConsent, useUnmaskedPictureConsent } from './fileImport';
 import { ImportProgressPanel } from './ImportProgressView';
 import { FileChoice, useResumeFile } from './ResumeFileDropZone';
 import { TargetJobPicker, type PickedJob } from './TargetJobPicker';
@@ -78,6 +78,7 @@ export function CreateResumeDialog({ open, onClose, onCreate, onCreated }: Creat
   const running = useRef<AbortController | null>(null);
   const { visionModel, loading: settingsLoading } = useImportVisionModel(open);
   const confirmUnmaskedPictures = useUnmaskedPictureConsent();
+  const confirmCutOffAnswer = useCutOffAnswerConsent();
   const busy = creating || importing;
 
   if (!open) return null;
@@ -134,6 +135,7 @@ export function CreateResumeDialog({ open, onClose, onCreate, onCreated }: Creat
         onProgress: setProgress,
         signal: controller.signal,
         confirmUnmaskedPictures,
+        confirmCutOffAnswer,
       });
       finish(record);
     } catch (error) {

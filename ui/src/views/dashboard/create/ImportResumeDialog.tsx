@@ -14,7 +14,7 @@ import { importResumeFile, resumeImportLanguage } from '../../../import/importRe
 import { errorText } from '../../../lib/errorText';
 import type { DocumentRecord } from '../../../records/document';
 import { DialogFrame } from './DialogFrame';
-import { canImportFile, useImportVisionModel, useUnmaskedPictureConsent } from './fileImport';
+import { canImportFile, useImportVisionModel, useCutOffAnswerConsent, useUnmaskedPictureConsent } from './fileImport';
 import { ImportProgressPanel } from './ImportProgressView';
 import { FileChoice, useResumeFile } from './ResumeFileDropZone';
 
@@ -36,6 +36,7 @@ export function ImportResumeDialog({ open, onClose, onImport }: ImportResumeDial
   const running = useRef<AbortController | null>(null);
   const { visionModel, loading: settingsLoading } = useImportVisionModel(open);
   const confirmUnmaskedPictures = useUnmaskedPictureConsent();
+  const confirmCutOffAnswer = useCutOffAnswerConsent();
 
   if (!open) return null;
 
@@ -85,7 +86,7 @@ export function ImportResumeDialog({ open, onClose, onImport }: ImportResumeDial
         currentStep.current = 'parsing';
         record = await importExportedResumeJson(file, t('import.invalidFormat'));
       } else {
-        record = await importResumeFile(file, { language: resumeImportLanguage(i18n.language), onProgress, signal: controller.signal, confirmUnmaskedPictures });
+        record = await importResumeFile(file, { language: resumeImportLanguage(i18n.language), onProgress, signal: controller.signal, confirmUnmaskedPictures, confirmCutOffAnswer });
       }
       moveTo('saving');
       await onImport(record);

@@ -1,5 +1,5 @@
 // What the two dialogs share about an import: the vision model they read when they open,
-// whether the chosen file can be imported, the question asked before unmasked pictures leave,
+// whether the chosen file can be imported, the questions asked before unmasked pictures leave and before a cut-off answer is used,
 // and the wording of a failure.
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -8,6 +8,7 @@ import { getRelayAiSettings } from '../../../desktop/aiStream';
 import { DesktopUnavailableError } from '../../../desktop/bridge';
 import { ResumeImportError } from '../../../import/importErrors';
 import { detectResumeFileKind } from '../../../import/importExportedResumeJson';
+import type { CutOffAnswerConsent } from '../../../import/modelRequest';
 import type { UnmaskedPictureConsent } from '../../../import/pictureConsent';
 import { errorText } from '../../../lib/errorText';
 
@@ -40,6 +41,12 @@ export function useUnmaskedPictureConsent(): UnmaskedPictureConsent {
   const { t } = useTranslation();
   const confirm = useConfirm();
   return () => confirm(t('dashboard.upload.unmasked.body'), { title: t('dashboard.upload.unmasked.title'), okLabel: t('dashboard.upload.unmasked.ok') });
+}
+
+export function useCutOffAnswerConsent(): CutOffAnswerConsent {
+  const { t } = useTranslation();
+  const confirm = useConfirm();
+  return () => confirm(t('dashboard.upload.cutOff.body'), { title: t('dashboard.upload.cutOff.title'), okLabel: t('dashboard.upload.cutOff.ok') });
 }
 
 export interface VisionTexts {
