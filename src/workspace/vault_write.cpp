@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <system_error>
 
+#include "support/atomic_write.h"
 #include "support/clock.h"
+#include "support/file_text.h"
 #include "support/unicode_trim.h"
 #include "workspace/vault_files.h"
 #include "workspace/vault_health.h"
@@ -159,6 +161,7 @@ Result<SecretInventorySnapshot> write_secret(const std::filesystem::path& worksp
   const auto files = QV_TRY(lock_workspace_files(workspace));
 
   auto manifest = QV_TRY(load_secrets_manifest(workspace));
+  const std::string manifest_before = QV_TRY(read_file_bytes(secrets_manifest_path(workspace)));
   auto fallback = QV_TRY(load_vault_fallback(workspace));
   const auto now = static_cast<std::uint64_t>(QV_TRY(now_epoch_ms()));
   const std::string_view value = support::trim_unicode_whitespace(request.value);
@@ -185,9 +188,10 @@ Result<SecretInventorySnapshot> write_secret(const std::filesystem::path& worksp
 
   if (auto changed = change_stored_values(store, manifest, fallback, key, value, descriptor, now);
       !changed) {
-    // What the store holds now decides each record, as a start after a kill would.
-    (void)settle_pending_descriptors(store, manifest);
-    (void)save_assessed_manifest(workspace, store, manifest, fallback);
+    // The store refused the change: what it holds is what the manifest named before, and the
+    // fallback file still holds any value not yet moved. Should the manifest not go back, a
+    // start settles its pending records.
+    (void)replace_file_atomically(secrets_manifest_path(workspace), manifest_before);
     return failure(changed.error());
   }
   for (SecretKeyDescriptor& registered : manifest.key_descriptors) registered.pending = false;

@@ -29,8 +29,7 @@ inline constexpr std::string_view kDefaultSecretPurpose = "Desktop AI runtime cr
 // else the id the key names ("provider.<id>.api_key"), else none. Plaintext values that older
 // workspaces left in the fallback file are moved into the credential store on the way.
 // Fails with "secret key is required", "设备凭据只允许由身份恢复模块管理" (device-credential
-// keys), the credential store's message (then the manifest names what the store holds), or a
-// file's message. The key is registered in the manifest as pending before the store is
+// keys), the credential store's message (then no file is changed), or a file's message. The key is registered in the manifest as pending before the store is
 // touched, and settled after it, so a process killed between the two leaves a record the next
 // start settles (settle_pending_secrets), never a stored value the manifest does not name.
 Result<SecretInventorySnapshot> write_secret(

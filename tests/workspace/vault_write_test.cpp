@@ -4,6 +4,7 @@
 
 #include "support/clock.h"
 #include "workspace/vault_fixture.h"
+#include "workspace/vault_keys.h"
 #include "workspace/vault_read.h"
 
 namespace qv::workspace {
@@ -175,6 +176,38 @@ TEST_F(WriteSecret, MovesPlaintextFallbackValuesIntoTheStore) {
             (std::vector<std::string>{"legacy.blob", "provider.anthropic.api_key",
                                       "provider.exa_pool.api_key", "sync.webdav.password"}));
   EXPECT_EQ(manifest_on_disk(workspace).key_descriptors[1].provider, "exa_pool");
+}
+
+}  // namespace
+}  // namespace qv::workspace
+
+namespace qv::workspace {
+namespace {
+
+using SettlePendingSecrets = VaultTest;
+
+std::string descriptor_json(const std::string& key, bool pending) {
+  return R"({"key":")" + key + R"(","provider":null,"purpose":"p","updatedAtEpochMs":1)" +
+         (pending ? R"(,"pending":true})" : "}");
+}
+
+// What a write killed between its two saves of the manifest leaves: a key marked pending, with or
+// without its value in the store. The start keeps the one the store holds and drops the other.
+TEST_F(SettlePendingSecrets, KeepsWhatTheStoreHoldsAndDropsTheRest) {
+  write_manifest("[" + descriptor_json("provider.a.api_key", true) + "," +
+                 descriptor_json("provider.b.api_key", true) + "," +
+                 descriptor_json("provider.c.api_key", false) + "]");
+  store.put(vault_credential_target("provider.a.api_key"), "a");
+  ASSERT_TRUE(settle_pending_secrets(workspace, store));
+  const SecretsManifestDocument manifest = manifest_on_disk(workspace);
+  std::vector<std::string> kept;
+  for (const auto& descriptor : manifest.key_descriptors) {
+    EXPECT_FALSE(descriptor.pending) << descriptor.key;
+    kept.push_back(descriptor.key);
+  }
+  // A settled record nobody marked pending is left as it is, value or none.
+  EXPECT_EQ(kept, (std::vector<std::string>{"provider.a.api_key", "provider.c.api_key"}));
+  EXPECT_EQ(test::read_file(manifest_file()).find("pending"), std::string::npos);
 }
 
 }  // namespace
