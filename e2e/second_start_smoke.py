@@ -49,9 +49,12 @@ def refused_starts(desktop, checks):
         os.makedirs(workspace)
         lock = os.path.join(workspace, "window.lock")
         place(lock)
-        started = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=120)
-        checks.append((f"a {name} at window.lock refuses the start", started.returncode != 0 and lock in started.stderr,
-                       f"status {started.returncode}: {started.stderr}"))
+        try:
+            started = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=120)
+            refused, said = started.returncode != 0 and lock in started.stderr, f"status {started.returncode}: {started.stderr}"
+        except subprocess.TimeoutExpired:
+            refused, said = False, "the program ran on, with a window of its own"
+        checks.append((f"a {name} at window.lock refuses the start", refused, said))
     checks.append(("the refused starts opened no window", program_windows(desktop.env) == [True],
                    f"windows shown: {program_windows(desktop.env)}"))
 
