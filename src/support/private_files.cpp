@@ -21,10 +21,9 @@ mode_t mask_in_force() {
 
 void remove_shared_bits(const std::filesystem::path& item) {
   std::error_code ignored;
-  std::filesystem::permissions(item, std::filesystem::perms::group_all | std::filesystem::perms::others_all,
-                               std::filesystem::perm_options::remove |
-                                   std::filesystem::perm_options::nofollow,
-                               ignored);
+  std::filesystem::permissions(
+      item, std::filesystem::perms::group_all | std::filesystem::perms::others_all,
+      std::filesystem::perm_options::remove | std::filesystem::perm_options::nofollow, ignored);
 }
 
 }  // namespace

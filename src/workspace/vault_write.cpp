@@ -84,11 +84,21 @@ Status move_plaintext_entries_to_store(platform::CredentialStore& store,
   return {};
 }
 
+namespace {
+
+// Each pending descriptor is kept (no longer pending) when a value for its key is there, in the
+// store or still in the fallback file, and dropped when there is none. A key the store cannot be
+// asked about stays pending, and the first such failure is answered.
 Status settle_pending_descriptors(platform::CredentialStore& store,
-                                  SecretsManifestDocument& manifest) {
+                                  SecretsManifestDocument& manifest,
+                                  const VaultFallbackDocument& fallback) {
   std::optional<std::string> unreadable;
   std::erase_if(manifest.key_descriptors, [&](SecretKeyDescriptor& descriptor) {
     if (!descriptor.pending) return false;
+    if (fallback.entries.contains(descriptor.key)) {
+      descriptor.pending = false;
+      return false;
+    }
     auto stored = platform::credential_manager_read(store, vault_credential_target(descriptor.key));
     if (!stored) {
       unreadable = stored.error();
@@ -101,6 +111,8 @@ Status settle_pending_descriptors(platform::CredentialStore& store,
   return {};
 }
 
+}  // namespace
+
 Status settle_pending_secrets(const std::filesystem::path& workspace,
                               platform::CredentialStore& store) {
   const auto files = QV_TRY(lock_workspace_files(workspace));
@@ -108,7 +120,7 @@ Status settle_pending_secrets(const std::filesystem::path& workspace,
   auto manifest = QV_TRY(load_secrets_manifest(workspace));
   if (std::ranges::none_of(manifest.key_descriptors, &SecretKeyDescriptor::pending)) return {};
   auto fallback = QV_TRY(load_vault_fallback(workspace));
-  const Status settled = settle_pending_descriptors(store, manifest);
+  const Status settled = settle_pending_descriptors(store, manifest, fallback);
   QV_TRY_STATUS(save_assessed_manifest(workspace, store, manifest, fallback));
   return settled;
 }
@@ -118,7 +130,8 @@ namespace {
 // Registers `key` as pending before its value changes in the store: as a new descriptor when it
 // has none (a removal too, for a value the manifest lost), else on the one it has.
 void mark_pending(SecretsManifestDocument& manifest, SecretKeyDescriptor fresh) {
-  const auto found = std::ranges::find(manifest.key_descriptors, fresh.key, &SecretKeyDescriptor::key);
+  const auto found =
+      std::ranges::find(manifest.key_descriptors, fresh.key, &SecretKeyDescriptor::key);
   if (found != manifest.key_descriptors.end()) {
     found->pending = true;
     return;

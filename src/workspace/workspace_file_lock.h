@@ -38,8 +38,8 @@ inline constexpr std::chrono::milliseconds kWorkspaceFilesWait{10'000};
 // with "the workspace is busy: …" naming the holder when it is known. In a workspace this
 // process may not write (a read-only copy) the lock is taken on the file as it is, or not at
 // all when there is none: nobody writes there through this process then.
-Result<WorkspaceFileLock> lock_workspace_files(const std::filesystem::path& workspace_root,
-                                               std::chrono::milliseconds wait = kWorkspaceFilesWait);
-
+Result<WorkspaceFileLock> lock_workspace_files(
+    const std::filesystem::path& workspace_root,
+    std::chrono::milliseconds wait = kWorkspaceFilesWait);
 
 }  // namespace qv::workspace

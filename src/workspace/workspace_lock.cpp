@@ -68,8 +68,7 @@ Result<std::optional<WorkspaceLock>> take_window_lock(const std::filesystem::pat
   };
   QV_TRY_STATUS(create_storage_directory(workspace_root));
   // Neither a link is followed nor a FIFO waited on: both are refused below.
-  const int fd =
-      ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (fd < 0) return refused(os_error_text(errno));
   WorkspaceLock held(fd);
   if (const auto cause = unusable_window_lock(fd)) return refused(*cause);

@@ -72,7 +72,8 @@ TEST(AbandonedTemporaries, AStartRemovesWhatNoProcessHolds) {
   fs::create_directories(root / "imports" / "interrupted-run");
   fs::create_directories(root / "a-later-folder" / "inside");
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_directory()) dead.push_back(qv::atomic_write_temporary_path(entry.path() / "f.json"));
+    if (entry.is_directory())
+      dead.push_back(qv::atomic_write_temporary_path(entry.path() / "f.json"));
   }
   for (const auto& item : print_set(cache, kDeadId)) dead.push_back(item);
   for (const auto& item : dead) make(item);

@@ -212,8 +212,8 @@ std::vector<WriterCase> writer_cases() {
        .reset = [](const fs::path& root) { fs::remove(root / workspace::kWorkspaceManifestFile); },
        .check_answers =
            [](const fs::path& root, const std::string& first, const std::string& second) {
-             const auto stored = parse_json_text(
-                 test::read_file(root / workspace::kWorkspaceManifestFile));
+             const auto stored =
+                 parse_json_text(test::read_file(root / workspace::kWorkspaceManifestFile));
              ASSERT_TRUE(stored) << stored.error();
              for (const std::string& answer : {first, second}) {
                const auto parsed = parse_json_text(answer);

@@ -191,13 +191,16 @@ std::string descriptor_json(const std::string& key, bool pending) {
          (pending ? R"(,"pending":true})" : "}");
 }
 
-// What a write killed between its two saves of the manifest leaves: a key marked pending, with or
-// without its value in the store. The start keeps the one the store holds and drops the other.
+// What a write killed between its two saves of the manifest leaves: keys marked pending, with or
+// without a value. The start keeps those that have one and drops the rest.
 TEST_F(SettlePendingSecrets, KeepsWhatTheStoreHoldsAndDropsTheRest) {
   write_manifest("[" + descriptor_json("provider.a.api_key", true) + "," +
                  descriptor_json("provider.b.api_key", true) + "," +
-                 descriptor_json("provider.c.api_key", false) + "]");
+                 descriptor_json("provider.c.api_key", false) + "," +
+                 descriptor_json("provider.d.api_key", true) + "]");
   store.put(vault_credential_target("provider.a.api_key"), "a");
+  // A value not yet moved out of the fallback file is a value too.
+  write_fallback(R"({"provider.d.api_key":)" + fallback_entry("utf8_plaintext", "d") + "}");
   ASSERT_TRUE(settle_pending_secrets(workspace, store));
   const SecretsManifestDocument manifest = manifest_on_disk(workspace);
   std::vector<std::string> kept;
@@ -206,7 +209,8 @@ TEST_F(SettlePendingSecrets, KeepsWhatTheStoreHoldsAndDropsTheRest) {
     kept.push_back(descriptor.key);
   }
   // A settled record nobody marked pending is left as it is, value or none.
-  EXPECT_EQ(kept, (std::vector<std::string>{"provider.a.api_key", "provider.c.api_key"}));
+  EXPECT_EQ(kept, (std::vector<std::string>{"provider.a.api_key", "provider.c.api_key",
+                                            "provider.d.api_key"}));
   EXPECT_EQ(test::read_file(manifest_file()).find("pending"), std::string::npos);
 }
 

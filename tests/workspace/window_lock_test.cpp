@@ -28,7 +28,8 @@ const LockIntruder kIntruders[] = {
        std::ofstream(file).put('x');
        fs::permissions(file, fs::perms::owner_read);
      }},
-    {"link", [](const fs::path& file) { fs::create_symlink(file.parent_path() / "elsewhere", file); }},
+    {"link",
+     [](const fs::path& file) { fs::create_symlink(file.parent_path() / "elsewhere", file); }},
 };
 
 class WindowLockTest : public testing::Test {

@@ -28,9 +28,10 @@ TEST(WorkspaceFileLock, AWaiterGivesUpNamingTheHolder) {
   const auto held = lock_workspace_files(home.workspace_root());
   ASSERT_TRUE(held) << held.error();
   // Another thread waits as another process would: each holder opens the file anew.
-  auto waited = std::async(std::launch::async, [&] {
-    return lock_workspace_files(home.workspace_root(), std::chrono::milliseconds(200));
-  }).get();
+  auto waited =
+      std::async(std::launch::async, [&] {
+        return lock_workspace_files(home.workspace_root(), std::chrono::milliseconds(200));
+      }).get();
   ASSERT_FALSE(waited);
   EXPECT_TRUE(waited.error().starts_with("the workspace is busy: process " +
                                          std::to_string(::getpid()) + " ("))

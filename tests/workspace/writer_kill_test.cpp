@@ -402,10 +402,10 @@ std::set<std::string> registered_secrets(const fs::path& workspace, int kill) {
   const auto manifest = workspace::read_secrets_manifest_file(path);
   EXPECT_TRUE(manifest) << manifest.error();
   std::set<std::string> keys;
-  for (const auto& descriptor : manifest ? manifest->key_descriptors
-                                         : std::vector<workspace::SecretKeyDescriptor>{}) {
-    EXPECT_FALSE(descriptor.pending) << "kill " << kill << " left " << descriptor.key
-                                     << " pending after a start";
+  for (const auto& descriptor :
+       manifest ? manifest->key_descriptors : std::vector<workspace::SecretKeyDescriptor>{}) {
+    EXPECT_FALSE(descriptor.pending)
+        << "kill " << kill << " left " << descriptor.key << " pending after a start";
     keys.insert(descriptor.key);
   }
   return keys;
@@ -420,8 +420,8 @@ std::set<std::string> stored_secrets(const fs::path& workspace) {
   return stored;
 }
 
-void expect_manifest_and_keyring_agree(const fs::path& workspace,
-                                       const std::set<std::string>& keys, int kill) {
+void expect_manifest_and_keyring_agree(const fs::path& workspace, const std::set<std::string>& keys,
+                                       int kill) {
   const std::set<std::string> registered = registered_secrets(workspace, kill);
   for (const std::string& key : keys) {
     EXPECT_EQ(stored_in_keyring(key), registered.contains(key))
@@ -676,12 +676,13 @@ TEST(PrivateWorkspace, NothingTheWritersMakeIsOpenToOthers) {
     }
     std::string id;
     for (const Invocation& step : call.prepare) {
-      const JsonValue answer = test::invoke_ok(step.command, replaced(step.arguments, "@RUN@", "0"));
+      const JsonValue answer =
+          test::invoke_ok(step.command, replaced(step.arguments, "@RUN@", "0"));
       if (answer.is_object() && answer.contains("id")) id = answer["id"].get<std::string>();
     }
-    const std::string arguments = replaced(
-        replaced(replaced(call.arguments, "@HOME@", home.folder().string()), "@RUN@", "0"), "@ID@",
-        id);
+    const std::string arguments =
+        replaced(replaced(replaced(call.arguments, "@HOME@", home.folder().string()), "@RUN@", "0"),
+                 "@ID@", id);
     const auto run = test::run_qv_invoke({call.command, arguments});
     EXPECT_EQ(run.status, call.fails_after_writing ? 1 : 0) << call.name << ": " << run.err;
     for (const fs::path& folder : {home.app_data(), home.folder() / ".cache" / kAppFolder}) {
