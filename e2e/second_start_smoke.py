@@ -2,8 +2,11 @@
 """Second start: the real program under Xvfb and openbox, started twice on one workspace. The
 second process shows the first one's window and exits with status 0; there is never a second
 window on the same data; the first program runs on with its window shown. qv-invoke still runs
-beside it. Run inside dbus-run-session."""
+beside it. A start on a workspace whose window lock cannot be taken (a folder, a FIFO or a
+read-only file at "window.lock") refuses with a message naming it and opens no window. Run
+inside dbus-run-session."""
 import os
+import stat
 import subprocess
 import sys
 
@@ -22,6 +25,38 @@ def program_windows(env):
                                   text=True).stdout
             states.append("IsViewable" in info)
     return states
+
+
+def place_folder(path):
+    os.mkdir(path)
+
+
+def place_fifo(path):
+    os.mkfifo(path, 0o600)
+
+
+def place_read_only_file(path):
+    with open(path, "w") as file:
+        file.write("x")
+    os.chmod(path, stat.S_IRUSR)
+
+
+def refused_starts(desktop, checks):
+    """Each on a workspace of its own, beside the running first program."""
+    for name, place in [("folder", place_folder), ("FIFO", place_fifo), ("read-only file", place_read_only_file)]:
+        env = dict(desktop.env, XDG_DATA_HOME=os.path.join(desktop.home, "refused-" + name.replace(" ", "-")))
+        workspace = os.path.join(env["XDG_DATA_HOME"], "com.quorvane.desktop", "workspace")
+        os.makedirs(workspace)
+        lock = os.path.join(workspace, "window.lock")
+        place(lock)
+        try:
+            started = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=120)
+            refused, said = started.returncode != 0 and lock in started.stderr, f"status {started.returncode}: {started.stderr}"
+        except subprocess.TimeoutExpired:
+            refused, said = False, "the program ran on, with a window of its own"
+        checks.append((f"a {name} at window.lock refuses the start", refused, said))
+    checks.append(("the refused starts opened no window", program_windows(desktop.env) == [True],
+                   f"windows shown: {program_windows(desktop.env)}"))
 
 
 def main():
@@ -44,6 +79,7 @@ def main():
         invoked = subprocess.run([QV_INVOKE, "get_workspace_settings_snapshot", "{}"], env=desktop.env,
                                  capture_output=True, text=True, timeout=60)
         checks.append(("qv-invoke runs beside the program", invoked.returncode == 0, invoked.stderr))
+        refused_starts(desktop, checks)
     return report(checks, "second start")
 
 

@@ -39,6 +39,7 @@
 #include "platform/paths.h"
 #include "platform/shared_state.h"
 #include "support/async_runtime.h"
+#include "support/private_files.h"
 #include "sync/snapshot_restore.h"
 #include "workspace/startup_recovery.h"
 
@@ -156,6 +157,7 @@ std::optional<BackgroundDelays> background_delays() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qv::make_new_files_private();
   if (argc < 2 || argc > 3) return print_usage();
   const char* events_path = std::getenv("QV_EVENTS");
   qv::platform::HeadlessShell shell(events_path != nullptr ? events_path : "");

@@ -11,9 +11,11 @@
 #include "platform/paths.h"
 #include "platform/secret_service_credential_store.h"
 #include "skills/builtin_skills.h"
+#include "support/private_files.h"
 #include "sync/auto_upload.h"
 #include "sync/restore_journal.h"
 #include "workspace/startup_recovery.h"
+#include "workspace/vault_write.h"
 #include "workspace/workspace_files.h"
 #include "workspace/workspace_lock.h"
 
@@ -31,6 +33,9 @@ void settle_workspace_operations() {
   auto app_data = platform::resolve_app_data_dir();
   auto root = platform::resolve_workspace_root();
   if (!app_data || !root) return;
+  // What an earlier version made readable to others is made private, as new files are.
+  remove_shared_access(*app_data);
+  if (auto cache = pdf::resolve_app_cache_dir()) remove_shared_access(*cache);
   auto lock = workspace::take_workspace_lock(*root);
   if (!lock) {
     print_setup_failure("[workspace] recovery skipped: ", lock.error());
@@ -51,6 +56,11 @@ void settle_workspace_operations() {
   }
   if (auto removed = importer::remove_abandoned_staged_secrets(*root); !removed) {
     print_setup_failure("[import] ", removed.error());
+  }
+  // A secret whose write was cut off is registered, or not, as the credential store says.
+  if (auto settled = workspace::settle_pending_secrets(*root); !settled) {
+    print_setup_failure("[vault] failed to settle the secrets of an interrupted write: ",
+                        settled.error());
   }
   // A scheduled workspace switch happens here too.
   if (auto recovered = workspace::apply_pending_workspace_recovery(*app_data); !recovered) {

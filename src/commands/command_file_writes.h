@@ -56,6 +56,52 @@ inline constexpr std::array<std::string_view, 37> kKillSweptCommands{
     "platform_quota",
 };
 
+// How each swept writer keeps a change of another process: those that read a stored document
+// of the workspace, change part of it and write it back do it all under the workspace's file
+// lock (the settings document, the secrets manifest, the workspace manifest a first start
+// creates) or in one database write transaction (the skill settings row). The two-writer sweep
+// runs each of them twice at once from two processes and has a case for each. The other swept
+// writers put whole files or rows, change rows in single statements, or run under the
+// workspace lock; a swept writer in neither list fails the sweep's coverage test.
+inline constexpr std::array<std::string_view, 8> kReadChangeWriteCommands{
+    "update_privacy_settings",     "update_workspace_appearance_settings",
+    "update_ai_provider_settings", "update_webdav_sync_settings",
+    "platform_settings_update",    "write_secret_value",
+    "set_default_skill_selection", "get_workspace_snapshot",
+};
+
+inline constexpr std::array<std::string_view, 29> kWritersOfWholeRecords{
+    "write_export_file",
+    "write_pdf_export",
+    "write_template_validation_export",
+    "generate_pdf_preview",
+    "create_document",
+    "import_document",
+    "save_document",
+    "update_document_metadata",
+    "rename_document",
+    "duplicate_document",
+    "delete_document",
+    "save_career_profile",
+    "save_ai_analysis_record",
+    "save_skill",
+    "delete_skill",
+    "confirm_import_skill_package",
+    "jobs_save_postings",
+    "jobs_save_raw_text",
+    "jobs_save_parsed",
+    "jobs_delete_job",
+    "jobs_delete_jobs",
+    "jobs_save_match",
+    "jobs_save_tailored",
+    "execute_importer_staging",
+    "execute_importer_migration",
+    "get_workspace_settings_snapshot",
+    "get_secret_vault_status",
+    "list_documents",
+    "platform_quota",
+};
+
 // Replace the workspace in steps with a journal: each step is killed in a crash test of its
 // own, which checks the workspace is then the old or the new one.
 inline constexpr std::array<std::string_view, 1> kStepwiseReplacingCommands{

@@ -13,6 +13,7 @@
 #include "desktop/tray.h"
 #include "platform/paths.h"
 #include "platform/process_restart.h"
+#include "support/private_files.h"
 #include "workspace/tray_settings.h"
 #include "workspace/workspace_lock.h"
 
@@ -28,6 +29,7 @@ namespace {
 }  // namespace
 
 int run_desktop_shell() {
+  make_new_files_private();
   set_web_process_script_engine();
   platform::reap_children_of_previous_image();
   const app::ShellContext context =
@@ -38,9 +40,11 @@ int run_desktop_shell() {
   // A program already running on this workspace shows its window, and this start ends: two
   // windows on one workspace would save over each other's edits.
   const auto root = platform::resolve_workspace_root();
-  // Held until the process ends; a lock that cannot be taken for another cause stops nothing.
+  // Held until the process ends. A lock that cannot be taken might hide a window already open
+  // on the workspace, so the start is refused; without a workspace root the set-up reports it.
   const Result<std::optional<workspace::WorkspaceLock>> window_lock =
       root ? workspace::take_window_lock(*root) : failure(root.error());
+  if (root && !window_lock) fail_to_run(window_lock.error());
   if (window_lock && !*window_lock) {
     if (!show_running_window(*root)) {
       std::fprintf(stderr, "Quorvane is already running on this workspace\n");

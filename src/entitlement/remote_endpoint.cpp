@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <limits>
-#include <mutex>
 
 #include "entitlement/platform_address.h"
 #include "entitlement/platform_error.h"
@@ -16,6 +15,7 @@
 #include "support/records/record_reader.h"
 #include "support/unicode_trim.h"
 #include "support/utf8.h"
+#include "workspace/workspace_file_lock.h"
 #include "workspace/workspace_files.h"
 
 namespace qv::entitlement {
@@ -37,9 +37,6 @@ constexpr std::uint32_t kSwapAfterFailures = 3;
 constexpr std::uint32_t kBuiltInAfterFailures = 8;
 constexpr std::uint64_t kQuietAfterSwitchMs = 600'000;
 constexpr std::size_t kMaxAddressBytes = 200;
-
-// One lock for every load-change-save of the state file in the process.
-std::mutex endpoint_file_mutex;
 
 bool holds_white_space(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
@@ -106,7 +103,10 @@ std::optional<std::string> remote_endpoint_base_url(const std::filesystem::path&
 
 std::optional<std::string> record_endpoint_result(const std::filesystem::path& workspace_root,
                                                   bool success) {
-  std::lock_guard lock(endpoint_file_mutex);
+  // Every load-change-save of the state file holds the workspace's file lock: two processes
+  // counting failures at once would otherwise lose one of them.
+  const auto files = workspace::lock_workspace_files(workspace_root);
+  if (!files) return std::nullopt;
   auto record = load_remote_endpoint(workspace_root);
   if (!record || record->base_url.empty()) return std::nullopt;
   if (success) {
@@ -165,7 +165,7 @@ Result<bool> apply_remote_endpoint(const std::filesystem::path& workspace_root,
       QV_TRY(validate_endpoint_url(string_member_or_empty(payload, "apiBaseUrlFallback")));
   if (primary.empty()) return false;
 
-  std::lock_guard lock(endpoint_file_mutex);
+  const auto files = QV_TRY(workspace::lock_workspace_files(workspace_root));
   const std::uint64_t now = now_epoch_ms_or_zero();
   RemoteEndpoint record = load_remote_endpoint(workspace_root).value_or(RemoteEndpoint{});
   if (record.base_url == primary) {

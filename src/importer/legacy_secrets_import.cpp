@@ -167,22 +167,21 @@ std::vector<std::string> manifest_warnings(const Conversion& conversion) {
 
 // The fallback file cannot be written again while an older workspace's plaintext entry is in
 // it: those move into the credential store first, each journalled like an imported key, so a
-// failed run puts the store back as the vault files go back.
+// failed run puts the store back as the vault files go back. The record goes first even when it
+// names no value yet: it is what puts the vault files back after a run killed past their write,
+// whose manifest would otherwise name keys the store never got.
 Status write_vault_files(const fs::path& workspace_root, const Conversion& conversion,
                          VaultWriteJournal& journal, platform::CredentialStore& store) {
   const auto files = QV_TRY(workspace::lock_workspace_files(workspace_root));
   auto manifest = QV_TRY(workspace::load_secrets_manifest(workspace_root));
   auto fallback = QV_TRY(workspace::load_vault_fallback(workspace_root));
-  const std::size_t journalled = journal.entries.size();
   for (const auto& [key, entry] : fallback.entries) {
     if (entry.encoding != workspace::VaultValueEncoding::utf8_plaintext) continue;
     auto before =
         QV_TRY(platform::credential_manager_read(store, workspace::vault_credential_target(key)));
     journal.entries.push_back({key, std::move(before)});
   }
-  if (journal.entries.size() != journalled && journal.persist) {
-    QV_TRY_STATUS(journal.persist(journal.entries));
-  }
+  if (journal.persist) QV_TRY_STATUS(journal.persist(journal.entries));
   QV_TRY_STATUS(workspace::move_plaintext_entries_to_store(store, manifest, fallback, {},
                                                            conversion.imported_at));
   manifest.key_descriptors = merged_descriptors(conversion, manifest.key_descriptors);

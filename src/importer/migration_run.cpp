@@ -205,7 +205,9 @@ ImporterMigrationExecution migrate_staged_files(const ImporterDryRunReport& repo
   if (!snapshot) return fail(snapshot.error(), display_path(backup));
 
   VaultWriteJournal journal;
+  bool recorded = false;
   journal.persist = [&](const std::vector<VaultValueBefore>& entries) {
+    recorded = true;
     return save_interrupted_import_record(
         store, {report.config.workspace_root, report.config.run_id, database, *snapshot, entries});
   };
@@ -214,7 +216,7 @@ ImporterMigrationExecution migrate_staged_files(const ImporterDryRunReport& repo
   auto& committed = attempt.outcome;
   // The run ends here either way: the record of the values written over is for a dead run only.
   const auto forget_record = [&] {
-    if (journal.entries.empty()) return;
+    if (!recorded) return;
     if (auto forgotten =
             forget_interrupted_import_record(fs::path(report.config.workspace_root), store);
         !forgotten) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "support/os_error.h"
+#include "support/private_files.h"
 
 namespace qv::pdf {
 
@@ -20,7 +21,10 @@ Result<ExportDestination> resolve_export_destination(const std::filesystem::path
   }
   struct stat metadata {};
   if (::stat(target.file.c_str(), &metadata) != 0) {
-    if (errno == ENOENT) return target;
+    if (errno == ENOENT) {
+      target.mode = user_file_mode();
+      return target;
+    }
     return failure(os_error_text(errno));
   }
   // The write bits decide even for a process that may write anything: a file made read-only

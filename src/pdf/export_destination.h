@@ -15,7 +15,8 @@ namespace qv::pdf {
 struct ExportDestination {
   // The file the rename replaces: the path itself, or the file a link at it points to.
   std::filesystem::path file;
-  // The permission bits of the file being replaced; none when there is no file yet.
+  // The permission bits of the file being replaced, or, when there is no file yet, those of a
+  // new file of the user's own (user_file_mode).
   std::optional<mode_t> mode;
 };
 

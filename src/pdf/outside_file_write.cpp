@@ -6,6 +6,7 @@
 #include "support/abandoned_temporaries.h"
 #include "support/atomic_write.h"
 #include "support/ids.h"
+#include "support/private_files.h"
 
 namespace qv::pdf {
 namespace {
@@ -32,7 +33,8 @@ Status replace_outside_file_atomically(const std::filesystem::path& file, std::s
   auto held = hold_temporaries(cleanup.lock);
   if (!held) return failure(held.error());
   QV_TRY_STATUS(record_outside_temporary(cleanup.record, temporary));
-  return replace_file_atomically_through(file, bytes, temporary);
+  // The user's own file, made with the mask the user started the program with.
+  return replace_file_atomically_through(file, bytes, temporary, user_file_mode());
 }
 
 }  // namespace qv::pdf

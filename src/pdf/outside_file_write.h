@@ -11,7 +11,8 @@
 namespace qv::pdf {
 
 // Replaces `file` with `bytes` as replace_file_atomically does, holding a record in
-// `exports_dir` while the temporary file may exist. The bare cause on failure.
+// `exports_dir` while the temporary file may exist; a new file gets the user's mode
+// (user_file_mode). The bare cause on failure.
 Status replace_outside_file_atomically(const std::filesystem::path& file, std::string_view bytes,
                                        const std::filesystem::path& exports_dir);
 

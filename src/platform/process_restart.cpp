@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/private_files.h"
+
 namespace qv::platform {
 namespace {
 
@@ -49,6 +51,8 @@ Status reexecute_self() {
   setenv(kLeftoverChildrenVariable, leftovers.c_str(), 1);
   char program[] = "quorvane";
   char* const argv[] = {program, nullptr};
+  // The new image starts as this one did, and takes its own files private again.
+  restore_user_file_mask();
   execv("/proc/self/exe", argv);
   return failure(std::string("cannot restart: ") + std::strerror(errno));
 }

@@ -103,9 +103,10 @@ Status replace_file_atomically(const std::filesystem::path& target, std::string_
 }
 
 Status replace_file_atomically_through(const std::filesystem::path& target, std::string_view bytes,
-                                       const std::filesystem::path& temporary) {
+                                       const std::filesystem::path& temporary,
+                                       std::optional<mode_t> mode_when_new) {
   // The new file keeps the mode of the one it replaces: a file its owner made private stays so.
-  std::optional<mode_t> mode;
+  std::optional<mode_t> mode = mode_when_new;
   struct stat metadata {};
   if (::lstat(target.c_str(), &metadata) == 0 && S_ISREG(metadata.st_mode)) {
     mode = metadata.st_mode & 07777;

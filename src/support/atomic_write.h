@@ -5,7 +5,10 @@
 // call from several threads; the last rename wins.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "support/result.h"
@@ -22,9 +25,11 @@ Status write_file_atomically(const std::filesystem::path& target, std::string_vi
 Status replace_file_atomically(const std::filesystem::path& target, std::string_view bytes);
 
 // The same through a temporary file the caller named with atomic_write_temporary_path, for a
-// caller that records the name before the file is made.
+// caller that records the name before the file is made. Where no regular file is replaced the
+// new one gets `mode_when_new`, else the mode the creation mask leaves.
 Status replace_file_atomically_through(const std::filesystem::path& target, std::string_view bytes,
-                                       const std::filesystem::path& temporary);
+                                       const std::filesystem::path& temporary,
+                                       std::optional<mode_t> mode_when_new = std::nullopt);
 
 // The temporary file's name for `target`: its last extension replaced by a fresh UUID and
 // ".tmp" (state.json -> state.UUID.tmp, a.b.json -> a.b.UUID.tmp, name -> name.UUID.tmp).

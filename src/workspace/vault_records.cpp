@@ -8,6 +8,7 @@ void write_json(JsonWriter& out, const SecretKeyDescriptor& descriptor) {
   object.member("provider", descriptor.provider);
   object.member("purpose", descriptor.purpose);
   object.member("updatedAtEpochMs", descriptor.updated_at_epoch_ms);
+  if (descriptor.pending) object.member("pending", true);
 }
 
 void write_json(JsonWriter& out, const SecretsManifestDocument& manifest) {

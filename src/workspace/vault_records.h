@@ -45,13 +45,18 @@ struct SecretKeyDescriptor {
   std::optional<std::string> provider;
   std::string purpose;
   std::uint64_t updated_at_epoch_ms = 0;
+  // Set while a write or removal of the key's value in the credential store may be under way;
+  // a process killed meanwhile leaves it, and the next start settles it by looking the store
+  // up. Written only when set, so a settled manifest reads as before.
+  bool pending = false;
 };
 
 constexpr auto describe_record(std::type_identity<SecretKeyDescriptor>) {
   using R = SecretKeyDescriptor;
   return record_description<R>("SecretKeyDescriptor", member("key", &R::key),
                                member("provider", &R::provider), member("purpose", &R::purpose),
-                               member("updatedAtEpochMs", &R::updated_at_epoch_ms));
+                               member("updatedAtEpochMs", &R::updated_at_epoch_ms),
+                               defaulted_member("pending", &R::pending));
 }
 
 struct SecretsManifestDocument {

@@ -29,10 +29,22 @@ inline constexpr std::string_view kDefaultSecretPurpose = "Desktop AI runtime cr
 // else the id the key names ("provider.<id>.api_key"), else none. Plaintext values that older
 // workspaces left in the fallback file are moved into the credential store on the way.
 // Fails with "secret key is required", "设备凭据只允许由身份恢复模块管理" (device-credential
-// keys), the credential store's message (then no file is changed), or a file's message.
-// Two writes of one workspace must not overlap.
+// keys), the credential store's message (then no file is changed), or a file's message. The key is
+// registered in the manifest as pending before the store is touched, and settled after it, so a
+// process killed between the two leaves a record the next start settles (settle_pending_secrets),
+// never a stored value the manifest does not name.
 Result<SecretInventorySnapshot> write_secret(
     const std::filesystem::path& workspace, const SecretValueWriteInput& request,
+    platform::CredentialStore& store = platform::system_credential_store());
+
+// The start-up step, under the workspace's file lock: each descriptor a killed write left
+// pending is kept (no longer pending) when a value for its key is there, in the credential
+// store or still in the fallback file, and dropped when there is none; the manifest is saved.
+// A key the store cannot be asked about stays pending for the next start, and the first such
+// failure is answered. A workspace without a manifest, or without a pending descriptor, is left
+// as it is.
+Status settle_pending_secrets(
+    const std::filesystem::path& workspace,
     platform::CredentialStore& store = platform::system_credential_store());
 
 // Older workspaces and the legacy import left some secrets as plain text in the fallback file.

@@ -8,6 +8,7 @@
 #include "support/display_path.h"
 #include "support/file_text.h"
 #include "support/ids.h"
+#include "workspace/workspace_file_lock.h"
 #include "workspace/workspace_files.h"
 #include "workspace/workspace_manifest.h"
 
@@ -86,6 +87,9 @@ Result<WorkspaceSnapshot> bootstrap_workspace(platform::AppHandle&) {
     QV_TRY_STATUS(qv::create_directory(workspace / folder));
 
   const fs::path manifest_path = workspace / kWorkspaceManifestFile;
+  // From the look for the manifest to its last write: two first starts at once would each
+  // create an identity, and each answer its own.
+  const auto files = QV_TRY(lock_workspace_files(workspace));
   // A manifest that cannot be reached is an error, never a reason to write a new identity over
   // it: only a manifest that is not there at all is created.
   auto present = file_is_present(manifest_path);

@@ -1,13 +1,18 @@
 #include "workspace/workspace_file_lock.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <thread>
 
 #include "support/directories.h"
+#include "support/file_text.h"
 #include "support/os_error.h"
+#include "support/unicode_trim.h"
 
 namespace qv::workspace {
 namespace {
@@ -15,6 +20,43 @@ namespace {
 // Each holder opens the file anew, and flock belongs to the open file: two threads of one
 // process wait for each other like two processes do, and only the holding thread may skip it.
 thread_local int held_by_this_thread = 0;
+
+// A holder that takes nothing: a nested sequence of the holding thread, or a workspace nobody
+// writes through this process.
+constexpr int kHoldsNothing = -2;
+
+// Opens the lock file for locking: for writing where the process may write, else as it is.
+int open_lock_file(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd >= 0 || (errno != EACCES && errno != EROFS)) return fd;
+  return ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+}
+
+// "PID (NAME)" of this process, for those who wait while it holds the lock.
+std::string holder_text() {
+  const auto name = read_utf8_file("/proc/self/comm");
+  const std::string_view trimmed =
+      name ? support::trim_unicode_whitespace(*name) : std::string_view("unknown");
+  return fmt::format("{} ({})", ::getpid(), trimmed);
+}
+
+// Best effort: a lock file that cannot be written still locks.
+void record_holder(int fd) {
+  const std::string text = holder_text();
+  if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, text.data(), text.size(), 0);
+}
+
+std::string busy_message(const std::filesystem::path& file) {
+  const auto holder = read_utf8_file(file);
+  const std::string_view known =
+      holder ? support::trim_unicode_whitespace(*holder) : std::string_view();
+  const std::string who =
+      known.empty() || known.size() > 200 ? "another process" : fmt::format("process {}", known);
+  return fmt::format(
+      "the workspace is busy: {} holds {} and has not let it go; try again once it has "
+      "finished, or end it",
+      who, file.native());
+}
 
 }  // namespace
 
@@ -24,21 +66,37 @@ WorkspaceFileLock::~WorkspaceFileLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-Result<WorkspaceFileLock> lock_workspace_files(const std::filesystem::path& workspace_root) {
+Result<WorkspaceFileLock> lock_workspace_files(const std::filesystem::path& workspace_root,
+                                               std::chrono::milliseconds wait) {
   if (held_by_this_thread > 0) {
     ++held_by_this_thread;
-    return WorkspaceFileLock(-2);
+    return WorkspaceFileLock(kHoldsNothing);
   }
   QV_TRY_STATUS(create_storage_directory(workspace_root));
   const std::filesystem::path file = workspace_root / "workspace-files.lock";
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return failure("failed to open " + file.native() + ": " + os_error_text(errno));
-  while (::flock(fd, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    const int cause = errno;
-    ::close(fd);
-    return failure("failed to lock " + file.native() + ": " + os_error_text(cause));
+  const int fd = open_lock_file(file);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == ENOENT)) {
+    ++held_by_this_thread;
+    return WorkspaceFileLock(kHoldsNothing);
   }
+  if (fd < 0) return failure("failed to open " + file.native() + ": " + os_error_text(errno));
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  auto pause = std::chrono::milliseconds(1);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int cause = errno;
+    if (cause == EINTR) continue;
+    if (cause != EWOULDBLOCK) {
+      ::close(fd);
+      return failure("failed to lock " + file.native() + ": " + os_error_text(cause));
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::close(fd);
+      return failure(busy_message(file));
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
+  }
+  record_holder(fd);
   ++held_by_this_thread;
   return WorkspaceFileLock(fd);
 }

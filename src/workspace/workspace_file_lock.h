@@ -2,13 +2,14 @@
 // processes: a writer holds it from the read of a file to the rename of its new version, so
 // that two processes (the program and qv-invoke, or two of either) never both change a copy
 // read before the other's change and lose one of them. It is a lock on the file
-// "workspace-files.lock" in the workspace folder, waited for, and released by the system when
-// the holder exits. It is apart from the workspace lock, which refuses instead of waiting.
+// "workspace-files.lock" in the workspace folder, waited for a bounded time, and released by the
+// system when the holder exits. The holder writes its process id and name into the file, so
+// that one who waits in vain can say who holds it. It is apart from the workspace lock, which
+// refuses instead of waiting.
 #pragma once
 
-#include <array>
+#include <chrono>
 #include <filesystem>
-#include <string_view>
 
 #include "support/result.h"
 
@@ -29,18 +30,16 @@ class WorkspaceFileLock {
   int fd_;
 };
 
-// Waits for the lock, creating the folder and the file when missing.
-Result<WorkspaceFileLock> lock_workspace_files(const std::filesystem::path& workspace_root);
+// Far longer than any read-change-write sequence takes; a holder that keeps the lock longer is
+// stuck or stopped, and a wait for it would hang the command for good.
+inline constexpr std::chrono::milliseconds kWorkspaceFilesWait{10'000};
 
-// The commands that read a stored document of the workspace, change part of it and write it
-// back: the settings document and the secrets manifest under the lock above, the skill
-// settings row in one database write transaction. Each is run twice at once from two
-// processes in the tests, so a command that joins this list is checked the same way.
-inline constexpr std::array<std::string_view, 7> kReadChangeWriteCommands{
-    "update_privacy_settings",     "update_workspace_appearance_settings",
-    "update_ai_provider_settings", "update_webdav_sync_settings",
-    "platform_settings_update",    "write_secret_value",
-    "set_default_skill_selection",
-};
+// Waits up to `wait` for the lock, creating the folder and the file when missing, then fails
+// with "the workspace is busy: …" naming the holder when it is known. In a workspace this
+// process may not write (a read-only copy) the lock is taken on the file as it is, or not at
+// all when there is none: nobody writes there through this process then.
+Result<WorkspaceFileLock> lock_workspace_files(
+    const std::filesystem::path& workspace_root,
+    std::chrono::milliseconds wait = kWorkspaceFilesWait);
 
 }  // namespace qv::workspace

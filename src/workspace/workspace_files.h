@@ -29,8 +29,9 @@ inline constexpr std::array<std::string_view, 10> kWorkspaceFiles = {
     kVaultFallbackFile,     kRecoveryStateFile, kDeviceIdentityFile,    kRecoveredLegacyFile,
     kIdentitySelectionFile, kRemoteEndpointFile};
 
-// Removes the temporary files that killed writes left beside the workspace's files (in each
-// folder of the list), leaving those a running write still holds.
+// Removes the temporary files that killed writes left in any folder of the workspace, however
+// deep and whoever made it (a file of the list, an import's record, a restore's journal), leaving
+// those a running write still holds. Links are not followed.
 void remove_abandoned_workspace_temporaries(const std::filesystem::path& workspace_root);
 
 }  // namespace qv::workspace

@@ -1,13 +1,16 @@
 #include "workspace/workspace_lock.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "support/directories.h"
+#include "support/os_error.h"
 
 namespace qv::workspace {
 
@@ -24,7 +27,7 @@ Result<std::optional<WorkspaceLock>> try_lock_file(const std::filesystem::path& 
                                                    std::string_view name) {
   QV_TRY_STATUS(create_storage_directory(workspace_root));
   const std::filesystem::path file = workspace_root / name;
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
     return failure("failed to open " + file.native() + ": " + std::strerror(errno));
   }
@@ -37,6 +40,16 @@ Result<std::optional<WorkspaceLock>> try_lock_file(const std::filesystem::path& 
   return std::optional<WorkspaceLock>(std::move(held));
 }
 
+// Why `fd` cannot serve as the window lock, or nothing when it can. A lock on a folder, a FIFO
+// or a file nobody may write is no lock another start honours alike, so each is refused.
+std::optional<std::string> unusable_window_lock(int fd) {
+  struct stat metadata {};
+  if (::fstat(fd, &metadata) != 0) return os_error_text(errno);
+  if (!S_ISREG(metadata.st_mode)) return std::string("it is not a regular file");
+  if ((metadata.st_mode & S_IWUSR) == 0) return std::string("it is read-only");
+  return std::nullopt;
+}
+
 }  // namespace
 
 Result<WorkspaceLock> take_workspace_lock(const std::filesystem::path& workspace_root) {
@@ -46,7 +59,25 @@ Result<WorkspaceLock> take_workspace_lock(const std::filesystem::path& workspace
 }
 
 Result<std::optional<WorkspaceLock>> take_window_lock(const std::filesystem::path& workspace_root) {
-  return try_lock_file(workspace_root, "window.lock");
+  const std::filesystem::path file = workspace_root / "window.lock";
+  const auto refused = [&](const std::string& cause) {
+    return failure(fmt::format(
+        "the window lock {} cannot be taken: {}; remove it so that a start can tell whether "
+        "Quorvane already runs on this workspace",
+        file.native(), cause));
+  };
+  QV_TRY_STATUS(create_storage_directory(workspace_root));
+  // Neither a link is followed nor a FIFO waited on: both are refused below.
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0) return refused(os_error_text(errno));
+  WorkspaceLock held(fd);
+  if (const auto cause = unusable_window_lock(fd)) return refused(*cause);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) return std::optional<WorkspaceLock>();
+    return refused(os_error_text(errno));
+  }
+  return std::optional<WorkspaceLock>(std::move(held));
 }
 
 }  // namespace qv::workspace

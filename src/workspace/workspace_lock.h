@@ -38,8 +38,10 @@ Result<WorkspaceLock> take_workspace_lock(const std::filesystem::path& workspace
 // The lock of the program's window on the workspace: a running program holds it on
 // "window.lock" for its whole life, so that a second start on the same workspace shows the
 // first one's window instead of opening another window on the same data. qv-invoke never takes
-// it. Answers nothing (and takes nothing) while another process holds it; fails on any other
-// error, which a start treats as no lock to honour.
+// it. Answers nothing (and takes nothing) while another process holds it. Fails, naming the
+// file and saying what to do, when the lock cannot be taken: a folder, a FIFO, a link, a
+// read-only file or anything else that cannot be opened and locked at "window.lock"; a start
+// then refuses to open a window, since it cannot tell whether another one is open.
 Result<std::optional<WorkspaceLock>> take_window_lock(const std::filesystem::path& workspace_root);
 
 }  // namespace qv::workspace

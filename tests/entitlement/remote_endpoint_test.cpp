@@ -3,6 +3,8 @@
 #include "entitlement/remote_endpoint.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <thread>
@@ -163,6 +165,28 @@ TEST_F(EndpointState, OverlappingOutcomesAreAllCountedAndReadersSeeWholeFiles) {
   reader.join();
   EXPECT_EQ(stored().fail_count, static_cast<std::uint32_t>(kThreads * kFailuresEach));
   EXPECT_EQ(unreadable.load(), 0);
+}
+
+// Two processes, as the program and qv-invoke (or its watcher thread) count at once.
+TEST_F(EndpointState, OutcomesOfTwoProcessesAreAllCounted) {
+  store({.base_url = "https://a.example"});
+  constexpr int kFailuresEach = 60;
+  std::vector<pid_t> children;
+  for (int process = 0; process < 2; ++process) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0; i < kFailuresEach; ++i) record_endpoint_result(root, false);
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(stored().fail_count, static_cast<std::uint32_t>(2 * kFailuresEach));
 }
 
 TEST_F(EndpointState, TheSettingsAddressWinsWithoutTrailingSlashes) {

@@ -4,6 +4,7 @@
 // side by side; each prints its trials and what they ended in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -128,6 +129,17 @@ TEST_P(SnapshotRestoreCrash, KilledAfterTheStepLeavesTheOldOrTheNewWorkspaceAfte
       auto expected = snapshot_secrets;
       expected["provider.anthropic.api_key"] = "sk-local-anthropic";
       EXPECT_EQ(after.secrets, expected);
+    }
+    // Whichever workspace it is, its manifest names exactly the secrets the keyring holds.
+    const auto manifest =
+        workspace::read_secrets_manifest_file(workspace::secrets_manifest_path(root()));
+    ASSERT_TRUE(manifest) << manifest.error();
+    for (const char* key : kKeys) {
+      const auto named = std::ranges::find(manifest->key_descriptors, std::string(key),
+                                           &workspace::SecretKeyDescriptor::key);
+      const bool registered =
+          named != manifest->key_descriptors.end() && !named->pending;
+      EXPECT_EQ(registered, after.secrets.at(key).has_value()) << key;
     }
     EXPECT_FALSE(fs::exists(root() / "webdav-restore"));
     for (const auto& entry : fs::directory_iterator(root())) {

@@ -67,6 +67,14 @@ TEST(AbandonedTemporaries, AStartRemovesWhatNoProcessHolds) {
   for (const std::string_view file : qv::workspace::kWorkspaceFiles) {
     dead.push_back(qv::atomic_write_temporary_path(root / file));
   }
+  // Beside a file of each folder a start made, and of folders made later, however deep (an
+  // import's record, a restore's journal, a folder no list names yet).
+  fs::create_directories(root / "imports" / "interrupted-run");
+  fs::create_directories(root / "a-later-folder" / "inside");
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_directory())
+      dead.push_back(qv::atomic_write_temporary_path(entry.path() / "f.json"));
+  }
   for (const auto& item : print_set(cache, kDeadId)) dead.push_back(item);
   for (const auto& item : dead) make(item);
   const fs::path chosen = home.folder() / "chosen";

@@ -1,8 +1,9 @@
 // Two processes changing one stored document of the workspace at the same moment, each a
 // different part of it: after both answer, both changes are there. Without the workspace's
 // file lock (or the database's write transaction) each process reads the document, changes its
-// copy and writes it over the other's. The sweep covers every command of the code's list of
-// read-change-write commands; a command added to the list without a case here fails the sweep.
+// copy and writes it over the other's. The sweep covers every command the classification beside
+// the command table names read-change-write; a swept writer that neither it nor the list of
+// whole-record writers names, or one it names without a case here, fails the sweep.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_file_writes.h"
 #include "support/json_reader.h"
 #include "test_support/keyring_session.h"
 #include "test_support/kill_trials.h"
@@ -18,7 +20,7 @@
 #include "test_support/scoped_data_home.h"
 #include "workspace/settings_store.h"
 #include "workspace/vault_files.h"
-#include "workspace/workspace_file_lock.h"
+#include "workspace/workspace_files.h"
 
 namespace qv {
 namespace {
@@ -38,6 +40,9 @@ struct WriterCase {
   std::function<void(const fs::path& root, int trial)> check;
   // Called before each trial, for a case whose document must start without the changes.
   std::function<void(const fs::path& root)> reset;
+  // Called with the two answers as well, when they must agree.
+  std::function<void(const fs::path& root, const std::string& first, const std::string& second)>
+      check_answers = {};
 };
 
 void PrintTo(const WriterCase& writer, std::ostream* out) { *out << writer.command; }
@@ -199,6 +204,23 @@ std::vector<WriterCase> writer_cases() {
              EXPECT_EQ(selections.value("first", ""), "a-" + std::to_string(trial));
              EXPECT_EQ(selections.value("second", ""), "b-" + std::to_string(trial));
            }},
+      // Two first starts at once: one workspace, whose identity both answer.
+      {.command = "get_workspace_snapshot",
+       .first = [](int) { return test::qv_invoke("get_workspace_snapshot", "{}"); },
+       .second = [](int) { return test::qv_invoke("get_workspace_snapshot", "{}"); },
+       .check = [](const fs::path&, int) {},
+       .reset = [](const fs::path& root) { fs::remove(root / workspace::kWorkspaceManifestFile); },
+       .check_answers =
+           [](const fs::path& root, const std::string& first, const std::string& second) {
+             const auto stored =
+                 parse_json_text(test::read_file(root / workspace::kWorkspaceManifestFile));
+             ASSERT_TRUE(stored) << stored.error();
+             for (const std::string& answer : {first, second}) {
+               const auto parsed = parse_json_text(answer);
+               ASSERT_TRUE(parsed) << answer;
+               EXPECT_EQ((*parsed)["workspaceId"], (*stored)["workspaceId"]) << answer;
+             }
+           }},
   };
 }
 
@@ -211,13 +233,18 @@ TEST_P(TwoWritersAtOnce, BothChangesStay) {
   }
   test::ScopedDataHome home;
   const fs::path root = home.workspace_root();
+  const fs::path first_answer = home.folder() / "first.json";
+  const fs::path second_answer = home.folder() / "second.json";
   for (int trial = 0; trial < kTrials; ++trial) {
     if (writer.reset) writer.reset(root);
-    const test::ProcessOutcome both =
-        test::run_shell("(" + writer.first(trial) + " >/dev/null & " + writer.second(trial) +
-                        " >/dev/null & wait %1 && wait %2) 2>&1");
+    const test::ProcessOutcome both = test::run_shell(
+        "(" + writer.first(trial) + " >'" + first_answer.string() + "' & " + writer.second(trial) +
+        " >'" + second_answer.string() + "' & wait %1 && wait %2) 2>&1");
     ASSERT_EQ(both.status, 0) << "trial " << trial << ": " << both.output;
     writer.check(root, trial);
+    if (writer.check_answers) {
+      writer.check_answers(root, test::read_file(first_answer), test::read_file(second_answer));
+    }
     ASSERT_FALSE(HasFailure()) << "a change was lost in trial " << trial;
   }
 }
@@ -228,8 +255,17 @@ INSTANTIATE_TEST_SUITE_P(EveryCommand, TwoWritersAtOnce, testing::ValuesIn(write
                          });
 
 TEST(TwoWritersAtOnceSweep, CoversEveryReadChangeWriteCommand) {
-  std::vector<std::string> listed(workspace::kReadChangeWriteCommands.begin(),
-                                  workspace::kReadChangeWriteCommands.end());
+  std::vector<std::string> listed(commands::kReadChangeWriteCommands.begin(),
+                                  commands::kReadChangeWriteCommands.end());
+  std::vector<std::string> classified = listed;
+  classified.insert(classified.end(), commands::kWritersOfWholeRecords.begin(),
+                    commands::kWritersOfWholeRecords.end());
+  std::vector<std::string> swept(commands::kKillSweptCommands.begin(),
+                                 commands::kKillSweptCommands.end());
+  std::ranges::sort(classified);
+  std::ranges::sort(swept);
+  EXPECT_EQ(classified, swept) << "each swept writer is classified once, by how it keeps "
+                                  "another process's change";
   std::vector<std::string> covered;
   for (const auto& writer : writer_cases()) covered.push_back(writer.command);
   std::ranges::sort(listed);

@@ -4,6 +4,7 @@
 
 #include "support/clock.h"
 #include "workspace/vault_fixture.h"
+#include "workspace/vault_keys.h"
 #include "workspace/vault_read.h"
 
 namespace qv::workspace {
@@ -175,6 +176,42 @@ TEST_F(WriteSecret, MovesPlaintextFallbackValuesIntoTheStore) {
             (std::vector<std::string>{"legacy.blob", "provider.anthropic.api_key",
                                       "provider.exa_pool.api_key", "sync.webdav.password"}));
   EXPECT_EQ(manifest_on_disk(workspace).key_descriptors[1].provider, "exa_pool");
+}
+
+}  // namespace
+}  // namespace qv::workspace
+
+namespace qv::workspace {
+namespace {
+
+using SettlePendingSecrets = VaultTest;
+
+std::string descriptor_json(const std::string& key, bool pending) {
+  return R"({"key":")" + key + R"(","provider":null,"purpose":"p","updatedAtEpochMs":1)" +
+         (pending ? R"(,"pending":true})" : "}");
+}
+
+// What a write killed between its two saves of the manifest leaves: keys marked pending, with or
+// without a value. The start keeps those that have one and drops the rest.
+TEST_F(SettlePendingSecrets, KeepsWhatTheStoreHoldsAndDropsTheRest) {
+  write_manifest("[" + descriptor_json("provider.a.api_key", true) + "," +
+                 descriptor_json("provider.b.api_key", true) + "," +
+                 descriptor_json("provider.c.api_key", false) + "," +
+                 descriptor_json("provider.d.api_key", true) + "]");
+  store.put(vault_credential_target("provider.a.api_key"), "a");
+  // A value not yet moved out of the fallback file is a value too.
+  write_fallback(R"({"provider.d.api_key":)" + fallback_entry("utf8_plaintext", "d") + "}");
+  ASSERT_TRUE(settle_pending_secrets(workspace, store));
+  const SecretsManifestDocument manifest = manifest_on_disk(workspace);
+  std::vector<std::string> kept;
+  for (const auto& descriptor : manifest.key_descriptors) {
+    EXPECT_FALSE(descriptor.pending) << descriptor.key;
+    kept.push_back(descriptor.key);
+  }
+  // A settled record nobody marked pending is left as it is, value or none.
+  EXPECT_EQ(kept, (std::vector<std::string>{"provider.a.api_key", "provider.c.api_key",
+                                            "provider.d.api_key"}));
+  EXPECT_EQ(test::read_file(manifest_file()).find("pending"), std::string::npos);
 }
 
 }  // namespace

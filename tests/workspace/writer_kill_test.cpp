@@ -4,9 +4,14 @@
 // JSON file of the workspace is a whole document, the database opens with every
 // table holding the rows it held before the run or those a whole run leaves, and an exported
 // file is one a whole run wrote. A kill that lands before or after the write holds the same
-// assertions. The commands are the writers of the list beside the command table; a writer
-// that joins the list without a case here fails the sweep's coverage test.
+// assertions. For a writer of secrets, every secret a whole run stores is in the credential
+// store exactly when the secrets manifest names it, after every kill. The commands are the
+// writers of the list beside the command table; a writer that joins the list without a case
+// here fails the sweep's coverage test. After one call of each, nothing the program keeps is
+// open to the group or others.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +30,7 @@
 #include "commands/command_file_writes.h"
 #include "commands/command_table.h"
 #include "pdf/pdf_output_check.h"
+#include "platform/secret_service_credential_store.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
 #include "support/abandoned_temporaries.h"
@@ -35,6 +41,8 @@
 #include "test_support/qv_invoke_run.h"
 #include "test_support/scoped_data_home.h"
 #include "test_support/scoped_env.h"
+#include "workspace/vault_files.h"
+#include "workspace/vault_keys.h"
 #include "workspace/workspace_files.h"
 
 namespace qv {
@@ -87,6 +95,13 @@ void plant_predecessor(const fs::path& app_data) {
                    "INTEGER); INSERT INTO resumes VALUES ('r1', 'One', 'x', '{}', 'en', 1, 1);");
 }
 
+// The same with the predecessor's secure settings: one provider key in the clear.
+void plant_predecessor_with_secrets(const fs::path& app_data) {
+  plant_predecessor(app_data);
+  test::write_file(app_data / "secure-settings.json",
+                   R"({"brisel_api_key":{"value":"c2luZ2xl","encrypted":false}})");
+}
+
 // A file large enough that a kill often lands inside its write.
 std::string export_bytes() {
   std::string bytes = "[37,80,68,70";
@@ -123,6 +138,11 @@ const Invocation kCreateDocument{
     R"({"input":{"title":"T","template":"classic","language":"zh","themeJson":"{}",)"
     R"("targetJobTitle":"","targetCompany":""}})"};
 
+Invocation secret_write(std::string_view key, std::string_view value) {
+  return {"write_secret_value",
+          fmt::format(R"({{"input":{{"key":"{}","value":"{}"}}}})", key, value)};
+}
+
 const Invocation kSaveJob{"jobs_save_postings",
                           R"({"input":{"items":[{"id":"job-@RUN@","title":"Engineer"}]}})"};
 
@@ -155,15 +175,23 @@ std::vector<WritingCall> writing_calls() {
       {.name = "PlatformSettings",
        .command = "platform_settings_update",
        .arguments = R"({"input":{"model":"p"}})"},
+      // Each run stores a key the workspace does not hold yet, and the next clears one it holds.
       {.name = "Vault",
        .command = "write_secret_value",
-       .arguments = R"({"input":{"key":"provider.openai.api_key","value":"k"}})",
+       .arguments = secret_write("provider.openai.api_key", "k").arguments,
+       .prepare = {secret_write("provider.openai.api_key", "")},
+       .needs_keyring = true},
+      {.name = "VaultClear",
+       .command = "write_secret_value",
+       .arguments = secret_write("provider.openai.api_key", "").arguments,
+       .prepare = {secret_write("provider.openai.api_key", "k")},
        .needs_keyring = true},
       {.name = "WebdavSettings",
        .command = "update_webdav_sync_settings",
        .arguments =
            R"({"input":{"serverUrl":"https://dav.example.test","username":"u","remotePath":"q",)"
            R"("syncMode":"manual","autoSyncIntervalMinutes":30,"password":"secret"}})",
+       .prepare = {secret_write(workspace::kWebdavPasswordKey, "")},
        .needs_keyring = true},
       {.name = "Export",
        .command = "write_export_file",
@@ -290,7 +318,7 @@ std::vector<WritingCall> writing_calls() {
        .arguments = "{}",
        .needs_keyring = true,
        .on_new_workspace = true,
-       .plant = plant_predecessor},
+       .plant = plant_predecessor_with_secrets},
       // The platform's address is a closed port: the device identity is created, and the
       // registration that follows fails at once.
       {.name = "NewDeviceIdentity",
@@ -357,6 +385,49 @@ void expect_whole_json_files(const fs::path& workspace, int kill) {
     const std::string text = test::read_file(entry.path());
     EXPECT_TRUE(parse_json_text(text))
         << "kill " << kill << " left " << entry.path() << ": " << text.substr(0, 200);
+  }
+}
+
+bool stored_in_keyring(const std::string& key) {
+  const auto stored = platform::credential_manager_read(platform::system_credential_store(),
+                                                        workspace::vault_credential_target(key));
+  EXPECT_TRUE(stored) << stored.error();
+  return stored && stored->has_value();
+}
+
+// The secrets the manifest names, none of them left pending; none without a manifest.
+std::set<std::string> registered_secrets(const fs::path& workspace, int kill) {
+  const fs::path path = workspace::secrets_manifest_path(workspace);
+  if (!fs::exists(path)) return {};
+  const auto manifest = workspace::read_secrets_manifest_file(path);
+  EXPECT_TRUE(manifest) << manifest.error();
+  std::set<std::string> keys;
+  for (const auto& descriptor :
+       manifest ? manifest->key_descriptors : std::vector<workspace::SecretKeyDescriptor>{}) {
+    EXPECT_FALSE(descriptor.pending)
+        << "kill " << kill << " left " << descriptor.key << " pending after a start";
+    keys.insert(descriptor.key);
+  }
+  return keys;
+}
+
+// The secrets a whole run leaves in the credential store, each named by the manifest.
+std::set<std::string> stored_secrets(const fs::path& workspace) {
+  std::set<std::string> stored;
+  for (const std::string& key : registered_secrets(workspace, 0)) {
+    if (stored_in_keyring(key)) stored.insert(key);
+  }
+  return stored;
+}
+
+void expect_manifest_and_keyring_agree(const fs::path& workspace, const std::set<std::string>& keys,
+                                       int kill) {
+  const std::set<std::string> registered = registered_secrets(workspace, kill);
+  for (const std::string& key : keys) {
+    EXPECT_EQ(stored_in_keyring(key), registered.contains(key))
+        << "kill " << kill << ": " << key << " is "
+        << (registered.contains(key) ? "named by the manifest but not in the keyring"
+                                     : "in the keyring but not named by the manifest");
   }
 }
 
@@ -470,6 +541,9 @@ TEST_P(KilledWriter, LeavesNothingTemporaryAndWholeFiles) {
   fs::create_directories(home.folder() / "exports");
   const TableRows whole_before = call.on_new_workspace ? started_rows : table_rows(database);
   const std::set<std::string> whole_before_items = items_under(home.folder());
+  // The secrets stored before a whole run and after it: a kill may leave either.
+  std::set<std::string> secrets =
+      call.needs_keyring ? stored_secrets(home.workspace_root()) : std::set<std::string>{};
   const auto begun = std::chrono::steady_clock::now();
   const auto whole = test::run_qv_invoke({call.command, arguments});
   const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -480,12 +554,18 @@ TEST_P(KilledWriter, LeavesNothingTemporaryAndWholeFiles) {
   const Added whole_added = added_items(whole_before_items, items_under(home.folder()));
   const fs::path output = runs.output();
   const std::string written = call.output.empty() ? "" : test::read_file(output);
+  if (call.needs_keyring) secrets.merge(stored_secrets(home.workspace_root()));
 
   // The pauses spread over the length of a whole run, so that the kills fall at every point of
   // it; the length only spreads them, the assertions hold wherever a kill lands.
   std::mt19937 random(54);
   std::uniform_int_distribution<std::int64_t> pause_us(0, took.count());
   for (int kill = 1; kill <= kKills; ++kill) {
+    // A new workspace starts without the keys, as its keyring would.
+    for (const std::string& key : call.on_new_workspace ? secrets : std::set<std::string>{}) {
+      ASSERT_TRUE(platform::credential_manager_delete(platform::system_credential_store(),
+                                                      workspace::vault_credential_target(key)));
+    }
     arguments = runs.prepare(kill);
     fs::create_directories(home.folder() / "exports");
     const TableRows before = call.on_new_workspace ? started_rows : table_rows(database);
@@ -496,6 +576,7 @@ TEST_P(KilledWriter, LeavesNothingTemporaryAndWholeFiles) {
     expect_no_more_than_a_whole_run(added_items(before_items, items_under(home.folder())),
                                     whole_added, kill);
     expect_whole_json_files(home.workspace_root(), kill);
+    expect_manifest_and_keyring_agree(home.workspace_root(), secrets, kill);
     const TableRows change = row_change(before, table_rows(database));
     EXPECT_TRUE(change.empty() || change == whole_change)
         << "kill " << kill << " changed the rows by " << rows_text(change) << ", a whole run by "
@@ -542,6 +623,100 @@ TEST(KillSweep, CoversEveryCommandThatWritesFiles) {
   }
   for (const std::string& name : swept) {
     ADD_FAILURE() << name << " is swept but not listed as a swept writer";
+  }
+}
+
+// The app's own folder in the data and the cache homes.
+constexpr const char* kAppFolder = "com.quorvane.desktop";
+
+// The paths under `folder`, itself included, that the group or others may reach.
+std::vector<std::string> shared_paths(const fs::path& folder) {
+  std::vector<std::string> shared;
+  const auto look = [&](const fs::path& path) {
+    struct stat metadata {};
+    if (::lstat(path.c_str(), &metadata) == 0 && !S_ISLNK(metadata.st_mode) &&
+        (metadata.st_mode & 077) != 0) {
+      shared.push_back(fmt::format("{} {:o}", path.native(), metadata.st_mode & 0777));
+    }
+  };
+  if (!fs::exists(folder)) return shared;
+  look(folder);
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) look(entry.path());
+  return shared;
+}
+
+// Sets the process's creation mask for the life of the object: the children it starts inherit it.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : saved_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(saved_); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t saved_;
+};
+
+// Under the usual mask, which leaves new files readable by everyone: a first start and one run of
+// each writer leave nothing of the workspace or the cache open to others, while the user's own
+// exports get what that mask gives.
+TEST(PrivateWorkspace, NothingTheWritersMakeIsOpenToOthers) {
+  if (!test::in_keyring_session()) return test::run_current_test_in_keyring_session();
+  const ScopedUmask usual(022);
+  for (const WritingCall& call : writing_calls()) {
+    test::ScopedDataHome home;
+    const test::ScopedEnv cache("XDG_CACHE_HOME", (home.folder() / ".cache").string());
+    if (call.plant != nullptr) call.plant(home.app_data());
+    fs::create_directories(home.folder() / "exports");
+    ASSERT_EQ(test::run_qv_invoke({"--startup"}).status, 0);
+    // A writer of what a workspace lacks makes it anew, beside what the start made private.
+    if (call.on_new_workspace) {
+      fs::remove_all(home.workspace_root());
+      fs::remove_all(home.folder() / ".cache" / kAppFolder);
+    }
+    std::string id;
+    for (const Invocation& step : call.prepare) {
+      const JsonValue answer =
+          test::invoke_ok(step.command, replaced(step.arguments, "@RUN@", "0"));
+      if (answer.is_object() && answer.contains("id")) id = answer["id"].get<std::string>();
+    }
+    const std::string arguments =
+        replaced(replaced(replaced(call.arguments, "@HOME@", home.folder().string()), "@RUN@", "0"),
+                 "@ID@", id);
+    const auto run = test::run_qv_invoke({call.command, arguments});
+    EXPECT_EQ(run.status, call.fails_after_writing ? 1 : 0) << call.name << ": " << run.err;
+    for (const fs::path& folder : {home.app_data(), home.folder() / ".cache" / kAppFolder}) {
+      for (const std::string& path : shared_paths(folder)) {
+        ADD_FAILURE() << call.name << " left " << path << " open to others";
+      }
+    }
+    if (!call.output.empty()) {
+      EXPECT_EQ(fs::status(CallRuns(call, home).output()).permissions() & fs::perms::all,
+                fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                    fs::perms::others_read)
+          << call.name << " made the user's export with another mode than the user's mask gives";
+    }
+  }
+}
+
+// A workspace and a cache an earlier version left open to others are closed at the next start.
+TEST(PrivateWorkspace, AStartClosesWhatWasOpenToOthers) {
+  test::ScopedDataHome home;
+  const test::ScopedEnv cache("XDG_CACHE_HOME", (home.folder() / ".cache").string());
+  test::invoke_ok("update_privacy_settings", R"({"input":{"maskEnabled":true}})");
+  test::write_file(home.folder() / ".cache" / kAppFolder / "exports" / "left.html", "x");
+  for (const fs::path& folder : {home.app_data(), home.folder() / ".cache" / kAppFolder}) {
+    fs::permissions(folder, fs::perms::group_all | fs::perms::others_read, fs::perm_options::add);
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      fs::permissions(entry.path(), fs::perms::group_read | fs::perms::others_read,
+                      fs::perm_options::add);
+    }
+  }
+  ASSERT_EQ(test::run_qv_invoke({"--startup"}).status, 0);
+  for (const fs::path& folder : {home.app_data(), home.folder() / ".cache" / kAppFolder}) {
+    const auto shared = shared_paths(folder);
+    EXPECT_TRUE(shared.empty()) << shared.size() << " paths open to others, first "
+                                << shared.front();
   }
 }
 
