@@ -61,14 +61,14 @@ describe('anonymised exports', () => {
     expect(personal).not.toHaveProperty('avatar');
     expect(personal.customLinks).toEqual([
       { label: 'Blog', url: '************' },
-      { label: 'Demo', url: 'https://github.com/liwei-gh/demo' },
+      { label: 'Demo', url: 'https://github.com/*****-gh/demo' },
     ]);
     expect([personal.yearsOfExperience, personal.educationLevel, personal.availability, personal.expectedSalary]).toEqual(['6 years', 'Master', 'One month', '40k']);
   });
 
   it('keep dates, date ranges, public repositories and the rest of the content readable', () => {
     const [json, markdown] = outputs().texts;
-    for (const kept of ['2019.09 - 2023.06', '2022-01 - Present', '2016-09 - 2019-06', 'https://github.com/acme/ledger', 'https://github.com/liwei-gh/tiny-queue', 'Cut settlement time by 40%', 'GPA: 3.8']) {
+    for (const kept of ['2019.09 - 2023.06', '2022-01 - Present', '2016-09 - 2019-06', 'https://github.com/acme/ledger', 'https://github.com/*****-gh/tiny-queue', 'Cut settlement time by 40%', 'GPA: 3.8']) {
       expect(markdown).toContain(kept);
     }
     expect(json).toContain('"title":"****** - Backend Engineer"');
