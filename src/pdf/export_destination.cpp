@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "support/file_text.h"
 #include "support/os_error.h"
 
 namespace qv::pdf {
@@ -49,13 +50,14 @@ Result<ExportDestination> resolve_export_destination(const std::filesystem::path
     return failure(os_error_text(errno));
   }
   if (S_ISDIR(metadata.st_mode)) return failure(os_error_text(EISDIR));
-  if (!S_ISREG(metadata.st_mode)) return failure("not a regular file");
+  if (!S_ISREG(metadata.st_mode)) return failure(kNotARegularFile);
   // The write bits decide even for a process that may write anything: a file made read-only
   // is one its owner asked to keep.
   if ((metadata.st_mode & 0222) == 0 || ::access(target.file.c_str(), W_OK) != 0) {
     return failure(os_error_text(EACCES));
   }
   target.mode = metadata.st_mode & 07777;
+  target.in_place = ::access(target.file.parent_path().c_str(), W_OK) != 0;
   return target;
 }
 

@@ -20,6 +20,9 @@ struct ExportDestination {
   std::filesystem::path file;
   // The permission bits of the file being replaced; none when there is no file yet.
   std::optional<mode_t> mode;
+  // A file the user may write in a folder they may not: no file can be made beside it, so it
+  // is written in place, which a failure part way leaves partial.
+  bool in_place = false;
 };
 
 // The target is absent or a regular file, directly or through links. Fails with the bare cause

@@ -96,9 +96,9 @@ Result<ExportFileResult> write_template_validation_export(
   const auto destination = resolve_export_destination(target.path);
   if (!destination) return refused(destination.error());
   const std::filesystem::path exports_dir = QV_TRY(resolve_exports_dir());
-  // Written beside the target and renamed over it, so a failure leaves an earlier file whole.
-  if (auto written = replace_outside_file_atomically(destination->file, html, exports_dir);
-      !written) {
+  // Written beside the target and renamed over it where it can be, so a failure leaves an
+  // earlier file whole.
+  if (auto written = write_export_destination(*destination, html, exports_dir); !written) {
     return refused(written.error());
   }
   return ExportFileResult{target.file_name, export_output_path_text(target.path), html.size()};
