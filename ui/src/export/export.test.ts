@@ -7,6 +7,8 @@ import { resumeToMarkdown } from './markdown';
 import { resumeToPlainText } from './plainText';
 import { buildPrintDocument } from '../print/document/buildPrintDocument';
 import { richResume } from '../testing/richResume';
+import { emptySectionContent } from '../editor/sectionContent';
+import { sectionTypes } from '../templates/ids';
 
 describe('text exports', () => {
   it('writes the sample resume as the expected Markdown and plain text', () => {
@@ -19,6 +21,13 @@ describe('text exports', () => {
     expect(resumeToMarkdown(resume)).toBe('# Li Wei - Backend Engineer\n');
     expect(resumeToMarkdown({ ...resume, title: '  ' })).toBe('# Resume\n');
     expect(resumeToPlainText(resume)).toBe('');
+  });
+
+  it.each(sectionTypes.filter((type) => type !== 'personal_info'))('print no heading for an empty %s section', (type) => {
+    const resume = sampleResume();
+    resume.sections = [...resume.sections, { ...resume.sections[1]!, id: 'empty', type, title: 'Nothing here', content: emptySectionContent(type) }];
+    expect(resumeToPlainText(resume)).toBe(expectedPlainText);
+    expect(resumeToMarkdown(resume)).toBe(expectedMarkdown);
   });
 });
 

@@ -11,9 +11,12 @@ const INLINE_SPECIALS = /[\\`*[\]<>&~|]|(?<![\p{L}\p{N}])_|_(?![\p{L}\p{N}])/gu;
 // underlines, code fences. Only punctuation can be escaped, so an ordered item's number stays
 // and its delimiter is escaped ("1\." and "1\)").
 const ORDERED_START = /^(\s*\d{1,9})([.)])(?=\s|$)/;
-const BLOCK_START = /^(\s*)(#{1,6}(?=\s|$)|>|[-+*](?=\s|$)|=+(?=\s*$)|-{2,}|`{3,}|~{3,})/;
+const BLOCK_START = /^(\s*)(#{1,6}(?=\s|$)|>|[-+*](?=\s|$)|=+(?=\s*$)|-{2,}|`{3,}|~{3,}|[*_](?=(?:\s*[*_]){2,}\s*$))/;
+// Hashes that end a text after a blank would close a heading and vanish with it.
+const CLOSING_HASHES = /(\s)(#+)(\s*)$/;
 
-function escapeLineStart(text: string): string {
+function escapeLineStart(line: string): string {
+  const text = line.replace(CLOSING_HASHES, (_match, space: string, hashes: string, rest: string) => `${space}\\${hashes}${rest}`);
   if (ORDERED_START.test(text)) return text.replace(ORDERED_START, (_match, number: string, delimiter: string) => `${number}\\${delimiter}`);
   return text.replace(BLOCK_START, (_match, space: string, marker: string) => `${space}\\${marker}`);
 }
