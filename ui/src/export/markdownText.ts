@@ -1,7 +1,8 @@
 // The escaping of resume texts into CommonMark. Plain fields (names, dates, contacts) are text:
 // every character with a meaning in Markdown is escaped. Descriptions and highlights are the
 // resume's own Markdown-lite (code, http(s) links, emphasis, bullet lines) and keep it, but
-// nothing else: raw HTML, links to other schemes and line-start block markers are escaped.
+// nothing else: raw HTML, links to other schemes, link definitions, strike-through, table cells
+// and line-start block markers are escaped, and code spans keep their text as written.
 
 // An underscore inside a word ("li_wei") cannot start or end emphasis and stays as it is. A
 // tilde strikes text through and a pipe splits a table row in GFM, which many readers follow.
