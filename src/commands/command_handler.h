@@ -201,8 +201,8 @@ void run_command(platform::AppHandle& app, CommandCall& call) {
 namespace handler_detail {
 
 template <typename T>
-inline constexpr bool names_path = std::is_same_v<T, PathText> ||
-                                   std::is_same_v<T, std::optional<PathText>>;
+inline constexpr bool names_path =
+    std::is_same_v<T, PathText> || std::is_same_v<T, std::optional<PathText>>;
 
 // The members of a record that name paths.
 template <typename Record>

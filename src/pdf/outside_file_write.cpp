@@ -39,8 +39,8 @@ Status replace_outside_file_atomically(const std::filesystem::path& file, std::s
 Status write_export_destination(const ExportDestination& destination, std::string_view bytes,
                                 const std::filesystem::path& exports_dir) {
   if (destination.in_place) {
-    return write_file_in_place(
-        destination.file, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    return write_file_in_place(destination.file,
+                               {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
   }
   return replace_outside_file_atomically(destination.file, bytes, exports_dir);
 }

@@ -11,8 +11,8 @@
 #include <system_error>
 
 #include "pdf/browser_discovery.h"
-#include "pdf/export_paths.h"
 #include "pdf/export_destination.h"
+#include "pdf/export_paths.h"
 #include "pdf/in_place_write.h"
 #include "pdf/pdf_output_check.h"
 #include "pdf/pdf_render_job.h"
@@ -90,8 +90,8 @@ Status put_in_place(const std::filesystem::path& printed, std::uint64_t size,
     auto bytes = read_file_bytes(printed, size);
     if (!bytes) return failure(bytes.error());
     if (auto written = write_file_in_place(target.file, utf8_bytes(*bytes)); !written) {
-      return failure(fmt::format("failed to replace pdf export {}: {}", output.native(),
-                                 written.error()));
+      return failure(
+          fmt::format("failed to replace pdf export {}: {}", output.native(), written.error()));
     }
     return {};
   }
@@ -183,9 +183,8 @@ Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,
   const std::string id = new_uuid_v4();
   const ExportWorkFiles work{exports_dir / fmt::format("pdf-export-{}.html", id),
                              exports_dir / fmt::format("pdf-render-profile-{}", id),
-                             target->in_place
-                                 ? exports_dir / fmt::format("pdf-export-{}.pdf", id)
-                                 : atomic_write_temporary_path(target->file),
+                             target->in_place ? exports_dir / fmt::format("pdf-export-{}.pdf", id)
+                                              : atomic_write_temporary_path(target->file),
                              exports_dir / fmt::format("pdf-export-{}.lock", id)};
   const TemporariesHold held = QV_TRY(hold_work_files(work.lock));
   const std::filesystem::path record = record_of(work.lock);

@@ -40,8 +40,8 @@ TEST(PathArguments, ANulInAnyPathArgumentIsRefusedBeforeAnyFileIsTouched) {
           [&](qv::Result<std::string> reply) { answered.set_value(std::move(reply)); }));
       const auto answer = answered.get_future().get();
       ASSERT_FALSE(answer) << *answer;
-      EXPECT_EQ(answer.error(), qv::invalid_args_message({row.name, path.key, payload},
-                                                         qv::nul_in_path_message()));
+      EXPECT_EQ(answer.error(),
+                qv::invalid_args_message({row.name, path.key, payload}, qv::nul_in_path_message()));
       EXPECT_EQ(qv::test::read_file(victim), "mine");
       swept += 1;
     }

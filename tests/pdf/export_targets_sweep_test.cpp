@@ -102,8 +102,8 @@ std::vector<TargetShape> target_shapes() {
     EXPECT_EQ(sorted_entries(folder), names);
   };
   std::vector<TargetShape> shapes = {
-      {"absent", [](const fs::path& folder, const std::string& file) { return (folder / file).string(); },
-       "",
+      {"absent",
+       [](const fs::path& folder, const std::string& file) { return (folder / file).string(); }, "",
        [only](const fs::path& folder, const std::string& file, const std::string& written) {
          EXPECT_EQ(read_text_file(folder / file), written);
          only(folder, {file});
@@ -246,17 +246,17 @@ std::vector<TargetShape> target_shapes() {
   };
   // Only a process that may make a device node sees one where the user points an export.
   if (::geteuid() == 0) {
-    shapes.push_back(
-        {"device node",
-         [](const fs::path& folder, const std::string& file) {
-           EXPECT_EQ(::mknod((folder / file).c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
-           return (folder / file).string();
-         },
-         "not a regular file",
-         [only](const fs::path& folder, const std::string& file, const std::string&) {
-           EXPECT_TRUE(has_type(folder / file, S_IFCHR));
-           only(folder, {file});
-         }});
+    shapes.push_back({"device node",
+                      [](const fs::path& folder, const std::string& file) {
+                        EXPECT_EQ(::mknod((folder / file).c_str(), S_IFCHR | 0666, ::makedev(1, 3)),
+                                  0);
+                        return (folder / file).string();
+                      },
+                      "not a regular file",
+                      [only](const fs::path& folder, const std::string& file, const std::string&) {
+                        EXPECT_TRUE(has_type(folder / file, S_IFCHR));
+                        only(folder, {file});
+                      }});
   }
   return shapes;
 }
@@ -279,11 +279,11 @@ class ExportTargets : public ::testing::Test {
 
 TEST_F(ExportTargets, EveryExportCommandWritesOnlyOverNothingOrARegularFile) {
   const std::string pdf = qv::pdf::testing::pdf_with_text("cv");
-  const ScopedEnv browser{"TESSMIRE_DESKTOP_BROWSER_PATH",
-                          qv::pdf::testing::write_fake_browser(
-                              scratch.path() / "browser",
-                              qv::pdf::testing::script_printing(pdf, "exit 0"))
-                              .string()};
+  const ScopedEnv browser{
+      "TESSMIRE_DESKTOP_BROWSER_PATH",
+      qv::pdf::testing::write_fake_browser(scratch.path() / "browser",
+                                           qv::pdf::testing::script_printing(pdf, "exit 0"))
+          .string()};
   qv::platform::install_shared<qv::pdf::PdfRunLimits>(fixture.app().state) = {5000ms, 10ms, 2000ms,
                                                                               10ms};
   for (const ExportCommand& command : export_commands(pdf)) {
@@ -313,10 +313,11 @@ TEST_F(ExportTargets, EveryExportCommandWritesOnlyOverNothingOrARegularFile) {
 TEST(ExportTargetsInAReadOnlyFolder, AWritableFileThereIsExportedOver) {
   qv::test::ScopedDataHome home;
   const std::string pdf = qv::pdf::testing::pdf_with_text("cv");
-  const ScopedEnv browser{"TESSMIRE_DESKTOP_BROWSER_PATH",
-                          qv::pdf::testing::write_fake_browser(
-                              home.folder() / "browser", qv::pdf::testing::script_printing(pdf, "exit 0"))
-                              .string()};
+  const ScopedEnv browser{
+      "TESSMIRE_DESKTOP_BROWSER_PATH",
+      qv::pdf::testing::write_fake_browser(home.folder() / "browser",
+                                           qv::pdf::testing::script_printing(pdf, "exit 0"))
+          .string()};
   const fs::path folder = home.folder() / "read-only";
   fs::create_directories(folder);
   const std::vector<ExportCommand> commands = export_commands(pdf);
