@@ -2,8 +2,8 @@
 // case, with or without its diacritics ("Jose Garcia" for "José García"), with straight or
 // curly apostrophes, its words joined or split by blanks, hyphens, dots or underscores
 // ("LinWei_Resume", "linwei-cv" for "Lin Wei"), and a Chinese name with or without the blank
-// between its characters. Texts are compared in a folded form that keeps their letter case, and
-// every match is mapped back to the characters of the text it came from.
+// between its characters. Texts are compared in a folded form, and every match is mapped back
+// to the characters of the text it came from.
 
 // The characters that may stand between the words of a name.
 const WORD_SEPARATORS = String.raw`[\s\p{Pd}_.·・']*`;
@@ -11,6 +11,10 @@ const APOSTROPHES = /[’‘ʼ`´]/gu;
 
 function foldCharacter(character: string): string {
   return character.normalize('NFD').replace(/\p{M}/gu, '').replace(APOSTROPHES, "'");
+}
+
+function foldCharacters(text: string): string {
+  return [...text].map(foldCharacter).join('');
 }
 
 interface FoldedText {
@@ -42,54 +46,40 @@ function escapeRegExp(text: string): string {
 const HAN = /\p{Script=Han}/u;
 const LETTER_OR_DIGIT = /[\p{L}\p{N}]/u;
 
-// One character in either letter case; the expression is written without the case flag, which
-// would make the word edges' \p{Lu} and \p{Ll} match letters of both cases.
-function anyCase(character: string): string {
-  const lower = character.toLowerCase();
-  const upper = character.toUpperCase();
-  if (lower === upper || [...lower].length !== 1 || [...upper].length !== 1) return escapeRegExp(character);
-  return `[${escapeRegExp(lower)}${escapeRegExp(upper)}]`;
-}
-
-// A word: its characters in any case, Chinese characters with blanks allowed between them.
+// A word: its characters, Chinese ones with blanks allowed between them.
 function wordPattern(word: string): string {
   const characters = [...word];
   return characters
     .map((character, position) => {
       const next = characters[position + 1];
       const gap = next !== undefined && HAN.test(character) && HAN.test(next) ? String.raw`\s*` : '';
-      return anyCase(character) + gap;
+      return escapeRegExp(character) + gap;
     })
     .join('');
 }
 
 // A name in an alphabet matches only as whole words, so that "Lin" leaves "Linux" and "Berlin"
-// readable; a change from a small to a capital letter is an edge too ("LinWei"). Chinese is
-// written without spaces, so its names match anywhere.
-const EDGE_BEFORE = String.raw`(?:(?<![\p{L}\p{N}])|(?<=\p{Ll})(?=\p{Lu}))`;
-const EDGE_AFTER = String.raw`(?:(?![\p{L}\p{N}])|(?<=\p{Ll})(?=\p{Lu}))`;
+// readable. Chinese is written without spaces, so its names match anywhere.
+const EDGE_BEFORE = String.raw`(?<![\p{L}\p{N}])`;
+const EDGE_AFTER = String.raw`(?![\p{L}\p{N}])`;
 
 function alphabetic(character: string | undefined): boolean {
   return character !== undefined && LETTER_OR_DIGIT.test(character) && !HAN.test(character);
 }
 
-export function namePattern(name: string): RegExp {
+function namePattern(name: string): RegExp {
   const words = foldCharacters(name)
     .split(/[\s\p{Pd}_.·・,，']+/u)
     .filter((word) => word !== '');
   const characters = [...words.join('')];
   const before = alphabetic(characters[0]) ? EDGE_BEFORE : '';
   const after = alphabetic(characters[characters.length - 1]) ? EDGE_AFTER : '';
-  return new RegExp(before + words.map(wordPattern).join(WORD_SEPARATORS) + after, 'gu');
-}
-
-function foldCharacters(text: string): string {
-  return [...text].map(foldCharacter).join('');
+  return new RegExp(before + words.map(wordPattern).join(WORD_SEPARATORS) + after, 'giu');
 }
 
 // The spans of the text that hold any of the names, in the original's code units, merged where
 // they overlap.
-export function nameSpans(text: string, names: readonly string[]): [number, number][] {
+function nameSpans(text: string, names: readonly string[]): [number, number][] {
   const folded = foldText(text);
   const spans: [number, number][] = [];
   for (const name of names) {
