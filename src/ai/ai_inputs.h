@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/json_enum.h"
+#include "support/records/path_text.h"
 #include "support/records/record_reader.h"
 
 namespace qv::ai {
@@ -128,7 +129,7 @@ constexpr auto describe_record(std::type_identity<ParseMarkdownResumeInput>) {
 }
 
 struct ParsePdfResumeInput {
-  std::string file_path;
+  PathText file_path;
   std::optional<std::string> provider;
   std::optional<std::string> model;
   std::optional<std::string> base_url;

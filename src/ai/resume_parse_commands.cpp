@@ -53,7 +53,7 @@ Result<documents::ParsedResumeDocument> parse_markdown_resume(const ParseMarkdow
 Result<documents::ParsedResumeDocument> parse_pdf_resume(const ParsePdfResumeInput& input,
                                                          platform::AppHandle&) {
   const auto root = QV_TRY(platform::resolve_workspace_root());
-  std::string text = QV_TRY(read_pdf_resume_text(input.file_path));
+  std::string text = QV_TRY(read_pdf_resume_text(input.file_path.text));
   return parse_resume_with_provider(
       root, {std::move(text), input.provider, input.model, input.base_url, input.locale});
 }

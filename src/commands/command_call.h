@@ -4,6 +4,7 @@
 // a successful restore never answer: the program starts again first).
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "platform/app_handle.h"
@@ -18,6 +19,23 @@ struct CommandCall {
   Reply reply;
 };
 
-using CommandHandler = void (*)(platform::AppHandle& app, CommandCall& call);
+using CommandRun = void (*)(platform::AppHandle& app, CommandCall& call);
+
+// An argument of a command that names a path: its key and, for a record argument, the member
+// that does (empty for the argument itself).
+struct PathArgument {
+  std::string_view key;
+  std::string_view member;
+};
+
+// A row's handler: what runs the call, and the arguments it reads as paths.
+struct CommandHandler {
+  CommandRun run;
+  std::span<const PathArgument> path_arguments;
+
+  constexpr CommandHandler(CommandRun run_call, std::span<const PathArgument> paths = {})
+      : run(run_call), path_arguments(paths) {}
+  void operator()(platform::AppHandle& app, CommandCall& call) const { run(app, call); }
+};
 
 }  // namespace qv::commands

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -34,6 +35,7 @@
 #include "platform/app_handle.h"
 #include "support/json_writer.h"
 #include "support/records/argument_decoding.h"
+#include "support/records/path_text.h"
 #include "support/result.h"
 
 namespace qv::commands {
@@ -59,6 +61,23 @@ struct OptionalStringArg {
   using Value = std::optional<std::string>;
   static Result<Value> decode(const CommandCall& call, platform::AppHandle&) {
     return decode_optional_string_arg({call.name, Key.view(), call.arguments});
+  }
+};
+
+// A string argument that names a path: a NUL in it is refused.
+template <ArgumentKey Key>
+struct PathArg {
+  using Value = std::string;
+  static Result<Value> decode(const CommandCall& call, platform::AppHandle&) {
+    return decode_path_arg({call.name, Key.view(), call.arguments});
+  }
+};
+
+template <ArgumentKey Key>
+struct OptionalPathArg {
+  using Value = std::optional<std::string>;
+  static Result<Value> decode(const CommandCall& call, platform::AppHandle&) {
+    return decode_optional_path_arg({call.name, Key.view(), call.arguments});
   }
 };
 
@@ -179,7 +198,76 @@ void run_command(platform::AppHandle& app, CommandCall& call) {
   }
 }
 
+namespace handler_detail {
+
+template <typename T>
+inline constexpr bool names_path =
+    std::is_same_v<T, PathText> || std::is_same_v<T, std::optional<PathText>>;
+
+// The members of a record that name paths.
+template <typename Record>
+constexpr auto record_path_members() {
+  constexpr auto description = describe_record(std::type_identity<Record>{});
+  constexpr std::size_t count = std::apply(
+      [](const auto&... members) {
+        return (std::size_t{0} + ... +
+                (names_path<typename std::remove_cvref_t<decltype(members)>::field_type> ? 1 : 0));
+      },
+      description.members);
+  std::array<std::string_view, count> names{};
+  [[maybe_unused]] std::size_t at = 0;
+  std::apply(
+      [&](const auto&... members) {
+        ((names_path<typename std::remove_cvref_t<decltype(members)>::field_type>
+              ? void(names[at++] = members.name)
+              : void()),
+         ...);
+      },
+      description.members);
+  return names;
+}
+
+template <typename Arg>
+struct PathArgumentsOf {
+  static constexpr std::array<PathArgument, 0> list{};
+};
+template <ArgumentKey Key>
+struct PathArgumentsOf<PathArg<Key>> {
+  static constexpr std::array list{PathArgument{Key.view(), {}}};
+};
+template <ArgumentKey Key>
+struct PathArgumentsOf<OptionalPathArg<Key>> {
+  static constexpr std::array list{PathArgument{Key.view(), {}}};
+};
+template <ArgumentKey Key, typename Record>
+struct PathArgumentsOf<RecordArg<Key, Record>> {
+  static constexpr auto members = record_path_members<Record>();
+  static constexpr auto list = [] {
+    std::array<PathArgument, members.size()> paths{};
+    for (std::size_t at = 0; at < members.size(); ++at) paths[at] = {Key.view(), members[at]};
+    return paths;
+  }();
+};
+
+template <typename... Args>
+constexpr auto path_arguments_of() {
+  constexpr std::size_t count = (std::size_t{0} + ... + PathArgumentsOf<Args>::list.size());
+  std::array<PathArgument, count> paths{};
+  [[maybe_unused]] std::size_t at = 0;
+  ((std::copy(PathArgumentsOf<Args>::list.begin(), PathArgumentsOf<Args>::list.end(),
+              paths.begin() + static_cast<std::ptrdiff_t>(at)),
+    at += PathArgumentsOf<Args>::list.size()),
+   ...);
+  return paths;
+}
+
+template <typename... Args>
+inline constexpr auto kPathArguments = path_arguments_of<Args...>();
+
+}  // namespace handler_detail
+
 template <auto Body, typename... Args>
-inline constexpr CommandHandler handler = &run_command<Body, Args...>;
+inline constexpr CommandHandler handler{&run_command<Body, Args...>,
+                                        handler_detail::kPathArguments<Args...>};
 
 }  // namespace qv::commands

@@ -27,11 +27,11 @@ Result<ExportFileResult> write_export_file(const std::string& output_path,
   if (!target) {
     return failure(fmt::format("failed to write export {}: {}", path.native(), target.error()));
   }
-  // Written beside the target and renamed over it, so a failure leaves an earlier file whole.
+  // Written beside the target and renamed over it where it can be, so a failure leaves an
+  // earlier file whole.
   const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const std::filesystem::path exports_dir = QV_TRY(resolve_exports_dir());
-  if (auto written = replace_outside_file_atomically(target->file, content, exports_dir);
-      !written) {
+  if (auto written = write_export_destination(*target, content, exports_dir); !written) {
     return failure(fmt::format("failed to write export {}: {}", path.native(), written.error()));
   }
   std::string file_name = QV_TRY(export_file_name(path));

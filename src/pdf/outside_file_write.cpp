@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "pdf/in_place_write.h"
 #include "pdf/pdf_work_folders.h"
 #include "support/abandoned_temporaries.h"
 #include "support/atomic_write.h"
@@ -35,6 +36,15 @@ Status replace_outside_file_atomically(const std::filesystem::path& file, std::s
   QV_TRY_STATUS(record_outside_temporary(cleanup.record, temporary));
   // The user's own file, made with the mask the user started the program with.
   return replace_file_atomically_through(file, bytes, temporary, user_file_mode());
+}
+
+Status write_export_destination(const ExportDestination& destination, std::string_view bytes,
+                                const std::filesystem::path& exports_dir) {
+  if (destination.in_place) {
+    return write_file_in_place(destination.file,
+                               {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  }
+  return replace_outside_file_atomically(destination.file, bytes, exports_dir);
 }
 
 }  // namespace qv::pdf

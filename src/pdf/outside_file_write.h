@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "pdf/export_destination.h"
 #include "support/result.h"
 
 namespace qv::pdf {
@@ -15,5 +16,10 @@ namespace qv::pdf {
 // (user_file_mode). The bare cause on failure.
 Status replace_outside_file_atomically(const std::filesystem::path& file, std::string_view bytes,
                                        const std::filesystem::path& exports_dir);
+
+// Writes an export's bytes to its destination: in place where it must be, else replaced
+// atomically as above. The bare cause on failure.
+Status write_export_destination(const ExportDestination& destination, std::string_view bytes,
+                                const std::filesystem::path& exports_dir);
 
 }  // namespace qv::pdf

@@ -11,8 +11,8 @@
 #include <system_error>
 
 #include "pdf/browser_discovery.h"
-#include "pdf/export_paths.h"
 #include "pdf/export_destination.h"
+#include "pdf/export_paths.h"
 #include "pdf/in_place_write.h"
 #include "pdf/pdf_output_check.h"
 #include "pdf/pdf_render_job.h"
@@ -22,6 +22,7 @@
 #include "support/atomic_write.h"
 #include "support/clock.h"
 #include "support/directories.h"
+#include "support/file_text.h"
 #include "support/ids.h"
 
 namespace qv::pdf {
@@ -81,9 +82,19 @@ Status refuse_folder_at(const std::filesystem::path& path) {
 }
 
 // Makes the checked print durable with the replaced file's mode, then renames it over the
-// user's file (or the file a link there points to) in one step.
-Status put_in_place(const std::filesystem::path& printed, const std::filesystem::path& output,
-                    const ExportDestination& target) {
+// user's file (or the file a link there points to) in one step; a file that must be written in
+// place gets the print's bytes.
+Status put_in_place(const std::filesystem::path& printed, std::uint64_t size,
+                    const std::filesystem::path& output, const ExportDestination& target) {
+  if (target.in_place) {
+    auto bytes = read_file_bytes(printed, size);
+    if (!bytes) return failure(bytes.error());
+    if (auto written = write_file_in_place(target.file, utf8_bytes(*bytes)); !written) {
+      return failure(
+          fmt::format("failed to replace pdf export {}: {}", output.native(), written.error()));
+    }
+    return {};
+  }
   int error = 0;
   const int fd = ::open(printed.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 || (target.mode && ::fchmod(fd, *target.mode) != 0) || ::fsync(fd) != 0) {
@@ -172,7 +183,8 @@ Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,
   const std::string id = new_uuid_v4();
   const ExportWorkFiles work{exports_dir / fmt::format("pdf-export-{}.html", id),
                              exports_dir / fmt::format("pdf-render-profile-{}", id),
-                             atomic_write_temporary_path(target->file),
+                             target->in_place ? exports_dir / fmt::format("pdf-export-{}.pdf", id)
+                                              : atomic_write_temporary_path(target->file),
                              exports_dir / fmt::format("pdf-export-{}.lock", id)};
   const TemporariesHold held = QV_TRY(hold_work_files(work.lock));
   const std::filesystem::path record = record_of(work.lock);
@@ -194,7 +206,7 @@ Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,
       wait_for_stable_pdf(work.pdf, limits.stability_time_limit, limits.stability_poll_interval));
   QV_TRY_STATUS(check_exported_pdf(work.pdf));
   std::string file_name = QV_TRY(export_file_name(output));
-  QV_TRY_STATUS(put_in_place(work.pdf, output, *target));
+  QV_TRY_STATUS(put_in_place(work.pdf, size, output, *target));
   return ExportFileResult{std::move(file_name), export_output_path_text(output), size};
 }
 

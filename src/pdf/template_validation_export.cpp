@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "pdf/export_destination.h"
 #include "pdf/export_paths.h"
 #include "pdf/file_presence.h"
 #include "pdf/outside_file_write.h"
@@ -88,11 +89,17 @@ Result<ExportFileResult> write_template_validation_export(
       QV_TRY(requested_path.empty() ? exports_folder_target(file_name.value_or(""))
                                     : named_target(requested_path));
   QV_TRY_STATUS(ensure_export_parent_dir(target.path));
-  const std::filesystem::path exports_dir = QV_TRY(resolve_exports_dir());
-  // Written beside the target and renamed over it, so a failure leaves an earlier file whole.
-  if (auto written = replace_outside_file_atomically(target.path, html, exports_dir); !written) {
+  const auto refused = [&target](const std::string& cause) {
     return failure(fmt::format("failed to write template validation export {}: {}",
-                               target.path.native(), written.error()));
+                               target.path.native(), cause));
+  };
+  const auto destination = resolve_export_destination(target.path);
+  if (!destination) return refused(destination.error());
+  const std::filesystem::path exports_dir = QV_TRY(resolve_exports_dir());
+  // Written beside the target and renamed over it where it can be, so a failure leaves an
+  // earlier file whole.
+  if (auto written = write_export_destination(*destination, html, exports_dir); !written) {
+    return refused(written.error());
   }
   return ExportFileResult{target.file_name, export_output_path_text(target.path), html.size()};
 }

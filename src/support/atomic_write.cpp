@@ -20,6 +20,9 @@ namespace {
 
 constexpr std::string_view kFailurePrefix = "保存本地恢复文件失败：";
 
+// The longest name of one folder entry the usual file systems take, in bytes.
+constexpr std::size_t kLongestFileName = 255;
+
 // Owns a file descriptor for the span of one write.
 class FileDescriptor {
  public:
@@ -85,9 +88,16 @@ bool is_atomic_write_temporary(std::string_view name) {
 }
 
 std::filesystem::path atomic_write_temporary_path(const std::filesystem::path& target) {
-  std::filesystem::path temporary = target;
-  temporary.replace_extension(new_uuid_v4() + ".tmp");
-  return temporary;
+  const std::string suffix = "." + new_uuid_v4() + ".tmp";
+  std::string stem = target.stem().native();
+  // A file name may be as long as the file system allows, and the temporary name beside it
+  // must fit too: the stem gives way, cut before a character, never inside one.
+  if (stem.size() + suffix.size() > kLongestFileName) {
+    std::size_t kept = kLongestFileName - suffix.size();
+    while (kept > 0 && (static_cast<unsigned char>(stem[kept]) & 0xC0) == 0x80) --kept;
+    stem.resize(kept);
+  }
+  return target.parent_path() / (stem + suffix);
 }
 
 Status write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {

@@ -32,7 +32,8 @@ Status replace_file_atomically_through(const std::filesystem::path& target, std:
                                        std::optional<mode_t> mode_when_new = std::nullopt);
 
 // The temporary file's name for `target`: its last extension replaced by a fresh UUID and
-// ".tmp" (state.json -> state.UUID.tmp, a.b.json -> a.b.UUID.tmp, name -> name.UUID.tmp).
+// ".tmp" (state.json -> state.UUID.tmp, a.b.json -> a.b.UUID.tmp, name -> name.UUID.tmp),
+// with the stem shortened when the name would pass 255 bytes.
 // The temporary file is held (abandoned_temporaries.h) from its creation to its rename.
 std::filesystem::path atomic_write_temporary_path(const std::filesystem::path& target);
 

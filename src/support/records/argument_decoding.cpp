@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "support/records/path_text.h"
+
 namespace qv {
 
 std::string invalid_args_message(const ArgumentContext& context, std::string_view detail) {
@@ -29,6 +31,16 @@ Result<std::string> decode_string_arg(const ArgumentContext& context) {
 
 Result<std::optional<std::string>> decode_optional_string_arg(const ArgumentContext& context) {
   return decode_optional_arg<std::string>(context);
+}
+
+Result<std::string> decode_path_arg(const ArgumentContext& context) {
+  return QV_TRY(decode_required_arg<PathText>(context)).text;
+}
+
+Result<std::optional<std::string>> decode_optional_path_arg(const ArgumentContext& context) {
+  auto path = QV_TRY(decode_optional_arg<PathText>(context));
+  if (!path) return std::optional<std::string>();
+  return std::optional<std::string>(std::move(path->text));
 }
 
 Result<std::optional<std::int64_t>> decode_optional_integer_arg(const ArgumentContext& context) {

@@ -50,6 +50,9 @@ Result<const JsonValue*> find_argument(const ArgumentContext& context);
 
 Result<std::string> decode_string_arg(const ArgumentContext& context);
 Result<std::optional<std::string>> decode_optional_string_arg(const ArgumentContext& context);
+// A string that names a path: one holding a NUL fails (support/records/path_text.h).
+Result<std::string> decode_path_arg(const ArgumentContext& context);
+Result<std::optional<std::string>> decode_optional_path_arg(const ArgumentContext& context);
 // A whole number within i64; 2.0 and 1e3 are refused.
 Result<std::optional<std::int64_t>> decode_optional_integer_arg(const ArgumentContext& context);
 Result<std::optional<bool>> decode_optional_bool_arg(const ArgumentContext& context);

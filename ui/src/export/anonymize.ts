@@ -5,6 +5,7 @@
 
 import type { Resume, ResumeSection } from '../records/document';
 import { isContentRecord, type ContentRecord } from './contentFields';
+import { replaceNames } from './nameMatch';
 
 const MIN_MASK = 4;
 const MAX_MASK = 12;
@@ -51,13 +52,15 @@ function itemsOf(content: ContentRecord): ContentRecord[] {
   return Array.isArray(content.items) ? content.items.filter(isContentRecord) : [];
 }
 
-// A name is written whole, by one of its scripts ("Lin Wei" or "林伟" of "Lin Wei 林伟") or by
-// one of its words ("Wei" in "Dear Wei"): each of them names the person.
+// A name is written whole, by one of its scripts ("Lin Wei" or "林伟" of "Lin Wei 林伟"), by
+// one of its words ("Wei" in "Dear Wei") or by a part of a hyphenated word ("Anne" of
+// "Anne-Marie"): each of them names the person.
 function nameParts(fullName: unknown): string[] {
   if (typeof fullName !== 'string') return [];
   const scripts = fullName.match(/[\p{Script=Han}]+|[^\p{Script=Han}]+/gu) ?? [];
   const words = fullName.split(/[\s·・.,，]+/u);
-  return [fullName, ...scripts, ...words].map((part) => part.trim());
+  const hyphenated = words.flatMap((word) => word.split(/\p{Pd}+/u));
+  return [fullName, ...scripts, ...words, ...hyphenated].map((part) => part.trim());
 }
 
 export function collectMaskNames(resume: Resume): string[] {
@@ -105,30 +108,11 @@ function maskPhoneNumbers(text: string): string {
   return masked + maskPhoneRuns(text.slice(last));
 }
 
-function escapeRegExp(text: string): string {
-  return text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-}
-
-// A name that begins or ends with a letter or digit of an alphabet matches only as whole words
-// there: the part "Lin" of a name must not turn "Linux" or "Berlin" into asterisks. Chinese is
-// written without spaces, so its names match anywhere.
-function nameMatcher(name: string): RegExp {
-  const wordEdge = /[\p{L}\p{N}]/u;
-  const alphabetic = (character: string) => wordEdge.test(character) && !/\p{Script=Han}/u.test(character);
-  const characters = [...name];
-  const before = alphabetic(characters[0] ?? '') ? '(?<![\\p{L}\\p{N}])' : '';
-  const after = alphabetic(characters[characters.length - 1] ?? '') ? '(?![\\p{L}\\p{N}])' : '';
-  return new RegExp(before + escapeRegExp(name) + after, 'giu');
-}
-
 // E-mail addresses and links go first, so a name inside them cannot leave the rest of the
-// address readable; names match in any letter case.
+// address readable; names match in every form that nameMatch.ts finds.
 export function maskInlineText(text: string, names: readonly string[]): string {
-  let masked = text.replace(EMAIL, (address) => maskText(address)).replace(LINK, (link) => maskLink(link));
-  for (const name of names) {
-    masked = masked.replace(nameMatcher(name), maskText(name));
-  }
-  return maskPhoneNumbers(masked);
+  const masked = text.replace(EMAIL, (address) => maskText(address)).replace(LINK, (link) => maskLink(link));
+  return maskPhoneNumbers(replaceNames(masked, names, maskText));
 }
 
 // Entry ids are made by the program, not the person; a QR entry's id ("qr-" and a time in

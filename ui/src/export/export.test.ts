@@ -7,6 +7,8 @@ import { resumeToMarkdown } from './markdown';
 import { resumeToPlainText } from './plainText';
 import { buildPrintDocument } from '../print/document/buildPrintDocument';
 import { richResume } from '../testing/richResume';
+import { emptySectionContent } from '../editor/sectionContent';
+import { sectionTypes } from '../templates/ids';
 
 describe('text exports', () => {
   it('writes the sample resume as the expected Markdown and plain text', () => {
@@ -19,6 +21,13 @@ describe('text exports', () => {
     expect(resumeToMarkdown(resume)).toBe('# Li Wei - Backend Engineer\n');
     expect(resumeToMarkdown({ ...resume, title: '  ' })).toBe('# Resume\n');
     expect(resumeToPlainText(resume)).toBe('');
+  });
+
+  it.each(sectionTypes.filter((type) => type !== 'personal_info'))('print no heading for an empty %s section', (type) => {
+    const resume = sampleResume();
+    resume.sections = [...resume.sections, { ...resume.sections[1]!, id: 'empty', type, title: 'Nothing here', content: emptySectionContent(type) }];
+    expect(resumeToPlainText(resume)).toBe(expectedPlainText);
+    expect(resumeToMarkdown(resume)).toBe(expectedMarkdown);
   });
 });
 
@@ -61,14 +70,14 @@ describe('anonymised exports', () => {
     expect(personal).not.toHaveProperty('avatar');
     expect(personal.customLinks).toEqual([
       { label: 'Blog', url: '************' },
-      { label: 'Demo', url: 'https://github.com/liwei-gh/demo' },
+      { label: 'Demo', url: 'https://github.com/*****-gh/demo' },
     ]);
     expect([personal.yearsOfExperience, personal.educationLevel, personal.availability, personal.expectedSalary]).toEqual(['6 years', 'Master', 'One month', '40k']);
   });
 
   it('keep dates, date ranges, public repositories and the rest of the content readable', () => {
     const [json, markdown] = outputs().texts;
-    for (const kept of ['2019.09 - 2023.06', '2022-01 - Present', '2016-09 - 2019-06', 'https://github.com/acme/ledger', 'https://github.com/liwei-gh/tiny-queue', 'Cut settlement time by 40%', 'GPA: 3.8']) {
+    for (const kept of ['2019.09 - 2023.06', '2022-01 - Present', '2016-09 - 2019-06', 'https://github.com/acme/ledger', 'https://github.com/*****-gh/tiny-queue', 'Cut settlement time by 40%', 'GPA: 3.8']) {
       expect(markdown).toContain(kept);
     }
     expect(json).toContain('"title":"****** - Backend Engineer"');

@@ -3,40 +3,9 @@ import { describe, expect, it } from 'vitest';
 import type { ResumeSection } from '../records/document';
 import { sampleResume } from './fixtures/sampleResume';
 import { resumeToMarkdown } from './markdown';
+import { parseXml, type XmlNode } from '../testing/commonMarkXml';
 
 const BLOCKS = new Set(['heading', 'paragraph', 'list', 'item', 'block_quote', 'code_block', 'html_block', 'thematic_break']);
-
-function decode(text: string): string {
-  return text.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&#39;/g, "'").replace(/&amp;/g, '&');
-}
-
-interface XmlNode {
-  name: string;
-  attributes: Record<string, string>;
-  children: XmlNode[];
-  text: string;
-}
-
-function parseXml(xml: string): XmlNode {
-  const root: XmlNode = { name: 'root', attributes: {}, children: [], text: '' };
-  const stack = [root];
-  for (const [, closing, name, attributeText, selfClosing, text] of xml.replace(/<\?xml[^>]*>|<!DOCTYPE[^>]*>/g, '').matchAll(/<(\/?)(\w+)([^>]*?)(\/?)>|([^<]+)/g)) {
-    const top = stack[stack.length - 1]!;
-    if (text !== undefined) {
-      top.text += decode(text);
-      continue;
-    }
-    if (closing) {
-      stack.pop();
-      continue;
-    }
-    const attributes = Object.fromEntries([...attributeText!.matchAll(/([\w:]+)="([^"]*)"/g)].map(([, key, value]) => [key!, decode(value!)]));
-    const node: XmlNode = { name: name!, attributes, children: [], text: '' };
-    top.children.push(node);
-    if (!selfClosing) stack.push(node);
-  }
-  return root.children[0]!;
-}
 
 // What a reader sees inline: texts, hard breaks as " / ", soft breaks as " ~ ", links with
 // their addresses and any raw HTML marked.

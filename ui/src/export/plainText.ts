@@ -130,9 +130,11 @@ function sectionBody(section: ResumeSection): string[] {
   }
 }
 
+// A section without content has no heading either, as in the Markdown export.
 function sectionLines(section: ResumeSection): string[] {
   if (section.type === 'personal_info') return personalLines(section.content);
-  return [`== ${section.title} ==`, ...sectionBody(section), ''];
+  const body = sectionBody(section);
+  return body.length === 0 ? [] : [`== ${section.title} ==`, ...body, ''];
 }
 
 export function resumeToPlainText(resume: Resume): string {
