@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -103,7 +105,10 @@ Result<SplitSnapshot> download_snapshot(const WebdavClient& client,
     return failure("WebDAV snapshot is larger than " + std::to_string(client.max_snapshot_bytes) +
                    " bytes, the most a restore accepts");
   }
-  if (!response) return failure("failed to download WebDAV snapshot: " + response.error().text);
+  if (!response) {
+    return failure("failed to download WebDAV snapshot: " +
+                   without_userinfo_of(std::move(response.error().text), get.url));
+  }
   QV_TRY_STATUS(check_http_status(response->status, "download WebDAV snapshot"));
   auto split = splitter->finish();
   if (!split) return failure("failed to read WebDAV snapshot body: " + split.error());
@@ -179,9 +184,21 @@ Result<std::vector<std::string>> numbered_snapshots_newest_first(
   return names;
 }
 
+// One numbered snapshot downloaded and put through every check.
+Result<CheckedSnapshot> checked_numbered_snapshot(support::AsyncRuntime& runtime,
+                                                  const WebdavClient& client,
+                                                  const WebdavConnectionConfig& config,
+                                                  const fs::path& root, std::string_view password,
+                                                  const std::string& name) {
+  auto split = QV_TRY(download_snapshot(client, config, root, name));
+  auto parsed = QV_TRY(parse_snapshot_text(std::move(split.envelope_text)));
+  return check_snapshot(runtime, root, std::move(parsed), split, password);
+}
+
 // latest.json is overwritten in place by every upload; a server that writes a PUT straight into
 // the file leaves it broken when an upload breaks off. The numbered snapshots beside it are each
-// written once, so the newest of them that passes every check stands in for it.
+// written once, so the newest of them that passes every check stands in for it; only the few
+// newest are tried, as each costs a download and a key derivation.
 Result<CheckedSnapshot> newest_numbered_snapshot(support::AsyncRuntime& runtime,
                                                  const WebdavClient& client,
                                                  const WebdavConnectionConfig& config,
@@ -192,13 +209,19 @@ Result<CheckedSnapshot> newest_numbered_snapshot(support::AsyncRuntime& runtime,
   if (!names) {
     return failure(latest_failure + "; no older snapshot could stand in for it: " + names.error());
   }
-  for (const std::string& name : *names) {
-    auto split = download_snapshot(client, config, root, name);
-    if (!split) continue;
-    auto parsed = parse_snapshot_text(std::move(split->envelope_text));
-    if (!parsed) continue;
-    auto checked = check_snapshot(runtime, root, std::move(*parsed), *split, password);
-    if (!checked) continue;
+  if (names->empty()) {
+    return failure(latest_failure + "; no older snapshot could stand in for it: the folder holds "
+                                    "none");
+  }
+  const std::size_t tries = std::min(names->size(), kRestoreFallbackTries);
+  std::string last_failure;
+  for (std::size_t index = 0; index < tries; ++index) {
+    const std::string& name = (*names)[index];
+    auto checked = checked_numbered_snapshot(runtime, client, config, root, password, name);
+    if (!checked) {
+      last_failure = name + ": " + checked.error();
+      continue;
+    }
     std::fprintf(stderr,
                  "[webdav-restore] %s is unreadable (%s); restoring %s, the newest snapshot that "
                  "verifies\n",
@@ -207,20 +230,25 @@ Result<CheckedSnapshot> newest_numbered_snapshot(support::AsyncRuntime& runtime,
     std::fflush(stderr);
     return checked;
   }
-  return failure(latest_failure);
+  return failure(fmt::format("{}; no older snapshot could stand in for it: {} tried, the last {}",
+                             latest_failure, tries, last_failure));
 }
 
 Result<CheckedSnapshot> download_checked_snapshot(platform::AppHandle& app,
                                                   const WebdavClient& client,
                                                   const fs::path& root) {
   const WebdavConnectionConfig config = QV_TRY(load_webdav_connection_config(app));
-  SplitSnapshot split = QV_TRY(download_snapshot(client, config, root, kLatestSnapshotFileName));
   const std::string password = QV_TRY(snapshot_sealing_password(root, config));
-  auto parsed = parse_snapshot_text(std::move(split.envelope_text));
+  // A latest.json that cannot be had is as broken as one that does not parse.
+  auto split = download_snapshot(client, config, root, kLatestSnapshotFileName);
+  if (!split) {
+    return newest_numbered_snapshot(app.runtime, client, config, root, password, split.error());
+  }
+  auto parsed = parse_snapshot_text(std::move(split->envelope_text));
   if (!parsed) {
     return newest_numbered_snapshot(app.runtime, client, config, root, password, parsed.error());
   }
-  return check_snapshot(app.runtime, root, std::move(*parsed), split, password);
+  return check_snapshot(app.runtime, root, std::move(*parsed), *split, password);
 }
 
 // The operation's scratch files go with any failure before its journal is written.

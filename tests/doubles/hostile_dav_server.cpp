@@ -136,11 +136,12 @@ std::string ordinary_answer(const RequestHead& request, const std::string& listi
 }  // namespace
 
 HostileDavServer::HostileDavServer(HostileTarget target, HostileAnswer answer,
-                                   std::string redirect_to, std::string listing)
+                                   std::string redirect_to, std::string listing, int status)
     : target_(std::move(target)),
       answer_(answer),
       redirect_to_(std::move(redirect_to)),
-      listing_(std::move(listing)) {
+      listing_(std::move(listing)),
+      status_(status) {
   listener_ = listen_on_loopback(port_);
   if (listener_ >= 0) thread_ = std::thread([this] { serve(); });
 }
@@ -202,6 +203,12 @@ void HostileDavServer::serve_connection(int connection) {
         }
         return;
       }
+      case HostileAnswer::error_status:
+        // The status line's phrase is the server's own; the client writes the code's.
+        if (!send_all(connection, answer(status_, "Refused", "refused"))) return;
+        continue;
+      case HostileAnswer::closed:
+        return;
       case HostileAnswer::trickle:
         if (!send_all(connection, "HTTP/1.1 " + status + "\r\nConnection: close\r\n\r\n")) return;
         while (!stopping_ && send_all(connection, " ")) {
