@@ -106,6 +106,9 @@ Result<SplitSnapshot> download_snapshot(const WebdavClient& client,
                    " bytes, the most a restore accepts");
   }
   if (!response) {
+    if (const auto refused = refusal_before_break(response.error())) {
+      return failure(check_http_status(*refused, "download WebDAV snapshot").error());
+    }
     return failure("failed to download WebDAV snapshot: " +
                    without_userinfo_of(std::move(response.error().text), get.url));
   }

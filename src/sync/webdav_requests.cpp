@@ -86,6 +86,11 @@ Status check_http_status(int status, std::string_view context) {
   return failure(fmt::format("{} failed with HTTP {}", context, status_text(status)));
 }
 
+std::optional<int> refusal_before_break(const http::TransportError& error) {
+  if (error.redirect_refused || !error.head || error.head->status < 400) return std::nullopt;
+  return error.head->status;
+}
+
 std::optional<std::string> probe_refusal(int status, std::string_view url) {
   if (status == 405 || status == 501) {
     return "no WebDAV folder at " + url_without_userinfo(url) +
@@ -149,6 +154,11 @@ Result<http::Response> send_webdav(const http::Request& request,
                                    std::string_view transport_prefix) {
   auto response = http::exchange(request);
   if (response) return std::move(*response);
+  if (const auto refused = refusal_before_break(response.error())) {
+    http::Response answered;
+    answered.status = *refused;
+    return answered;
+  }
   if (response.error().body_too_large) {
     return failure(fmt::format("{}the answer to {} {} is larger than {} bytes", transport_prefix,
                                request.method, url_without_userinfo(request.url),

@@ -74,6 +74,11 @@ std::string webdav_file_url(const WebdavConnectionConfig& config, std::string_vi
 http::Request webdav_request(const WebdavClient& client, const WebdavConnectionConfig& config,
                              WebdavRequestKind kind, std::string url);
 
+// The status of an error answer whose connection broke off after its head: a server out of
+// space may answer 507 part way through a body and drop the rest, and the answer is that status,
+// not the broken connection. Nothing for a success, a redirect, or no head.
+std::optional<int> refusal_before_break(const http::TransportError& error);
+
 // Sends a request made by `webdav_request`; a transport failure (a refused redirect and an
 // answer over its cap included) comes back as `transport_prefix` and the reason, the URL's user
 // information left out.

@@ -1,7 +1,9 @@
 // A WebDAV server on 127.0.0.1 that answers like a plain one (no folder yet, every write taken,
 // an unreadable latest.json, a listing without snapshots) except to the one method and depth it
 // is told to attack, where it sends an endless answer, trickles one byte at a time, redirects
-// to another origin, answers with an error status, or closes the connection unanswered. It speaks raw HTTP/1.1 over its own socket, because the test
+// to another origin, answers with an error status (at once, or after the first 64 KiB of the
+// body, breaking the connection off after the answer's head, as a server whose disk fills up),
+// or closes the connection unanswered. It speaks raw HTTP/1.1 over its own socket, because the test
 // HTTP library refuses methods such as PROPFIND and MKCOL. One connection at a time, served on
 // a thread of its own; stopped when it goes out of scope.
 #pragma once
@@ -14,7 +16,14 @@
 
 namespace qv::test {
 
-enum class HostileAnswer { endless, trickle, cross_origin_redirect, error_status, closed };
+enum class HostileAnswer {
+  endless,
+  trickle,
+  cross_origin_redirect,
+  error_status,
+  error_status_mid_body,
+  closed
+};
 
 struct HostileTarget {
   std::string method;  // "PROPFIND", "MKCOL", "PUT", "GET", "DELETE"

@@ -370,8 +370,9 @@ TEST_F(SnapshotRestoreTest, RefusesAnOversizedSnapshotAndABusyWorkspaceBeforeAny
 TEST_F(SnapshotRestoreTest, AnUnreadableLatestFallsBackToTheNewestNumberedSnapshotThatVerifies) {
   if (!start()) return;
   configure("/dav", "R");
+  const std::string oldest = call_ok("upload_webdav_snapshot", JsonValue::object())["snapshotName"];
   call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
-  call_ok("upload_webdav_snapshot", JsonValue::object());
+  const std::string first = call_ok("upload_webdav_snapshot", JsonValue::object())["snapshotName"];
   call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
   const std::string second = call_ok("upload_webdav_snapshot", JsonValue::object())["snapshotName"];
   call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
@@ -396,12 +397,31 @@ TEST_F(SnapshotRestoreTest, AnUnreadableLatestFallsBackToTheNewestNumberedSnapsh
             std::string::npos)
       << said;
 
-  // Without any numbered snapshot that verifies, the failure is latest.json's own.
+  // A latest.json that cannot be downloaded at all is stood in for as well.
+  fs::remove(latest());
+  ASSERT_TRUE(sync::restore_webdav_snapshot(app, sync::WebdavClient{}));
+  EXPECT_EQ(documents(), 2);
+
+  // Without any numbered snapshot that verifies, the failure names latest.json's and the last
+  // one tried, of only the few newest: the oldest is never fetched.
+  write_file(latest(), "{");
   for (const auto& entry : fs::directory_iterator(latest().parent_path())) {
-    if (entry.path().filename() != "latest.json") write_file(entry.path(), "{");
+    write_file(entry.path(), "{");
   }
+  server->clear_access_log();
   const std::string message = call_error("restore_webdav_snapshot", JsonValue::object());
   EXPECT_TRUE(message.starts_with("failed to parse WebDAV snapshot: ")) << message;
+  EXPECT_NE(message.find("; no older snapshot could stand in for it: " +
+                         std::to_string(sync::kRestoreFallbackTries) + " tried, the last " +
+                         first + ": failed to parse WebDAV snapshot: "),
+            std::string::npos)
+      << message;
+  std::vector<std::string> fetched;
+  for (const auto& line : server->access_log(2 + sync::kRestoreFallbackTries)) {
+    if (line.method == "GET") fetched.push_back(line.target);
+  }
+  EXPECT_EQ(fetched.size(), 1 + sync::kRestoreFallbackTries) << testing::PrintToString(fetched);
+  EXPECT_EQ(std::count(fetched.begin(), fetched.end(), "/dav/R/" + oldest), 0);
   EXPECT_EQ(documents(), 2);
 }
 

@@ -57,6 +57,8 @@ const char* name_of(HostileAnswer answer) {
       return "redirect";
     case HostileAnswer::error_status:
       return "status";
+    case HostileAnswer::error_status_mid_body:
+      return "status-mid-body";
     case HostileAnswer::closed:
       return "closed";
   }

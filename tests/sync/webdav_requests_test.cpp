@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "doubles/hostile_dav_server.h"
 #include "test_support/apache_webdav.h"
 #include "test_support/scoped_data_home.h"
@@ -109,6 +111,33 @@ TEST(WebdavProbeRefusal, IsReportedAsWhatItIsNotAsAMissingFolder) {
               message);
     EXPECT_EQ(server.requests(), std::vector<std::string>{"PROPFIND /Q"});
   }
+}
+
+// A server that runs out of space answers 507 part way through the body and closes the
+// connection on the rest: the answer is its status, however the client's writes then fail.
+TEST(WebdavPut, AStatusAnsweredMidBodyIsTheFailure) {
+  test::HostileDavServer server({"PUT", ""}, test::HostileAnswer::error_status_mid_body, "", "",
+                                507);
+  const auto config = config_for(server.base_url(), "Q");
+  const std::string bytes(32 << 20, 'x');
+  EXPECT_EQ(put_webdav_file(WebdavClient{}, config, "s.json", bytes).error(),
+            "upload WebDAV snapshot failed with HTTP 507 Insufficient Storage");
+  // The upload's own way: the body read piece by piece as it goes.
+  std::size_t sent = 0;
+  http::BodySource streamed;
+  streamed.size = bytes.size();
+  streamed.read = [&](char* buffer, std::size_t capacity) -> Result<std::size_t> {
+    const std::size_t piece = std::min(capacity, bytes.size() - sent);
+    std::memcpy(buffer, bytes.data() + sent, piece);
+    sent += piece;
+    return piece;
+  };
+  streamed.rewind = [&]() -> Status {
+    sent = 0;
+    return {};
+  };
+  EXPECT_EQ(put_webdav_file(WebdavClient{}, config, "s.json", streamed).error(),
+            "upload WebDAV snapshot failed with HTTP 507 Insufficient Storage");
 }
 
 struct WebdavRequestsTest : testing::Test {
