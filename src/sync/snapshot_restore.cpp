@@ -123,7 +123,8 @@ Result<SplitSnapshot> download_snapshot(const WebdavClient& client,
 // check starts first and runs beside them (the key derivation takes a while).
 Result<CheckedSnapshot> check_snapshot(support::AsyncRuntime& runtime, const fs::path& root,
                                        WebdavSnapshotEnvelope parsed, const SplitSnapshot& split,
-                                       std::string_view password) {
+                                       std::string_view password,
+                                       const KeyDerivedAhead* ahead = nullptr) {
   CheckedSnapshot snapshot;
   snapshot.staged_check =
       std::make_unique<StagedDatabaseCheck>(runtime, restore_staged_database_path(root));
@@ -133,7 +134,7 @@ Result<CheckedSnapshot> check_snapshot(support::AsyncRuntime& runtime, const fs:
     return failure("unsupported WebDAV snapshot schema version " +
                    std::to_string(envelope.schema_version));
   }
-  snapshot.secrets = QV_TRY(open_secret_backup(envelope.encrypted_secrets, password));
+  snapshot.secrets = QV_TRY(open_secret_backup(envelope.encrypted_secrets, password, ahead));
 
   // The sealed digests are what make the unsealed parts of the file trustworthy: a file
   // without them, or whose parts differ from them, is refused before anything changes.
@@ -185,6 +186,47 @@ Result<std::vector<std::string>> numbered_snapshots_newest_first(
   std::vector<std::string> names;
   for (auto& entry : numbered) names.push_back(std::move(entry.second));
   return names;
+}
+
+// The salt of the last sealed bundle in a snapshot file's tail, decoded; nothing when the tail
+// holds none whole.
+std::optional<std::string> salt_in_tail(std::string_view tail) {
+  constexpr std::string_view member = "\"saltBase64\": \"";
+  const std::size_t at = tail.rfind(member);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::size_t start = at + member.size();
+  const std::size_t end = tail.find('"', start);
+  if (end == std::string_view::npos) return std::nullopt;
+  auto salt = decode_base64(tail.substr(start, end - start));
+  if (!salt) return std::nullopt;
+  return std::move(*salt);
+}
+
+// The sealed secrets end the file, so their key derivation, the slow part of the checks and the
+// same whatever the snapshot's size, would start only once the whole file is in: the file's last
+// bytes, read first with a ranged GET, hold the salt, and the key is derived from it while the
+// file arrives. A server that ignores the range, or a tail without a salt, derives nothing ahead;
+// the opening uses the key only for the salt it finds in the file.
+constexpr std::size_t kSnapshotTailBytes = 16384;
+
+std::future<std::shared_ptr<const KeyDerivedAhead>> derive_key_ahead(
+    support::AsyncRuntime& runtime, const WebdavClient& client,
+    const WebdavConnectionConfig& config, const std::string& password) {
+  return runtime.start_blocking(
+      [client, config, password]() -> std::shared_ptr<const KeyDerivedAhead> {
+        http::Request tail = webdav_request(client, config, WebdavRequestKind::get,
+                                            webdav_file_url(config, kLatestSnapshotFileName));
+        tail.headers.push_back({"Range", "bytes=-" + std::to_string(kSnapshotTailBytes)});
+        tail.max_body_bytes = kSnapshotTailBytes;
+        const auto answer = http::exchange(tail);
+        if (!answer || answer->status != 206) return nullptr;
+        auto salt = salt_in_tail(answer->body);
+        if (!salt) return nullptr;
+        auto ahead = std::make_shared<KeyDerivedAhead>();
+        ahead->salt = std::move(*salt);
+        if (!derive_snapshot_key(password, ahead->salt, ahead->key)) return nullptr;
+        return ahead;
+      });
 }
 
 // One numbered snapshot downloaded and put through every check.
@@ -242,6 +284,7 @@ Result<CheckedSnapshot> download_checked_snapshot(platform::AppHandle& app,
                                                   const fs::path& root) {
   const WebdavConnectionConfig config = QV_TRY(load_webdav_connection_config(app));
   const std::string password = QV_TRY(snapshot_sealing_password(root, config));
+  auto ahead = derive_key_ahead(app.runtime, client, config, password);
   // A latest.json that cannot be had is as broken as one that does not parse.
   auto split = download_snapshot(client, config, root, kLatestSnapshotFileName);
   if (!split) {
@@ -251,7 +294,8 @@ Result<CheckedSnapshot> download_checked_snapshot(platform::AppHandle& app,
   if (!parsed) {
     return newest_numbered_snapshot(app.runtime, client, config, root, password, parsed.error());
   }
-  return check_snapshot(app.runtime, root, std::move(*parsed), *split, password);
+  const auto key = ahead.get();
+  return check_snapshot(app.runtime, root, std::move(*parsed), *split, password, key.get());
 }
 
 // The operation's scratch files go with any failure before its journal is written.

@@ -416,11 +416,14 @@ TEST_F(SnapshotRestoreTest, AnUnreadableLatestFallsBackToTheNewestNumberedSnapsh
                          first + ": failed to parse WebDAV snapshot: "),
             std::string::npos)
       << message;
+  // The listing, latest.json read twice (its tail first, for the salt) and the numbered ones.
   std::vector<std::string> fetched;
-  for (const auto& line : server->access_log(2 + sync::kRestoreFallbackTries)) {
-    if (line.method == "GET") fetched.push_back(line.target);
+  for (const auto& line : server->access_log(3 + sync::kRestoreFallbackTries)) {
+    if (line.method == "GET" && line.target.starts_with("/dav/R/quorvane-snapshot-")) {
+      fetched.push_back(line.target);
+    }
   }
-  EXPECT_EQ(fetched.size(), 1 + sync::kRestoreFallbackTries) << testing::PrintToString(fetched);
+  EXPECT_EQ(fetched.size(), sync::kRestoreFallbackTries) << testing::PrintToString(fetched);
   EXPECT_EQ(std::count(fetched.begin(), fetched.end(), "/dav/R/" + oldest), 0);
   EXPECT_EQ(documents(), 2);
 }
