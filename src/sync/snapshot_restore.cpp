@@ -255,8 +255,8 @@ Result<CheckedSnapshot> newest_numbered_snapshot(support::AsyncRuntime& runtime,
     return failure(latest_failure + "; no older snapshot could stand in for it: " + names.error());
   }
   if (names->empty()) {
-    return failure(latest_failure + "; no older snapshot could stand in for it: the folder holds "
-                                    "none");
+    return failure(latest_failure +
+                   "; no older snapshot could stand in for it: the folder holds none");
   }
   const std::size_t tries = std::min(names->size(), kRestoreFallbackTries);
   std::string last_failure;

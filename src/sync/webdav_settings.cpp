@@ -144,8 +144,9 @@ Result<WebdavSyncStatus> get_webdav_sync_status(platform::AppHandle&) {
   status.configured = !trimmed(webdav.server_url).empty() && !trimmed(webdav.username).empty() &&
                       status.password_configured;
   // An address saved with its password before that was refused still never shows it.
-  status.server_url = url_holds_password(webdav.server_url) ? url_without_userinfo(webdav.server_url)
-                                                            : webdav.server_url;
+  status.server_url = url_holds_password(webdav.server_url)
+                           ? url_without_userinfo(webdav.server_url)
+                           : webdav.server_url;
   status.username = webdav.username;
   status.remote_path = webdav.remote_path;
   status.sync_mode = webdav.sync_mode;

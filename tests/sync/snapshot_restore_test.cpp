@@ -342,12 +342,13 @@ TEST_F(SnapshotRestoreTest, RefusesAnOversizedSnapshotAndABusyWorkspaceBeforeAny
   const Status refused = sync::restore_webdav_snapshot(app, capped);
   ASSERT_FALSE(refused);
   // The numbered copy beside latest.json is as large: the fallback fails the same way.
-  const std::string too_large =
-      "WebDAV snapshot is larger than " + std::to_string(size - 1) + " bytes, the most a restore accepts";
-  EXPECT_EQ(refused.error(), too_large + "; no older snapshot could stand in for it: 1 tried, the last " +
-                                 call_ok("get_webdav_sync_status", JsonValue::object())["lastSnapshotName"]
-                                     .get<std::string>() +
-                                 ": " + too_large);
+  const std::string too_large = "WebDAV snapshot is larger than " + std::to_string(size - 1) +
+                                " bytes, the most a restore accepts";
+  const std::string numbered =
+      call_ok("get_webdav_sync_status", JsonValue::object())["lastSnapshotName"];
+  EXPECT_EQ(refused.error(), too_large +
+                                 "; no older snapshot could stand in for it: 1 tried, the last " +
+                                 numbered + ": " + too_large);
   EXPECT_FALSE(fs::exists(root() / "webdav-restore"));
   EXPECT_FALSE(has_backup(root()));
   EXPECT_EQ(documents(), 2);

@@ -107,7 +107,8 @@ TEST(WebdavProbeRefusal, IsReportedAsWhatItIsNotAsAMissingFolder) {
                                   c.status);
     std::string message = c.message;
     message.replace(message.find("{url}"), 5, server.base_url() + "/Q");
-    const Status walked = ensure_webdav_collection(WebdavClient{}, config_for(server.base_url(), "Q/R"));
+    const Status walked =
+        ensure_webdav_collection(WebdavClient{}, config_for(server.base_url(), "Q/R"));
     ASSERT_FALSE(walked) << c.status;
     EXPECT_EQ(walked.error(), message);
     EXPECT_EQ(server.requests(), std::vector<std::string>{"PROPFIND /Q"});
