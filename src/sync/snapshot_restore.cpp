@@ -382,13 +382,20 @@ Status restore_webdav_snapshot(platform::AppHandle& app, const WebdavClient& cli
   // Staged in the operation folder and checked there, so that the replacement itself is only
   // renames and removals.
   const fs::path staged = restore_staged_database_path(root);
-  QV_TRY_STATUS(snapshot.staged_check->verdict());
+  // What the vault holds under the snapshot's keys is read while the staged database's check
+  // runs: neither changes anything, and the check takes a while on a large database.
+  auto vault_read = app.runtime.start_blocking([&root, &entries = snapshot.secrets.secrets] {
+    return read_vault_values_before(root, entries);
+  });
+  const Status staged_verdict = snapshot.staged_check->verdict();
+  const Result<std::vector<SecretBackupEntry>> vault_before = vault_read.get();
+  QV_TRY_STATUS(staged_verdict);
+  if (!vault_before) return failure(vault_before.error());
   step_done("staged");
 
   const storage::WorkspaceDatabaseExclusive exclusive;
   const fs::path backup = QV_TRY(create_pre_restore_backup(root));
-  const auto vault_before = QV_TRY(read_vault_values_before(root, snapshot.secrets.secrets));
-  QV_TRY_STATUS(begin_restore_journal(root, backup, vault_before));
+  QV_TRY_STATUS(begin_restore_journal(root, backup, *vault_before));
   scratch.journal_written = true;
   step_done("journal");
   const Status replaced = replace_workspace(app, root, snapshot, staged);
