@@ -14,14 +14,10 @@ Status judge_probe(int status, const std::string& url, const WebdavClient& clien
   if (status >= 200 && status <= 299) return {};
   if (status == 404) return ensure_webdav_collection(client, config);
   if (status == 401 || status == 403) {
-    return failure("WebDAV server refused the credentials or access for " + url + " (HTTP " +
-                   status_text(status) + ")");
+    return failure("WebDAV server refused the credentials or access for " +
+                   url_without_userinfo(url) + " (HTTP " + status_text(status) + ")");
   }
-  if (status == 405 || status == 501) {
-    return failure("no WebDAV folder at " + url +
-                   ": the server does not accept WebDAV requests (HTTP " + status_text(status) +
-                   ")");
-  }
+  if (auto refused = probe_refusal(status, url)) return failure(std::move(*refused));
   return check_http_status(status, "probe WebDAV collection");
 }
 

@@ -115,6 +115,12 @@ Result<EncryptedSecretBundle> seal_secret_backup(std::string_view password,
 
 Result<SecretBackupPayload> open_secret_backup(const EncryptedSecretBundle& bundle,
                                                std::string_view password) {
+  return open_secret_backup(bundle, password, nullptr);
+}
+
+Result<SecretBackupPayload> open_secret_backup(const EncryptedSecretBundle& bundle,
+                                               std::string_view password,
+                                               const KeyDerivedAhead* ahead) {
   if (bundle.algorithm != kAlgorithm || bundle.kdf != kKdf) {
     return failure(std::string("unsupported snapshot secret encryption metadata"));
   }
@@ -127,8 +133,10 @@ Result<SecretBackupPayload> open_secret_backup(const EncryptedSecretBundle& bund
   if (!ciphertext) return failure("failed to decode snapshot ciphertext: " + ciphertext.error());
   if (sodium_init() < 0) return failure(std::string("failed to initialise libsodium"));
 
-  SnapshotKey key;
-  QV_TRY_STATUS(derive_snapshot_key(password, *salt, key));
+  SnapshotKey own_key;
+  const bool derived_ahead = ahead != nullptr && ahead->salt == *salt;
+  if (!derived_ahead) QV_TRY_STATUS(derive_snapshot_key(password, *salt, own_key));
+  const SnapshotKey& key = derived_ahead ? ahead->key : own_key;
   const std::string corrupted = "backup password is incorrect or the secret payload is corrupted";
   if (ciphertext->size() < kTagBytes) return failure(corrupted);
   WipedText plaintext{std::string(ciphertext->size() - kTagBytes, '\0')};

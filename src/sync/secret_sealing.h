@@ -116,6 +116,18 @@ EncryptedSecretBundle stand_in_seal(const SealingKey& sealing, const SecretBacku
 Result<SecretBackupPayload> open_secret_backup(const EncryptedSecretBundle& bundle,
                                                std::string_view password);
 
+// A key derived from the password before the bundle is at hand, with the salt it was derived
+// for: a restore reads the salt ahead, so that the derivation runs while the snapshot arrives.
+struct KeyDerivedAhead {
+  std::string salt;
+  SnapshotKey key;
+};
+// The same opening with that key when the bundle's salt is its salt (derived from the same
+// password), and with a key of its own otherwise; nothing ahead is the plain opening.
+Result<SecretBackupPayload> open_secret_backup(const EncryptedSecretBundle& bundle,
+                                               std::string_view password,
+                                               const KeyDerivedAhead* ahead);
+
 // The sealed plaintext: compact JSON, members in declared order, provider null when none.
 std::string secret_payload_plaintext(const SecretBackupPayload& payload);
 Result<SecretBackupPayload> parse_secret_backup_payload(std::string_view bytes);

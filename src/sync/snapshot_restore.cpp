@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -103,7 +105,13 @@ Result<SplitSnapshot> download_snapshot(const WebdavClient& client,
     return failure("WebDAV snapshot is larger than " + std::to_string(client.max_snapshot_bytes) +
                    " bytes, the most a restore accepts");
   }
-  if (!response) return failure("failed to download WebDAV snapshot: " + response.error().text);
+  if (!response) {
+    if (const auto refused = refusal_before_break(response.error())) {
+      return failure(check_http_status(*refused, "download WebDAV snapshot").error());
+    }
+    return failure("failed to download WebDAV snapshot: " +
+                   without_userinfo_of(std::move(response.error().text), get.url));
+  }
   QV_TRY_STATUS(check_http_status(response->status, "download WebDAV snapshot"));
   auto split = splitter->finish();
   if (!split) return failure("failed to read WebDAV snapshot body: " + split.error());
@@ -115,7 +123,8 @@ Result<SplitSnapshot> download_snapshot(const WebdavClient& client,
 // check starts first and runs beside them (the key derivation takes a while).
 Result<CheckedSnapshot> check_snapshot(support::AsyncRuntime& runtime, const fs::path& root,
                                        WebdavSnapshotEnvelope parsed, const SplitSnapshot& split,
-                                       std::string_view password) {
+                                       std::string_view password,
+                                       const KeyDerivedAhead* ahead = nullptr) {
   CheckedSnapshot snapshot;
   snapshot.staged_check =
       std::make_unique<StagedDatabaseCheck>(runtime, restore_staged_database_path(root));
@@ -125,7 +134,7 @@ Result<CheckedSnapshot> check_snapshot(support::AsyncRuntime& runtime, const fs:
     return failure("unsupported WebDAV snapshot schema version " +
                    std::to_string(envelope.schema_version));
   }
-  snapshot.secrets = QV_TRY(open_secret_backup(envelope.encrypted_secrets, password));
+  snapshot.secrets = QV_TRY(open_secret_backup(envelope.encrypted_secrets, password, ahead));
 
   // The sealed digests are what make the unsealed parts of the file trustworthy: a file
   // without them, or whose parts differ from them, is refused before anything changes.
@@ -179,9 +188,62 @@ Result<std::vector<std::string>> numbered_snapshots_newest_first(
   return names;
 }
 
+// The salt of the last sealed bundle in a snapshot file's tail, decoded; nothing when the tail
+// holds none whole.
+std::optional<std::string> salt_in_tail(std::string_view tail) {
+  constexpr std::string_view member = "\"saltBase64\": \"";
+  const std::size_t at = tail.rfind(member);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::size_t start = at + member.size();
+  const std::size_t end = tail.find('"', start);
+  if (end == std::string_view::npos) return std::nullopt;
+  auto salt = decode_base64(tail.substr(start, end - start));
+  if (!salt) return std::nullopt;
+  return std::move(*salt);
+}
+
+// The sealed secrets end the file, so their key derivation, the slow part of the checks and the
+// same whatever the snapshot's size, would start only once the whole file is in: the file's last
+// bytes, read first with a ranged GET, hold the salt, and the key is derived from it while the
+// file arrives. A server that ignores the range, or a tail without a salt, derives nothing ahead;
+// the opening uses the key only for the salt it finds in the file.
+constexpr std::size_t kSnapshotTailBytes = 16384;
+
+std::future<std::shared_ptr<const KeyDerivedAhead>> derive_key_ahead(
+    support::AsyncRuntime& runtime, const WebdavClient& client,
+    const WebdavConnectionConfig& config, const std::string& password) {
+  return runtime.start_blocking(
+      [client, config, password]() -> std::shared_ptr<const KeyDerivedAhead> {
+        http::Request tail = webdav_request(client, config, WebdavRequestKind::get,
+                                            webdav_file_url(config, kLatestSnapshotFileName));
+        tail.headers.push_back({"Range", "bytes=-" + std::to_string(kSnapshotTailBytes)});
+        tail.max_body_bytes = kSnapshotTailBytes;
+        const auto answer = http::exchange(tail);
+        if (!answer || answer->status != 206) return nullptr;
+        auto salt = salt_in_tail(answer->body);
+        if (!salt) return nullptr;
+        auto ahead = std::make_shared<KeyDerivedAhead>();
+        ahead->salt = std::move(*salt);
+        if (!derive_snapshot_key(password, ahead->salt, ahead->key)) return nullptr;
+        return ahead;
+      });
+}
+
+// One numbered snapshot downloaded and put through every check.
+Result<CheckedSnapshot> checked_numbered_snapshot(support::AsyncRuntime& runtime,
+                                                  const WebdavClient& client,
+                                                  const WebdavConnectionConfig& config,
+                                                  const fs::path& root, std::string_view password,
+                                                  const std::string& name) {
+  auto split = QV_TRY(download_snapshot(client, config, root, name));
+  auto parsed = QV_TRY(parse_snapshot_text(std::move(split.envelope_text)));
+  return check_snapshot(runtime, root, std::move(parsed), split, password);
+}
+
 // latest.json is overwritten in place by every upload; a server that writes a PUT straight into
 // the file leaves it broken when an upload breaks off. The numbered snapshots beside it are each
-// written once, so the newest of them that passes every check stands in for it.
+// written once, so the newest of them that passes every check stands in for it; only the few
+// newest are tried, as each costs a download and a key derivation.
 Result<CheckedSnapshot> newest_numbered_snapshot(support::AsyncRuntime& runtime,
                                                  const WebdavClient& client,
                                                  const WebdavConnectionConfig& config,
@@ -192,13 +254,19 @@ Result<CheckedSnapshot> newest_numbered_snapshot(support::AsyncRuntime& runtime,
   if (!names) {
     return failure(latest_failure + "; no older snapshot could stand in for it: " + names.error());
   }
-  for (const std::string& name : *names) {
-    auto split = download_snapshot(client, config, root, name);
-    if (!split) continue;
-    auto parsed = parse_snapshot_text(std::move(split->envelope_text));
-    if (!parsed) continue;
-    auto checked = check_snapshot(runtime, root, std::move(*parsed), *split, password);
-    if (!checked) continue;
+  if (names->empty()) {
+    return failure(latest_failure +
+                   "; no older snapshot could stand in for it: the folder holds none");
+  }
+  const std::size_t tries = std::min(names->size(), kRestoreFallbackTries);
+  std::string last_failure;
+  for (std::size_t index = 0; index < tries; ++index) {
+    const std::string& name = (*names)[index];
+    auto checked = checked_numbered_snapshot(runtime, client, config, root, password, name);
+    if (!checked) {
+      last_failure = name + ": " + checked.error();
+      continue;
+    }
     std::fprintf(stderr,
                  "[webdav-restore] %s is unreadable (%s); restoring %s, the newest snapshot that "
                  "verifies\n",
@@ -207,20 +275,27 @@ Result<CheckedSnapshot> newest_numbered_snapshot(support::AsyncRuntime& runtime,
     std::fflush(stderr);
     return checked;
   }
-  return failure(latest_failure);
+  return failure(fmt::format("{}; no older snapshot could stand in for it: {} tried, the last {}",
+                             latest_failure, tries, last_failure));
 }
 
 Result<CheckedSnapshot> download_checked_snapshot(platform::AppHandle& app,
                                                   const WebdavClient& client,
                                                   const fs::path& root) {
   const WebdavConnectionConfig config = QV_TRY(load_webdav_connection_config(app));
-  SplitSnapshot split = QV_TRY(download_snapshot(client, config, root, kLatestSnapshotFileName));
   const std::string password = QV_TRY(snapshot_sealing_password(root, config));
-  auto parsed = parse_snapshot_text(std::move(split.envelope_text));
+  auto ahead = derive_key_ahead(app.runtime, client, config, password);
+  // A latest.json that cannot be had is as broken as one that does not parse.
+  auto split = download_snapshot(client, config, root, kLatestSnapshotFileName);
+  if (!split) {
+    return newest_numbered_snapshot(app.runtime, client, config, root, password, split.error());
+  }
+  auto parsed = parse_snapshot_text(std::move(split->envelope_text));
   if (!parsed) {
     return newest_numbered_snapshot(app.runtime, client, config, root, password, parsed.error());
   }
-  return check_snapshot(app.runtime, root, std::move(*parsed), split, password);
+  const auto key = ahead.get();
+  return check_snapshot(app.runtime, root, std::move(*parsed), *split, password, key.get());
 }
 
 // The operation's scratch files go with any failure before its journal is written.
@@ -307,13 +382,20 @@ Status restore_webdav_snapshot(platform::AppHandle& app, const WebdavClient& cli
   // Staged in the operation folder and checked there, so that the replacement itself is only
   // renames and removals.
   const fs::path staged = restore_staged_database_path(root);
-  QV_TRY_STATUS(snapshot.staged_check->verdict());
+  // What the vault holds under the snapshot's keys is read while the staged database's check
+  // runs: neither changes anything, and the check takes a while on a large database.
+  auto vault_read = app.runtime.start_blocking([&root, &entries = snapshot.secrets.secrets] {
+    return read_vault_values_before(root, entries);
+  });
+  const Status staged_verdict = snapshot.staged_check->verdict();
+  const Result<std::vector<SecretBackupEntry>> vault_before = vault_read.get();
+  QV_TRY_STATUS(staged_verdict);
+  if (!vault_before) return failure(vault_before.error());
   step_done("staged");
 
   const storage::WorkspaceDatabaseExclusive exclusive;
   const fs::path backup = QV_TRY(create_pre_restore_backup(root));
-  const auto vault_before = QV_TRY(read_vault_values_before(root, snapshot.secrets.secrets));
-  QV_TRY_STATUS(begin_restore_journal(root, backup, vault_before));
+  QV_TRY_STATUS(begin_restore_journal(root, backup, *vault_before));
   scratch.journal_written = true;
   step_done("journal");
   const Status replaced = replace_workspace(app, root, snapshot, staged);

@@ -1,12 +1,13 @@
 // Restoring the workspace from the newest snapshot of the WebDAV folder (latest.json, or the
-// newest numbered snapshot that verifies when latest.json does not parse). The snapshot is
-// streamed to the operation folder under a size cap and checked whole first: schema, sealed
-// secrets opened, the digests they carry compared with the database and settings, the database
-// staged there, flushed and checked for integrity. Only then, under the workspace lock and with
-// every connection to the workspace database kept out, a backup of the current state is made,
-// the journal is written (restore_journal.h), and the database files, the settings and the
-// secrets are replaced; a failure, or a crash at the next start, puts the backup back. Success
-// ends in a restart of the program instead of a reply.
+// newest of the few numbered snapshots tried that verifies when latest.json cannot be
+// downloaded or does not parse). The snapshot is streamed to the operation folder under a size
+// cap and checked whole first: schema, sealed secrets opened (their key derived while the file
+// arrives), the digests they carry compared with the database and settings, the database staged
+// there, flushed and checked for integrity. Only then, under the workspace lock and with every
+// connection to the workspace database kept out, a backup of the current state is made, the
+// journal is written (restore_journal.h), and the database files, the settings and the secrets
+// are replaced; a failure, or a crash at the next start, puts the backup back. Success ends in a
+// restart of the program instead of a reply.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,10 @@ namespace qv::sync {
 // none.
 using RestoreStepHook = void (*)(std::string_view step);
 void set_restore_step_hook(RestoreStepHook hook);
+
+// How many of the newest numbered snapshots a restore tries, newest first, when latest.json
+// cannot be downloaded or does not parse.
+inline constexpr std::size_t kRestoreFallbackTries = 3;
 
 // Everything but the restart; success means the restored files are in place.
 Status restore_webdav_snapshot(platform::AppHandle& app, const WebdavClient& client);

@@ -86,6 +86,23 @@ Status check_http_status(int status, std::string_view context) {
   return failure(fmt::format("{} failed with HTTP {}", context, status_text(status)));
 }
 
+std::optional<int> refusal_before_break(const http::TransportError& error) {
+  if (error.redirect_refused || !error.head || error.head->status < 400) return std::nullopt;
+  return error.head->status;
+}
+
+std::optional<std::string> probe_refusal(int status, std::string_view url) {
+  if (status == 405 || status == 501) {
+    return "no WebDAV folder at " + url_without_userinfo(url) +
+           ": the server does not accept WebDAV requests (HTTP " + status_text(status) + ")";
+  }
+  if (status == 415) {
+    return "the WebDAV server at " + url_without_userinfo(url) +
+           " refused the folder probe's XML request (HTTP " + status_text(status) + ")";
+  }
+  return std::nullopt;
+}
+
 std::string percent_encode_path_segment(std::string_view segment) {
   return support::percent_encode_unreserved(segment);
 }
@@ -125,6 +142,8 @@ http::Request webdav_request(const WebdavClient& client, const WebdavConnectionC
   }
   if (kind == WebdavRequestKind::probe || kind == WebdavRequestKind::listing) {
     request.headers.push_back({"Depth", kind == WebdavRequestKind::probe ? "0" : "1"});
+    // Some servers refuse an XML body that does not say what it is (415).
+    request.headers.push_back({"Content-Type", std::string(kPropfindContentType)});
     request.body = std::string(kPropfindBody);
   }
   if (kind != WebdavRequestKind::put) request.label_untyped_body_as_form = false;
@@ -135,11 +154,18 @@ Result<http::Response> send_webdav(const http::Request& request,
                                    std::string_view transport_prefix) {
   auto response = http::exchange(request);
   if (response) return std::move(*response);
+  if (const auto refused = refusal_before_break(response.error())) {
+    http::Response answered;
+    answered.status = *refused;
+    return answered;
+  }
   if (response.error().body_too_large) {
     return failure(fmt::format("{}the answer to {} {} is larger than {} bytes", transport_prefix,
-                               request.method, request.url, *request.max_body_bytes));
+                               request.method, url_without_userinfo(request.url),
+                               *request.max_body_bytes));
   }
-  return failure(std::string(transport_prefix) + response.error().text);
+  return failure(std::string(transport_prefix) +
+                 without_userinfo_of(std::move(response.error().text), request.url));
 }
 
 Status ensure_webdav_collection(const WebdavClient& client, const WebdavConnectionConfig& config) {
@@ -152,6 +178,7 @@ Status ensure_webdav_collection(const WebdavClient& client, const WebdavConnecti
     const http::Request probe = webdav_request(client, config, WebdavRequestKind::probe, url);
     const int probed = QV_TRY(send_for_status(probe, "failed to probe WebDAV collection: "));
     if (is_success(probed)) continue;
+    if (auto refused = probe_refusal(probed, url)) return failure(std::move(*refused));
 
     // A collection's own address ends in a slash; some servers refuse MKCOL without it (409).
     const http::Request mkcol =

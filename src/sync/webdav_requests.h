@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "support/http_client.h"
 #include "support/http_status_text.h"
 #include "support/result.h"
+#include "sync/url_userinfo.h"
 #include "sync/webdav_settings.h"
 
 namespace qv::sync {
@@ -49,10 +51,16 @@ inline constexpr WebdavRequestKind kWebdavRequestKinds[] = {
 inline constexpr std::string_view kPropfindBody =
     R"(<?xml version="1.0" encoding="utf-8"?><propfind xmlns="DAV:"><prop><resourcetype/></prop></propfind>)";
 
+inline constexpr std::string_view kPropfindContentType = "application/xml; charset=utf-8";
+
 using http::status_text;
 
 // 200 to 299 pass; otherwise "CONTEXT failed with HTTP 404 Not Found".
 Status check_http_status(int status, std::string_view context);
+
+// What a folder probe's refusal says when it is not about the folder at all: the server takes no
+// PROPFIND there (405, 501) or refuses the request's body (415). Nothing for any other status.
+std::optional<std::string> probe_refusal(int status, std::string_view url);
 
 std::string percent_encode_path_segment(std::string_view segment);
 // Empty pieces dropped, each piece encoded, joined by "/".
@@ -61,13 +69,19 @@ std::string webdav_collection_url(const WebdavConnectionConfig& config);
 std::string webdav_file_url(const WebdavConnectionConfig& config, std::string_view file_name);
 
 // The one way a WebDAV request is made: the kind's method (PROPFIND with "Depth" 0 or 1 and the
-// property request, without a content type), the client's limit, the kind's cap on the answer,
+// property request as XML), the client's limit, the kind's cap on the answer,
 // same-origin redirects and, when the user name is not blank, basic auth.
 http::Request webdav_request(const WebdavClient& client, const WebdavConnectionConfig& config,
                              WebdavRequestKind kind, std::string url);
 
+// The status of an error answer whose connection broke off after its head: a server out of
+// space may answer 507 part way through a body and drop the rest, and the answer is that status,
+// not the broken connection. Nothing for a success, a redirect, or no head.
+std::optional<int> refusal_before_break(const http::TransportError& error);
+
 // Sends a request made by `webdav_request`; a transport failure (a refused redirect and an
-// answer over its cap included) comes back as `transport_prefix` and the reason.
+// answer over its cap included) comes back as `transport_prefix` and the reason, the URL's user
+// information left out.
 Result<http::Response> send_webdav(const http::Request& request, std::string_view transport_prefix);
 
 // Every level of the remote path probed, and made with MKCOL when missing, outermost first.

@@ -4,6 +4,7 @@
 
 #include "platform/paths.h"
 #include "support/unicode_trim.h"
+#include "sync/url_userinfo.h"
 #include "workspace/settings_store.h"
 #include "workspace/vault_keys.h"
 #include "workspace/vault_read.h"
@@ -104,6 +105,13 @@ Result<WebdavSyncStatus> update_webdav_sync_settings(const WebdavSettingsUpdateI
   const auto root = QV_TRY(platform::resolve_workspace_root());
   const std::string server_url = without_trailing_slashes(trimmed(input.server_url));
   if (server_url.empty()) return failure("WebDAV server URL is required");
+  // The settings file is plain text, copied into every snapshot, and the address appears in
+  // messages: the password belongs in the vault.
+  if (url_holds_password(server_url)) {
+    return failure(
+        "WebDAV server URL must not hold a password: enter the user name and the password in "
+        "their own fields");
+  }
   const std::string remote_path = normalize_remote_path(input.remote_path);
   QV_TRY_STATUS(check_remote_path_stays_under_base(remote_path));
   QV_TRY(workspace::modify_workspace_settings(root, [&](workspace::WorkspaceSettingsDocument& doc) {
@@ -135,7 +143,10 @@ Result<WebdavSyncStatus> get_webdav_sync_status(platform::AppHandle&) {
   status.password_configured = password && !trimmed(*password).empty();
   status.configured = !trimmed(webdav.server_url).empty() && !trimmed(webdav.username).empty() &&
                       status.password_configured;
-  status.server_url = webdav.server_url;
+  // An address saved with its password before that was refused still never shows it.
+  status.server_url = url_holds_password(webdav.server_url)
+                           ? url_without_userinfo(webdav.server_url)
+                           : webdav.server_url;
   status.username = webdav.username;
   status.remote_path = webdav.remote_path;
   status.sync_mode = webdav.sync_mode;

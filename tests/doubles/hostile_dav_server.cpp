@@ -77,8 +77,8 @@ std::optional<std::string> header_value(std::string_view head, std::string_view 
   return std::nullopt;
 }
 
-// Reads one request's head and skips its body; nothing once the client has gone.
-std::optional<RequestHead> read_request(int fd, std::string& pending) {
+// Reads one request's head; nothing once the client has gone.
+std::optional<RequestHead> read_request_head(int fd, std::string& pending) {
   std::size_t end;
   while ((end = pending.find("\r\n\r\n")) == std::string::npos) {
     char buffer[8192];
@@ -95,17 +95,21 @@ std::optional<RequestHead> read_request(int fd, std::string& pending) {
   request.target = head.substr(first_blank + 1, second_blank - first_blank - 1);
   request.depth = header_value(head, "Depth").value_or("");
   request.content_length = std::stoull(header_value(head, "Content-Length").value_or("0"));
-  std::size_t left = request.content_length;
-  const std::size_t buffered = std::min(left, pending.size());
-  pending.erase(0, buffered);
-  left -= buffered;
-  while (left > 0) {
-    char buffer[65536];
-    const ssize_t got = ::recv(fd, buffer, std::min(left, sizeof buffer), 0);
-    if (got <= 0) return std::nullopt;
-    left -= static_cast<std::size_t>(got);
-  }
   return request;
+}
+
+// Skips `length` bytes of a body; false once the client has gone.
+bool skip_body(int fd, std::string& pending, std::size_t length) {
+  const std::size_t buffered = std::min(length, pending.size());
+  pending.erase(0, buffered);
+  length -= buffered;
+  while (length > 0) {
+    char buffer[65536];
+    const ssize_t got = ::recv(fd, buffer, std::min(length, sizeof buffer), 0);
+    if (got <= 0) return false;
+    length -= static_cast<std::size_t>(got);
+  }
+  return true;
 }
 
 std::string answer(int status, std::string_view reason, std::string_view body,
@@ -136,11 +140,12 @@ std::string ordinary_answer(const RequestHead& request, const std::string& listi
 }  // namespace
 
 HostileDavServer::HostileDavServer(HostileTarget target, HostileAnswer answer,
-                                   std::string redirect_to, std::string listing)
+                                   std::string redirect_to, std::string listing, int status)
     : target_(std::move(target)),
       answer_(answer),
       redirect_to_(std::move(redirect_to)),
-      listing_(std::move(listing)) {
+      listing_(std::move(listing)),
+      status_(status) {
   listener_ = listen_on_loopback(port_);
   if (listener_ >= 0) thread_ = std::thread([this] { serve(); });
 }
@@ -170,7 +175,7 @@ void HostileDavServer::serve() {
 void HostileDavServer::serve_connection(int connection) {
   std::string pending;
   while (!stopping_) {
-    const auto request = read_request(connection, pending);
+    const auto request = read_request_head(connection, pending);
     if (!request) return;
     {
       std::lock_guard lock(mutex_);
@@ -178,6 +183,10 @@ void HostileDavServer::serve_connection(int connection) {
     }
     const bool attacked = request->method == target_.method &&
                           (target_.depth.empty() || request->depth == target_.depth);
+    // The mid-body refusal leaves the rest of its body unread.
+    const bool cut_short = attacked && answer_ == HostileAnswer::error_status_mid_body &&
+                           request->content_length > 65536;
+    if (!skip_body(connection, pending, cut_short ? 65536 : request->content_length)) return;
     if (!attacked) {
       if (!send_all(connection, ordinary_answer(*request, listing_))) return;
       continue;
@@ -202,6 +211,23 @@ void HostileDavServer::serve_connection(int connection) {
         }
         return;
       }
+      case HostileAnswer::error_status:
+        // The status line's phrase is the server's own; the client writes the code's.
+        if (!send_all(connection, answer(status_, "Refused", "refused"))) return;
+        continue;
+      case HostileAnswer::error_status_mid_body:
+        if (!cut_short) {
+          if (!send_all(connection, answer(status_, "Refused", "refused"))) return;
+          continue;
+        }
+        // The head and the start of an error page, then closed with the rest of the request
+        // unread: the connection breaks off under the client's writes and its reading alike.
+        send_all(connection, "HTTP/1.1 " + std::to_string(status_) +
+                                 " Refused\r\nContent-Length: 4096\r\nConnection: close\r\n\r\n"
+                                 "refused");
+        return;
+      case HostileAnswer::closed:
+        return;
       case HostileAnswer::trickle:
         if (!send_all(connection, "HTTP/1.1 " + status + "\r\nConnection: close\r\n\r\n")) return;
         while (!stopping_ && send_all(connection, " ")) {

@@ -1,7 +1,9 @@
 // A WebDAV server on 127.0.0.1 that answers like a plain one (no folder yet, every write taken,
 // an unreadable latest.json, a listing without snapshots) except to the one method and depth it
-// is told to attack, where it sends an endless answer, trickles one byte at a time, or
-// redirects to another origin. It speaks raw HTTP/1.1 over its own socket, because the test
+// is told to attack, where it sends an endless answer, trickles one byte at a time, redirects
+// to another origin, answers with an error status (at once, or after the first 64 KiB of the
+// body, breaking the connection off after the answer's head, as a server whose disk fills up),
+// or closes the connection unanswered. It speaks raw HTTP/1.1 over its own socket, because the test
 // HTTP library refuses methods such as PROPFIND and MKCOL. One connection at a time, served on
 // a thread of its own; stopped when it goes out of scope.
 #pragma once
@@ -14,7 +16,14 @@
 
 namespace qv::test {
 
-enum class HostileAnswer { endless, trickle, cross_origin_redirect };
+enum class HostileAnswer {
+  endless,
+  trickle,
+  cross_origin_redirect,
+  error_status,
+  error_status_mid_body,
+  closed
+};
 
 struct HostileTarget {
   std::string method;  // "PROPFIND", "MKCOL", "PUT", "GET", "DELETE"
@@ -24,9 +33,10 @@ struct HostileTarget {
 class HostileDavServer {
  public:
   // `redirect_to` is where a cross-origin redirect points ("http://127.0.0.1:PORT/x");
-  // `listing`, when not empty, is the multistatus body of the ordinary folder listing.
+  // `listing`, when not empty, is the multistatus body of the ordinary folder listing;
+  // `status` is the code an `error_status` answer carries.
   HostileDavServer(HostileTarget target, HostileAnswer answer, std::string redirect_to = "",
-                   std::string listing = "");
+                   std::string listing = "", int status = 500);
   ~HostileDavServer();
   HostileDavServer(const HostileDavServer&) = delete;
   HostileDavServer& operator=(const HostileDavServer&) = delete;
@@ -46,6 +56,7 @@ class HostileDavServer {
   HostileAnswer answer_;
   std::string redirect_to_;
   std::string listing_;
+  int status_ = 500;
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};

@@ -30,6 +30,24 @@ TEST(SecretSealing, PlaintextIsCompactWithDigestsAfterTheSecrets) {
   EXPECT_GT(decode_base64(sealed->ciphertext_base64)->size(), 14u + 16u);
 }
 
+// A key derived ahead opens the bundle only for the salt it was derived for: here it is derived
+// from another password, so it fails where it is used and is passed over for another salt.
+TEST(SecretSealing, AKeyDerivedAheadServesOnlyItsOwnSalt) {
+  const auto sealed = seal_secret_backup("pw", kPayload).value();
+  const struct {
+    std::string salt;
+    bool opens;
+  } cases[] = {{decode_base64(sealed.salt_base64).value(), false},
+               {std::string(16, 's'), true}};
+  for (const auto& c : cases) {
+    KeyDerivedAhead ahead;
+    ahead.salt = c.salt;
+    ASSERT_TRUE(derive_snapshot_key("another", ahead.salt, ahead.key));
+    const auto opened = open_secret_backup(sealed, "pw", &ahead);
+    EXPECT_EQ(opened.has_value(), c.opens) << (opened ? "" : opened.error());
+  }
+}
+
 TEST(SecretSealing, SealsFreshlyAndOpensWithTheSamePasswordOnly) {
   const auto first = seal_secret_backup("pw", kPayload).value();
   const auto second = seal_secret_backup("pw", kPayload).value();

@@ -108,7 +108,14 @@ TEST_F(SnapshotRestoreTest, RefusesAnUnauthenticatedOrBrokenSnapshotBeforeAnyCha
              });
        },
        "snapshot database failed its integrity check: "},
-      {[&] { fs::remove(latest()); }, "download WebDAV snapshot failed with HTTP 404 Not Found"},
+      // Nothing in the folder at all: the fallback finds nothing to stand in.
+      {[&] {
+         for (const auto& entry : fs::directory_iterator(latest().parent_path())) {
+           fs::remove(entry.path());
+         }
+       },
+       "download WebDAV snapshot failed with HTTP 404 Not Found; no older snapshot could stand "
+       "in for it: the folder holds none"},
   };
   for (const auto& c : cases) {
     write_file(latest(), genuine);
@@ -127,7 +134,8 @@ TEST_F(SnapshotRestoreTest, RefusesAnUnauthenticatedOrBrokenSnapshotBeforeAnyCha
   configure("/dav", "R", "wrong");
   write_file(latest(), genuine);
   EXPECT_EQ(call_error("restore_webdav_snapshot", JsonValue::object()),
-            "download WebDAV snapshot failed with HTTP 401 Unauthorized");
+            "download WebDAV snapshot failed with HTTP 401 Unauthorized; no older snapshot could "
+            "stand in for it: list WebDAV collection failed with HTTP 401 Unauthorized");
   EXPECT_FALSE(has_backup(root()));
 }
 
@@ -277,7 +285,9 @@ TEST_F(SnapshotRestoreTest, RestoresIntoAnotherWorkspaceWithItsOwnKeyring) {
   const std::string restore = qv_invoke("restore_webdav_snapshot", "{}") + "; echo \"rc=$?\"";
   const auto wrong_server_password = run_in_own_keyring(b_home, settings("wrong", " ") + " >/dev/null && " + restore);
   EXPECT_NE(wrong_server_password.output.find(
-                "download WebDAV snapshot failed with HTTP 401 Unauthorized\nrc=1"),
+                "download WebDAV snapshot failed with HTTP 401 Unauthorized; no older snapshot "
+                "could stand in for it: list WebDAV collection failed with HTTP 401 "
+                "Unauthorized\nrc=1"),
             std::string::npos)
       << wrong_server_password.output;
   const auto other_seal = run_in_own_keyring(
@@ -331,8 +341,14 @@ TEST_F(SnapshotRestoreTest, RefusesAnOversizedSnapshotAndABusyWorkspaceBeforeAny
   capped.max_snapshot_bytes = size - 1;
   const Status refused = sync::restore_webdav_snapshot(app, capped);
   ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.error(), "WebDAV snapshot is larger than " + std::to_string(size - 1) +
-                                 " bytes, the most a restore accepts");
+  // The numbered copy beside latest.json is as large: the fallback fails the same way.
+  const std::string too_large = "WebDAV snapshot is larger than " + std::to_string(size - 1) +
+                                " bytes, the most a restore accepts";
+  const std::string numbered =
+      call_ok("get_webdav_sync_status", JsonValue::object())["lastSnapshotName"];
+  EXPECT_EQ(refused.error(), too_large +
+                                 "; no older snapshot could stand in for it: 1 tried, the last " +
+                                 numbered + ": " + too_large);
   EXPECT_FALSE(fs::exists(root() / "webdav-restore"));
   EXPECT_FALSE(has_backup(root()));
   EXPECT_EQ(documents(), 2);
@@ -355,8 +371,9 @@ TEST_F(SnapshotRestoreTest, RefusesAnOversizedSnapshotAndABusyWorkspaceBeforeAny
 TEST_F(SnapshotRestoreTest, AnUnreadableLatestFallsBackToTheNewestNumberedSnapshotThatVerifies) {
   if (!start()) return;
   configure("/dav", "R");
+  const std::string oldest = call_ok("upload_webdav_snapshot", JsonValue::object())["snapshotName"];
   call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
-  call_ok("upload_webdav_snapshot", JsonValue::object());
+  const std::string first = call_ok("upload_webdav_snapshot", JsonValue::object())["snapshotName"];
   call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
   const std::string second = call_ok("upload_webdav_snapshot", JsonValue::object())["snapshotName"];
   call_ok("create_document", JsonValue{{"input", JsonValue::object()}});
@@ -381,12 +398,34 @@ TEST_F(SnapshotRestoreTest, AnUnreadableLatestFallsBackToTheNewestNumberedSnapsh
             std::string::npos)
       << said;
 
-  // Without any numbered snapshot that verifies, the failure is latest.json's own.
+  // A latest.json that cannot be downloaded at all is stood in for as well.
+  fs::remove(latest());
+  ASSERT_TRUE(sync::restore_webdav_snapshot(app, sync::WebdavClient{}));
+  EXPECT_EQ(documents(), 2);
+
+  // Without any numbered snapshot that verifies, the failure names latest.json's and the last
+  // one tried, of only the few newest: the oldest is never fetched.
+  write_file(latest(), "{");
   for (const auto& entry : fs::directory_iterator(latest().parent_path())) {
-    if (entry.path().filename() != "latest.json") write_file(entry.path(), "{");
+    write_file(entry.path(), "{");
   }
+  server->clear_access_log();
   const std::string message = call_error("restore_webdav_snapshot", JsonValue::object());
   EXPECT_TRUE(message.starts_with("failed to parse WebDAV snapshot: ")) << message;
+  EXPECT_NE(message.find("; no older snapshot could stand in for it: " +
+                         std::to_string(sync::kRestoreFallbackTries) + " tried, the last " +
+                         first + ": failed to parse WebDAV snapshot: "),
+            std::string::npos)
+      << message;
+  // The listing, latest.json read twice (its tail first, for the salt) and the numbered ones.
+  std::vector<std::string> fetched;
+  for (const auto& line : server->access_log(3 + sync::kRestoreFallbackTries)) {
+    if (line.method == "GET" && line.target.starts_with("/dav/R/quorvane-snapshot-")) {
+      fetched.push_back(line.target);
+    }
+  }
+  EXPECT_EQ(fetched.size(), sync::kRestoreFallbackTries) << testing::PrintToString(fetched);
+  EXPECT_EQ(std::count(fetched.begin(), fetched.end(), "/dav/R/" + oldest), 0);
   EXPECT_EQ(documents(), 2);
 }
 

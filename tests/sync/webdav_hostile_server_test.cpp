@@ -19,6 +19,7 @@
 namespace qv::test {
 namespace {
 
+namespace fs = std::filesystem;
 using sync::WebdavRequestKind;
 
 struct Reach {
@@ -54,6 +55,12 @@ const char* name_of(HostileAnswer answer) {
       return "trickle";
     case HostileAnswer::cross_origin_redirect:
       return "redirect";
+    case HostileAnswer::error_status:
+      return "status";
+    case HostileAnswer::error_status_mid_body:
+      return "status-mid-body";
+    case HostileAnswer::closed:
+      return "closed";
   }
   return "";
 }
@@ -117,6 +124,54 @@ TEST_P(WebdavHostileServer, EveryRequestKindFailsBoundedAndSendsNothingElsewhere
     EXPECT_EQ(elsewhere.connections(), 0);
     expect_peak_memory_below(run.err, 100 * 1024);
     EXPECT_EQ(kept(), before);
+  }
+}
+
+// A server address saved with its user name and password, as an older version kept it: whatever
+// any request is answered with, no answer, message or event shows the password, nor the
+// address's user information.
+using WebdavPasswordInUrl = CommandWorkspace;
+
+TEST_F(WebdavPasswordInUrl, NoRequestKindsFailureShowsIt) {
+  if (!in_keyring_session()) return run_current_test_in_keyring_session();
+  constexpr std::string_view password = "Pw7-in-the-url";
+  const fs::path events = home.folder() / "events.jsonl";
+  const struct {
+    HostileAnswer answer;
+    int status;
+  } answers[] = {{HostileAnswer::error_status, 401}, {HostileAnswer::error_status, 403},
+                 {HostileAnswer::error_status, 404}, {HostileAnswer::error_status, 405},
+                 {HostileAnswer::error_status, 415}, {HostileAnswer::error_status, 500},
+                 {HostileAnswer::error_status, 507}, {HostileAnswer::closed, 0}};
+  for (const WebdavRequestKind kind : sync::kWebdavRequestKinds) {
+    for (const auto& answer : answers) {
+      const Reach reach = reach_of(kind);
+      SCOPED_TRACE(reach.target.method + " " + reach.target.depth + " answered " +
+                   std::to_string(answer.status));
+      HostileDavServer server(reach.target, answer.answer, "", "", answer.status);
+      const std::string address = "http://sync-user:" + std::string(password) + "@" +
+                                  server.base_url().substr(std::string_view("http://").size());
+      call_ok("update_webdav_sync_settings",
+                        JsonValue{{"input",
+                                   {{"serverUrl", server.base_url()},
+                                    {"username", "sync-user"},
+                                    {"remotePath", "Q"},
+                                    {"syncMode", "manual"},
+                                    {"autoSyncIntervalMinutes", 60},
+                                    {"password", password}}}});
+      ASSERT_TRUE(workspace::modify_workspace_settings(
+          home.workspace_root(), [&](workspace::WorkspaceSettingsDocument& document) {
+            document.sync.webdav.server_url = address;
+            return Status{};
+          }));
+      fs::remove(events);
+      const auto run = run_qv_invoke({reach.command, "{}"}, "env QV_EVENTS=" + events.string());
+      const auto status = run_qv_invoke({"get_webdav_sync_status", "{}"});
+      EXPECT_GE(server.attacked(), 1) << testing::PrintToString(server.requests());
+      const std::string said = run.out + run.err + read_file(events) + status.out + status.err;
+      EXPECT_EQ(said.find(password), std::string::npos) << said;
+      EXPECT_EQ(said.find("sync-user:"), std::string::npos) << said;
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "doubles/hostile_dav_server.h"
 #include "test_support/apache_webdav.h"
 #include "test_support/scoped_data_home.h"
@@ -88,13 +90,65 @@ TEST(WebdavListing, KeepsEachNameOnceAndAtMostTheClientsNumber) {
                                       "quorvane-snapshot-5.json"}));
 }
 
+// A probe refused as such is reported as that refusal, by the walk and by the connection test's
+// own probe alike, and no MKCOL is sent after it.
+TEST(WebdavProbeRefusal, IsReportedAsWhatItIsNotAsAMissingFolder) {
+  const struct {
+    int status;
+    std::string message;
+  } cases[] = {
+      {415, "the WebDAV server at {url} refused the folder probe's XML request (HTTP 415 "
+            "Unsupported Media Type)"},
+      {405, "no WebDAV folder at {url}: the server does not accept WebDAV requests (HTTP 405 "
+            "Method Not Allowed)"},
+  };
+  for (const auto& c : cases) {
+    test::HostileDavServer server({"PROPFIND", "0"}, test::HostileAnswer::error_status, "", "",
+                                  c.status);
+    std::string message = c.message;
+    message.replace(message.find("{url}"), 5, server.base_url() + "/Q");
+    const Status walked =
+        ensure_webdav_collection(WebdavClient{}, config_for(server.base_url(), "Q/R"));
+    ASSERT_FALSE(walked) << c.status;
+    EXPECT_EQ(walked.error(), message);
+    EXPECT_EQ(server.requests(), std::vector<std::string>{"PROPFIND /Q"});
+  }
+}
+
+// A server that runs out of space answers 507 part way through the body and closes the
+// connection on the rest: the answer is its status, however the client's writes then fail.
+TEST(WebdavPut, AStatusAnsweredMidBodyIsTheFailure) {
+  test::HostileDavServer server({"PUT", ""}, test::HostileAnswer::error_status_mid_body, "", "",
+                                507);
+  const auto config = config_for(server.base_url(), "Q");
+  const std::string bytes(32 << 20, 'x');
+  EXPECT_EQ(put_webdav_file(WebdavClient{}, config, "s.json", bytes).error(),
+            "upload WebDAV snapshot failed with HTTP 507 Insufficient Storage");
+  // The upload's own way: the body read piece by piece as it goes.
+  std::size_t sent = 0;
+  http::BodySource streamed;
+  streamed.size = bytes.size();
+  streamed.read = [&](char* buffer, std::size_t capacity) -> Result<std::size_t> {
+    const std::size_t piece = std::min(capacity, bytes.size() - sent);
+    std::memcpy(buffer, bytes.data() + sent, piece);
+    sent += piece;
+    return piece;
+  };
+  streamed.rewind = [&]() -> Status {
+    sent = 0;
+    return {};
+  };
+  EXPECT_EQ(put_webdav_file(WebdavClient{}, config, "s.json", streamed).error(),
+            "upload WebDAV snapshot failed with HTTP 507 Insufficient Storage");
+}
+
 struct WebdavRequestsTest : testing::Test {
   ApacheWebdav server;
   WebdavClient client{std::chrono::milliseconds(10000)};
   void SetUp() override { ASSERT_EQ(server.failure(), ""); }
 };
 
-TEST_F(WebdavRequestsTest, WalkProbesAndMakesEachLevelWithoutAContentType) {
+TEST_F(WebdavRequestsTest, WalkProbesAsXmlAndMakesEachLevelWithoutAContentType) {
   const auto config = config_for(server.url("/dav"), "a b/简历/c");
   ASSERT_TRUE(ensure_webdav_collection(client, config));
   const auto log = server.access_log(6);
@@ -105,7 +159,10 @@ TEST_F(WebdavRequestsTest, WalkProbesAndMakesEachLevelWithoutAContentType) {
           "MKCOL /dav/a%20b/%E7%AE%80%E5%8E%86/", "PROPFIND /dav/a%20b/%E7%AE%80%E5%8E%86/c",
           "MKCOL /dav/a%20b/%E7%AE%80%E5%8E%86/c/"}));
   for (const auto& line : log) {
-    EXPECT_EQ(line.content_type, "-") << line.method << " carries no form type";
+    // A probe's body says it is XML (some servers refuse it otherwise); MKCOL has no body.
+    EXPECT_EQ(line.content_type,
+              line.method == "PROPFIND" ? "application/xml; charset=utf-8" : "-")
+        << line.method;
     EXPECT_EQ(line.user, ApacheWebdav::kUser);
   }
   EXPECT_EQ(log[0].depth, "0");
@@ -120,14 +177,17 @@ TEST_F(WebdavRequestsTest, WalkProbesAndMakesEachLevelWithoutAContentType) {
 }
 
 TEST_F(WebdavRequestsTest, WalkFailuresNameTheLevelAndTheMkcolStatus) {
+  // A folder that refuses the probe itself is no missing folder: no MKCOL is tried.
+  EXPECT_EQ(ensure_webdav_collection(client, config_for(server.url("/plain"), "p/q")).error(),
+            "no WebDAV folder at " + server.url("/plain") +
+                "/p: the server does not accept WebDAV requests (HTTP 405 Method Not Allowed)");
   EXPECT_EQ(
       ensure_webdav_collection(client, config_for(server.url("/dav"), "x", "sync-user", "bad"))
           .error(),
       "failed to create WebDAV collection 'x' — ensure the folder exists on the server and "
       "you have write permission (HTTP 401 Unauthorized)");
-  EXPECT_EQ(ensure_webdav_collection(client, config_for(server.url("/plain"), "p/q")).error(),
-            "failed to create WebDAV collection 'p' — ensure the folder exists on the server and "
-            "you have write permission (HTTP 405 Method Not Allowed)");
+  EXPECT_EQ(method_and_target(server.access_log(3)),
+            (std::vector<std::string>{"PROPFIND /plain/p", "PROPFIND /dav/x", "MKCOL /dav/x/"}));
   const auto unreachable = ensure_webdav_collection(client, config_for("http://127.0.0.1:1", "x"));
   EXPECT_TRUE(unreachable.error().starts_with("failed to probe WebDAV collection: "))
       << unreachable.error();

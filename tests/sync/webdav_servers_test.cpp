@@ -1,6 +1,7 @@
 // Upload, connection test, restore, the restore's fallback and the pruning against each real
 // WebDAV server the tests can start: Apache; nginx, which creates a folder only when MKCOL names
-// it with its trailing slash; and rclone, which refuses a listing that names no property.
+// it with its trailing slash; rclone, which refuses a listing that names no property; and
+// lighttpd, which refuses a PROPFIND whose body does not say it is XML.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -12,6 +13,7 @@
 #include "test_support/apache_webdav.h"
 #include "test_support/command_workspace.h"
 #include "test_support/keyring_session.h"
+#include "test_support/lighttpd_webdav.h"
 #include "test_support/nginx_webdav.h"
 #include "test_support/rclone_webdav.h"
 
@@ -20,12 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class ServerKind { apache, nginx, rclone };
+enum class ServerKind { apache, nginx, rclone, lighttpd };
 
 struct WebdavServersTest : CommandWorkspace, testing::WithParamInterface<ServerKind> {
   std::optional<ApacheWebdav> apache;
   std::optional<NginxWebdav> nginx;
   std::optional<RcloneWebdav> rclone;
+  std::optional<LighttpdWebdav> lighttpd;
   std::string dav_url;
   fs::path dav_folder;
 
@@ -45,11 +48,16 @@ struct WebdavServersTest : CommandWorkspace, testing::WithParamInterface<ServerK
       why = nginx->failure();
       dav_url = nginx->url("/dav");
       dav_folder = nginx->dav_folder();
-    } else {
+    } else if (GetParam() == ServerKind::rclone) {
       rclone.emplace();
       why = rclone->failure();
       dav_url = rclone->url("/dav");
       dav_folder = rclone->dav_folder();
+    } else {
+      lighttpd.emplace();
+      why = lighttpd->failure();
+      dav_url = lighttpd->url("/dav");
+      dav_folder = lighttpd->dav_folder();
     }
     EXPECT_EQ(why, "");
     return why.empty();
@@ -94,6 +102,23 @@ TEST_P(WebdavServersTest, ConnectionTestUploadAndRestoreMakeTheirFolders) {
             "sk-uploaded");
 }
 
+// A folder the user made on the server before: the test and every later upload go into it.
+TEST_P(WebdavServersTest, ConnectionTestAndUploadsUseAFolderThatExists) {
+  if (!start()) return;
+  fs::create_directories(dav_folder / "made" / "by hand");
+  for (const fs::path& made : {dav_folder / "made", dav_folder / "made" / "by hand"}) {
+    fs::permissions(made, fs::perms::all);
+  }
+  configure("made/by hand");
+  const auto tested = call_ok("test_webdav_connection", JsonValue::object());
+  EXPECT_EQ(tested["success"], true) << write_compact_json(tested);
+  for (int upload = 0; upload < 2; ++upload) {
+    const auto uploaded = call_ok("upload_webdav_snapshot", JsonValue::object());
+    EXPECT_TRUE(fs::exists(dav_folder / "made" / "by hand" /
+                           uploaded["snapshotName"].get<std::string>()));
+  }
+}
+
 // latest.json broken on the server: the restore takes the newest numbered snapshot, which only a
 // listing the server accepts can find; then the pruning keeps the newest one of the three.
 TEST_P(WebdavServersTest, ABrokenLatestFallsBackToTheNewestNumberedSnapshotAndPruningKeepsOne) {
@@ -130,7 +155,8 @@ TEST_P(WebdavServersTest, ABrokenLatestFallsBackToTheNewestNumberedSnapshotAndPr
 }
 
 INSTANTIATE_TEST_SUITE_P(EachServer, WebdavServersTest,
-                         testing::Values(ServerKind::apache, ServerKind::nginx, ServerKind::rclone),
+                         testing::Values(ServerKind::apache, ServerKind::nginx, ServerKind::rclone,
+                                         ServerKind::lighttpd),
                          [](const testing::TestParamInfo<ServerKind>& kind) {
                            switch (kind.param) {
                              case ServerKind::apache:
@@ -139,6 +165,8 @@ INSTANTIATE_TEST_SUITE_P(EachServer, WebdavServersTest,
                                return "nginx";
                              case ServerKind::rclone:
                                return "rclone";
+                             case ServerKind::lighttpd:
+                               return "lighttpd";
                            }
                            return "";
                          });

@@ -48,6 +48,7 @@ TEST_F(WebdavSettingsTest, UpdateNormalisesWhatItStoresAndStatusReportsIt) {
       {input("https://h", "u", "\\a\\b\\", "x", 100000), "https://h", "u", "/a/b/", "manual", 1440},
       {input("https://h", "u", " / / ", "", 60), "https://h", "u", "Quorvane", "manual", 60},
       {input("https://h", "u", "a/ /b /  c", "", 60), "https://h", "u", "a/b/c", "manual", 60},
+      {input("https://u@h/p@q", "u", "a", "", 60), "https://u@h/p@q", "u", "a", "manual", 60},
   };
   for (const auto& c : cases) {
     const auto status = call_ok("update_webdav_sync_settings", JsonValue{{"input", c.given}});
@@ -73,6 +74,15 @@ TEST_F(WebdavSettingsTest, RefusalsSaveNothing) {
                          JsonValue{{"input", input("https://x", "v", outside, "manual", 7)}}),
               kOutsideTheBase)
         << outside;
+  }
+  // A password in the address would be stored in the clear, go into every snapshot and show
+  // in messages; a user name alone is no secret.
+  for (const char* url : {"https://v:pw@x/dav", "https://:pw@x", "https://v:@x"}) {
+    EXPECT_EQ(call_error("update_webdav_sync_settings",
+                         JsonValue{{"input", input(url, "v", "b", "manual", 7)}}),
+              "WebDAV server URL must not hold a password: enter the user name and the password "
+              "in their own fields")
+        << url;
   }
   for (const char* bad : {R"({"input":{"serverUrl":"https://x","username":"v","remotePath":"b",)"
                           R"("syncMode":"manual","autoSyncIntervalMinutes":-1}})",
