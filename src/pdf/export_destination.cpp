@@ -41,8 +41,10 @@ Result<ExportDestination> resolve_export_destination(const std::filesystem::path
   ExportDestination target{path, std::nullopt};
   struct stat own {};
   if (::lstat(path.c_str(), &own) != 0) {
-    if (errno == ENOENT) return target;
-    return failure(os_error_text(errno));
+    if (errno != ENOENT) return failure(os_error_text(errno));
+    // A new export gets the mode the user's own mask gives, not the workspace's private one.
+    target.mode = user_file_mode();
+    return target;
   }
   if (S_ISLNK(own.st_mode)) target.file = QV_TRY(link_chain_end(path));
   struct stat metadata {};
