@@ -1,6 +1,5 @@
 #include "platform/installer_launcher.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +10,7 @@
 #include <fstream>
 #include <vector>
 
-extern char** environ;
+#include "platform/user_process.h"
 
 namespace qv::platform {
 namespace {
@@ -66,29 +65,15 @@ Status SystemInstallerLauncher::start_installer(const std::filesystem::path& pac
   const InstallerCommand command =
       build_installer_command(installer->kind, mode, path.string(), own_launch_arguments());
 
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(command.program.c_str()));
-  for (const std::string& argument : command.arguments)
-    argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-  pid_t child = 0;
   // An executable installer is started by its path; only msiexec is looked up on PATH. Neither
   // falls back to a shell when the file is not a program the system can load.
-  const int spawned = installer->kind == InstallerKind::executable
-                          ? ::posix_spawn(&child, command.program.c_str(), nullptr, &attributes,
-                                          argv.data(), environ)
-                          : ::posix_spawnp(&child, command.program.c_str(), nullptr, &attributes,
-                                           argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  if (spawned != 0) {
+  const auto child =
+      start_user_process({command.program, command.arguments,
+                          installer->kind != InstallerKind::executable, true});
+  if (!child) {
     std::error_code ignored;
     std::filesystem::remove_all(path.parent_path(), ignored);
-    return failure("failed to start the installer " + command.program + ": " +
-                   std::strerror(spawned));
+    return failure("failed to start the installer " + command.program + ": " + child.error());
   }
   return {};
 }

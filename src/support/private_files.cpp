@@ -34,10 +34,12 @@ void make_new_files_private() {
   starting_mask.compare_exchange_strong(expected, mask);
 }
 
-mode_t user_file_mode() {
+mode_t user_file_mask() {
   const mode_t mask = starting_mask.load();
-  return 0666 & ~(mask == kNoMaskYet ? mask_in_force() : mask);
+  return mask == kNoMaskYet ? mask_in_force() : mask;
 }
+
+mode_t user_file_mode() { return 0666 & ~user_file_mask(); }
 
 void restore_user_file_mask() {
   const mode_t mask = starting_mask.load();

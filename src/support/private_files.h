@@ -15,6 +15,10 @@ namespace qv {
 // others out. Called once, first thing in main, before any other thread runs.
 void make_new_files_private();
 
+// The creation mask the user started the program with (before make_new_files_private, the
+// mask in force), for the programs started for the user.
+mode_t user_file_mask();
+
 // The mode a new file of the user's own gets: read and write for whom the starting mask
 // allows. Before make_new_files_private, the mask in force.
 mode_t user_file_mode();
