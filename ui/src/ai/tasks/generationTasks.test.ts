@@ -128,12 +128,12 @@ describe('generation task run', () => {
       expect(stepStates(id)).toEqual(['prepare:completed', 'model:completed', 'validate:completed', 'fit:completed']);
       expect(bridge.calls.some((call) => call.command === 'import_document')).toBe(false);
       if (keep) {
-        await keepReviewedTask(id, script.engine);
+        await keepReviewedTask(id);
         expect(getGenerationTask(id)).toMatchObject({ status: 'done', documentId: 'doc-1' });
         expect(bridge.calls.find((call) => call.command === 'import_document')?.args).toEqual({ input: { ...starterTemplate('Draft', 'en', 'modern'), title: 'Draft Resume (fitted)' } });
       } else {
         dismissGenerationTask(id);
-        await keepReviewedTask(id, script.engine);
+        await keepReviewedTask(id);
         expect(getGenerationTask(id)).toBeUndefined();
         expect(bridge.calls.some((call) => call.command === 'import_document')).toBe(false);
       }

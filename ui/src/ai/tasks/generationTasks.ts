@@ -40,7 +40,7 @@ export const GENERATION_TASK_FINISHED = 'generation-task-finished';
 
 const controllers = new Map<string, AbortController>();
 // The resumes of the tasks in review, with what their save step is called.
-const reviewed = new Map<string, { record: GeneratedResume; saveLabel: string }>();
+const reviewed = new Map<string, { record: GeneratedResume; saveLabel: string; errorText: GenerationEngine['errorText'] }>();
 
 function setTasks(change: (tasks: GenerationTask[]) => GenerationTask[]) {
   useGenerationTasks.setState((state) => ({ tasks: change(state.tasks) }));
@@ -141,7 +141,7 @@ async function runTask(id: string, request: GenerationTaskRequest, signal: Abort
     }
     throwIfAborted();
     if (unread.length > 0) {
-      reviewed.set(id, { record, saveLabel: labels.save });
+      reviewed.set(id, { record, saveLabel: labels.save, errorText: engine.errorText });
       const parts = unread;
       updateRunning(id, (task) => ({ ...withTracker(task, (tracker) => completeStep(tracker, 'fit', undefined, Date.now())), status: 'review', unreadParts: parts }));
       return;
@@ -178,7 +178,8 @@ export function cancelGenerationTask(id: string): void {
 }
 
 // Keeps the resume of a task in review: the task saves it as a finished run would.
-export async function keepReviewedTask(id: string, engine: GenerationEngine = defaultGenerationEngine): Promise<void> {
+// Saving what the user reviewed asks no model: the task's own engine words a failure.
+export async function keepReviewedTask(id: string): Promise<void> {
   const held = reviewed.get(id);
   if (!held || getGenerationTask(id)?.status !== 'review') return;
   reviewed.delete(id);
@@ -186,7 +187,7 @@ export async function keepReviewedTask(id: string, engine: GenerationEngine = de
   try {
     await saveRecord(id, held.record, held.saveLabel);
   } catch (failure) {
-    failRunning(id, engine.errorText(failure));
+    failRunning(id, held.errorText(failure));
   } finally {
     window.dispatchEvent(new CustomEvent(GENERATION_TASK_FINISHED, { detail: { taskId: id } }));
   }
