@@ -2,31 +2,7 @@
 // control, the focus is inside, Tab and Shift+Tab never leave it, Escape closes it and the focus
 // is back on the control. Each reads in English, without full-width punctuation.
 import { expect, test, type Locator, type Page } from '@playwright/test';
-import { desktopBootstrap, installBridgeDouble, settingsDocument } from './bridgeDouble';
-import { posting } from './jobFixtures';
-import { documentRecord, documentSummary } from './resumeFixtures';
-
-// A posting the user pasted in English: any Chinese near it is the interface's.
-const englishPosting = posting(1, { title: 'Data Analyst', company: 'Acme Inc.', city: 'Hangzhou', rawText: 'Build dashboards and report on sales every month. Requirements: SQL and Excel.' });
-const summary = documentSummary('doc-1', 'Backend resume', Date.parse('2026-03-01T08:00:00Z'));
-const record = documentRecord(summary, [{ id: 's-info', sectionType: 'personal_info', title: 'Personal', content: { fullName: 'Lin Wei' } }]);
-
-async function open(page: Page, route: string) {
-  await installBridgeDouble(page, {
-    answers: {
-      get_bootstrap_context: { resolve: desktopBootstrap },
-      list_documents: { resolve: [summary] },
-      get_document: { resolve: record },
-      save_document: { resolve: null },
-      jobs_list_library: { resolve: { items: [englishPosting], total: 1 } },
-      list_skills: { resolve: [] },
-      get_skill_settings: { resolve: { defaultSelections: {}, variableValues: {}, updatedAtEpochMs: 0 } },
-    },
-    settings: settingsDocument({ locale: 'en' }),
-  });
-  await page.setViewportSize({ width: 1400, height: 900 });
-  await page.goto(route);
-}
+import { dialogOpeners, installDialogScreens } from './dialogOpeners';
 
 // The lines of the dialog's texts, names and placeholders that hold Chinese or full-width marks.
 // Resume pages drawn inside (a template's sample) are the resume's, and the languages offered
@@ -65,22 +41,16 @@ async function walkByKeyboard(page: Page, opener: Locator) {
   await expect(opener).toBeFocused();
 }
 
-const editorDialogs = ['editor-export', 'editor-ai-jd-analysis', 'editor-ai-tailor', 'editor-ai-translate', 'editor-ai-cover-letter', 'editor-ai-grammar-check', 'editor-ai-settings'];
+// One test a screen, each walking the dialogs of that screen in order.
+const routes = [...new Set(dialogOpeners.map((dialog) => dialog.route))];
 
-test('the editor\'s export and AI dialogs keep the keyboard inside and give it back', async ({ page }) => {
-  await open(page, '/editor/doc-1');
-  await expect(page.getByTestId('editor-page')).toBeVisible();
-  for (const testId of editorDialogs) {
-    await test.step(testId, () => walkByKeyboard(page, page.getByTestId(testId)));
-  }
-});
-
-test('the gallery preview, the about, create and generate dialogs keep the keyboard inside and give it back', async ({ page }) => {
-  await open(page, '/templates');
-  await test.step('gallery preview', () => walkByKeyboard(page, page.locator('[data-testid="template-card"][data-template="classic"]').getByRole('button', { name: 'Preview' })));
-  await page.goto('/dashboard');
-  await test.step('about', () => walkByKeyboard(page, page.getByTestId('about-button')));
-  await test.step('create', () => walkByKeyboard(page, page.getByTestId('dashboard-create')));
-  await page.goto('/jobs?tab=library');
-  await test.step('generate', () => walkByKeyboard(page, page.getByTestId('jobs-library-row').first().getByRole('button', { name: /Generate/ })));
-});
+for (const route of routes) {
+  test(`the dialogs of ${route} keep the keyboard inside and give it back`, async ({ page }) => {
+    await installDialogScreens(page, { width: 1400, height: 900 });
+    await page.goto(route);
+    for (const dialog of dialogOpeners.filter((each) => each.route === route)) {
+      await expect(page.getByTestId(dialog.ready).first()).toBeVisible();
+      await test.step(dialog.name, () => walkByKeyboard(page, dialog.opener(page)));
+    }
+  });
+}

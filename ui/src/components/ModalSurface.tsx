@@ -3,6 +3,7 @@
 // control that had it before. A click on the backdrop closes only where the caller allows it.
 import * as Dialog from '@radix-ui/react-dialog';
 import { useState, type MouseEvent, type ReactNode } from 'react';
+import { cn } from '../lib/cn';
 import { focusedControl, returnFocus } from './focusReturn';
 
 interface ModalSurfaceProps {
@@ -26,9 +27,9 @@ export function ModalSurface({ onClose, backdropClassName, className, backdropCl
   };
   return (
     <Dialog.Root open onOpenChange={(open) => !open && onClose()}>
-      <Dialog.Overlay className={backdropClassName} data-testid={backdropTestId} onClick={closeFromBackdrop}>
+      <Dialog.Overlay className={cn(backdropClassName, 'modal-scroller')} data-testid={backdropTestId} onClick={closeFromBackdrop}>
         <Dialog.Content
-          className={className}
+          className={cn(className, 'modal-box')}
           data-testid={testId}
           aria-labelledby={labelledBy}
           aria-label={label}
