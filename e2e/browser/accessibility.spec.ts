@@ -3,6 +3,7 @@
 import { resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, settingsDocument } from './bridgeDouble';
+import { dialogOpeners, installDialogScreens } from './dialogOpeners';
 import { posting } from './jobFixtures';
 import { documentRecord, documentSummary } from './resumeFixtures';
 
@@ -54,15 +55,16 @@ interface Finding {
   targets: string[];
 }
 
-async function seriousFindings(page: Page): Promise<Finding[]> {
-  await page.addScriptTag({ path: axePath });
-  return page.evaluate(async () => {
-    const axe = (window as unknown as { axe: { run(context: Document, options: object): Promise<{ violations: { id: string; impact: string; help: string; nodes: { target: string[]; any: { data?: { fgColor?: string; bgColor?: string; contrastRatio?: number } }[] }[] }[] }> } }).axe;
-    const result = await axe.run(document, { resultTypes: ['violations'] });
+// Findings in the whole page, or only inside the elements `within` names.
+async function seriousFindings(page: Page, within?: string): Promise<Finding[]> {
+  if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: axePath });
+  return page.evaluate(async (selector) => {
+    const axe = (window as unknown as { axe: { run(context: Document | string, options: object): Promise<{ violations: { id: string; impact: string; help: string; nodes: { target: string[]; any: { data?: { fgColor?: string; bgColor?: string; contrastRatio?: number } }[] }[] }[] }> } }).axe;
+    const result = await axe.run(selector ?? document, { resultTypes: ['violations'] });
     return result.violations
       .filter((violation) => violation.impact === 'critical' || violation.impact === 'serious')
       .map((violation) => ({ rule: violation.id, impact: violation.impact, help: violation.help, targets: violation.nodes.map((node) => node.target.join(' ') + (node.any[0]?.data?.fgColor ? ` ${node.any[0].data.fgColor} on ${node.any[0].data.bgColor} ${node.any[0].data.contrastRatio}` : '')) }));
-  });
+  }, within);
 }
 
 for (const locale of ['zh', 'en']) {
@@ -77,6 +79,25 @@ for (const locale of ['zh', 'en']) {
         await page.waitForLoadState('networkidle');
         const findings = await seriousFindings(page);
         for (const finding of findings) found.push(...finding.targets.map((target) => `${screen.path} ${finding.rule} (${finding.impact}): ${target}`));
+      }
+      expect(found).toEqual([]);
+    });
+  }
+}
+
+for (const locale of ['zh', 'en']) {
+  for (const theme of ['light', 'dark']) {
+    test(`every dialog passes the accessibility engine in ${locale}, ${theme}`, async ({ page }) => {
+      await installDialogScreens(page, { width: 1400, height: 900 }, { locale, theme });
+      const found: string[] = [];
+      for (const dialog of dialogOpeners) {
+        await page.goto(dialog.route);
+        await expect(page.getByTestId(dialog.ready).first()).toBeVisible();
+        await dialog.opener(page).click();
+        await expect(page.getByRole('dialog')).toBeVisible();
+        // The opening fade ends before colours are judged.
+        await page.waitForFunction(() => document.getAnimations().every((animation) => animation.playState !== 'running'));
+        for (const finding of await seriousFindings(page, '[role=dialog]')) found.push(...finding.targets.map((target) => `${dialog.name} ${finding.rule} (${finding.impact}): ${target}`));
       }
       expect(found).toEqual([]);
     });

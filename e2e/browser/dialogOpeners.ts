@@ -10,7 +10,7 @@ const englishPosting = posting(1, { title: 'Data Analyst', company: 'Acme Inc.',
 const summary = documentSummary('doc-1', 'Backend resume', Date.parse('2026-03-01T08:00:00Z'));
 const record = documentRecord(summary, [{ id: 's-info', sectionType: 'personal_info', title: 'Personal', content: { fullName: 'Lin Wei' } }]);
 
-export async function installDialogScreens(page: Page, size: { width: number; height: number }) {
+export async function installDialogScreens(page: Page, size: { width: number; height: number }, look: { locale: string; theme: string } = { locale: 'en', theme: 'light' }) {
   await installBridgeDouble(page, {
     answers: {
       get_bootstrap_context: { resolve: desktopBootstrap },
@@ -21,7 +21,7 @@ export async function installDialogScreens(page: Page, size: { width: number; he
       list_skills: { resolve: [] },
       get_skill_settings: { resolve: { defaultSelections: {}, variableValues: {}, updatedAtEpochMs: 0 } },
     },
-    settings: settingsDocument({ locale: 'en' }),
+    settings: settingsDocument(look),
   });
   await page.setViewportSize(size);
 }
@@ -37,8 +37,8 @@ const editorDialog = (testId: string): DialogOpener => ({ name: testId, route: '
 
 export const dialogOpeners: DialogOpener[] = [
   ...['editor-export', 'editor-ai-jd-analysis', 'editor-ai-tailor', 'editor-ai-translate', 'editor-ai-cover-letter', 'editor-ai-grammar-check', 'editor-ai-settings'].map(editorDialog),
-  { name: 'gallery preview', route: '/templates', ready: 'template-gallery', opener: (page) => page.locator('[data-testid="template-card"][data-template="classic"]').getByRole('button', { name: 'Preview' }) },
+  { name: 'gallery preview', route: '/templates', ready: 'template-gallery', opener: (page) => page.locator('[data-testid="template-card"][data-template="classic"]').getByRole('button', { name: /^(Preview|预览)$/ }) },
   { name: 'about', route: '/dashboard', ready: 'about-button', opener: (page) => page.getByTestId('about-button') },
   { name: 'create', route: '/dashboard', ready: 'dashboard-create', opener: (page) => page.getByTestId('dashboard-create') },
-  { name: 'generate', route: '/jobs?tab=library', ready: 'jobs-library-row', opener: (page) => page.getByTestId('jobs-library-row').first().getByRole('button', { name: /Generate/ }) },
+  { name: 'generate', route: '/jobs?tab=library', ready: 'jobs-library-row', opener: (page) => page.getByTestId('jobs-library-row').first().getByRole('button', { name: /Generate|生成简历/ }) },
 ];
