@@ -1,5 +1,7 @@
-// The main screens under the accessibility engine, in both languages and both themes: no
+// Every screen of the route tree and every dialog under the accessibility engine, in both
+// languages and both themes: no
 // critical or serious violation. A failure lists each rule with the elements it found.
+import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, settingsDocument } from './bridgeDouble';
@@ -20,15 +22,15 @@ const record = documentRecord(summary, [
 // The engine is a script of the test's, which the page's own policy would refuse.
 test.use({ bypassCSP: true });
 
-const screens: { path: string; ready: string }[] = [
-  { path: '/dashboard', ready: 'resume-card' },
-  { path: '/editor/doc-1', ready: 'editor-page' },
-  { path: '/templates', ready: 'template-gallery' },
-  { path: '/settings', ready: '' },
-  { path: '/profile', ready: '' },
-  { path: '/jobs?tab=library', ready: 'jobs-library-row' },
-  { path: '/skills', ready: '' },
-];
+// The screens of every route of the route tree, read from the tree itself.
+const routeTable = JSON.parse(readFileSync(resolve('../e2e/routeScreens.json'), 'utf8')) as { routes: Record<string, { path: string; ready: string }[]> };
+const treeRoutes = Array.from(readFileSync(resolve('src/frame/routes.tsx'), 'utf8').matchAll(/path: '([^']+)'/g), (found) => found[1]);
+const screens = treeRoutes.flatMap((route) => (routeTable.routes[route] ?? []).map((screen) => ({ ...screen, path: screen.path.replace('$id', 'doc-1') })));
+
+test('every route of the route tree has its screens in the sweep', () => {
+  expect(treeRoutes.length).toBeGreaterThan(5);
+  expect(treeRoutes.filter((route) => !routeTable.routes[route])).toEqual([]);
+});
 
 async function open(page: Page, locale: string, theme: string) {
   await installBridgeDouble(page, {
@@ -69,13 +71,13 @@ async function seriousFindings(page: Page, within?: string): Promise<Finding[]> 
 
 for (const locale of ['zh', 'en']) {
   for (const theme of ['light', 'dark']) {
-    test(`the main screens pass the accessibility engine in ${locale}, ${theme}`, async ({ page }) => {
+    test(`every screen of the route tree passes the accessibility engine in ${locale}, ${theme}`, async ({ page }) => {
       await open(page, locale, theme);
       const found: string[] = [];
       for (const screen of screens) {
         await page.goto(screen.path);
         await expect(page.locator('html')).toHaveAttribute('lang', locale);
-        if (screen.ready) await expect(page.getByTestId(screen.ready).first()).toBeVisible();
+        await expect(page.locator(screen.ready).first()).toBeVisible();
         await page.waitForLoadState('networkidle');
         const findings = await seriousFindings(page);
         for (const finding of findings) found.push(...finding.targets.map((target) => `${screen.path} ${finding.rule} (${finding.impact}): ${target}`));
