@@ -1,5 +1,6 @@
 // Every screen of the route tree and every dialog under the accessibility engine, in both
-// languages and both themes: no critical or serious violation. A failure lists each rule with the elements it found.
+// languages and both themes: no critical or serious violation. A failure lists each rule with
+// the elements it found.
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
