@@ -5,7 +5,7 @@ import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, settingsDocument } from './bridgeDouble';
-import { dialogOpeners, installDialogScreens } from './dialogOpeners';
+import { dialogOpeners, installDialogScreens, openDialog } from './dialogOpeners';
 import { posting } from './jobFixtures';
 import { documentRecord, documentSummary } from './resumeFixtures';
 
@@ -94,12 +94,10 @@ for (const locale of ['zh', 'en']) {
       const found: string[] = [];
       for (const dialog of dialogOpeners) {
         await page.goto(dialog.route);
-        await expect(page.getByTestId(dialog.ready).first()).toBeVisible();
-        await dialog.opener(page).click();
-        await expect(page.getByRole('dialog')).toBeVisible();
-        // The opening fade ends before colours are judged.
-        await page.waitForFunction(() => document.getAnimations().every((animation) => animation.playState !== 'running'));
-        for (const finding of await seriousFindings(page, '[role=dialog]')) found.push(...finding.targets.map((target) => `${dialog.name} ${finding.rule} (${finding.impact}): ${target}`));
+        await openDialog(page, dialog);
+        // The opening fade ends before colours are judged (a spinner's turning never ends).
+        await page.waitForFunction(() => document.getAnimations().every((animation) => animation.playState !== 'running' || animation.effect?.getTiming().iterations === Infinity));
+        for (const finding of await seriousFindings(page, `[role=${dialog.role}]`)) found.push(...finding.targets.map((target) => `${dialog.name} ${finding.rule} (${finding.impact}): ${target}`));
       }
       expect(found).toEqual([]);
     });

@@ -2,7 +2,7 @@
 // buttons can be scrolled to and pressed, so Close, Cancel and the dialog's own action stay in
 // reach however tall the dialog grows.
 import { expect, test } from '@playwright/test';
-import { dialogOpeners, installDialogScreens } from './dialogOpeners';
+import { dialogOpeners, installDialogScreens, openDialog } from './dialogOpeners';
 
 for (const dialog of dialogOpeners) {
   test(`the ${dialog.name} dialog keeps its buttons in reach at 200 % text`, async ({ page }) => {
@@ -11,10 +11,7 @@ for (const dialog of dialogOpeners) {
       document.addEventListener('DOMContentLoaded', () => (document.documentElement.style.fontSize = '200%'));
     });
     await page.goto(dialog.route);
-    await expect(page.getByTestId(dialog.ready).first()).toBeVisible();
-    await dialog.opener(page).click();
-    const shown = page.getByRole('dialog');
-    await expect(shown).toBeVisible();
+    const { layer: shown } = await openDialog(page, dialog);
     // A button is in reach when, scrolled to, it is the element drawn at its own centre.
     const outOfReach = await shown.evaluate((element) =>
       Array.from(element.querySelectorAll<HTMLElement>('button'))

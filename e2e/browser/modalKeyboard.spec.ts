@@ -1,8 +1,9 @@
-// Every modal dialog by keyboard alone, in the English interface: opened with Enter on its
-// control, the focus is inside, Tab and Shift+Tab never leave it, Escape closes it and the focus
-// is back on the control. Each reads in English, without full-width punctuation.
+// Every modal dialog and confirmation by keyboard alone, in both languages and both themes:
+// opened from the keyboard, the focus is inside, Tab and Shift+Tab never leave it, Escape closes
+// it and the focus is back on the control that opened it. In English each reads in English,
+// without full-width punctuation.
 import { expect, test, type Locator, type Page } from '@playwright/test';
-import { dialogOpeners, installDialogScreens } from './dialogOpeners';
+import { dialogOpeners, installDialogScreens, layerSources, notWalked, openDialog, type DialogOpener } from './dialogOpeners';
 
 // The lines of the dialog's texts, names and placeholders that hold Chinese or full-width marks.
 // Resume pages drawn inside (a template's sample) are the resume's, and the languages offered
@@ -23,34 +24,42 @@ const notEnglish = (dialog: Locator) =>
 
 const focusInside = (dialog: Locator) => dialog.evaluate((element) => element.contains(document.activeElement));
 
-async function walkByKeyboard(page: Page, opener: Locator) {
-  await opener.focus();
-  await page.keyboard.press('Enter');
-  const dialog = page.getByRole('dialog');
-  await expect(dialog).toBeVisible();
-  await expect.poll(() => focusInside(dialog)).toBe(true);
-  expect(await notEnglish(dialog)).toEqual([]);
+async function walkByKeyboard(page: Page, opener: DialogOpener, locale: string) {
+  const { layer, returnTo } = await openDialog(page, opener);
+  await expect.poll(() => focusInside(layer)).toBe(true);
+  if (locale === 'en') expect(await notEnglish(layer)).toEqual([]);
   const outside: number[] = [];
   for (let press = 0; press < 30; press += 1) {
     await page.keyboard.press(press < 20 ? 'Tab' : 'Shift+Tab');
-    if (!(await focusInside(dialog))) outside.push(press);
+    if (!(await focusInside(layer))) outside.push(press);
   }
   expect(outside).toEqual([]);
   await page.keyboard.press('Escape');
-  await expect(dialog).toHaveCount(0);
-  await expect(opener).toBeFocused();
+  await expect(layer).toHaveCount(0);
+  await expect(returnTo).toBeFocused();
 }
 
-// One test a screen, each walking the dialogs of that screen in order.
-const routes = [...new Set(dialogOpeners.map((dialog) => dialog.route))];
+test('every dialog and confirmation of the sources is walked, or says what it still needs', () => {
+  const walked = new Set(dialogOpeners.flatMap((opener) => opener.components));
+  const sources = layerSources();
+  expect(sources.length).toBeGreaterThan(10);
+  expect(sources.filter((source) => !walked.has(source) && !notWalked[source])).toEqual([]);
+  expect([...walked, ...Object.keys(notWalked)].filter((source) => !sources.includes(source))).toEqual([]);
+});
 
-for (const route of routes) {
-  test(`the dialogs of ${route} keep the keyboard inside and give it back`, async ({ page }) => {
-    await installDialogScreens(page, { width: 1400, height: 900 });
-    await page.goto(route);
-    for (const dialog of dialogOpeners.filter((each) => each.route === route)) {
-      await expect(page.getByTestId(dialog.ready).first()).toBeVisible();
-      await test.step(dialog.name, () => walkByKeyboard(page, dialog.opener(page)));
+// One test a screen and look, each walking the dialogs of that screen in order.
+const routes = [...new Set(dialogOpeners.map((opener) => opener.route))];
+
+for (const locale of ['en', 'zh']) {
+  for (const theme of ['light', 'dark']) {
+    for (const route of routes) {
+      test(`the dialogs of ${route} keep the keyboard inside and give it back in ${locale}, ${theme}`, async ({ page }) => {
+        await installDialogScreens(page, { width: 1400, height: 900 }, { locale, theme });
+        await page.goto(route);
+        for (const opener of dialogOpeners.filter((each) => each.route === route)) {
+          await test.step(opener.name, () => walkByKeyboard(page, opener, locale));
+        }
+      });
     }
-  });
+  }
 }
