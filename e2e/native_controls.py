@@ -38,7 +38,7 @@ const bars = Array.from(document.querySelectorAll('*')).filter((e) => {
   // overlay bars) stays within the last few pixels of the box.
   const taken = e.offsetWidth - e.clientWidth - parseFloat(getComputedStyle(e).borderRightWidth) - parseFloat(getComputedStyle(e).borderLeftWidth);
   const width = taken > 4 ? taken : 10;
-  return {kind: 'scroll bar', name: e.getAttribute('data-testid') || e.className.toString().slice(0, 40), extent: [e.scrollHeight, e.clientHeight, taken], rect: {left: r.right - parseFloat(getComputedStyle(e).borderRightWidth) - width, top: r.top, width, height: r.height, bottom: r.bottom, right: r.right}};
+  return {kind: 'scroll bar', name: e.getAttribute('data-testid') || e.className.toString().slice(0, 40), rect: {left: r.right - parseFloat(getComputedStyle(e).borderRightWidth) - width, top: r.top, width, height: r.height, bottom: r.bottom, right: r.right}};
 }).filter((c) => inView(c.rect)).map((c) => ({...c, rect: box(c.rect)}));
 return controls.concat(bars);
 """
@@ -107,7 +107,7 @@ def program_window(env):
 
 
 def mapped_windows(env):
-    """The ids of the viewable windows directly under the root, with their geometry."""
+    """The viewable windows directly under the root: their ids with what xwininfo tells of each."""
     tree = subprocess.run(["xwininfo", "-root", "-children"], env=env, capture_output=True, text=True).stdout
     found = {}
     for line in tree.splitlines():
@@ -150,7 +150,7 @@ def screen_checks(env, session, screen, theme):
             ground, ink, ratio = ground_and_ink(rows, left + 3, top + 3, width - 6 - arrow, height - 6)
             wanted = TEXT_RATIO
         checks.append((f"{theme} {screen}: {control['kind']} {control['name']!r} reads at {wanted}:1", ratio >= wanted,
-                       f"{ink} on {ground} is {ratio:.2f}:1 {control}"))
+                       f"{ink} on {ground} is {ratio:.2f}:1"))
     # The list a drop-down opens is a window of its own, drawn by the toolkit.
     select = next((control for control in controls if control["kind"] == "select"), None)
     if select:
