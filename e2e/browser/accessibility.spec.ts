@@ -1,8 +1,11 @@
-// The main screens under the accessibility engine, in both languages and both themes: no
-// critical or serious violation. A failure lists each rule with the elements it found.
+// Every screen of the route tree and every dialog under the accessibility engine, in both
+// languages and both themes: no critical or serious violation. A failure lists each rule with
+// the elements it found.
+import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, settingsDocument } from './bridgeDouble';
+import { dialogOpeners, installDialogScreens, openDialog } from './dialogOpeners';
 import { posting } from './jobFixtures';
 import { documentRecord, documentSummary } from './resumeFixtures';
 
@@ -19,15 +22,15 @@ const record = documentRecord(summary, [
 // The engine is a script of the test's, which the page's own policy would refuse.
 test.use({ bypassCSP: true });
 
-const screens: { path: string; ready: string }[] = [
-  { path: '/dashboard', ready: 'resume-card' },
-  { path: '/editor/doc-1', ready: 'editor-page' },
-  { path: '/templates', ready: 'template-gallery' },
-  { path: '/settings', ready: '' },
-  { path: '/profile', ready: '' },
-  { path: '/jobs?tab=library', ready: 'jobs-library-row' },
-  { path: '/skills', ready: '' },
-];
+// The screens of every route of the route tree, read from the tree itself.
+const routeTable = JSON.parse(readFileSync(resolve('../e2e/routeScreens.json'), 'utf8')) as { routes: Record<string, { path: string; ready: string }[]> };
+const treeRoutes = Array.from(readFileSync(resolve('src/frame/routes.tsx'), 'utf8').matchAll(/path: '([^']+)'/g), (found) => found[1]);
+const screens = treeRoutes.flatMap((route) => (routeTable.routes[route] ?? []).map((screen) => ({ ...screen, path: screen.path.replace('$id', 'doc-1') })));
+
+test('every route of the route tree has its screens in the sweep', () => {
+  expect(treeRoutes.length).toBeGreaterThan(5);
+  expect(treeRoutes.filter((route) => !routeTable.routes[route])).toEqual([]);
+});
 
 async function open(page: Page, locale: string, theme: string) {
   await installBridgeDouble(page, {
@@ -54,29 +57,47 @@ interface Finding {
   targets: string[];
 }
 
-async function seriousFindings(page: Page): Promise<Finding[]> {
-  await page.addScriptTag({ path: axePath });
-  return page.evaluate(async () => {
-    const axe = (window as unknown as { axe: { run(context: Document, options: object): Promise<{ violations: { id: string; impact: string; help: string; nodes: { target: string[]; any: { data?: { fgColor?: string; bgColor?: string; contrastRatio?: number } }[] }[] }[] }> } }).axe;
-    const result = await axe.run(document, { resultTypes: ['violations'] });
+// Findings in the whole page, or only inside the elements `within` names.
+async function seriousFindings(page: Page, within?: string): Promise<Finding[]> {
+  if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: axePath });
+  return page.evaluate(async (selector) => {
+    const axe = (window as unknown as { axe: { run(context: Document | string, options: object): Promise<{ violations: { id: string; impact: string; help: string; nodes: { target: string[]; any: { data?: { fgColor?: string; bgColor?: string; contrastRatio?: number } }[] }[] }[] }> } }).axe;
+    const result = await axe.run(selector ?? document, { resultTypes: ['violations'] });
     return result.violations
       .filter((violation) => violation.impact === 'critical' || violation.impact === 'serious')
       .map((violation) => ({ rule: violation.id, impact: violation.impact, help: violation.help, targets: violation.nodes.map((node) => node.target.join(' ') + (node.any[0]?.data?.fgColor ? ` ${node.any[0].data.fgColor} on ${node.any[0].data.bgColor} ${node.any[0].data.contrastRatio}` : '')) }));
-  });
+  }, within);
 }
 
 for (const locale of ['zh', 'en']) {
   for (const theme of ['light', 'dark']) {
-    test(`the main screens pass the accessibility engine in ${locale}, ${theme}`, async ({ page }) => {
+    test(`every screen of the route tree passes the accessibility engine in ${locale}, ${theme}`, async ({ page }) => {
       await open(page, locale, theme);
       const found: string[] = [];
       for (const screen of screens) {
         await page.goto(screen.path);
         await expect(page.locator('html')).toHaveAttribute('lang', locale);
-        if (screen.ready) await expect(page.getByTestId(screen.ready).first()).toBeVisible();
+        await expect(page.locator(screen.ready).first()).toBeVisible();
         await page.waitForLoadState('networkidle');
         const findings = await seriousFindings(page);
         for (const finding of findings) found.push(...finding.targets.map((target) => `${screen.path} ${finding.rule} (${finding.impact}): ${target}`));
+      }
+      expect(found).toEqual([]);
+    });
+  }
+}
+
+for (const locale of ['zh', 'en']) {
+  for (const theme of ['light', 'dark']) {
+    test(`every dialog passes the accessibility engine in ${locale}, ${theme}`, async ({ page }) => {
+      await installDialogScreens(page, { width: 1400, height: 900 }, { locale, theme });
+      const found: string[] = [];
+      for (const dialog of dialogOpeners) {
+        await page.goto(dialog.route);
+        await openDialog(page, dialog);
+        // The opening fade ends before colours are judged (a spinner's turning never ends).
+        await page.waitForFunction(() => document.getAnimations().every((animation) => animation.playState !== 'running' || animation.effect?.getTiming().iterations === Infinity));
+        for (const finding of await seriousFindings(page, `[role=${dialog.role}]`)) found.push(...finding.targets.map((target) => `${dialog.name} ${finding.rule} (${finding.impact}): ${target}`));
       }
       expect(found).toEqual([]);
     });

@@ -62,3 +62,15 @@ test('a second question while one is open answers the first with false', async (
   await page.getByRole('alertdialog').getByRole('button', { name: '确定' }).click();
   await expect.poll(() => page.evaluate(() => window.settledConfirms)).toEqual(['第一个问题: false', '第二个问题: true']);
 });
+
+test('a closed confirmation gives the focus back to the control that asked, whichever way it closed', async ({ page }) => {
+  const asker = page.getByRole('button', { name: '提问' });
+  for (const close of ['Escape', 'Enter', 'Tab+Enter']) {
+    await asker.focus();
+    await page.keyboard.press('Enter');
+    await expect(page.getByRole('alertdialog')).toBeVisible();
+    for (const key of close.split('+')) await page.keyboard.press(key);
+    await expect(page.getByRole('alertdialog')).toHaveCount(0);
+    await expect(asker, close).toBeFocused();
+  }
+});

@@ -1,32 +1,9 @@
-// Every modal dialog by keyboard alone, in the English interface: opened with Enter on its
-// control, the focus is inside, Tab and Shift+Tab never leave it, Escape closes it and the focus
-// is back on the control. Each reads in English, without full-width punctuation.
+// Every modal dialog and confirmation by keyboard alone, in both languages and both themes:
+// opened from the keyboard, the focus is inside, Tab and Shift+Tab never leave it, Escape closes
+// it and the focus is back on the control that opened it. In English each reads in English,
+// without full-width punctuation.
 import { expect, test, type Locator, type Page } from '@playwright/test';
-import { desktopBootstrap, installBridgeDouble, settingsDocument } from './bridgeDouble';
-import { posting } from './jobFixtures';
-import { documentRecord, documentSummary } from './resumeFixtures';
-
-// A posting the user pasted in English: any Chinese near it is the interface's.
-const englishPosting = posting(1, { title: 'Data Analyst', company: 'Acme Inc.', city: 'Hangzhou', rawText: 'Build dashboards and report on sales every month. Requirements: SQL and Excel.' });
-const summary = documentSummary('doc-1', 'Backend resume', Date.parse('2026-03-01T08:00:00Z'));
-const record = documentRecord(summary, [{ id: 's-info', sectionType: 'personal_info', title: 'Personal', content: { fullName: 'Lin Wei' } }]);
-
-async function open(page: Page, route: string) {
-  await installBridgeDouble(page, {
-    answers: {
-      get_bootstrap_context: { resolve: desktopBootstrap },
-      list_documents: { resolve: [summary] },
-      get_document: { resolve: record },
-      save_document: { resolve: null },
-      jobs_list_library: { resolve: { items: [englishPosting], total: 1 } },
-      list_skills: { resolve: [] },
-      get_skill_settings: { resolve: { defaultSelections: {}, variableValues: {}, updatedAtEpochMs: 0 } },
-    },
-    settings: settingsDocument({ locale: 'en' }),
-  });
-  await page.setViewportSize({ width: 1400, height: 900 });
-  await page.goto(route);
-}
+import { dialogOpeners, installDialogScreens, layerSources, notWalked, openDialog, type DialogOpener } from './dialogOpeners';
 
 // The lines of the dialog's texts, names and placeholders that hold Chinese or full-width marks.
 // Resume pages drawn inside (a template's sample) are the resume's, and the languages offered
@@ -47,40 +24,42 @@ const notEnglish = (dialog: Locator) =>
 
 const focusInside = (dialog: Locator) => dialog.evaluate((element) => element.contains(document.activeElement));
 
-async function walkByKeyboard(page: Page, opener: Locator) {
-  await opener.focus();
-  await page.keyboard.press('Enter');
-  const dialog = page.getByRole('dialog');
-  await expect(dialog).toBeVisible();
-  await expect.poll(() => focusInside(dialog)).toBe(true);
-  expect(await notEnglish(dialog)).toEqual([]);
+async function walkByKeyboard(page: Page, opener: DialogOpener, locale: string) {
+  const { layer, returnTo } = await openDialog(page, opener);
+  await expect.poll(() => focusInside(layer)).toBe(true);
+  if (locale === 'en') expect(await notEnglish(layer)).toEqual([]);
   const outside: number[] = [];
   for (let press = 0; press < 30; press += 1) {
     await page.keyboard.press(press < 20 ? 'Tab' : 'Shift+Tab');
-    if (!(await focusInside(dialog))) outside.push(press);
+    if (!(await focusInside(layer))) outside.push(press);
   }
   expect(outside).toEqual([]);
   await page.keyboard.press('Escape');
-  await expect(dialog).toHaveCount(0);
-  await expect(opener).toBeFocused();
+  await expect(layer).toHaveCount(0);
+  await expect(returnTo).toBeFocused();
 }
 
-const editorDialogs = ['editor-export', 'editor-ai-jd-analysis', 'editor-ai-tailor', 'editor-ai-translate', 'editor-ai-cover-letter', 'editor-ai-grammar-check', 'editor-ai-settings'];
+test('every dialog and confirmation of the sources is walked, or says what it still needs', () => {
+  const walked = new Set(dialogOpeners.flatMap((opener) => opener.components));
+  const sources = layerSources();
+  expect(sources.length).toBeGreaterThan(10);
+  expect(sources.filter((source) => !walked.has(source) && !notWalked[source])).toEqual([]);
+  expect([...walked, ...Object.keys(notWalked)].filter((source) => !sources.includes(source))).toEqual([]);
+});
 
-test('the editor\'s export and AI dialogs keep the keyboard inside and give it back', async ({ page }) => {
-  await open(page, '/editor/doc-1');
-  await expect(page.getByTestId('editor-page')).toBeVisible();
-  for (const testId of editorDialogs) {
-    await test.step(testId, () => walkByKeyboard(page, page.getByTestId(testId)));
+// One test a screen and look, each walking the dialogs of that screen in order.
+const routes = [...new Set(dialogOpeners.map((opener) => opener.route))];
+
+for (const locale of ['en', 'zh']) {
+  for (const theme of ['light', 'dark']) {
+    for (const route of routes) {
+      test(`the dialogs of ${route} keep the keyboard inside and give it back in ${locale}, ${theme}`, async ({ page }) => {
+        await installDialogScreens(page, { width: 1400, height: 900 }, { locale, theme });
+        await page.goto(route);
+        for (const opener of dialogOpeners.filter((each) => each.route === route)) {
+          await test.step(opener.name, () => walkByKeyboard(page, opener, locale));
+        }
+      });
+    }
   }
-});
-
-test('the gallery preview, the about, create and generate dialogs keep the keyboard inside and give it back', async ({ page }) => {
-  await open(page, '/templates');
-  await test.step('gallery preview', () => walkByKeyboard(page, page.locator('[data-testid="template-card"][data-template="classic"]').getByRole('button', { name: 'Preview' })));
-  await page.goto('/dashboard');
-  await test.step('about', () => walkByKeyboard(page, page.getByTestId('about-button')));
-  await test.step('create', () => walkByKeyboard(page, page.getByTestId('dashboard-create')));
-  await page.goto('/jobs?tab=library');
-  await test.step('generate', () => walkByKeyboard(page, page.getByTestId('jobs-library-row').first().getByRole('button', { name: /Generate/ })));
-});
+}

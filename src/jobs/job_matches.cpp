@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "jobs/job_messages.h"
 #include "storage/documents/statement_binding.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
@@ -71,7 +72,7 @@ Result<std::string> jobs_save_match(const JobsSaveMatchInput& input, platform::A
       {std::string_view(new_id), std::string_view(input.resume_id), std::string_view(input.job_id),
        std::string_view(result_json), input.score, now, std::string_view(expected_json)});
   if (!saved) return failure("保存匹配记录失败：" + saved.error());
-  if (!*saved) return failure("岗位解析已更新，请刷新岗位后重新匹配。");
+  if (!*saved) return failure(std::string(kParseChangedBeforeMatch));
   return std::move(**saved);
 }
 
@@ -86,7 +87,7 @@ Result<void> jobs_save_tailored(const JobsSaveTailoredInput& input, platform::Ap
       {std::string_view(new_id), std::string_view(input.resume_id), std::string_view(input.job_id),
        std::string_view(tailored_json), now, std::string_view(expected_json)});
   if (!saved) return failure("保存改写结果失败：" + saved.error());
-  if (!*saved) return failure("岗位解析已更新，请刷新岗位后重新改写。");
+  if (!*saved) return failure(std::string(kParseChangedBeforeRewrite));
   return {};
 }
 

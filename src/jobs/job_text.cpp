@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "jobs/job_messages.h"
 #include "jobs/job_records.h"
 #include "storage/documents/statement_binding.h"
 #include "storage/documents/transaction.h"
@@ -85,7 +86,7 @@ Result<void> jobs_save_raw_text(const JobsSaveRawTextInput& input, platform::App
   // Saving the current text again is no change, even against an out-of-date expectation.
   if (**stored == text) return {};
   if (input.expected_raw_text && raw_text_differs(**stored, *input.expected_raw_text)) {
-    return failure("公告正文已更新，请重新打开岗位后再试。");
+    return failure(std::string(kPostingTextChanged));
   }
   if (auto replaced = replace_text(connection.get(), text, now, input.job_id); !replaced) {
     return save_failed(replaced.error());
@@ -119,7 +120,7 @@ Result<void> jobs_save_parsed(const JobsSaveParsedInput& input, platform::AppHan
   };
   auto changed = update();
   if (!changed) return failure("保存解析结果失败：" + changed.error());
-  if (*changed == 0) return failure("岗位已删除或公告正文已更新，请重新打开岗位后解析。");
+  if (*changed == 0) return failure(std::string(kPostingGoneOrTextChanged));
   return {};
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "jobs/job_messages.h"
 #include "jobs/page_shown_text.h"
 #include "jobs/public_address_guard.h"
 #include "support/body_decoding.h"
@@ -14,13 +15,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view kTooSlow = "这个页面响应太慢，请稍后重试，或直接粘贴公告正文。";
-constexpr std::string_view kUnreachable =
-    "打不开这个页面（网络不可达或站点拒绝），请直接粘贴公告正文。";
-constexpr std::string_view kBadRedirect = "页面跳转到了无效地址，请直接粘贴公告正文。";
-constexpr std::string_view kTooManyRedirects = "页面跳转次数过多，请直接粘贴公告正文。";
-constexpr std::string_view kBodyFailed = "读取页面正文失败：";
-constexpr std::string_view kUnreadableText = "页面文字的编码无法识别，读出的是乱码";
 // Stops the transfer at a redirect's head: its body is never read.
 constexpr std::string_view kRedirectSeen = "redirect";
 
@@ -59,9 +53,13 @@ std::optional<std::string> unasked_content_coding(const http::Response& reply) {
 }
 
 std::string_view body_failure_cause(const http::TransportError& error) {
-  if (error.body_too_large) return "页面正文超过大小上限";
-  if (error.timed_out) return "读取超时";
+  if (error.body_too_large) return kPageBodyTooLarge;
+  if (error.timed_out) return kPageBodyTimedOut;
   return error.text;
+}
+
+std::string body_failure(std::string_view cause) {
+  return fill_message(kPageBodyFailed, "cause", cause);
 }
 
 }  // namespace
@@ -89,7 +87,7 @@ Result<PageFetchResult> fetch_public_page(const std::string& url, const PageFetc
   for (int request_number = 1;; ++request_number) {
     const auto remaining =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (remaining.count() <= 0) return failure(std::string(kTooSlow));
+    if (remaining.count() <= 0) return failure(std::string(kPageTooSlow));
     http::Request request = page_request(current, std::min(limits.per_request, remaining), limits);
     std::optional<http::ResponseHead> redirect;
     request.on_response_head = [&redirect](const http::ResponseHead& head) -> Status {
@@ -102,20 +100,18 @@ Result<PageFetchResult> fetch_public_page(const std::string& url, const PageFetc
       if (!reply) {
         const http::TransportError& error = reply.error();
         if (error.address_refused) return failure(std::string(kNotPublicPage));
-        if (error.head)
-          return failure(std::string(kBodyFailed) + std::string(body_failure_cause(error)));
-        if (error.timed_out) return failure(std::string(kTooSlow));
-        return failure(std::string(kUnreachable));
+        if (error.head) return failure(body_failure(body_failure_cause(error)));
+        if (error.timed_out) return failure(std::string(kPageTooSlow));
+        return failure(std::string(kPageUnreachable));
       }
       if (const auto coding = unasked_content_coding(*reply)) {
-        return failure(std::string(kBodyFailed) + "页面正文经过压缩（" + *coding + "），无法读取");
+        return failure(body_failure(fill_message(kPageBodyCompressed, "coding", *coding)));
       }
       const std::optional<std::string> content_type =
           plain_header_text(reply->header("Content-Type"));
       std::string body = support::decode_body(reply->body, content_type.value_or(""));
       if (support::mostly_unreadable(page_shown_text(body, content_type.value_or("")))) {
-        return failure(std::string(kBodyFailed) + std::string(kUnreadableText) +
-                       "，请直接粘贴公告正文。");
+        return failure(body_failure(kPageBodyUnreadable));
       }
       return PageFetchResult{.status = static_cast<std::uint16_t>(reply->status),
                              .body = std::move(body),
@@ -123,11 +119,11 @@ Result<PageFetchResult> fetch_public_page(const std::string& url, const PageFetc
                              .final_url = current.href()};
     }
     const std::optional<std::string> location = plain_header_text(redirect->header("Location"));
-    if (!location) return failure(std::string(kBadRedirect));
+    if (!location) return failure(std::string(kPageBadRedirect));
     auto target = url::parse_url(*location, &current);
-    if (!target) return failure(std::string(kBadRedirect));
+    if (!target) return failure(std::string(kPageBadRedirect));
     current = QV_TRY(check_public_page_url(*target));
-    if (request_number >= limits.max_requests) return failure(std::string(kTooManyRedirects));
+    if (request_number >= limits.max_requests) return failure(std::string(kPageTooManyRedirects));
   }
 }
 

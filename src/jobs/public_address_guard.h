@@ -7,16 +7,13 @@
 
 #include <string_view>
 
+#include "jobs/job_messages.h"
 #include "support/result.h"
 #include "support/whatwg_url.h"
 
 struct sockaddr;
 
 namespace qv::jobs {
-
-inline constexpr std::string_view kMalformedPageUrl = "链接格式不正确，请粘贴完整的 http(s) 地址。";
-inline constexpr std::string_view kPageUrlWithLogin = "请使用不含登录信息的公开 HTTP(S) 公告链接。";
-inline constexpr std::string_view kNotPublicPage = "该地址不是公开网页，请直接粘贴公告正文。";
 
 // Checks the text only; names are not resolved.
 Result<url::Url> check_public_page_url(std::string_view text);

@@ -29,9 +29,14 @@ function Harness() {
     });
   };
   return (
-    <p data-testid="answer" className="p-4">
-      {answer}
-    </p>
+    <>
+      <p data-testid="answer" className="p-4">
+        {answer}
+      </p>
+      <button type="button" onClick={() => window.askConfirm('按钮问的问题')}>
+        提问
+      </button>
+    </>
   );
 }
 

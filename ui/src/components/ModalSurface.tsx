@@ -3,6 +3,8 @@
 // control that had it before. A click on the backdrop closes only where the caller allows it.
 import * as Dialog from '@radix-ui/react-dialog';
 import { useState, type MouseEvent, type ReactNode } from 'react';
+import { cn } from '../lib/cn';
+import { focusedControl, returnFocus } from './focusReturn';
 
 interface ModalSurfaceProps {
   // Asked on Escape and on a click on the backdrop; the caller decides whether it closes now.
@@ -17,21 +19,17 @@ interface ModalSurfaceProps {
   children: ReactNode;
 }
 
-function focusedElement(): HTMLElement | null {
-  return typeof document !== 'undefined' && document.activeElement instanceof HTMLElement ? document.activeElement : null;
-}
-
 export function ModalSurface({ onClose, backdropClassName, className, backdropCloses = true, backdropTestId, testId, labelledBy, label, children }: ModalSurfaceProps) {
   // The opener is whatever had the focus when the dialog first rendered.
-  const [opener] = useState(focusedElement);
+  const [opener] = useState(focusedControl);
   const closeFromBackdrop = (event: MouseEvent) => {
     if (backdropCloses && event.target === event.currentTarget) onClose();
   };
   return (
     <Dialog.Root open onOpenChange={(open) => !open && onClose()}>
-      <Dialog.Overlay className={backdropClassName} data-testid={backdropTestId} onClick={closeFromBackdrop}>
+      <Dialog.Overlay className={cn(backdropClassName, 'modal-scroller')} data-testid={backdropTestId} onClick={closeFromBackdrop}>
         <Dialog.Content
-          className={className}
+          className={cn(className, 'modal-box')}
           data-testid={testId}
           aria-labelledby={labelledBy}
           aria-label={label}
@@ -41,7 +39,7 @@ export function ModalSurface({ onClose, backdropClassName, className, backdropCl
           onInteractOutside={(event) => event.preventDefault()}
           onCloseAutoFocus={(event) => {
             event.preventDefault();
-            if (opener?.isConnected) opener.focus();
+            returnFocus(opener);
           }}
         >
           {children}

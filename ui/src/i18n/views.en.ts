@@ -86,6 +86,7 @@ export const viewGroupsEn: TextTable = {
       markdownList: 'List',
       expandEditor: 'Expand editor',
       collapseEditor: 'Collapse editor',
+      dateFieldName: '{label}: {value}',
       dateDisplay: '{month} {year}',
       months: { '01': 'Jan', '02': 'Feb', '03': 'Mar', '04': 'Apr', '05': 'May', '06': 'Jun', '07': 'Jul', '08': 'Aug', '09': 'Sep', '10': 'Oct', '11': 'Nov', '12': 'Dec' },
       avatar: 'Avatar',

@@ -86,6 +86,7 @@ export const viewGroupsZh: TextTable = {
       markdownList: '列表',
       expandEditor: '展开编辑',
       collapseEditor: '收起编辑',
+      dateFieldName: '{label}：{value}',
       dateDisplay: '{year}年{month}',
       months: { '01': '1月', '02': '2月', '03': '3月', '04': '4月', '05': '5月', '06': '6月', '07': '7月', '08': '8月', '09': '9月', '10': '10月', '11': '11月', '12': '12月' },
       avatar: '头像',

@@ -12,6 +12,7 @@ import {
   AlertDialogHeader,
   AlertDialogTitle,
 } from '../ui/alert-dialog';
+import { focusedControl, returnFocus } from '../focusReturn';
 
 export interface ConfirmOptions {
   title?: string;
@@ -35,6 +36,9 @@ export function ConfirmProvider({ children }: { children: ReactNode }) {
   const { t } = useTranslation();
   const [request, setRequest] = useState<ConfirmRequest | null>(null);
   const resolver = useRef<((answer: boolean) => void) | null>(null);
+  // The control that asked: a question asked while another is open keeps the first one's, since
+  // the focus is then inside the dialog being withdrawn.
+  const opener = useRef<HTMLElement | null>(null);
   // A fresh dialog box per request: one asked while the last is still fading out must mount
   // anew, or the cancel button never gets the focus.
   const [requestNumber, setRequestNumber] = useState(0);
@@ -43,7 +47,8 @@ export function ConfirmProvider({ children }: { children: ReactNode }) {
     return new Promise<boolean>((resolve) => {
       // One dialog at a time: a new question withdraws the open one, which counts as a no, so
       // no caller is left waiting for an answer that can never come.
-      resolver.current?.(false);
+      if (resolver.current) resolver.current(false);
+      else opener.current = focusedControl();
       resolver.current = resolve;
       setRequestNumber((number) => number + 1);
       setRequest({ message, options });
@@ -64,7 +69,14 @@ export function ConfirmProvider({ children }: { children: ReactNode }) {
     <ConfirmContext.Provider value={confirm}>
       {children}
       <AlertDialog open={request !== null} onOpenChange={(open) => !open && answer(false)}>
-        <AlertDialogContent key={requestNumber} size="default">
+        <AlertDialogContent
+          key={requestNumber}
+          size="default"
+          onCloseAutoFocus={(event) => {
+            event.preventDefault();
+            returnFocus(opener.current);
+          }}
+        >
           <AlertDialogHeader>
             <AlertDialogTitle>{options.title ?? t('confirmTitle')}</AlertDialogTitle>
             <AlertDialogDescription className="whitespace-pre-line">{request?.message ?? ''}</AlertDialogDescription>

@@ -34,7 +34,7 @@ export function AlertDialogContent({ className, size = 'default', ...props }: Al
         data-slot="alert-dialog-content"
         data-size={size}
         className={cn(
-          'group/alert-dialog fixed top-1/2 left-1/2 z-50 grid w-full max-w-[calc(100%-2rem)] -translate-x-1/2 -translate-y-1/2 gap-4 rounded-lg border bg-background p-6 shadow-lg data-[state=open]:animate-[qv-zoom-in_200ms_ease-out] data-[state=closed]:animate-[qv-zoom-out_200ms_ease-in]',
+          'group/alert-dialog fixed top-1/2 left-1/2 z-50 grid max-h-[calc(100%-2rem)] w-full max-w-[calc(100%-2rem)] overflow-y-auto -translate-x-1/2 -translate-y-1/2 gap-4 rounded-lg border bg-background p-6 shadow-lg data-[state=open]:animate-[qv-zoom-in_200ms_ease-out] data-[state=closed]:animate-[qv-zoom-out_200ms_ease-in]',
           size === 'sm' ? 'max-w-[20rem]' : 'sm:max-w-[32rem]',
           className,
         )}

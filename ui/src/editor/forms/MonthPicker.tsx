@@ -2,8 +2,10 @@
 // stored until a month is chosen or the value is cleared. An end date may offer "Present": the
 // open end of what is still going on.
 import { CalendarDays, ChevronLeft, ChevronRight } from 'lucide-react';
-import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type RefObject } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type KeyboardEvent, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
+import { gridTarget } from '../../components/popupKeys';
+import { usePopup } from '../../components/usePopup';
 import { cn } from '../../lib/cn';
 import { FieldLabel, iconButtonClass, inputClass } from './fields';
 
@@ -22,6 +24,7 @@ export function isPresentMark(value: unknown): boolean {
   return typeof value === 'string' && ['至今', 'present'].includes(value.trim().toLowerCase());
 }
 
+const MONTH_COLUMNS = 4;
 const EDGE = 8;
 const GAP = 4;
 
@@ -68,39 +71,59 @@ export function MonthPicker({ label, value, onChange, present }: { label: string
   const { t } = useTranslation();
   const stored = typeof value === 'string' ? value : '';
   const shown = splitMonth(stored);
-  const [open, setOpen] = useState(false);
   const [year, setYear] = useState(() => Number(shown?.year ?? new Date().getFullYear()));
+  // The month the grid's one tab stop is on, moved by the arrow keys.
+  const [active, setActive] = useState(0);
   const box = useRef<HTMLDivElement>(null);
   const button = useRef<HTMLButtonElement>(null);
   const picker = useRef<HTMLDivElement>(null);
+  const grid = useRef<HTMLDivElement>(null);
+  const popup = usePopup(button, box);
+  const open = popup.open;
   const place = usePickerPlace(open, button, picker);
+  const monthButtons = () => Array.from(grid.current?.querySelectorAll<HTMLButtonElement>('button') ?? []);
 
+  // The chosen month (or January) takes the focus once the open picker has its place: a hidden
+  // one cannot take it. Later moves focus the month themselves.
+  const placed = open && place.visibility !== 'hidden';
   useEffect(() => {
-    if (!open) return;
-    const close = (event: MouseEvent) => {
-      if (box.current && !box.current.contains(event.target as Node)) setOpen(false);
-    };
-    document.addEventListener('mousedown', close);
-    return () => document.removeEventListener('mousedown', close);
-  }, [open]);
+    if (placed) monthButtons()[active]?.focus();
+  }, [placed]);
 
   const toggle = () => {
-    if (!open) setYear(Number(shown?.year ?? new Date().getFullYear()));
-    setOpen(!open);
+    if (!open) {
+      setYear(Number(shown?.year ?? new Date().getFullYear()));
+      setActive(shown ? MONTHS.indexOf(shown.month) : 0);
+    }
+    popup.toggle();
   };
   const choose = (month: string) => {
+    popup.close();
     onChange(`${year}-${month}`);
-    setOpen(false);
   };
+  const moveInGrid = (event: KeyboardEvent) => {
+    const target = gridTarget(event.key, active, MONTHS.length, MONTH_COLUMNS);
+    if (target === null) return;
+    event.preventDefault();
+    setActive(target);
+    monthButtons()[target]?.focus();
+  };
+  const shownText = present?.chosen ? t('editor.fields.present') : shown ? t('editor.fields.dateDisplay', { year: shown.year, month: t(`editor.fields.months.${shown.month}`) }) : '';
 
   return (
-    <div className="relative" ref={box} data-testid="month-picker">
+    <div className="relative" ref={box} data-testid="month-picker" {...popup.boxProps}>
       <FieldLabel>{label}</FieldLabel>
-      <button ref={button} type="button" className={cn(inputClass, 'flex items-center gap-2 text-left')} aria-label={label} aria-expanded={open} onClick={toggle}>
+      <button
+        ref={button}
+        type="button"
+        className={cn(inputClass, 'flex items-center gap-2 text-left')}
+        aria-label={shownText ? t('editor.fields.dateFieldName', { label, value: shownText }) : label}
+        aria-haspopup="dialog"
+        aria-expanded={open}
+        onClick={toggle}
+      >
         <CalendarDays className="size-4 text-zinc-400" />
-        <span className={shown || present?.chosen ? '' : 'text-zinc-400'}>
-          {present?.chosen ? t('editor.fields.present') : shown ? t('editor.fields.dateDisplay', { year: shown.year, month: t(`editor.fields.months.${shown.month}`) }) : label}
-        </span>
+        <span className={shownText ? '' : 'text-zinc-400'}>{shownText || label}</span>
       </button>
       {open && (
         <div ref={picker} role="dialog" aria-label={label} style={place} className="z-30 w-64 rounded-lg border border-vq-line bg-white p-3 shadow-lg dark:bg-zinc-900">
@@ -115,20 +138,26 @@ export function MonthPicker({ label, value, onChange, present }: { label: string
               <ChevronRight className="size-4" />
             </button>
           </div>
-          <div className="grid grid-cols-4 gap-1">
-            {MONTHS.map((month) => (
-              <button
-                key={month}
-                type="button"
-                onClick={() => choose(month)}
+          <div ref={grid} role="grid" aria-label={String(year)} className="grid gap-1" onKeyDown={moveInGrid}>
+            {[0, 1, 2].map((row) => (
+              <div key={row} role="row" className="grid grid-cols-4 gap-1">
+                {MONTHS.slice(row * MONTH_COLUMNS, (row + 1) * MONTH_COLUMNS).map((month) => (
+                  <div key={month} role="gridcell" aria-selected={shown?.year === String(year) && shown.month === month}>
+                    <button
+                      type="button"
+                      tabIndex={MONTHS.indexOf(month) === active ? 0 : -1}
+                      onClick={() => choose(month)}
                 aria-pressed={shown?.year === String(year) && shown.month === month}
-                className={cn(
-                  'rounded-md px-1 py-1 text-sm hover:bg-zinc-100 dark:hover:bg-zinc-800',
-                  shown?.year === String(year) && shown.month === month && 'bg-vq-primary text-white hover:bg-vq-primary',
-                )}
-              >
-                {t(`editor.fields.months.${month}`)}
-              </button>
+                      className={cn(
+                        'w-full rounded-md px-1 py-1 text-sm hover:bg-zinc-100 dark:hover:bg-zinc-800',
+                        shown?.year === String(year) && shown.month === month && 'bg-vq-primary text-white hover:bg-vq-primary',
+                      )}
+                    >
+                      {t(`editor.fields.months.${month}`)}
+                    </button>
+                  </div>
+                ))}
+              </div>
             ))}
           </div>
           {present && (
@@ -137,8 +166,8 @@ export function MonthPicker({ label, value, onChange, present }: { label: string
               aria-pressed={present.chosen}
               className={cn('mt-2 w-full rounded-md border border-vq-line py-1 text-sm hover:bg-zinc-50 dark:hover:bg-zinc-800', present.chosen && 'bg-vq-primary text-white hover:bg-vq-primary')}
               onClick={() => {
+                popup.close();
                 present.choose();
-                setOpen(false);
               }}
             >
               {t('editor.fields.present')}
@@ -149,8 +178,8 @@ export function MonthPicker({ label, value, onChange, present }: { label: string
               type="button"
               className="mt-2 w-full rounded-md border border-vq-line py-1 text-sm text-zinc-600 hover:bg-zinc-50 dark:text-zinc-300"
               onClick={() => {
+                popup.close();
                 onChange('');
-                setOpen(false);
               }}
             >
               {t('editor.fields.clear')}

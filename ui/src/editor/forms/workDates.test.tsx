@@ -22,13 +22,13 @@ describe('the end date of a job', () => {
     ['"Present" written into the end date', { startDate: '2022-01', endDate: 'Present' }],
   ])('shows Present for %s', (_case, item) => {
     render(<WorkExperienceForm section={workSection(item)} onUpdate={() => {}} />);
-    expect(screen.getByRole('button', { name: 'End Date' }).textContent).toBe('Present');
+    expect(screen.getByRole('button', { name: 'End Date: Present' }).textContent).toBe('Present');
   });
 
   it('offers Present in the picker, which marks the job as current', () => {
     const onUpdate = vi.fn();
     render(<WorkExperienceForm section={workSection({ startDate: '2022-01', endDate: '2023-05', current: false })} onUpdate={onUpdate} />);
-    fireEvent.click(screen.getByRole('button', { name: 'End Date' }));
+    fireEvent.click(screen.getByRole('button', { name: 'End Date: May 2023' }));
     fireEvent.click(screen.getByRole('button', { name: 'Present' }));
     expect(onUpdate).toHaveBeenCalledWith({ items: [expect.objectContaining({ id: 'w1', endDate: null, current: true })] });
   });

@@ -88,6 +88,11 @@ describe('engine messages as the views show them', () => {
     expect(engineMessageText(pageRefusal({ status: 502 }), 'en')).toContain('HTTP 502');
   });
 
+  it("words the host's page and save failures in English", () => {
+    expect(engineMessageText('读取页面正文失败：页面正文超过大小上限', 'en')).toBe('Could not read the page body: the page body is over the size limit');
+    expect(engineMessageText('岗位解析已更新，请刷新岗位后重新匹配。', 'en')).toBe('The posting analysis has changed. Refresh the posting and match again.');
+  });
+
   it('passes texts it does not know unchanged', () => {
     expect(engineMessageText('Request timed out', 'en')).toBe('Request timed out');
   });

@@ -1,6 +1,8 @@
 // The jobs engine words its warnings and failures in Chinese, the language its matching and
 // prompts work in. The views show those texts as they are in Chinese and in English word the
-// known ones here; a text from elsewhere (the host, the model, the user) passes unchanged.
+// known ones here; the host's own messages are worded from the interface's list of them, and a
+// text from elsewhere (a library, the model, the user) passes unchanged.
+import { hostMessageText } from '../../i18n/hostMessages';
 import { jobSites } from '../jobSites';
 import { copyByHandAdvice, linkWithLoginReason, listingLinkReason, malformedLinkReason, notPublicLinkReason } from '../jobLinks';
 import { noMatchEvidenceMessage, unansweredAdvice, uncitedAdvice } from '../matchAnalysis';
@@ -90,5 +92,5 @@ export function engineMessageText(message: string, language: string): string {
     const match = pattern.exec(message);
     if (match) return english(match);
   }
-  return message;
+  return hostMessageText(message, language);
 }

@@ -1,0 +1,147 @@
+// The dialogs and confirmations of the interface with the way each is opened, on the screen that
+// holds it, for the sweeps that walk every dialog (the keyboard, the accessibility engine, the
+// large-text fit). Which components are dialogs and which modules ask confirmations is read from
+// the interface's sources (layerSources), so one added there and missing here fails the sweep.
+import { readdirSync, readFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { expect, type Locator, type Page } from '@playwright/test';
+import { desktopBootstrap, installBridgeDouble, settingsDocument } from './bridgeDouble';
+import { posting } from './jobFixtures';
+import { documentRecord, documentSummary } from './resumeFixtures';
+
+// A posting the user pasted in English: any Chinese near it is the interface's.
+const englishPosting = posting(1, { title: 'Data Analyst', company: 'Acme Inc.', city: 'Hangzhou', rawText: 'Build dashboards and report on sales every month. Requirements: SQL and Excel.' });
+const summary = documentSummary('doc-1', 'Backend resume', Date.parse('2026-03-01T08:00:00Z'));
+const record = documentRecord(summary, [{ id: 's-info', sectionType: 'personal_info', title: 'Personal', content: { fullName: 'Lin Wei' } }]);
+// A pasted text whose posting the library already holds with another text: adding it asks first.
+const pastedText = 'Responsibilities: build the sales dashboards and report every month. Requirements: SQL, Excel and two years of analysis.';
+
+export async function installDialogScreens(page: Page, size: { width: number; height: number }, look: { locale: string; theme: string } = { locale: 'en', theme: 'light' }) {
+  await installBridgeDouble(page, {
+    answers: {
+      get_bootstrap_context: { resolve: desktopBootstrap },
+      list_documents: { resolve: [summary] },
+      get_document: { resolve: record },
+      save_document: { resolve: null },
+      jobs_list_library: { resolve: { items: [englishPosting], total: 1 } },
+      jobs_get_job: { resolve: { ...englishPosting, rawText: 'An older text of the same posting, long enough to count as one.' } },
+      list_skills: { resolve: [] },
+      get_skill_settings: { resolve: { defaultSelections: {}, variableValues: {}, updatedAtEpochMs: 0 } },
+    },
+    settings: settingsDocument(look),
+  });
+  await page.setViewportSize(size);
+}
+
+export interface DialogOpener {
+  name: string;
+  // The sources (under ui/src) of the dialog or of the module asking the confirmation.
+  components: string[];
+  route: string;
+  ready: string;
+  role: 'dialog' | 'alertdialog';
+  // Opens it from the keyboard; the control the focus must return to when it closes.
+  open(page: Page): Promise<Locator>;
+}
+
+// A name in either language of the interface.
+const named = (english: string, chinese: string) => new RegExp(`^(${english}|${chinese})$`);
+
+const pressEnterOn = (find: (page: Page) => Locator) => async (page: Page) => {
+  const opener = find(page);
+  await opener.focus();
+  await page.keyboard.press('Enter');
+  return opener;
+};
+
+const dialog = (name: string, components: string[], route: string, ready: string, find: (page: Page) => Locator): DialogOpener => ({ name, components, route, ready, role: 'dialog', open: pressEnterOn(find) });
+const editorDialog = (testId: string, component: string, shell = 'editor/ai/AiDialogShell.tsx'): DialogOpener =>
+  dialog(testId, [component, shell], '/editor/doc-1', 'editor-page', (page) => page.getByTestId(testId));
+
+export const dialogOpeners: DialogOpener[] = [
+  editorDialog('editor-export', 'export/ExportDialog.tsx', 'export/ExportDialog.tsx'),
+  editorDialog('editor-ai-jd-analysis', 'editor/ai/JdAnalysisDialog.tsx'),
+  editorDialog('editor-ai-tailor', 'editor/ai/TailorDialog.tsx'),
+  editorDialog('editor-ai-translate', 'editor/ai/TranslateDialog.tsx'),
+  editorDialog('editor-ai-cover-letter', 'editor/ai/CoverLetterDialog.tsx'),
+  editorDialog('editor-ai-grammar-check', 'editor/ai/GrammarCheckDialog.tsx'),
+  editorDialog('editor-ai-settings', 'views/settings/SettingsDialog.tsx', 'views/settings/SettingsDialog.tsx'),
+  dialog('gallery preview', ['views/gallery/TemplateGalleryPage.tsx'], '/templates', 'template-gallery', (page) =>
+    page.locator('[data-testid="template-card"][data-template="classic"]').getByRole('button', { name: named('Preview', '预览') }),
+  ),
+  dialog('about', ['frame/chrome/AboutDialog.tsx'], '/dashboard', 'about-button', (page) => page.getByTestId('about-button')),
+  dialog('create', ['views/dashboard/create/CreateResumeDialog.tsx', 'views/dashboard/create/DialogFrame.tsx'], '/dashboard', 'dashboard-create', (page) => page.getByTestId('dashboard-create')),
+  dialog('import', ['views/dashboard/create/ImportResumeDialog.tsx'], '/dashboard', 'dashboard-create', (page) =>
+    page.getByTestId('dashboard-page').getByRole('button', { name: new RegExp('^(Import Resume|导入简历)') }).first(),
+  ),
+  dialog('generate', ['ai/tasks/AiGenerateDialog.tsx'], '/jobs?tab=library', 'jobs-library-row', (page) => page.getByTestId('jobs-library-row').first().getByRole('button', { name: /Generate|生成简历/ })),
+  dialog('skill import', ['skills/SkillImportDialog.tsx'], '/skills', 'skills-page', (page) => page.getByTestId('skills-page').getByRole('button', { name: named('Import Skill', '导入 Skill') }).first()),
+  {
+    name: 'resume deletion',
+    components: ['views/dashboard/useDashboard.ts'],
+    route: '/dashboard',
+    ready: 'resume-card',
+    role: 'alertdialog',
+    open: async (page) => {
+      const more = page.getByTestId('resume-card').first().getByRole('button', { name: named('More', '更多') });
+      await more.focus();
+      await page.keyboard.press('Enter');
+      await page.keyboard.press('End');
+      await page.keyboard.press('Enter');
+      return more;
+    },
+  },
+  {
+    name: 'posting deletion',
+    components: ['jobs/views/JobsPage.tsx'],
+    route: '/jobs?tab=library',
+    ready: 'jobs-library-row',
+    role: 'alertdialog',
+    open: pressEnterOn((page) => page.getByTestId('jobs-library-row').first().getByRole('button', { name: named('Delete job', '删除岗位') })),
+  },
+  {
+    name: 'posting replacement',
+    components: ['jobs/views/PasteTab.tsx'],
+    route: '/jobs',
+    ready: 'jobs-tabs-view',
+    role: 'alertdialog',
+    open: async (page) => {
+      await page.getByRole('tab', { name: named('Paste', '手动粘贴') }).click();
+      await page.getByTestId('jobs-paste').locator('textarea').fill(pastedText);
+      return pressEnterOn((each) => each.getByRole('button', { name: named('Add to library', '收进岗位库') }))(page);
+    },
+  },
+];
+
+// Dialogs and confirmations the sweeps cannot open yet, each with what it needs.
+export const notWalked: Record<string, string> = {
+  'views/settings/account/LedgerDialog.tsx': 'a signed-in account with a ledger',
+  'update/UpdateDialog.tsx': 'an update offered by the update service',
+  'announcements/AnnouncementDialog.tsx': 'an announcement of the platform',
+  'skills/SkillDetailPanel.tsx': 'an imported skill to delete',
+  'jobs/views/JobDetailView.tsx': "a posting whose stored text changed while its detail was open",
+  'views/profile/CareerProfilePage.tsx': 'a stored career profile with entries',
+  'views/profile/useProfileImport.ts': 'a profile import over a stored profile',
+  'views/dashboard/create/fileImport.ts': 'a resume file being imported',
+  'views/batch/BatchGeneratePage.tsx': 'a batch of postings and resumes to generate',
+};
+
+// The modules that draw a dialog or ask a confirmation, read from the interface's sources: a
+// dialog renders one of the dialog surfaces, a confirmation comes from the confirm hook.
+export function layerSources(): string[] {
+  const root = resolve('src');
+  const surfaces = /<(ModalSurface|ModalDialog|DialogFrame|AiDialogShell)\b|useConfirm\(\)/;
+  const own = new Set(['components/ModalSurface.tsx', 'components/ModalDialog.tsx', 'components/confirm/ConfirmProvider.tsx']);
+  return readdirSync(root, { recursive: true, encoding: 'utf8' })
+    .filter((path) => /\.tsx?$/.test(path) && !/\.test\.tsx?$/.test(path) && !own.has(path))
+    .filter((path) => surfaces.test(readFileSync(join(root, path), 'utf8')));
+}
+
+// Opens the dialog from its screen, waits for it and gives it with its opener.
+export async function openDialog(page: Page, opener: DialogOpener): Promise<{ layer: Locator; returnTo: Locator }> {
+  await expect(page.getByTestId(opener.ready).first()).toBeVisible();
+  const returnTo = await opener.open(page);
+  const layer = page.getByRole(opener.role);
+  await expect(layer).toBeVisible();
+  return { layer, returnTo };
+}
