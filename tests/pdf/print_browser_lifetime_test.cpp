@@ -1,6 +1,7 @@
 // A host killed in the middle of a preview: the browser printing it ends with it instead of
 // printing on into the cache, and the next start removes the preview's files.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,8 +9,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
@@ -21,12 +20,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Whether a process's command line names `text`: the browser names its profile folder.
+// Whether a process's command line names `text`: the browser names its profile folder. A
+// process may end between the listing and the read, which then fails: it names nothing.
 bool process_names(const std::string& text) {
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    std::ifstream file(entry.path() / "cmdline", std::ios::binary);
-    const std::string line((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
+    const int fd = ::open((entry.path() / "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    std::string line;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) line.append(buffer, got);
+    ::close(fd);
     if (line.find(text) != std::string::npos) return true;
   }
   return false;

@@ -121,7 +121,7 @@ TEST(TextFileDecoding, ReadsTheEncodingsUsersSaveFilesInAndRefusesWhatNoneReads)
   }
   const std::string refused[] = {
       std::string("PK\x03\x04\x14\x00\x00\x00\x08\x00\x8B\x1F\xE3\x5A", 14),
-      "\x89PNG\r\n\x1A\n" + std::string("\x00\x00\x00\x0DIHDR\x00\x00\x01\x00", 16),
+      "\x89PNG\r\n\x1A\n" + std::string("\x00\x00\x00\x0DIHDR\x00\x00\x01\x00", 12),
       "\xFD\xFC\x80\x81\x82\x83\x84\x85\x86\xFE\xFF",
   };
   for (const std::string& bytes : refused) {
