@@ -1,3 +1,4 @@
+import i18next from 'i18next';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { initInterfaceTexts } from '../i18n/texts';
 import { AI_STREAM_EVENT, type AiStreamEvent } from '../desktop/aiStream';
@@ -32,6 +33,19 @@ describe('readModelJson', () => {
       `模型没有按要求返回 JSON（原始输出 700 字符，开头如下），请重试或换一个模型：\n${'不'.repeat(600)}…`,
     );
     expect(() => readModelJson(' 短答 ', schema)).toThrow('（原始输出 4 字符，开头如下），请重试或换一个模型：\n 短答 ');
+  });
+
+  // The user reads the failure in their own language; what the model sent stays as it came.
+  it.each([
+    ['zh', '模型没有按要求返回 JSON（原始输出 23 字符，开头如下），请重试或换一个模型：\n抱歉，服务繁忙。{"title": "分析师"'],
+    ['en', 'The model did not return JSON as asked (23 characters received, the beginning is below). Try again or switch to another model:\n抱歉，服务繁忙。{"title": "分析师"'],
+  ])('words an unreadable answer in %s', async (language, message) => {
+    await i18next.changeLanguage(language);
+    try {
+      expect(() => readModelJson('抱歉，服务繁忙。{"title": "分析师"', schema)).toThrow(message);
+    } finally {
+      await i18next.changeLanguage('zh');
+    }
   });
 
   // The repair library would read prose as a string or a list of strings.

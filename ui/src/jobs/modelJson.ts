@@ -1,5 +1,6 @@
 // The three jobs tasks reach the model only through runJobsJson, which reads the answer as JSON
 // the way models actually write it and applies the task's lenient schema.
+import i18next from 'i18next';
 import { holdsContent, readModelAnswer, UnreadableAnswerError } from '../ai/modelAnswer';
 import { runJobsJsonStream, type AiStreamEvent } from '../desktop/aiStream';
 import { jobsRunJson } from '../desktop/client';
@@ -22,7 +23,8 @@ export function readModelJson<T>(text: string, schema: ModelSchema<T>): T {
   if (reading.ok) return reading.value;
   if (reading.failure === 'empty' || reading.failure === 'nothingRead') throw new UnreadableAnswerError(reading.failure);
   const preview = cutWithEllipsis(text, PREVIEW_CHARS);
-  throw new Error(`模型没有按要求返回 JSON（原始输出 ${text.length} 字符，开头如下），请重试或换一个模型：\n${preview}`);
+  // The beginning of what the model sent lets the user see why it could not be read.
+  throw new Error(i18next.t('jobs.errors.notJson', { characters: text.length, preview }));
 }
 
 export type JobsStep = 'reading' | 'parsing' | 'evidence' | 'generating' | 'validating';
