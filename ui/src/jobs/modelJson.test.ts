@@ -80,6 +80,27 @@ describe('runJobsJson', () => {
     await expect(runJobsJson('jobs.match', schema, 's', 'u', 4000)).rejects.toThrow('积分不足');
   });
 
+  // The host refuses, in its own words, an answer without a readable object after streaming it;
+  // the user is told why in their language, with what the model sent. Any other failure of the
+  // stream is passed on as it came.
+  it.each([
+    ['prose', 'Sorry, the service is overloaded.', 'response did not contain a JSON object', '模型没有按要求返回 JSON（原始输出 33 字符'],
+    ['a cut-off object', '{"title": "分析', 'response did not contain a closing JSON object（请求编号：r1）', '模型没有按要求返回 JSON（原始输出 13 字符'],
+    ['a dropped connection', '{"title": "分析', '连接中断', '连接中断'],
+  ])('words a streamed answer the host refused (%s)', async (_case, answer, hostFailure, shown) => {
+    bridge = installFakeBridge({
+      jobs_run_json_stream: (args) => {
+        const requestId = (args.input as { requestId: string }).requestId;
+        queueMicrotask(() => {
+          bridge.emit(AI_STREAM_EVENT, { requestId, kind: 'delta', deltaText: answer, accumulatedText: answer });
+          bridge.emit(AI_STREAM_EVENT, { requestId, kind: 'error', errorMessage: hostFailure });
+        });
+        return { requestId };
+      },
+    });
+    await expect(runJobsJson('jobs.parse', schema, 's', 'u', 3000, { onEvent: () => undefined })).rejects.toThrow(shown);
+  });
+
   it('streams when asked and reads the collected text', async () => {
     const events: AiStreamEvent[] = [];
     bridge = installFakeBridge({

@@ -9,6 +9,8 @@ import { asError } from './text';
 import { cutWithEllipsis } from '../lib/cutText';
 
 const PREVIEW_CHARS = 600;
+// The host's own failures for an answer without a readable JSON object.
+const HOST_JSON_REFUSAL = /^(?:response did not contain a (?:closing )?JSON object|failed to parse JSON object from completion text: )/;
 
 // Reads the answer through the one reader, then applies the task's lenient schema; a result the
 // schema fills with nothing but defaults is no answer.
@@ -56,12 +58,21 @@ export async function runJobsJson<T>(
     });
     return readModelJson(JSON.stringify(answer), schema);
   }
+  const { onEvent } = options;
+  let received = '';
   const text = await runJobsJsonStream(input, {
-    onEvent: options.onEvent,
+    onEvent(event) {
+      if (event.kind === 'delta' && typeof event.accumulatedText === 'string') received = event.accumulatedText;
+      onEvent(event);
+    },
     ...(options.signal ? { signal: options.signal } : {}),
     ...(options.requestIdPrefix ? { requestIdPrefix: options.requestIdPrefix } : {}),
   }).catch((failure: unknown) => {
-    throw asError(failure);
+    // The host refuses a jobs answer holding no JSON object in words of its own, untranslated:
+    // the answer it streamed is read here instead, so the user reads why in their language.
+    const error = asError(failure);
+    if (HOST_JSON_REFUSAL.test(error.message) && received.trim() !== '') readModelJson(received, schema);
+    throw error;
   });
   return readModelJson(text, schema);
 }
