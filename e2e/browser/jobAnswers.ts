@@ -137,10 +137,12 @@ export async function runJobTaskRows(page: Page, name: string): Promise<void> {
         await run(name === 'posting' && read ? '重新解析' : task.button);
         const alert = detail.getByRole('alert');
         if (row.usable) {
-          read = true;
           await expect(progress).toHaveAttribute('data-status', 'completed');
           await expect(task.shown(detail)).toBeVisible();
           await expect(alert).toHaveCount(0);
+          // The first result read is written, so the workspace compared below holds what the task writes.
+          if (!read) expect(jobsWorkspace(host, resumeId)).not.toEqual(before);
+          read = true;
         } else {
           await expect(progress).toHaveAttribute('data-status', 'failed');
           await expect(alert).toContainText(failureText(row));

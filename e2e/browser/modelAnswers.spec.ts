@@ -1,6 +1,7 @@
 // Model answers the program cannot use, through the real host: the stream runs in
 // build/qv-invoke, whose relay reaches the platform double, and what the dialog shows is checked
-// against what the workspace holds afterwards.
+// against what the workspace holds afterwards. The flows are the callers of the one reader of
+// model answers, found in the interface's sources, each run with the whole table of answers.
 import { resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument } from './bridgeDouble';
