@@ -29,6 +29,11 @@ export function modelReply(answer: unknown): ChatReply {
   return [{ delta: text.slice(0, cut) }, { delta: text.slice(cut) }];
 }
 
+// A model's answer text as it came: one delta (none for an empty answer), then a normal finish.
+export function textReply(answer: string): ChatReply {
+  return [...(answer === '' ? [] : [{ delta: answer }]), { done: true, finishReason: 'stop' }];
+}
+
 export interface PlatformSession {
   baseUrl: string;
   // Ends the double and the keyring session (once; later calls give the same answer); the

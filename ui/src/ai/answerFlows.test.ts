@@ -1,8 +1,7 @@
 // Every flow that reads a model answer, found from the code: the callers of the one reader, and
 // every module the answer text reaches. Each caller runs the same table of answers the way
 // models write them; a flow that reads an answer it cannot use as a result fails here.
-import { readdirSync, readFileSync } from 'node:fs';
-import { dirname, join, relative } from 'node:path';
+import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import i18next from 'i18next';
 import { beforeAll, describe, expect, it } from 'vitest';
@@ -20,22 +19,13 @@ import { starterAnswer } from './generation/starterGeneration';
 import { tailoringAnswer } from './generation/tailoredGeneration';
 import { buildTailoringPlan, offeredFacts } from './generation/tailoringPlan';
 import { answerRows, type AnswerShapes } from '../testing/answerRows';
+import { interfaceSources, readerCallers, readerModule } from '../testing/answerReaders';
 import { readModelAnswer, type AnswerReading } from './modelAnswer';
 
-const sourceRoot = join(dirname(fileURLToPath(import.meta.url)), '..');
-const readerModule = 'ai/modelAnswer.ts';
 // The transport hands the answer text over; reading it is the flows' part.
 const transportModule = 'desktop/aiStream.ts';
 
-function sourceFiles(folder: string): string[] {
-  return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
-    const path = join(folder, entry.name);
-    if (entry.isDirectory()) return sourceFiles(path);
-    return /\.tsx?$/.test(entry.name) && !/\.test\.tsx?$/.test(entry.name) ? [relative(sourceRoot, path)] : [];
-  });
-}
-
-const sources = new Map(sourceFiles(sourceRoot).map((file) => [file, readFileSync(join(sourceRoot, file), 'utf8')]));
+const sources = interfaceSources(join(dirname(fileURLToPath(import.meta.url)), '..'));
 
 // The exported functions of a module that hand back a model's answer text.
 // A signature runs to the brace that ends its line, which opens the body.
@@ -67,9 +57,6 @@ function answerModules(): string[] {
   );
   return [...new Set([...reached, ...neighbours])].filter((file) => file !== readerModule).sort();
 }
-
-const readerCallers = () =>
-  [...sources].filter(([file, text]) => file !== readerModule && /\b(?:readModelAnswer|answerValue)\(/.test(text)).map(([file]) => file).sort();
 
 describe('the flows that read model answers', () => {
   it('reach the answer text in the modules the scan follows', () => {
@@ -193,7 +180,7 @@ beforeAll(async () => {
 
 describe('every caller of the reader', () => {
   it('is in the table of flows', () => {
-    expect(Object.keys(flows).sort()).toEqual(readerCallers());
+    expect(Object.keys(flows).sort()).toEqual(readerCallers(sources));
   });
 
   const rows = Object.entries(flows).flatMap(([file, named]) => Object.entries(named).flatMap(([name, flow]) => answerRows(flow).map((row) => ({ flow: `${file} ${name}`, ...row, reads: flow.reads }))));

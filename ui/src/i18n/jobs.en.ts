@@ -91,6 +91,7 @@ export const jobsGroupsEn: TextTable = {
       jobMissing: 'This job record no longer exists.',
       parseFirst: 'Parse the posting first.',
       extractEmpty: 'Could not extract the posting text. Please paste it manually.',
+      notJson: 'The model did not return JSON as asked ({characters} characters received, the beginning is below). Try again or switch to another model:\n{preview}',
     },
     aiProgress: {
       reading: 'Read job and posting',

@@ -92,6 +92,7 @@ export const jobsGroupsZh: TextTable = {
       jobMissing: '岗位记录不存在，可能已被删除。',
       parseFirst: '请先解析公告。',
       extractEmpty: '没有从页面里提取到正文，请手动粘贴岗位内容。',
+      notJson: '模型没有按要求返回 JSON（原始输出 {characters} 字符，开头如下），请重试或换一个模型：\n{preview}',
     },
     aiProgress: {
       reading: '读取岗位与公告',

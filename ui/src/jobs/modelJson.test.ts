@@ -1,3 +1,4 @@
+import i18next from 'i18next';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { initInterfaceTexts } from '../i18n/texts';
 import { AI_STREAM_EVENT, type AiStreamEvent } from '../desktop/aiStream';
@@ -34,6 +35,19 @@ describe('readModelJson', () => {
     expect(() => readModelJson(' 短答 ', schema)).toThrow('（原始输出 4 字符，开头如下），请重试或换一个模型：\n 短答 ');
   });
 
+  // The user reads the failure in their own language; what the model sent stays as it came.
+  it.each([
+    ['zh', '模型没有按要求返回 JSON（原始输出 23 字符，开头如下），请重试或换一个模型：\n抱歉，服务繁忙。{"title": "分析师"'],
+    ['en', 'The model did not return JSON as asked (23 characters received, the beginning is below). Try again or switch to another model:\n抱歉，服务繁忙。{"title": "分析师"'],
+  ])('words an unreadable answer in %s', async (language, message) => {
+    await i18next.changeLanguage(language);
+    try {
+      expect(() => readModelJson('抱歉，服务繁忙。{"title": "分析师"', schema)).toThrow(message);
+    } finally {
+      await i18next.changeLanguage('zh');
+    }
+  });
+
   // The repair library would read prose as a string or a list of strings.
   it.each(['I cannot help with that.', 'title: x, note: y', '["分析师"]', '"分析师"'])('does not take prose or a value other than an object (%j) for an answer', (answer) => {
     expect(() => readModelJson(answer, schema)).toThrow('模型没有按要求返回 JSON');
@@ -64,6 +78,27 @@ describe('runJobsJson', () => {
       },
     });
     await expect(runJobsJson('jobs.match', schema, 's', 'u', 4000)).rejects.toThrow('积分不足');
+  });
+
+  // The host refuses, in its own words, an answer without a readable object after streaming it;
+  // the user is told why in their language, with what the model sent. Any other failure of the
+  // stream is passed on as it came.
+  it.each([
+    ['prose', 'Sorry, the service is overloaded.', 'response did not contain a JSON object', '模型没有按要求返回 JSON（原始输出 33 字符'],
+    ['a cut-off object', '{"title": "分析', 'response did not contain a closing JSON object（请求编号：r1）', '模型没有按要求返回 JSON（原始输出 13 字符'],
+    ['a dropped connection', '{"title": "分析', '连接中断', '连接中断'],
+  ])('words a streamed answer the host refused (%s)', async (_case, answer, hostFailure, shown) => {
+    bridge = installFakeBridge({
+      jobs_run_json_stream: (args) => {
+        const requestId = (args.input as { requestId: string }).requestId;
+        queueMicrotask(() => {
+          bridge.emit(AI_STREAM_EVENT, { requestId, kind: 'delta', deltaText: answer, accumulatedText: answer });
+          bridge.emit(AI_STREAM_EVENT, { requestId, kind: 'error', errorMessage: hostFailure });
+        });
+        return { requestId };
+      },
+    });
+    await expect(runJobsJson('jobs.parse', schema, 's', 'u', 3000, { onEvent: () => undefined })).rejects.toThrow(shown);
   });
 
   it('streams when asked and reads the collected text', async () => {

@@ -1,5 +1,6 @@
 // The three jobs tasks reach the model only through runJobsJson, which reads the answer as JSON
 // the way models actually write it and applies the task's lenient schema.
+import i18next from 'i18next';
 import { holdsContent, readModelAnswer, UnreadableAnswerError } from '../ai/modelAnswer';
 import { runJobsJsonStream, type AiStreamEvent } from '../desktop/aiStream';
 import { jobsRunJson } from '../desktop/client';
@@ -8,6 +9,8 @@ import { asError } from './text';
 import { cutWithEllipsis } from '../lib/cutText';
 
 const PREVIEW_CHARS = 600;
+// The host's own failures for an answer without a readable JSON object.
+const HOST_JSON_REFUSAL = /^(?:response did not contain a (?:closing )?JSON object|failed to parse JSON object from completion text: )/;
 
 // Reads the answer through the one reader, then applies the task's lenient schema; a result the
 // schema fills with nothing but defaults is no answer.
@@ -22,7 +25,8 @@ export function readModelJson<T>(text: string, schema: ModelSchema<T>): T {
   if (reading.ok) return reading.value;
   if (reading.failure === 'empty' || reading.failure === 'nothingRead') throw new UnreadableAnswerError(reading.failure);
   const preview = cutWithEllipsis(text, PREVIEW_CHARS);
-  throw new Error(`模型没有按要求返回 JSON（原始输出 ${text.length} 字符，开头如下），请重试或换一个模型：\n${preview}`);
+  // The beginning of what the model sent lets the user see why it could not be read.
+  throw new Error(i18next.t('jobs.errors.notJson', { characters: text.length, preview }));
 }
 
 export type JobsStep = 'reading' | 'parsing' | 'evidence' | 'generating' | 'validating';
@@ -54,12 +58,21 @@ export async function runJobsJson<T>(
     });
     return readModelJson(JSON.stringify(answer), schema);
   }
+  const { onEvent } = options;
+  let received = '';
   const text = await runJobsJsonStream(input, {
-    onEvent: options.onEvent,
+    onEvent(event) {
+      if (event.kind === 'delta' && typeof event.accumulatedText === 'string') received = event.accumulatedText;
+      onEvent(event);
+    },
     ...(options.signal ? { signal: options.signal } : {}),
     ...(options.requestIdPrefix ? { requestIdPrefix: options.requestIdPrefix } : {}),
   }).catch((failure: unknown) => {
-    throw asError(failure);
+    // The host refuses a jobs answer holding no JSON object in words of its own, untranslated:
+    // the answer it streamed is read here instead, so the user reads why in their language.
+    const error = asError(failure);
+    if (HOST_JSON_REFUSAL.test(error.message) && received.trim() !== '') readModelJson(received, schema);
+    throw error;
   });
   return readModelJson(text, schema);
 }
