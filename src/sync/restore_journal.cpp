@@ -113,12 +113,14 @@ fs::path restore_staged_database_path(const fs::path& workspace_root) {
   return restore_operation_folder(workspace_root) / kStagedDatabaseFileName;
 }
 
-Status begin_restore_journal(const fs::path& workspace_root, const fs::path& backup,
-                             const std::vector<SecretBackupEntry>& previous_secrets) {
-  const fs::path folder = restore_operation_folder(workspace_root);
-  QV_TRY_STATUS(platform::credential_manager_write(
+Status record_previous_secrets(const std::vector<SecretBackupEntry>& previous_secrets) {
+  return platform::credential_manager_write(
       platform::system_credential_store(), previous_secrets_target(),
-      secret_payload_plaintext(SecretBackupPayload{previous_secrets, std::nullopt, std::nullopt})));
+      secret_payload_plaintext(SecretBackupPayload{previous_secrets, std::nullopt, std::nullopt}));
+}
+
+Status begin_restore_journal(const fs::path& workspace_root, const fs::path& backup) {
+  const fs::path folder = restore_operation_folder(workspace_root);
   const fs::path manifest = workspace::secrets_manifest_path(workspace_root);
   const bool manifest_saved = file_entry_exists(manifest);
   if (manifest_saved) {

@@ -21,10 +21,14 @@ std::filesystem::path restore_operation_folder(const std::filesystem::path& work
 // The database the snapshot carries, staged in the operation folder.
 std::filesystem::path restore_staged_database_path(const std::filesystem::path& workspace_root);
 
-// Records the previous secrets and the manifest, then writes the journal naming `backup`.
+// Keeps the previous secrets in the credential store for the undo. It touches no file of the
+// workspace, so it may run beside the backup; the journal is begun only once it has succeeded.
+Status record_previous_secrets(const std::vector<SecretBackupEntry>& previous_secrets);
+
+// Records the manifest, then writes the journal naming `backup`; the previous secrets are
+// recorded before it.
 Status begin_restore_journal(const std::filesystem::path& workspace_root,
-                             const std::filesystem::path& backup,
-                             const std::vector<SecretBackupEntry>& previous_secrets);
+                             const std::filesystem::path& backup);
 
 // The commit: the journal goes, then what it kept.
 Status commit_restore_journal(const std::filesystem::path& workspace_root);

@@ -52,9 +52,20 @@ void step_done(std::string_view step) {
   if (const RestoreStepHook hook = step_hook.load()) hook(step);
 }
 
+// The mapped pages count as the process's memory while the check runs, so the mapping covers
+// the first part of a large database only: the restore's memory stays bounded whatever its size.
+constexpr std::uint64_t kIntegrityCheckMappedBytes = 32 << 20;
+
 Status check_database_integrity(const fs::path& file) {
   auto connection = storage::open_sqlite(file.native(), SQLITE_OPEN_READONLY);
   if (!connection) return failure("snapshot database cannot be opened: " + connection.error());
+  // The check visits every page once: read through a mapping of the file, it takes a fraction
+  // of the time that a read and a copy of each page take. The staged file is the restore's own,
+  // under the workspace lock, so nothing truncates it under the mapping. The pages past the
+  // mapping are read as usual, and so is every page where the mapping cannot be made; a file
+  // that is no database fails the check itself.
+  static_cast<void>(storage::execute_batch(
+      connection->get(), "PRAGMA mmap_size=" + std::to_string(kIntegrityCheckMappedBytes)));
   auto verdict = storage::query_optional_text(connection->get(), "PRAGMA integrity_check(1)");
   if (!verdict) return failure("snapshot database failed its integrity check: " + verdict.error());
   if (*verdict != std::optional<std::string>("ok")) {
@@ -209,24 +220,38 @@ std::optional<std::string> salt_in_tail(std::string_view tail) {
 // the opening uses the key only for the salt it finds in the file.
 constexpr std::size_t kSnapshotTailBytes = 16384;
 
-std::future<std::shared_ptr<const KeyDerivedAhead>> derive_key_ahead(
-    support::AsyncRuntime& runtime, const WebdavClient& client,
-    const WebdavConnectionConfig& config, const std::string& password) {
-  return runtime.start_blocking(
-      [client, config, password]() -> std::shared_ptr<const KeyDerivedAhead> {
-        http::Request tail = webdav_request(client, config, WebdavRequestKind::get,
-                                            webdav_file_url(config, kLatestSnapshotFileName));
-        tail.headers.push_back({"Range", "bytes=-" + std::to_string(kSnapshotTailBytes)});
-        tail.max_body_bytes = kSnapshotTailBytes;
-        const auto answer = http::exchange(tail);
-        if (!answer || answer->status != 206) return nullptr;
-        auto salt = salt_in_tail(answer->body);
-        if (!salt) return nullptr;
-        auto ahead = std::make_shared<KeyDerivedAhead>();
-        ahead->salt = std::move(*salt);
-        if (!derive_snapshot_key(password, ahead->salt, ahead->key)) return nullptr;
-        return ahead;
-      });
+// The sealing password, read from the vault while the snapshot arrives, and the key derived
+// from it ahead when there is one.
+struct SealingAhead {
+  Result<std::string> password;
+  std::shared_ptr<const KeyDerivedAhead> key;
+};
+
+std::shared_ptr<const KeyDerivedAhead> derive_key_from_tail(const WebdavClient& client,
+                                                           const WebdavConnectionConfig& config,
+                                                           const std::string& password) {
+  http::Request tail = webdav_request(client, config, WebdavRequestKind::get,
+                                      webdav_file_url(config, kLatestSnapshotFileName));
+  tail.headers.push_back({"Range", "bytes=-" + std::to_string(kSnapshotTailBytes)});
+  tail.max_body_bytes = kSnapshotTailBytes;
+  const auto answer = http::exchange(tail);
+  if (!answer || answer->status != 206) return nullptr;
+  auto salt = salt_in_tail(answer->body);
+  if (!salt) return nullptr;
+  auto ahead = std::make_shared<KeyDerivedAhead>();
+  ahead->salt = std::move(*salt);
+  if (!derive_snapshot_key(password, ahead->salt, ahead->key)) return nullptr;
+  return ahead;
+}
+
+std::future<SealingAhead> unseal_ahead(support::AsyncRuntime& runtime, const WebdavClient& client,
+                                       const WebdavConnectionConfig& config, const fs::path& root) {
+  return runtime.start_blocking([client, config, root]() -> SealingAhead {
+    auto password = snapshot_sealing_password(root, config);
+    if (!password) return {failure(password.error()), nullptr};
+    auto key = derive_key_from_tail(client, config, *password);
+    return {std::move(*password), std::move(key)};
+  });
 }
 
 // One numbered snapshot downloaded and put through every check.
@@ -283,10 +308,12 @@ Result<CheckedSnapshot> download_checked_snapshot(platform::AppHandle& app,
                                                   const WebdavClient& client,
                                                   const fs::path& root) {
   const WebdavConnectionConfig config = QV_TRY(load_webdav_connection_config(app));
-  const std::string password = QV_TRY(snapshot_sealing_password(root, config));
-  auto ahead = derive_key_ahead(app.runtime, client, config, password);
+  auto sealing = unseal_ahead(app.runtime, client, config, root);
   // A latest.json that cannot be had is as broken as one that does not parse.
   auto split = download_snapshot(client, config, root, kLatestSnapshotFileName);
+  const SealingAhead ahead = sealing.get();
+  if (!ahead.password) return failure(ahead.password.error());
+  const std::string& password = *ahead.password;
   if (!split) {
     return newest_numbered_snapshot(app.runtime, client, config, root, password, split.error());
   }
@@ -294,8 +321,7 @@ Result<CheckedSnapshot> download_checked_snapshot(platform::AppHandle& app,
   if (!parsed) {
     return newest_numbered_snapshot(app.runtime, client, config, root, password, parsed.error());
   }
-  const auto key = ahead.get();
-  return check_snapshot(app.runtime, root, std::move(*parsed), *split, password, key.get());
+  return check_snapshot(app.runtime, root, std::move(*parsed), *split, password, ahead.key.get());
 }
 
 // The operation's scratch files go with any failure before its journal is written.
@@ -359,10 +385,18 @@ Status replace_workspace(platform::AppHandle& app, const fs::path& root, Checked
         return {};
       }));
   step_done("settings");
-  QV_TRY(restore_secrets_from_backup(root, snapshot.secrets.secrets, [](std::uint64_t written) {
-    step_done("secret-" + std::to_string(written));
-  }));
-  QV_TRY(storage::get_storage_snapshot(app));
+  // The secrets go to the vault and the credential store while the restored database is opened
+  // here (on this thread, which holds the database gate): neither touches the other's files, the
+  // store writes in a process of its own, and the journal covers both until the commit.
+  auto secrets_written = app.runtime.start_blocking([&root, &entries = snapshot.secrets.secrets] {
+    return restore_secrets_from_backup(root, entries, [](std::uint64_t written) {
+      step_done("secret-" + std::to_string(written));
+    });
+  });
+  const auto opened = storage::get_storage_snapshot(app);
+  const auto written = secrets_written.get();
+  if (!written) return failure(written.error());
+  if (!opened) return failure(opened.error());
   return {};
 }
 
@@ -394,14 +428,21 @@ Status restore_webdav_snapshot(platform::AppHandle& app, const WebdavClient& cli
   step_done("staged");
 
   const storage::WorkspaceDatabaseExclusive exclusive;
-  const fs::path backup = QV_TRY(create_pre_restore_backup(root));
-  QV_TRY_STATUS(begin_restore_journal(root, backup, *vault_before));
+  // The credential store writes the previous secrets out in a process of its own while the
+  // backup's files are written and flushed here.
+  auto previous_recorded = app.runtime.start_blocking(
+      [&previous = *vault_before] { return record_previous_secrets(previous); });
+  const Result<fs::path> backup = create_pre_restore_backup(root);
+  const Status recorded = previous_recorded.get();
+  if (!backup) return failure(backup.error());
+  QV_TRY_STATUS(recorded);
+  QV_TRY_STATUS(begin_restore_journal(root, *backup));
   scratch.journal_written = true;
   step_done("journal");
   const Status replaced = replace_workspace(app, root, snapshot, staged);
   if (replaced) return commit_restore_journal(root);
   if (const Status restored = undo_restore_journal(root); !restored) {
-    return failure(replaced.error() + "; putting back the backup " + backup.native() +
+    return failure(replaced.error() + "; putting back the backup " + backup->native() +
                    " failed: " + restored.error());
   }
   return replaced;

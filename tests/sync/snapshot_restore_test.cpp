@@ -108,6 +108,21 @@ TEST_F(SnapshotRestoreTest, RefusesAnUnauthenticatedOrBrokenSnapshotBeforeAnyCha
              });
        },
        "snapshot database failed its integrity check: "},
+      // A database that opens, one of whose tables is damaged: only a read of its pages shows it.
+      {[&] {
+         tamper(
+             [](auto& e) {
+               auto bytes = sync::decode_base64(e.database.bytes_base64).value();
+               const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+               const std::size_t page_size = byte(16) * 256u + byte(17);
+               bytes[page_size] = 0;  // the type of page 2, the root of a table
+               e.database.bytes_base64 = sync::encode_base64(bytes);
+             },
+             [](auto& payload, const auto& e) {
+               payload.database_sha256 = sealed_digest_of_database(e);
+             });
+       },
+       "snapshot database failed its integrity check: "},
       // Nothing in the folder at all: the fallback finds nothing to stand in.
       {[&] {
          for (const auto& entry : fs::directory_iterator(latest().parent_path())) {
