@@ -1,3 +1,3 @@
 #include "desktop/desktop_shell.h"
 
-int main() { return qv::platform::gtk::run_desktop_shell(); }
+int main() { return qv::desktop::run_desktop_shell(); }

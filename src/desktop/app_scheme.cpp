@@ -3,7 +3,7 @@
 #include "desktop/gtk_shell.h"
 #include "platform/link_policy.h"
 
-namespace qv::platform::gtk {
+namespace qv::desktop {
 namespace {
 
 void fail_request(WebKitURISchemeRequest* request, const char* message) {
@@ -63,4 +63,4 @@ void register_app_scheme(WebKitWebContext* web_context, const app::ShellContext&
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
 }
 
-}  // namespace qv::platform::gtk
+}  // namespace qv::desktop

@@ -1,6 +1,6 @@
 #include "desktop/bridge_script.h"
 
-namespace qv::platform::gtk {
+namespace qv::desktop {
 
 const char* const kBridgeScript = R"JS((() => {
   if (window.__QUORVANE__) return;
@@ -73,4 +73,4 @@ const char* const kDeliverEventFunctionBody =
 const char* const kDeliverAnswerFunctionBody =
     "if (window.__QUORVANE_ANSWER__) window.__QUORVANE_ANSWER__(key, text);";
 
-}  // namespace qv::platform::gtk
+}  // namespace qv::desktop

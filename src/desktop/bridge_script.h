@@ -2,7 +2,7 @@
 // command with JSON arguments, answered by a promise) and listen() (host events).
 #pragma once
 
-namespace qv::platform::gtk {
+namespace qv::desktop {
 
 inline constexpr const char* kBridgeHandlerName = "quorvane";
 extern const char* const kBridgeScript;
@@ -13,4 +13,4 @@ extern const char* const kDeliverEventFunctionBody;
 // text: {"ok":…} or {"error":"…"}).
 extern const char* const kDeliverAnswerFunctionBody;
 
-}  // namespace qv::platform::gtk
+}  // namespace qv::desktop

@@ -14,7 +14,7 @@
 #include "support/json_reader.h"
 #include "support/json_writer.h"
 
-namespace qv::platform::gtk {
+namespace qv::desktop {
 namespace {
 
 // The answer as the page's bridge reads it: JSON text wrapped as {"ok":…} or {"error":"…"}, so
@@ -128,4 +128,4 @@ void register_command_bridge(WebKitUserContentManager* content, GtkShell& shell)
   webkit_user_script_unref(script);
 }
 
-}  // namespace qv::platform::gtk
+}  // namespace qv::desktop

@@ -17,7 +17,7 @@
 #include "workspace/tray_settings.h"
 #include "workspace/workspace_lock.h"
 
-namespace qv::platform::gtk {
+namespace qv::desktop {
 namespace {
 
 [[noreturn]] void fail_to_run(const std::string& cause) {
@@ -78,4 +78,4 @@ int run_desktop_shell() {
   shell.exit(0);
 }
 
-}  // namespace qv::platform::gtk
+}  // namespace qv::desktop

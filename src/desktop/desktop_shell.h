@@ -2,8 +2,8 @@
 // program until it quits. Start-up failures end the process with status 101.
 #pragma once
 
-namespace qv::platform::gtk {
+namespace qv::desktop {
 
 int run_desktop_shell();
 
-}  // namespace qv::platform::gtk
+}  // namespace qv::desktop

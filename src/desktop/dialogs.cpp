@@ -8,11 +8,11 @@
 #include "platform/dialog_options.h"
 #include "workspace/tray_settings.h"
 
-namespace qv::platform::gtk {
+namespace qv::desktop {
 namespace {
 
-void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters) {
-  for (const FileFilter& wanted : filters) {
+void add_filters(GtkFileChooser* chooser, const std::vector<platform::FileFilter>& filters) {
+  for (const platform::FileFilter& wanted : filters) {
     GtkFileFilter* filter = gtk_file_filter_new();
     gtk_file_filter_set_name(filter, wanted.name.c_str());
     for (const std::string& extension : wanted.extensions) {
@@ -39,7 +39,7 @@ void apply_default_path(GtkFileChooser* chooser, const std::optional<std::string
 }
 
 struct PendingChooser {
-  OpenDialogOptions open;
+  platform::OpenDialogOptions open;
   bool saving = false;
   DialogReply reply;
 };
@@ -55,19 +55,20 @@ void on_chooser_response(GtkNativeDialog* dialog, gint response, gpointer data) 
     g_slist_free_full(files, g_free);
   }
   if (pending->saving) {
-    pending->reply(save_dialog_answer(chosen.empty() ? std::nullopt
-                                                     : std::optional<std::string>(chosen.front())));
+    pending->reply(platform::save_dialog_answer(
+        chosen.empty() ? std::nullopt : std::optional<std::string>(chosen.front())));
   } else {
-    pending->reply(open_dialog_answer(pending->open, chosen));
+    pending->reply(platform::open_dialog_answer(pending->open, chosen));
   }
   g_object_unref(dialog);
 }
 
 void show_chooser(GtkShell& shell, GtkFileChooserAction action,
-                  const std::optional<std::string>& title, const std::vector<FileFilter>& filters,
+                  const std::optional<std::string>& title,
+                  const std::vector<platform::FileFilter>& filters,
                   const std::optional<std::string>& default_path, PendingChooser* pending) {
-  const std::string heading =
-      title.value_or(default_chooser_title(pending->saving, workspace::read_tray_locale()));
+  const std::string heading = title.value_or(
+      platform::default_chooser_title(pending->saving, workspace::read_tray_locale()));
   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
       heading.c_str(), GTK_WINDOW(shell.window()), action, nullptr, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
@@ -80,7 +81,7 @@ void show_chooser(GtkShell& shell, GtkFileChooserAction action,
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
-void show_message(GtkShell& shell, const MessageDialogRequest& request) {
+void show_message(GtkShell& shell, const platform::MessageDialogRequest& request) {
   GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(shell.window()), GTK_DIALOG_MODAL,
                                              GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "%s",
                                              request.message.c_str());
@@ -94,7 +95,7 @@ void show_message(GtkShell& shell, const MessageDialogRequest& request) {
 bool run_dialog_command(GtkShell& shell, std::string_view command,
                         const nlohmann::ordered_json& args, DialogReply reply) {
   if (command == "message") {
-    auto request = read_message_dialog_request(args);
+    auto request = platform::read_message_dialog_request(args);
     if (!request) {
       reply(failure(request.error()));
     } else {
@@ -104,7 +105,7 @@ bool run_dialog_command(GtkShell& shell, std::string_view command,
     return true;
   }
   if (command == "open") {
-    auto options = read_open_dialog_options(args);
+    auto options = platform::read_open_dialog_options(args);
     if (!options) {
       reply(failure(options.error()));
       return true;
@@ -116,7 +117,7 @@ bool run_dialog_command(GtkShell& shell, std::string_view command,
     return true;
   }
   if (command == "save") {
-    auto options = read_save_dialog_options(args);
+    auto options = platform::read_save_dialog_options(args);
     if (!options) {
       reply(failure(options.error()));
       return true;
@@ -129,4 +130,4 @@ bool run_dialog_command(GtkShell& shell, std::string_view command,
   return false;
 }
 
-}  // namespace qv::platform::gtk
+}  // namespace qv::desktop

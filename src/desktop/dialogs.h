@@ -11,7 +11,7 @@
 #include "desktop/gtk_shell.h"
 #include "support/result.h"
 
-namespace qv::platform::gtk {
+namespace qv::desktop {
 
 using DialogReply = std::function<void(Result<nlohmann::ordered_json>)>;
 
@@ -20,4 +20,4 @@ using DialogReply = std::function<void(Result<nlohmann::ordered_json>)>;
 bool run_dialog_command(GtkShell& shell, std::string_view command,
                         const nlohmann::ordered_json& args, DialogReply reply);
 
-}  // namespace qv::platform::gtk
+}  // namespace qv::desktop

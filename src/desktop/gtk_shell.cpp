@@ -11,7 +11,7 @@
 #include "platform/link_policy.h"
 #include "platform/system_opener.h"
 
-namespace qv::platform::gtk {
+namespace qv::desktop {
 namespace {
 
 // Automation (WebDriver) is switched on only for the desktop smoke test.
@@ -168,9 +168,13 @@ void GtkShell::focus_main_window() {
   }, window_);
 }
 
-Status GtkShell::open_url(const std::string& url) { return open_with_system_handler(url); }
+Status GtkShell::open_url(const std::string& url) {
+  return platform::open_with_system_handler(url);
+}
 
-Status GtkShell::reveal_item_in_dir(const std::string& path) { return reveal_in_file_manager(path); }
+Status GtkShell::reveal_item_in_dir(const std::string& path) {
+  return platform::reveal_in_file_manager(path);
+}
 
 void GtkShell::restart() {
   restart_requested_ = true;
@@ -199,4 +203,4 @@ void GtkShell::exit(int status) {
   std::_Exit(status);
 }
 
-}  // namespace qv::platform::gtk
+}  // namespace qv::desktop

@@ -12,9 +12,9 @@
 #include "platform/shell.h"
 #include "support/async_runtime.h"
 
-namespace qv::platform::gtk {
+namespace qv::desktop {
 
-class GtkShell final : public Shell {
+class GtkShell final : public platform::Shell {
  public:
   explicit GtkShell(const app::ShellContext& context);
 
@@ -60,4 +60,4 @@ void register_command_bridge(WebKitUserContentManager* content, GtkShell& shell)
 // Keeps the view on the app's own pages.
 void install_navigation_policy(WebKitWebView* view, GtkShell& shell);
 
-}  // namespace qv::platform::gtk
+}  // namespace qv::desktop

@@ -5,7 +5,7 @@
 #include "desktop/tray.h"
 #include "platform/window_close_hold.h"
 
-namespace qv::platform::gtk {
+namespace qv::desktop {
 namespace {
 
 // Longer than an export's prints can take (each print's browser is stopped after 30 s), so
@@ -20,24 +20,24 @@ struct HeldClose {
 
 HeldClose held_close;
 
-WindowCloseHold* close_hold() {
-  return find_shared<WindowCloseHold>(held_close.shell->app_handle().state);
+platform::WindowCloseHold* close_hold() {
+  return find_shared<platform::WindowCloseHold>(held_close.shell->app_handle().state);
 }
 
 gboolean on_held_close_limit(gpointer) { held_close.shell->exit(0); }
 
 // A close waits only while the page holds it and the tray would not just hide the window.
 bool close_waits() {
-  WindowCloseHold* hold = close_hold();
+  platform::WindowCloseHold* hold = close_hold();
   if (hold == nullptr || close_hides_to_tray(*held_close.shell, held_close.read_minimize_to_tray)) {
     return false;
   }
-  if (!wait_for_window_close_hold(*hold)) return false;
+  if (!platform::wait_for_window_close_hold(*hold)) return false;
   if (!held_close.limit_started) {
     held_close.limit_started = true;
     g_timeout_add_seconds(kHeldCloseLimitSeconds, on_held_close_limit, nullptr);
   }
-  held_close.shell->emit(std::string(kWindowCloseHeldEvent), "{}");
+  held_close.shell->emit(std::string(platform::kWindowCloseHeldEvent), "{}");
   return true;
 }
 
@@ -53,8 +53,8 @@ void on_event(GdkEvent* event, gpointer) {
 }
 
 void end_if_close_waited() {
-  WindowCloseHold* hold = close_hold();
-  if (hold != nullptr && drop_window_close_holds(*hold)) held_close.shell->exit(0);
+  platform::WindowCloseHold* hold = close_hold();
+  if (hold != nullptr && platform::drop_window_close_holds(*hold)) held_close.shell->exit(0);
 }
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent load_event, gpointer) {
@@ -76,4 +76,4 @@ void install_held_close(GtkShell& shell, bool (*read_minimize_to_tray)()) {
                    nullptr);
 }
 
-}  // namespace qv::platform::gtk
+}  // namespace qv::desktop

@@ -6,8 +6,8 @@
 
 #include "desktop/gtk_shell.h"
 
-namespace qv::platform::gtk {
+namespace qv::desktop {
 
 void install_held_close(GtkShell& shell, bool (*read_minimize_to_tray)());
 
-}  // namespace qv::platform::gtk
+}  // namespace qv::desktop

@@ -1,7 +1,7 @@
 #include "desktop/gtk_shell.h"
 #include "platform/link_policy.h"
 
-namespace qv::platform::gtk {
+namespace qv::desktop {
 namespace {
 
 platform::NavigationRequest describe(WebKitNavigationAction* action, const char* uri) {
@@ -60,4 +60,4 @@ void install_navigation_policy(WebKitWebView* view, GtkShell& shell) {
   g_signal_connect(view, "create", G_CALLBACK(on_create_web_view), &shell);
 }
 
-}  // namespace qv::platform::gtk
+}  // namespace qv::desktop

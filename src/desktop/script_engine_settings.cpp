@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace qv::platform::gtk {
+namespace qv::desktop {
 
 // The interface is UI code that runs a few thousand times at start and then waits for the user.
 // Compiling it after the engine's usual few hundred runs holds megabytes of machine code for code
@@ -15,4 +15,4 @@ void set_web_process_script_engine() {
   setenv("JSC_thresholdForJITSoon", "20000", 0);
 }
 
-}  // namespace qv::platform::gtk
+}  // namespace qv::desktop

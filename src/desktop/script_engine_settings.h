@@ -3,8 +3,8 @@
 // this runs first thing, before any other thread reads the environment.
 #pragma once
 
-namespace qv::platform::gtk {
+namespace qv::desktop {
 
 void set_web_process_script_engine();
 
-}  // namespace qv::platform::gtk
+}  // namespace qv::desktop

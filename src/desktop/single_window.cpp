@@ -8,7 +8,7 @@
 
 #include "desktop/gtk_shell.h"
 
-namespace qv::platform::gtk {
+namespace qv::desktop {
 namespace {
 
 // A bus name of the workspace: the program's identifier and a hash of the workspace's path, so
@@ -55,4 +55,4 @@ bool show_running_window(const std::filesystem::path& workspace_root) {
   return sent;
 }
 
-}  // namespace qv::platform::gtk
+}  // namespace qv::desktop

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-namespace qv::platform::gtk {
+namespace qv::desktop {
 
 class GtkShell;
 
@@ -16,4 +16,4 @@ void answer_second_starts(GtkShell& shell, const std::filesystem::path& workspac
 // Asks the program running on the workspace to show its window; true when the request went out.
 bool show_running_window(const std::filesystem::path& workspace_root);
 
-}  // namespace qv::platform::gtk
+}  // namespace qv::desktop

@@ -8,7 +8,7 @@
 
 #include "platform/tray_rules.h"
 
-namespace qv::platform::gtk {
+namespace qv::desktop {
 namespace {
 
 AppIndicator* tray_indicator = nullptr;
@@ -131,4 +131,4 @@ void install_close_to_tray(GtkShell& shell, bool (*read_minimize_to_tray)()) {
       [](gpointer data, GClosure*) { delete static_cast<CloseContext*>(data); }, GConnectFlags{});
 }
 
-}  // namespace qv::platform::gtk
+}  // namespace qv::desktop

@@ -6,7 +6,7 @@
 #include "desktop/gtk_shell.h"
 #include "support/result.h"
 
-namespace qv::platform::gtk {
+namespace qv::desktop {
 
 struct TraySettings {
   std::string locale;
@@ -26,4 +26,4 @@ void install_close_to_tray(GtkShell& shell, bool (*read_minimize_to_tray)());
 // Whether a close request of the main window would now only hide it to the tray.
 bool close_hides_to_tray(const GtkShell& shell, bool (*read_minimize_to_tray)());
 
-}  // namespace qv::platform::gtk
+}  // namespace qv::desktop
