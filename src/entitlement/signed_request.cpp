@@ -143,7 +143,7 @@ PlatformResult<PlatformReply> send_platform_request(const PlatformRequest& reque
   report_endpoint_outcome(reply.has_value());
   if (!reply) {
     return std::unexpected(
-        platform_error_owned("network_error", "网络请求失败：" + reply.error().text));
+        platform_error_owned("network_error", fill_message(kNetworkRequestFailedMessage, "cause", reply.error().text)));
   }
   return std::move(*reply);
 }

@@ -1,6 +1,6 @@
-#include "jobs/job_messages.h"
+#include "support/message_fill.h"
 
-namespace qv::jobs {
+namespace qv {
 
 std::string fill_message(std::string_view message, std::string_view name, std::string_view value) {
   const std::string mark = "{" + std::string(name) + "}";
@@ -10,4 +10,4 @@ std::string fill_message(std::string_view message, std::string_view name, std::s
   return filled;
 }
 
-}  // namespace qv::jobs
+}  // namespace qv
