@@ -75,7 +75,7 @@ std::string with_stored_edits_note(std::string message, const StoredResumeEdits&
     if (index > 0) sections += "、";
     sections += edits.sections[index];
   }
-  return fill_message(fill_message(kStoredEditsNoteMessage, "message", message), "sections", sections);
+  return fill_message(kStoredEditsNoteMessage, {{"message", message}, {"sections", sections}});
 }
 
 void run_resume_tool_calls(platform::AppHandle& app, const ResumeToolStream& stream,

@@ -248,7 +248,7 @@ Status apply_pending_workspace_recovery(const fs::path& app_data) {
     // The state file still names the operation as pending: its copies stay for the next start,
     // which records this failure from the operation's folder instead of running it again.
     (void)write_file_atomically(paths.problem, outcome.error());
-    return failure(fill_message(fill_message(kTwoFailures, "first", outcome.error()), "second", saved.error()));
+    return failure(fill_message(kTwoFailures, {{"first", outcome.error()}, {"second", saved.error()}}));
   }
   discard_failed_operation(pending, paths);
   return outcome;

@@ -98,6 +98,7 @@ describe('hostMessageText', () => {
     ['模型服务暂时不可用（请求编号：r-7）', 'en', 'The model service is unavailable for now (request ID: r-7)'],
     ['网络请求失败：Connection refused', 'en', 'The network request failed: Connection refused'],
     ['当前工作区正在使用，暂未切换：busy；读取恢复记录失败：gone', 'en', 'The current workspace is in use, so it was not switched: busy; Could not read the recovery record: gone'],
+    ['{second}；读取超时', 'en', '{second}; reading timed out'],
     ['Request timed out', 'en', 'Request timed out'],
     ['别的失败', 'en', '别的失败'],
   ])('%s in %s reads %s', (message, language, text) => {
