@@ -26,8 +26,8 @@ inline constexpr std::string_view kProviderErrorMessage = "模型服务返回错
 inline constexpr std::string_view kGeminiUnreachableMessage = "Gemini 连接失败，请检查网络后重试。";
 inline constexpr std::string_view kGeminiRefusedMessage =
     "Gemini 服务返回 HTTP {status}，请检查模型设置或稍后重试。";
-// The sections a reply's tool calls changed, named after the reply; the names are joined by "、". It
-// comes before the request number it may wrap, so the interface takes it off first.
+// The sections a reply's tool calls changed, named after the reply; the names are joined by "、".
+// It comes before the request number it may wrap, so the interface takes it off first.
 inline constexpr std::string_view kStoredEditsNoteMessage = "{message}（简历已修改：{sections}）";
 inline constexpr std::string_view kWithRequestIdMessage = "{message}（请求编号：{id}）";
 inline constexpr std::string_view kResumeFieldsLabel = "简历基本信息";

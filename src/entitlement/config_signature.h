@@ -14,7 +14,6 @@
 
 namespace qv::entitlement {
 
-
 struct ConfigVerdict {
   bool verified = false;
   std::string_view verdict;

@@ -94,7 +94,6 @@ std::filesystem::path identity_selection_path(const std::filesystem::path& works
 RecordRead<DeviceIdentity> read_device_identity(const std::filesystem::path& path);
 RecordRead<IdentitySelection> read_identity_selection(const std::filesystem::path& path);
 
-
 // Either id the platform gives travels in a header of every signed request: one with a control
 // character would end the header, one longer than this would make every request too large.
 inline constexpr std::size_t kMaxPlatformIdBytes = 256;

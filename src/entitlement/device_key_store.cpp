@@ -1,9 +1,8 @@
 #include "entitlement/device_key_store.h"
 
-#include "entitlement/platform_messages.h"
-
 #include <atomic>
 
+#include "entitlement/platform_messages.h"
 #include "platform/secret_service_credential_store.h"
 #include "support/file_text.h"
 #include "support/uuid_text.h"

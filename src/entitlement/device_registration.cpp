@@ -49,16 +49,18 @@ PlatformResult<Record> read_reply_record(const PlatformReply& reply) {
   if (reply.status < 200 || reply.status > 299) return std::unexpected(platform_http_error(reply));
   auto text = reply_body_text(reply);
   if (!text) {
-    return std::unexpected(platform_error_owned("bad_response", fill_message(kResponseUnreadableMessage, "cause", text.error())));
+    return std::unexpected(platform_error_owned(
+        "bad_response", fill_message(kResponseUnreadableMessage, "cause", text.error())));
   }
   // Skipped members are not limited in depth by the record reader; a device reply's are.
   if (auto whole = parse_json_text(*text); !whole) {
-    return std::unexpected(platform_error_owned("bad_response", fill_message(kResponseMalformedMessage, "cause", whole.error())));
+    return std::unexpected(platform_error_owned(
+        "bad_response", fill_message(kResponseMalformedMessage, "cause", whole.error())));
   }
   auto record = read_json_text_as<Record>(*text);
   if (!record) {
-    return std::unexpected(
-        platform_error_owned("bad_response", fill_message(kResponseMalformedMessage, "cause", record.error())));
+    return std::unexpected(platform_error_owned(
+        "bad_response", fill_message(kResponseMalformedMessage, "cause", record.error())));
   }
   return std::move(*record);
 }
@@ -72,8 +74,8 @@ PlatformResult<PlatformReply> post_registration(const std::string& base_url, std
   auto reply = execute_platform_request(
       prepare_on_client(platform_recovery_client(), std::move(request)));
   if (!reply) {
-    return std::unexpected(
-        platform_error_owned("network_error", fill_message(kNetworkRequestFailedMessage, "cause", reply.error().text)));
+    return std::unexpected(platform_error_owned(
+        "network_error", fill_message(kNetworkRequestFailedMessage, "cause", reply.error().text)));
   }
   return std::move(*reply);
 }
@@ -160,14 +162,15 @@ PlatformResult<DeviceVerification> verify_device(DeviceIdentity record,
   if (!me) return std::unexpected(std::move(me).error());
   if (!is_keepable_platform_id(me->user_id.value_or(""))) {
     return std::unexpected(platform_error(
-        "bad_response", fill_message(kResponseMalformedMessage, "cause", "userId holds a control character or is too long")));
+        "bad_response", fill_message(kResponseMalformedMessage, "cause",
+                                     "userId holds a control character or is too long")));
   }
   if (!me->user_id || me->user_id->empty()) {
-    return std::unexpected(platform_error("device_recovery_required", kOriginalAccountUnavailableMessage));
+    return std::unexpected(
+        platform_error("device_recovery_required", kOriginalAccountUnavailableMessage));
   }
   if (!record.device_id || record.device_id->empty() || *record.device_id != me->device_id) {
-    return std::unexpected(
-        platform_error("device_recovery_required", kDeviceMismatchMessage));
+    return std::unexpected(platform_error("device_recovery_required", kDeviceMismatchMessage));
   }
   record.user_id = me->user_id;
   return DeviceVerification{

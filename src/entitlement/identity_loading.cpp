@@ -82,7 +82,8 @@ PlatformResult<DeviceVerification> probe_identity_candidates(const IdentityProbe
     return std::unexpected(platform_error("identity_unreadable", kIdentityUnreadableMessage));
   }
   const DeviceIdentity* record = record_of(probe);
-  if (record == nullptr) return std::unexpected(platform_error("identity_missing", kIdentityMissingMessage));
+  if (record == nullptr)
+    return std::unexpected(platform_error("identity_missing", kIdentityMissingMessage));
   if (!record->device_id || record->device_id->empty()) {
     return std::unexpected(platform_error("identity_missing", kOriginalDeviceMissingMessage));
   }
@@ -295,8 +296,7 @@ PlatformResult<IdentitySource> device_recovery_choice_check(
     const std::optional<std::string>& legacy_verified_id,
     const std::optional<std::string>& current_record_id, bool legacy_has_trace) {
   if (current_verified_id && legacy_verified_id && *current_verified_id != *legacy_verified_id) {
-    return std::unexpected(platform_error(
-        "device_recovery_choice", kDeviceChoiceMessage));
+    return std::unexpected(platform_error("device_recovery_choice", kDeviceChoiceMessage));
   }
   if (!legacy_verified_id) {
     if (current_verified_id && !legacy_has_trace) return IdentitySource::current;

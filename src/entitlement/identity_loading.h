@@ -26,7 +26,6 @@ struct PlatformIdentityState {
   std::optional<RegistrationOutcome> identity;
 };
 
-
 // `force` skips both caches; `requested_source` picks the device (and remembers the choice).
 PlatformResult<RegistrationOutcome> load_platform_identity(
     std::optional<IdentitySource> requested_source, bool force);

@@ -13,7 +13,6 @@
 
 namespace qv::entitlement {
 
-
 // Fails with one of the three messages above.
 Status check_platform_base_url(std::string_view base_url);
 

@@ -124,12 +124,13 @@ PlatformResult<JsonValue> read_platform_json(const PlatformReply& reply) {
   if (reply.status < 200 || reply.status > 299) return std::unexpected(platform_http_error(reply));
   auto text = reply_body_text(reply);
   if (!text) {
-    return std::unexpected(platform_error_owned("bad_response", fill_message(kResponseUnreadableMessage, "cause", text.error())));
+    return std::unexpected(platform_error_owned(
+        "bad_response", fill_message(kResponseUnreadableMessage, "cause", text.error())));
   }
   auto value = parse_json_text(*text);
   if (!value) {
-    return std::unexpected(
-        platform_error_owned("bad_response", fill_message(kResponseMalformedMessage, "cause", value.error())));
+    return std::unexpected(platform_error_owned(
+        "bad_response", fill_message(kResponseMalformedMessage, "cause", value.error())));
   }
   return std::move(*value);
 }
@@ -174,9 +175,8 @@ PlatformError map_platform_network_error(PlatformError error, std::string_view s
   if (error.code != "network_error") return error;
   write_diagnostic_line(fmt::format("[platform-ai] stage={} result=network_error elapsed_ms={}",
                                     stage, elapsed_ms_since(stage_start)));
-  return platform_error("network_error", stage == "session"
-                                             ? kSessionUnreachableMessage
-                                             : kTicketUnreachableMessage);
+  return platform_error(
+      "network_error", stage == "session" ? kSessionUnreachableMessage : kTicketUnreachableMessage);
 }
 
 PlatformError map_ai_submit_error(const http::TransportError& error,
@@ -190,9 +190,7 @@ PlatformError map_ai_submit_error(const http::TransportError& error,
   if (connect) {
     return platform_error("ai_connect_error", kAiUnreachableMessage);
   }
-  return platform_error(
-      "ai_submission_unconfirmed",
-      kAiSubmissionUnconfirmedMessage);
+  return platform_error("ai_submission_unconfirmed", kAiSubmissionUnconfirmedMessage);
 }
 
 bool is_retryable_connect_error(const http::TransportError& error) {

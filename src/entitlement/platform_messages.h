@@ -53,7 +53,8 @@ inline constexpr std::string_view kPlatformAddressPartsMessage =
 inline constexpr std::string_view kMalformedPlatformAddressMessage = "平台地址格式不正确";
 inline constexpr std::string_view kSwitchedToFallbackMessage =
     "主地址连续失败，已切换到备用地址 {address}";
-inline constexpr std::string_view kFellBackToBuiltInMessage = "远端地址持续不可用，已回落到内置地址";
+inline constexpr std::string_view kFellBackToBuiltInMessage =
+    "远端地址持续不可用，已回落到内置地址";
 inline constexpr std::string_view kAddressTooLongMessage = "地址长度不能超过 200";
 inline constexpr std::string_view kAddressWhiteSpaceMessage = "地址不能包含空白字符";
 inline constexpr std::string_view kAddressNeedsSchemeMessage = "地址必须带 https:// 前缀";

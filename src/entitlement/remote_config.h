@@ -22,7 +22,6 @@
 
 namespace qv::entitlement {
 
-
 struct RemoteConfigSnapshot {
   std::string channel;
   std::int64_t version = 0;

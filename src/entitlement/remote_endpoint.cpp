@@ -149,7 +149,8 @@ Result<std::string> validate_endpoint_url(std::string_view raw) {
   const std::size_t separator = address.find("://");
   if (separator == std::string::npos) return failure(std::string(kAddressNeedsSchemeMessage));
   const std::string_view rest = std::string_view(address).substr(separator + 3);
-  if (rest.empty() || rest.find('@') != std::string_view::npos) return failure(std::string(kAddressMalformedMessage));
+  if (rest.empty() || rest.find('@') != std::string_view::npos)
+    return failure(std::string(kAddressMalformedMessage));
   if (rest.find_first_of("/?#") != std::string_view::npos) {
     return failure(std::string(kAddressWithPathMessage));
   }

@@ -94,7 +94,9 @@ Result<std::uint32_t> jobs_save_postings(const JobsSavePostingsInput& input,
                                          platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const std::int64_t now = QV_TRY(now_epoch_ms());
-  auto save_failed = [](const std::string& cause) { return failure(fill_message(kSavePostingFailed, "cause", cause)); };
+  auto save_failed = [](const std::string& cause) {
+    return failure(fill_message(kSavePostingFailed, "cause", cause));
+  };
 
   // One transaction for the whole batch: a failing item must not leave the batch half-stored,
   // and one commit is far cheaper than a journal sync per item.
@@ -169,7 +171,9 @@ Result<bool> jobs_delete_job(const std::string& job_id, platform::AppHandle& app
 Result<std::uint32_t> jobs_delete_jobs(const JobsDeleteJobsInput& input, platform::AppHandle& app) {
   if (input.ids.empty()) return 0u;
   auto connection = QV_TRY(storage::open_workspace_database(app));
-  auto delete_failed = [](const std::string& cause) { return failure(fill_message(kDeletePostingFailed, "cause", cause)); };
+  auto delete_failed = [](const std::string& cause) {
+    return failure(fill_message(kDeletePostingFailed, "cause", cause));
+  };
   auto transaction = Transaction::begin(connection.get(), "BEGIN DEFERRED");
   if (!transaction) return delete_failed(transaction.error());
   auto statement = storage::prepare(connection.get(), "DELETE FROM jobs WHERE id = ?1");

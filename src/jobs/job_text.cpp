@@ -74,7 +74,9 @@ Result<void> jobs_save_raw_text(const JobsSaveRawTextInput& input, platform::App
   if (count_visible_characters(text, kMinimumVisibleCharacters) < kMinimumVisibleCharacters) {
     return failure(std::string(kPostingTextTooShort));
   }
-  auto save_failed = [](const std::string& cause) { return failure(fill_message(kSavePostingTextFailed, "cause", cause)); };
+  auto save_failed = [](const std::string& cause) {
+    return failure(fill_message(kSavePostingTextFailed, "cause", cause));
+  };
 
   // The write lock is held from the read of the stored text to the commit, so the comparison
   // and the writes are one step no other connection can come between.

@@ -91,7 +91,8 @@ Result<NcssFetchResult> jobs_fetch_ncss(const JobsNcssFetchInput& input) {
   if (!reply) {
     const http::TransportError& error = reply.error();
     if (!error.head) return failure(fill_message(kNcssUnavailable, "cause", error.text));
-    const std::string cause = error.body_too_large ? std::string(kNcssResponseTooLarge) : error.text;
+    const std::string cause =
+        error.body_too_large ? std::string(kNcssResponseTooLarge) : error.text;
     return failure(fill_message(kNcssResponseFailed, "cause", cause));
   }
   const std::optional<std::string> content_type = plain_header_text(reply->header("Content-Type"));

@@ -54,7 +54,8 @@ ConnectivityTestResult jobs_test_web_search() {
 
 std::string web_search_error_message(std::string_view error_code) {
   if (error_code == "not_configured") return std::string(kWebSearchNotOpen);
-  if (error_code == "timeout" || error_code == "request_timeout") return std::string(kWebSearchTimedOut);
+  if (error_code == "timeout" || error_code == "request_timeout")
+    return std::string(kWebSearchTimedOut);
   if (error_code == "insufficient_balance") return std::string(kWebSearchNoCredits);
   if (error_code == "rate_limited") return std::string(kWebSearchTooOften);
   if (error_code == "response_too_large") return std::string(kWebSearchTooLarge);

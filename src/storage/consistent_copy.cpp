@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "storage/sidecar_files.h"
-#include "storage/storage_messages.h"
 #include "storage/sqlite.h"
+#include "storage/storage_messages.h"
 #include "storage/workspace_database.h"
 #include "storage/workspace_database_gate.h"
 #include "support/directories.h"
@@ -96,7 +96,8 @@ Status flush_to_disk(const std::filesystem::path& destination) {
   const int synced = ::fsync(fd);
   const int sync_error = errno;
   ::close(fd);
-  if (synced != 0) return failure(fill_message(kSyncSnapshotFailed, "cause", std::strerror(sync_error)));
+  if (synced != 0)
+    return failure(fill_message(kSyncSnapshotFailed, "cause", std::strerror(sync_error)));
   return {};
 }
 
@@ -107,7 +108,8 @@ Result<SqliteConnection> copy_into_new_file(const std::filesystem::path& source,
                                             const ConsistentCopyLimits& limits, bool flushed) {
   QV_TRY_STATUS(ensure_parent_directory(destination));
   auto source_connection = open_connection(source, SQLITE_OPEN_READONLY);
-  if (!source_connection) return failure(fill_message(kOpenSourceFailed, "cause", source_connection.error()));
+  if (!source_connection)
+    return failure(fill_message(kOpenSourceFailed, "cause", source_connection.error()));
 
   const int fd = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return failure(fill_message(kCreateStagedFailed, "cause", std::strerror(errno)));
@@ -218,7 +220,8 @@ Result<std::string> read_consistent_db_snapshot_bytes(const std::filesystem::pat
     bytes = failure(made.error());
   } else {
     auto read = read_file_bytes(copy, std::numeric_limits<std::size_t>::max());
-    bytes = read ? std::move(read) : failure(fill_message(kReadSnapshotFailed, "cause", read.error()));
+    bytes =
+        read ? std::move(read) : failure(fill_message(kReadSnapshotFailed, "cause", read.error()));
   }
   std::error_code ignored;
   std::filesystem::remove(copy, ignored);

@@ -12,8 +12,8 @@
 
 #include "support/abandoned_temporaries.h"
 #include "support/directories.h"
-#include "support/ids.h"
 #include "support/file_messages.h"
+#include "support/ids.h"
 #include "support/os_error.h"
 
 namespace qv {

@@ -8,8 +8,9 @@ std::string fill_message(std::string_view message, std::string_view name, std::s
   return fill_message(message, {{name, value}});
 }
 
-std::string fill_message(std::string_view message,
-                         std::initializer_list<std::pair<std::string_view, std::string_view>> parts) {
+std::string fill_message(
+    std::string_view message,
+    std::initializer_list<std::pair<std::string_view, std::string_view>> parts) {
   std::string filled;
   std::size_t at = 0;
   while (at < message.size()) {
@@ -20,8 +21,10 @@ std::string fill_message(std::string_view message,
     filled.append(message.substr(at, open - at));
     const auto* part = parts.begin();
     while (part != parts.end() && part->first != name) ++part;
-    if (part != parts.end()) filled.append(part->second);
-    else filled.append(message.substr(open, close - open + 1));
+    if (part != parts.end())
+      filled.append(part->second);
+    else
+      filled.append(message.substr(open, close - open + 1));
     at = close + 1;
   }
   filled.append(message.substr(std::min(at, message.size())));

@@ -14,7 +14,8 @@ std::string fill_message(std::string_view message, std::string_view name, std::s
 
 // The message with each of its "{name}" parts replaced by its value, in one pass over the
 // message: a value that holds another part's mark is kept as it is.
-std::string fill_message(std::string_view message,
-                         std::initializer_list<std::pair<std::string_view, std::string_view>> parts);
+std::string fill_message(
+    std::string_view message,
+    std::initializer_list<std::pair<std::string_view, std::string_view>> parts);
 
 }  // namespace qv

@@ -21,7 +21,8 @@ WorkspaceRecoveryStatus get_workspace_recovery_status(const fs::path& app_data) 
       status.current == WorkspaceDatabaseKind::kDamaged ||
       status.current == WorkspaceDatabaseKind::kUnavailable) {
     status.candidates.insert(status.candidates.begin(),
-                             {"current", std::string(kCurrentWorkspaceLabel), display_path(database), status.current, false});
+                             {"current", std::string(kCurrentWorkspaceLabel),
+                              display_path(database), status.current, false});
   }
   if (state) {
     if (state->pending) status.pending = state->pending->source;

@@ -52,7 +52,8 @@ std::vector<WorkspaceRecoverySource> list_recovery_sources(const fs::path& app_d
     sources.push_back({"legacy", std::string(kLegacyWorkspaceLabel), *legacy / "tessmire.db"});
   }
   const fs::path root = app_data / "workspace";
-  sources.push_back({"before-migrate", std::string(kBeforeMigrateLabel), root / "tessmire.db.before-migrate"});
+  sources.push_back(
+      {"before-migrate", std::string(kBeforeMigrateLabel), root / "tessmire.db.before-migrate"});
 
   std::vector<WorkspaceRecoverySource> saved;
   std::error_code ec;

@@ -202,7 +202,8 @@ Status copy_and_flush(const fs::path& from, const fs::path& to) {
   const int synced = ::fsync(fd);
   const int sync_error = errno;
   ::close(fd);
-  if (synced != 0) return failure(fill_message(kSyncDamagedFailed, "cause", std::strerror(sync_error)));
+  if (synced != 0)
+    return failure(fill_message(kSyncDamagedFailed, "cause", std::strerror(sync_error)));
   return {};
 }
 
@@ -248,7 +249,8 @@ Status apply_pending_workspace_recovery(const fs::path& app_data) {
     // The state file still names the operation as pending: its copies stay for the next start,
     // which records this failure from the operation's folder instead of running it again.
     (void)write_file_atomically(paths.problem, outcome.error());
-    return failure(fill_message(kTwoFailures, {{"first", outcome.error()}, {"second", saved.error()}}));
+    return failure(
+        fill_message(kTwoFailures, {{"first", outcome.error()}, {"second", saved.error()}}));
   }
   discard_failed_operation(pending, paths);
   return outcome;
