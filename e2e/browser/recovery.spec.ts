@@ -68,7 +68,7 @@ test('in English a pending operation is the target and confirming only restarts'
   ]);
   await expect(panel.getByTestId('recovery-target')).toHaveText('Switch to Backup before the 1.8.10 migration');
   await expect(panel.getByRole('button', { name: 'Cancel' })).toHaveCount(0);
-  await expect(panel.getByRole('alert')).toHaveText('当前数据库暂时不可读，未切换工作区');
+  await expect(panel.getByRole('alert')).toHaveText('The current database cannot be read for now; the workspace was not switched');
   await panel.screenshot({ path: '../build/ui-recovery-en.png' });
   await panel.getByRole('button', { name: 'Confirm and restart' }).click();
   await expect.poll(async () => (await recordedCalls(page, 'plugin:process|restart')).length).toBe(1);

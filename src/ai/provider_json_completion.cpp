@@ -14,7 +14,6 @@
 namespace qv::ai {
 namespace {
 
-constexpr std::string_view kProviderErrorMessage = "模型服务返回错误，请稍后重试。";
 constexpr std::string_view kUnreadableErrorBody = "failed to read upstream error body";
 constexpr std::uint32_t kMinimumOutputTokens = 1024;
 
@@ -121,10 +120,9 @@ Result<JsonValue> run_gemini(const ResolvedProviderRequest& resolved, const std:
   call.body = gemini_request_body(resolved.model, system_prompt, user_prompt, max_tokens);
   // A refused request is told by its status alone, so its body is not waited for.
   const auto reply = send_provider_call(call, client, resolved.api_key, BodyWanted::on_success);
-  if (!reply) return failure("Gemini 连接失败，请检查网络后重试。");
+  if (!reply) return failure(std::string(kGeminiUnreachableMessage));
   if (!reply->success()) {
-    return failure("Gemini 服务返回 HTTP " + std::to_string(reply->status) +
-                   "，请检查模型设置或稍后重试。");
+    return failure(fill_message(kGeminiRefusedMessage, "status", std::to_string(reply->status)));
   }
   const JsonValue json =
       QV_TRY(reply_json(*reply, "failed to parse Gemini JSON response: ", resolved.api_key));

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "ai/ai_messages.h"
 #include "ai/provider_http.h"
 #include "platform/credential_store.h"
 #include "platform/secret_service_credential_store.h"
@@ -18,7 +19,7 @@
 
 namespace qv::ai {
 
-inline constexpr std::string_view kModelRefusalMessage = "模型未能完成请求，请调整输入或切换模型。";
+inline constexpr std::string_view kModelRefusalMessage = kRelayRefusedMessage;
 
 std::string model_refusal_message();
 

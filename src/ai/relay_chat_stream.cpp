@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "ai/ai_messages.h"
 #include "ai/ai_stream_events.h"
 #include "ai/json_extraction.h"
 #include "ai/resume_tool_definitions.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr std::string_view kImportPdfScope = "ai.resume.import_pdf";
 constexpr std::string_view kImportMdScope = "ai.resume.import_md";
 constexpr std::array<std::string_view, 3> kToolFinishReasons = {"STOP", "tool_use", "tool_calls"};
-constexpr std::string_view kToolEndMessage = "模型工具调用未正常结束，请重试或切换模型。";
 constexpr std::string_view kToolsNeedDocumentMessage =
     "resume-editing tools require a documentId in the desktop runtime";
 // A model that keeps editing without ever answering is stopped after this many tool rounds.

@@ -50,7 +50,7 @@ std::optional<std::string> relay_request_id(const http::ResponseHead& head) {
 std::string with_request_id_suffix(std::string_view message,
                                    const std::optional<std::string>& request_id) {
   if (!request_id) return std::string(message);
-  return fmt::format("{}（请求编号：{}）", message, *request_id);
+  return fill_message(kWithRequestIdMessage, {{"message", message}, {"id", *request_id}});
 }
 
 std::optional<std::string> relay_event_error(const JsonValue& event,

@@ -8,22 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "ai/ai_messages.h"
 #include "support/http_client.h"
 #include "support/json_value.h"
 
 namespace qv::ai {
-
-inline constexpr std::string_view kRelayUnavailableMessage = "模型服务暂时不可用";
-inline constexpr std::string_view kRelayNetworkBrokenMessage =
-    "模型网络连接中断，请检查网络后重试。";
-inline constexpr std::string_view kRelayEndedEarlyMessage =
-    "模型未正常结束响应，请重试或切换模型。";
-inline constexpr std::string_view kJobsParseBrokenMessage =
-    "AI 服务的响应中断，本次公告解析未完成。请先查看积分明细，再决定是否重试。";
-inline constexpr std::string_view kRelayLengthLimitMessage =
-    "模型输出达到长度上限，请缩短输入或切换模型。";
-inline constexpr std::string_view kRelayRefusedMessage = "模型未能完成请求，请调整输入或切换模型。";
-inline constexpr std::string_view kRelayNoTextMessage = "模型未返回正文，请重试或切换模型。";
 
 inline constexpr std::string_view kRelayNormalFinishReasons[] = {"stop", "end_turn",
                                                                  "stop_sequence", "STOP"};

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "ai/ai_messages.h"
 #include "ai/ai_stream_events.h"
 #include "ai/resume_tool_definitions.h"
 #include "ai/resume_tool_execution.h"
@@ -27,8 +28,6 @@ void emit_tool_state(platform::AppHandle& app, const ResumeToolStream& stream,
                                       .error_text = std::move(error_text),
                                   });
 }
-
-constexpr std::string_view kResumeFieldsLabel = "简历基本信息";
 
 // A section is named by its title, or by its type when it has none.
 void add_edited(StoredResumeEdits& edits, const JsonValue& section) {
@@ -71,12 +70,12 @@ JsonValue assistant_tool_call_message(std::string_view round_text,
 
 std::string with_stored_edits_note(std::string message, const StoredResumeEdits& edits) {
   if (edits.sections.empty()) return message;
-  message += "（简历已修改：";
+  std::string sections;
   for (std::size_t index = 0; index < edits.sections.size(); ++index) {
-    if (index > 0) message += "、";
-    message += edits.sections[index];
+    if (index > 0) sections += "、";
+    sections += edits.sections[index];
   }
-  return message + "）";
+  return fill_message(kStoredEditsNoteMessage, {{"message", message}, {"sections", sections}});
 }
 
 void run_resume_tool_calls(platform::AppHandle& app, const ResumeToolStream& stream,

@@ -39,8 +39,9 @@ PlatformResult<PlatformReply> get_anonymous(std::string_view base_url, std::stri
     request.url = address;
     auto reply = execute_platform_request(prepare_on_client(platform_http_client(), std::move(request)));
     if (!reply) {
-      return std::unexpected(
-          platform_error_owned("network_error", "网络请求失败：" + reply.error().text));
+      return std::unexpected(platform_error_owned(
+          "network_error",
+          fill_message(kNetworkRequestFailedMessage, "cause", reply.error().text)));
     }
     const auto location = reply->header("Location");
     if (!is_redirect(reply->status) || !location || hop == kMaxRedirects) return std::move(*reply);

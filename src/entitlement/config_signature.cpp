@@ -44,26 +44,26 @@ Result<std::string> canonical_config_text(const JsonValue& payload) {
 ConfigVerdict verify_config_signature(const JsonValue& payload, std::string_view signature,
                                       std::string_view public_key_text) {
   const std::string_view key_text = support::trim_unicode_whitespace(public_key_text);
-  if (key_text.empty()) return refused("客户端未内置配置签名公钥，已忽略远程配置");
-  if (signature.empty()) return refused("服务端未签名，已忽略");
+  if (key_text.empty()) return refused(kNoConfigKeyVerdict);
+  if (signature.empty()) return refused(kUnsignedConfigVerdict);
   const auto key = decode_base64_standard(key_text);
-  if (!key) return refused("内置公钥格式错误");
-  if (key->size() != crypto_sign_PUBLICKEYBYTES) return refused("内置公钥长度错误");
-  if (sodium_init() < 0) return refused("内置公钥不合法");
+  if (!key) return refused(kConfigKeyMalformedVerdict);
+  if (key->size() != crypto_sign_PUBLICKEYBYTES) return refused(kConfigKeyLengthVerdict);
+  if (sodium_init() < 0) return refused(kConfigKeyInvalidVerdict);
   const auto* key_bytes = reinterpret_cast<const unsigned char*>(key->data());
   // A valid point of the prime-order subgroup: small-order and non-canonical keys fail here.
-  if (crypto_core_ed25519_is_valid_point(key_bytes) != 1) return refused("内置公钥不合法");
+  if (crypto_core_ed25519_is_valid_point(key_bytes) != 1) return refused(kConfigKeyInvalidVerdict);
   const auto signature_bytes = decode_base64_standard(signature);
-  if (!signature_bytes) return refused("签名格式错误");
-  if (signature_bytes->size() != crypto_sign_BYTES) return refused("签名长度错误");
+  if (!signature_bytes) return refused(kSignatureMalformedVerdict);
+  if (signature_bytes->size() != crypto_sign_BYTES) return refused(kSignatureLengthVerdict);
   const auto message = canonical_config_text(payload);
-  if (!message) return refused("配置无法规范化");
+  if (!message) return refused(kConfigUncanonicalVerdict);
   // libsodium refuses an S at or above the group order and an R of small order, and compares
   // the recomputed R with the signature's bytes, so an R that is no curve point fails too.
   if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature_bytes->data()),
                                   reinterpret_cast<const unsigned char*>(message->data()),
                                   message->size(), key_bytes) != 0) {
-    return refused("签名校验失败，可能被篡改");
+    return refused(kSignatureMismatchVerdict);
   }
   return {true, kConfigVerifiedVerdict};
 }

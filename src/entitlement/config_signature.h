@@ -8,12 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "entitlement/platform_messages.h"
 #include "support/json_value.h"
 #include "support/result.h"
 
 namespace qv::entitlement {
-
-inline constexpr std::string_view kConfigVerifiedVerdict = "签名校验通过";
 
 struct ConfigVerdict {
   bool verified = false;

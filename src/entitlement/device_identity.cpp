@@ -12,16 +12,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kUnparsable = "本地设备记录无法解析";
-
 template <typename Record>
 RecordRead<Record> read_record_file(const fs::path& path) {
   std::error_code ignored;
   if (fs::status(path, ignored).type() == fs::file_type::not_found) return RecordMissing{};
   auto text = read_utf8_file(path);
-  if (!text) return RecordUnreadable{"读取本地设备记录失败：" + text.error()};
+  if (!text)
+    return RecordUnreadable{fill_message(kDeviceRecordReadFailedMessage, "cause", text.error())};
   auto record = read_json_text_as<Record>(*text);
-  if (!record) return RecordUnreadable{std::string(kUnparsable)};
+  if (!record) return RecordUnreadable{std::string(kDeviceRecordUnparsableMessage)};
   return std::move(*record);
 }
 

@@ -17,6 +17,7 @@
 
 #include "entitlement/device_key.h"
 #include "entitlement/identity_source.h"
+#include "entitlement/platform_messages.h"
 #include "support/ascii.h"
 #include "support/json_writer.h"
 #include "support/records/record_reader.h"
@@ -92,8 +93,6 @@ std::filesystem::path identity_selection_path(const std::filesystem::path& works
 // breaks the JSON rules (a repeated key, trailing text, a missing required key, …).
 RecordRead<DeviceIdentity> read_device_identity(const std::filesystem::path& path);
 RecordRead<IdentitySelection> read_identity_selection(const std::filesystem::path& path);
-
-inline constexpr std::string_view kControlCharacterInIdMessage = "设备 ID 或账号 ID 含有控制字符";
 
 // Either id the platform gives travels in a header of every signed request: one with a control
 // character would end the header, one longer than this would make every request too large.

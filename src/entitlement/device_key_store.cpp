@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "entitlement/platform_messages.h"
 #include "platform/secret_service_credential_store.h"
 #include "support/file_text.h"
 #include "support/uuid_text.h"
@@ -25,7 +26,7 @@ void set_device_credential_store_for_testing(platform::CredentialStore* store) {
 Result<DeviceKeyLocations> device_key_locations(const std::filesystem::path& workspace,
                                                 std::string_view id) {
   const auto uuid = parse_uuid_text(id);
-  if (!uuid) return failure("设备安装 ID 无效");
+  if (!uuid) return failure(std::string(kInstallIdInvalidMessage));
   return DeviceKeyLocations{"platform.device." + *uuid + ".private_key",
                             entitlement_dir(workspace) / "credentials" / (*uuid + ".key")};
 }
@@ -52,7 +53,7 @@ Status store_device_private_key(const std::filesystem::path& workspace, std::str
   const auto locations = QV_TRY(device_key_locations(workspace, id));
   if (!platform::credential_manager_write(device_credential_store(), device_key_target(locations),
                                           key_text)) {
-    return failure("暂时无法保存到系统设备凭据库");
+    return failure(std::string(kDeviceVaultUnavailableMessage));
   }
   return {};
 }

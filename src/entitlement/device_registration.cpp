@@ -49,16 +49,18 @@ PlatformResult<Record> read_reply_record(const PlatformReply& reply) {
   if (reply.status < 200 || reply.status > 299) return std::unexpected(platform_http_error(reply));
   auto text = reply_body_text(reply);
   if (!text) {
-    return std::unexpected(platform_error_owned("bad_response", "读取响应失败：" + text.error()));
+    return std::unexpected(platform_error_owned(
+        "bad_response", fill_message(kResponseUnreadableMessage, "cause", text.error())));
   }
   // Skipped members are not limited in depth by the record reader; a device reply's are.
   if (auto whole = parse_json_text(*text); !whole) {
-    return std::unexpected(platform_error_owned("bad_response", "响应格式不正确：" + whole.error()));
+    return std::unexpected(platform_error_owned(
+        "bad_response", fill_message(kResponseMalformedMessage, "cause", whole.error())));
   }
   auto record = read_json_text_as<Record>(*text);
   if (!record) {
-    return std::unexpected(
-        platform_error_owned("bad_response", "响应格式不正确：" + record.error()));
+    return std::unexpected(platform_error_owned(
+        "bad_response", fill_message(kResponseMalformedMessage, "cause", record.error())));
   }
   return std::move(*record);
 }
@@ -72,8 +74,8 @@ PlatformResult<PlatformReply> post_registration(const std::string& base_url, std
   auto reply = execute_platform_request(
       prepare_on_client(platform_recovery_client(), std::move(request)));
   if (!reply) {
-    return std::unexpected(
-        platform_error_owned("network_error", "网络请求失败：" + reply.error().text));
+    return std::unexpected(platform_error_owned(
+        "network_error", fill_message(kNetworkRequestFailedMessage, "cause", reply.error().text)));
   }
   return std::move(*reply);
 }
@@ -115,7 +117,7 @@ PlatformResult<RegistrationOutcome> register_device(DeviceIdentity record,
     }
   } else if (*record.first_registration_endpoint != base_url) {
     return std::unexpected(
-        platform_error("device_recovery_required", "首次注册尚未确认，请在原平台地址重试"));
+        platform_error("device_recovery_required", kFirstRegistrationUnconfirmedMessage));
   }
 
   auto reply = post_registration(base_url, registration_body(record, app_version, key));
@@ -125,7 +127,7 @@ PlatformResult<RegistrationOutcome> register_device(DeviceIdentity record,
   if (registered->device_id.empty() || registered->user_id.empty() ||
       !is_keepable_platform_id(registered->device_id) ||
       !is_keepable_platform_id(registered->user_id)) {
-    return std::unexpected(platform_error("bad_response", "平台未返回有效的设备和账号"));
+    return std::unexpected(platform_error("bad_response", kNoDeviceOrAccountMessage));
   }
 
   record.device_id = registered->device_id;
@@ -160,14 +162,15 @@ PlatformResult<DeviceVerification> verify_device(DeviceIdentity record,
   if (!me) return std::unexpected(std::move(me).error());
   if (!is_keepable_platform_id(me->user_id.value_or(""))) {
     return std::unexpected(platform_error(
-        "bad_response", "响应格式不正确：userId holds a control character or is too long"));
+        "bad_response", fill_message(kResponseMalformedMessage, "cause",
+                                     "userId holds a control character or is too long")));
   }
   if (!me->user_id || me->user_id->empty()) {
-    return std::unexpected(platform_error("device_recovery_required", "该设备的原账号不可用"));
+    return std::unexpected(
+        platform_error("device_recovery_required", kOriginalAccountUnavailableMessage));
   }
   if (!record.device_id || record.device_id->empty() || *record.device_id != me->device_id) {
-    return std::unexpected(
-        platform_error("device_recovery_required", "平台返回的设备与本地记录不一致"));
+    return std::unexpected(platform_error("device_recovery_required", kDeviceMismatchMessage));
   }
   record.user_id = me->user_id;
   return DeviceVerification{

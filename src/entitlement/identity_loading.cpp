@@ -79,15 +79,16 @@ PlatformResult<DeviceVerification> probe_identity_candidates(const IdentityProbe
                                                              const fs::path& workspace_root,
                                                              const std::string& base_url) {
   if (std::holds_alternative<RecordUnreadable>(probe.record)) {
-    return std::unexpected(platform_error("identity_unreadable", "本地设备记录暂不可读"));
+    return std::unexpected(platform_error("identity_unreadable", kIdentityUnreadableMessage));
   }
   const DeviceIdentity* record = record_of(probe);
-  if (record == nullptr) return std::unexpected(platform_error("identity_missing", "缺少设备记录"));
+  if (record == nullptr)
+    return std::unexpected(platform_error("identity_missing", kIdentityMissingMessage));
   if (!record->device_id || record->device_id->empty()) {
-    return std::unexpected(platform_error("identity_missing", "缺少可核验的原设备 ID"));
+    return std::unexpected(platform_error("identity_missing", kOriginalDeviceMissingMessage));
   }
   PlatformResult<DeviceVerification> pending =
-      std::unexpected(platform_error("credential_unavailable", "暂时无法读取该设备的凭据"));
+      std::unexpected(platform_error("credential_unavailable", kCredentialUnavailableMessage));
   for (const DeviceSigningKey& key : load_device_signing_key(probe, workspace_root, *record)) {
     auto verified = verify_device(*record, base_url, key);
     if (verified || verified.error().code != "bad_signature") return verified;
@@ -295,8 +296,7 @@ PlatformResult<IdentitySource> device_recovery_choice_check(
     const std::optional<std::string>& legacy_verified_id,
     const std::optional<std::string>& current_record_id, bool legacy_has_trace) {
   if (current_verified_id && legacy_verified_id && *current_verified_id != *legacy_verified_id) {
-    return std::unexpected(platform_error(
-        "device_recovery_choice", "发现两台已核验的设备。请在设置的「平台账号」中选择要使用的设备。"));
+    return std::unexpected(platform_error("device_recovery_choice", kDeviceChoiceMessage));
   }
   if (!legacy_verified_id) {
     if (current_verified_id && !legacy_has_trace) return IdentitySource::current;

@@ -26,9 +26,6 @@ struct PlatformIdentityState {
   std::optional<RegistrationOutcome> identity;
 };
 
-inline constexpr std::string_view kDeviceRecoveryRequiredMessage =
-    "设备身份待恢复。请在设置的「平台账号」中重试核验，或选择已核验的设备。本地编辑仍可使用。";
-
 // `force` skips both caches; `requested_source` picks the device (and remembers the choice).
 PlatformResult<RegistrationOutcome> load_platform_identity(
     std::optional<IdentitySource> requested_source, bool force);

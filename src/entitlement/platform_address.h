@@ -8,15 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "entitlement/platform_messages.h"
 #include "support/result.h"
 
 namespace qv::entitlement {
-
-inline constexpr std::string_view kInsecurePlatformAddressMessage =
-    "平台地址必须使用 https://（仅本机回环地址可用 http://）";
-inline constexpr std::string_view kPlatformAddressPartsMessage =
-    "平台地址只能包含协议、主机、端口和路径（不能带用户信息、查询、片段或控制字符）";
-inline constexpr std::string_view kMalformedPlatformAddressMessage = "平台地址格式不正确";
 
 // Fails with one of the three messages above.
 Status check_platform_base_url(std::string_view base_url);

@@ -124,12 +124,13 @@ PlatformResult<JsonValue> read_platform_json(const PlatformReply& reply) {
   if (reply.status < 200 || reply.status > 299) return std::unexpected(platform_http_error(reply));
   auto text = reply_body_text(reply);
   if (!text) {
-    return std::unexpected(platform_error_owned("bad_response", "读取响应失败：" + text.error()));
+    return std::unexpected(platform_error_owned(
+        "bad_response", fill_message(kResponseUnreadableMessage, "cause", text.error())));
   }
   auto value = parse_json_text(*text);
   if (!value) {
-    return std::unexpected(
-        platform_error_owned("bad_response", "响应格式不正确：" + value.error()));
+    return std::unexpected(platform_error_owned(
+        "bad_response", fill_message(kResponseMalformedMessage, "cause", value.error())));
   }
   return std::move(*value);
 }
@@ -150,7 +151,7 @@ PlatformError platform_http_error(const PlatformReply& reply) {
   } else if (!text.empty()) {
     error.message = first_characters(text, kMessageCharacters);
   } else {
-    error.message = fmt::format("服务端返回 {}", reply.status);
+    error.message = fill_message(kServerStatusMessage, "status", std::to_string(reply.status));
   }
   return error;
 }
@@ -174,9 +175,8 @@ PlatformError map_platform_network_error(PlatformError error, std::string_view s
   if (error.code != "network_error") return error;
   write_diagnostic_line(fmt::format("[platform-ai] stage={} result=network_error elapsed_ms={}",
                                     stage, elapsed_ms_since(stage_start)));
-  return platform_error("network_error", stage == "session"
-                                             ? "无法连接平台以验证设备，请检查网络后再试。"
-                                             : "无法取得 AI 请求票据，请检查网络后再试。");
+  return platform_error(
+      "network_error", stage == "session" ? kSessionUnreachableMessage : kTicketUnreachableMessage);
 }
 
 PlatformError map_ai_submit_error(const http::TransportError& error,
@@ -188,11 +188,9 @@ PlatformError map_ai_submit_error(const http::TransportError& error,
   write_diagnostic_line(fmt::format("[platform-ai] stage=submit result={} elapsed_ms={}", kind,
                                     elapsed_ms_since(send_start)));
   if (connect) {
-    return platform_error("ai_connect_error", "无法连接 AI 服务，请检查网络和系统时间后再试。");
+    return platform_error("ai_connect_error", kAiUnreachableMessage);
   }
-  return platform_error(
-      "ai_submission_unconfirmed",
-      "未收到 AI 服务的响应，本次提交状态未确认。请先查看积分明细，再决定是否重试。");
+  return platform_error("ai_submission_unconfirmed", kAiSubmissionUnconfirmedMessage);
 }
 
 bool is_retryable_connect_error(const http::TransportError& error) {

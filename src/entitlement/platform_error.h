@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "entitlement/platform_messages.h"
 #include "support/http_client.h"
 #include "support/json_value.h"
 

@@ -39,11 +39,12 @@ PlatformResult<WebToolResult> post(std::string_view path, const JsonValue& body)
   }
   auto text = reply_body_text(*reply);
   if (!text)
-    return std::unexpected(platform_error_owned("bad_response", "读取响应失败：" + text.error()));
+    return std::unexpected(platform_error_owned(
+        "bad_response", fill_message(kResponseUnreadableMessage, "cause", text.error())));
   auto payload = read_json_text_as<ProxyPayload>(*text);
   if (!payload) {
-    return std::unexpected(
-        platform_error_owned("bad_response", "响应格式不正确：" + payload.error()));
+    return std::unexpected(platform_error_owned(
+        "bad_response", fill_message(kResponseMalformedMessage, "cause", payload.error())));
   }
   WebToolResult result;
   result.status = payload->status == 0 ? 200 : payload->status;

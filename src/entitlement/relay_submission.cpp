@@ -20,9 +20,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr std::string_view kNonceReusedMessage =
-    "AI 服务已接收过这次提交。请先查看积分明细，再决定是否重试。";
-constexpr std::string_view kMissingTicketMessage = "票据响应缺少 ticket 字段";
 // A resend must still find the ticket valid after the pause and a whole connect time-out.
 constexpr auto kRetryNeedsMoreThan = 15s + 250ms;
 constexpr auto kResendNeedsMoreThan = 15s;

@@ -22,9 +22,6 @@
 
 namespace qv::entitlement {
 
-inline constexpr std::string_view kStaleConfigVerdict = "配置版本早于已接受的版本，已忽略";
-inline constexpr std::string_view kUnbelievableVersionVerdict = "配置版本不可信，已忽略";
-
 struct RemoteConfigSnapshot {
   std::string channel;
   std::int64_t version = 0;

@@ -125,9 +125,9 @@ std::optional<std::string> record_endpoint_result(const std::filesystem::path& w
     record->base_url = fallback;
     record->swapped = true;
     record->switched_at_epoch_ms = now_epoch_ms_or_zero();
-    message = "主地址连续失败，已切换到备用地址 " + record->base_url;
+    message = fill_message(kSwitchedToFallbackMessage, "address", record->base_url);
   } else if (record->fail_count >= kBuiltInAfterFailures) {
-    message = "远端地址持续不可用，已回落到内置地址";
+    message = std::string(kFellBackToBuiltInMessage);
   }
   (void)save_remote_endpoint(workspace_root, *record);
   return message;
@@ -144,16 +144,17 @@ void report_endpoint_outcome(bool success) {
 Result<std::string> validate_endpoint_url(std::string_view raw) {
   const std::string address = without_trailing_slashes(support::trim_unicode_whitespace(raw));
   if (address.empty()) return address;
-  if (address.size() > kMaxAddressBytes) return failure("地址长度不能超过 200");
-  if (holds_white_space(address)) return failure("地址不能包含空白字符");
+  if (address.size() > kMaxAddressBytes) return failure(std::string(kAddressTooLongMessage));
+  if (holds_white_space(address)) return failure(std::string(kAddressWhiteSpaceMessage));
   const std::size_t separator = address.find("://");
-  if (separator == std::string::npos) return failure("地址必须带 https:// 前缀");
+  if (separator == std::string::npos) return failure(std::string(kAddressNeedsSchemeMessage));
   const std::string_view rest = std::string_view(address).substr(separator + 3);
-  if (rest.empty() || rest.find('@') != std::string_view::npos) return failure("地址格式不正确");
+  if (rest.empty() || rest.find('@') != std::string_view::npos)
+    return failure(std::string(kAddressMalformedMessage));
   if (rest.find_first_of("/?#") != std::string_view::npos) {
-    return failure("地址只能填协议与主机，不能带路径");
+    return failure(std::string(kAddressWithPathMessage));
   }
-  if (address.substr(0, separator) != "https") return failure("地址必须是 https");
+  if (address.substr(0, separator) != "https") return failure(std::string(kAddressNotHttpsMessage));
   return address;
 }
 

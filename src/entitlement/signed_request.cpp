@@ -142,8 +142,8 @@ PlatformResult<PlatformReply> send_platform_request(const PlatformRequest& reque
   auto reply = execute_platform_request(*built);
   report_endpoint_outcome(reply.has_value());
   if (!reply) {
-    return std::unexpected(
-        platform_error_owned("network_error", "网络请求失败：" + reply.error().text));
+    return std::unexpected(platform_error_owned(
+        "network_error", fill_message(kNetworkRequestFailedMessage, "cause", reply.error().text)));
   }
   return std::move(*reply);
 }

@@ -6,6 +6,7 @@
 #include <ranges>
 #include <utility>
 
+#include "importer/import_messages.h"
 #include "importer/migration_steps.h"
 #include "support/atomic_write.h"
 #include "support/clock.h"
@@ -197,7 +198,7 @@ Status write_vault_files(const fs::path& workspace_root, const Conversion& conve
         payload.legacy_key, conversion.imported_at};
   }
   auto text = workspace::write_vault_fallback_json(fallback);
-  if (!text) return failure("序列化本地凭据失败：" + text.error());
+  if (!text) return failure(fill_message(kWriteCredentialsFailed, "cause", text.error()));
   return write_file_atomically(workspace::vault_fallback_path(workspace_root), *text);
 }
 

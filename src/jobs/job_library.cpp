@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "jobs/job_messages.h"
 #include "storage/documents/statement_binding.h"
 #include "storage/documents/transaction.h"
 #include "storage/sqlite.h"
@@ -93,7 +94,9 @@ Result<std::uint32_t> jobs_save_postings(const JobsSavePostingsInput& input,
                                          platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const std::int64_t now = QV_TRY(now_epoch_ms());
-  auto save_failed = [](const std::string& cause) { return failure("保存岗位失败：" + cause); };
+  auto save_failed = [](const std::string& cause) {
+    return failure(fill_message(kSavePostingFailed, "cause", cause));
+  };
 
   // One transaction for the whole batch: a failing item must not leave the batch half-stored,
   // and one commit is far cheaper than a journal sync per item.
@@ -134,9 +137,9 @@ Result<JobsLibraryPage> jobs_list_library(const JobsLibraryInput& input, platfor
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const LibraryFilter filter = normalise_filter(input);
   auto items = query_library_page(connection.get(), filter);
-  if (!items) return failure("读取岗位库失败：" + items.error());
+  if (!items) return failure(fill_message(kReadLibraryFailed, "cause", items.error()));
   auto total = storage::query_optional_int64(connection.get(), "SELECT COUNT(*) FROM jobs");
-  if (!total) return failure("统计岗位库失败：" + total.error());
+  if (!total) return failure(fill_message(kCountLibraryFailed, "cause", total.error()));
   return JobsLibraryPage{.items = std::move(*items),
                          .total = static_cast<std::uint32_t>(total->value_or(0))};
 }
@@ -152,23 +155,25 @@ Result<std::optional<JobPosting>> jobs_get_job(const std::string& job_id,
     return QV_TRY(read_job_posting_row(statement.get()));
   };
   auto posting = read();
-  if (!posting) return failure("读取岗位失败：" + posting.error());
+  if (!posting) return failure(fill_message(kReadPostingFailed, "cause", posting.error()));
   return std::move(*posting);
 }
 
 Result<bool> jobs_delete_job(const std::string& job_id, platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   auto statement = storage::prepare(connection.get(), "DELETE FROM jobs WHERE id = ?1");
-  if (!statement) return failure("删除岗位失败：" + statement.error());
+  if (!statement) return failure(fill_message(kDeletePostingFailed, "cause", statement.error()));
   auto deleted = delete_posting(connection.get(), statement->get(), job_id);
-  if (!deleted) return failure("删除岗位失败：" + deleted.error());
+  if (!deleted) return failure(fill_message(kDeletePostingFailed, "cause", deleted.error()));
   return *deleted > 0;
 }
 
 Result<std::uint32_t> jobs_delete_jobs(const JobsDeleteJobsInput& input, platform::AppHandle& app) {
   if (input.ids.empty()) return 0u;
   auto connection = QV_TRY(storage::open_workspace_database(app));
-  auto delete_failed = [](const std::string& cause) { return failure("删除岗位失败：" + cause); };
+  auto delete_failed = [](const std::string& cause) {
+    return failure(fill_message(kDeletePostingFailed, "cause", cause));
+  };
   auto transaction = Transaction::begin(connection.get(), "BEGIN DEFERRED");
   if (!transaction) return delete_failed(transaction.error());
   auto statement = storage::prepare(connection.get(), "DELETE FROM jobs WHERE id = ?1");

@@ -71,7 +71,7 @@ Result<std::string> jobs_save_match(const JobsSaveMatchInput& input, platform::A
       connection.get(), kSaveMatch,
       {std::string_view(new_id), std::string_view(input.resume_id), std::string_view(input.job_id),
        std::string_view(result_json), input.score, now, std::string_view(expected_json)});
-  if (!saved) return failure("保存匹配记录失败：" + saved.error());
+  if (!saved) return failure(fill_message(kSaveMatchFailed, "cause", saved.error()));
   if (!*saved) return failure(std::string(kParseChangedBeforeMatch));
   return std::move(**saved);
 }
@@ -86,7 +86,7 @@ Result<void> jobs_save_tailored(const JobsSaveTailoredInput& input, platform::Ap
       connection.get(), kSaveTailored,
       {std::string_view(new_id), std::string_view(input.resume_id), std::string_view(input.job_id),
        std::string_view(tailored_json), now, std::string_view(expected_json)});
-  if (!saved) return failure("保存改写结果失败：" + saved.error());
+  if (!saved) return failure(fill_message(kSaveRewriteFailed, "cause", saved.error()));
   if (!*saved) return failure(std::string(kParseChangedBeforeRewrite));
   return {};
 }
@@ -96,7 +96,7 @@ Result<std::optional<JobMatch>> jobs_find_match(const JobsFindMatchInput& input,
   auto connection = QV_TRY(storage::open_workspace_database(app));
   auto matches = query_matches(connection.get(), "WHERE resume_id = ?1 AND job_id = ?2",
                                {std::string_view(input.resume_id), std::string_view(input.job_id)});
-  if (!matches) return failure("读取匹配记录失败：" + matches.error());
+  if (!matches) return failure(fill_message(kReadMatchesFailed, "cause", matches.error()));
   if (matches->empty()) return std::nullopt;
   return std::move(matches->front());
 }
@@ -107,7 +107,7 @@ Result<std::vector<JobMatch>> jobs_list_matches(const JobsListMatchesInput& inpu
   auto matches =
       query_matches(connection.get(), "WHERE resume_id = ?1 ORDER BY updated_at_epoch_ms DESC",
                     {std::string_view(input.resume_id)});
-  if (!matches) return failure("读取匹配记录失败：" + matches.error());
+  if (!matches) return failure(fill_message(kReadMatchesFailed, "cause", matches.error()));
   return std::move(*matches);
 }
 

@@ -2,10 +2,11 @@
 // The jobs domain's failures as the user reads them, in one list. The interface words every
 // message here in each of its languages, keyed by the text itself, and its tests read this file:
 // a message added here without its wording there fails them. "{name}" marks a part filled in
-// when the failure happens (fill_message).
+// when the failure happens (qv::fill_message).
 
-#include <string>
 #include <string_view>
+
+#include "support/message_fill.h"
 
 namespace qv::jobs {
 
@@ -32,7 +33,34 @@ inline constexpr std::string_view kParseChangedBeforeMatch =
 inline constexpr std::string_view kParseChangedBeforeRewrite =
     "岗位解析已更新，请刷新岗位后重新改写。";
 
-// The message with its one "{name}" part replaced by `value`.
-std::string fill_message(std::string_view message, std::string_view name, std::string_view value);
+inline constexpr std::string_view kPostingTextTooShort = "公告正文太短，请粘贴岗位职责和任职要求。";
+inline constexpr std::string_view kPostingGone = "岗位不存在或已被删除。";
+inline constexpr std::string_view kSavePostingTextFailed = "保存公告正文失败：{cause}";
+inline constexpr std::string_view kSaveParseFailed = "保存解析结果失败：{cause}";
+inline constexpr std::string_view kSavePostingFailed = "保存岗位失败：{cause}";
+inline constexpr std::string_view kReadLibraryFailed = "读取岗位库失败：{cause}";
+inline constexpr std::string_view kCountLibraryFailed = "统计岗位库失败：{cause}";
+inline constexpr std::string_view kReadPostingFailed = "读取岗位失败：{cause}";
+inline constexpr std::string_view kDeletePostingFailed = "删除岗位失败：{cause}";
+inline constexpr std::string_view kSaveMatchFailed = "保存匹配记录失败：{cause}";
+inline constexpr std::string_view kSaveRewriteFailed = "保存改写结果失败：{cause}";
+inline constexpr std::string_view kReadMatchesFailed = "读取匹配记录失败：{cause}";
+
+inline constexpr std::string_view kNcssSiteNotConfigured =
+    "国家大学生就业服务平台的地址尚未配置，暂时不能搜索官方岗位。";
+inline constexpr std::string_view kMalformedLinkBecause = "链接格式不正确：{cause}";
+inline constexpr std::string_view kNotNcssJobApi = "只支持国家大学生就业服务平台的公开职位接口。";
+inline constexpr std::string_view kNcssUnavailable = "国家大学生就业服务平台暂时不可用：{cause}";
+inline constexpr std::string_view kNcssResponseFailed = "读取官方接口响应失败：{cause}";
+inline constexpr std::string_view kNcssResponseTooLarge = "响应正文超过大小上限";
+
+inline constexpr std::string_view kWebSearchStatus = "平台网页搜索返回 HTTP {status}。";
+inline constexpr std::string_view kWebSearchNotOpen = "平台网页搜索暂未开放。";
+inline constexpr std::string_view kWebSearchTimedOut = "网络发现请求超时。";
+inline constexpr std::string_view kWebSearchNoCredits = "积分不足，请充值后再试。";
+inline constexpr std::string_view kWebSearchTooOften = "搜索太频繁，请稍后再试。";
+inline constexpr std::string_view kWebSearchTooLarge = "返回内容过大。";
+inline constexpr std::string_view kWebSearchUnauthorized = "平台账号未激活或票据失效。";
+inline constexpr std::string_view kWebSearchFailed = "网络发现请求失败。";
 
 }  // namespace qv::jobs

@@ -72,9 +72,11 @@ Result<void> jobs_save_raw_text(const JobsSaveRawTextInput& input, platform::App
   const std::int64_t now = QV_TRY(now_epoch_ms());
   const std::string_view text = support::trim_unicode_whitespace(input.raw_text);
   if (count_visible_characters(text, kMinimumVisibleCharacters) < kMinimumVisibleCharacters) {
-    return failure("公告正文太短，请粘贴岗位职责和任职要求。");
+    return failure(std::string(kPostingTextTooShort));
   }
-  auto save_failed = [](const std::string& cause) { return failure("保存公告正文失败：" + cause); };
+  auto save_failed = [](const std::string& cause) {
+    return failure(fill_message(kSavePostingTextFailed, "cause", cause));
+  };
 
   // The write lock is held from the read of the stored text to the commit, so the comparison
   // and the writes are one step no other connection can come between.
@@ -82,7 +84,7 @@ Result<void> jobs_save_raw_text(const JobsSaveRawTextInput& input, platform::App
   if (!transaction) return save_failed(transaction.error());
   auto stored = read_stored_text(connection.get(), input.job_id);
   if (!stored) return save_failed(stored.error());
-  if (!*stored) return failure("岗位不存在或已被删除。");
+  if (!*stored) return failure(std::string(kPostingGone));
   // Saving the current text again is no change, even against an out-of-date expectation.
   if (**stored == text) return {};
   if (input.expected_raw_text && raw_text_differs(**stored, *input.expected_raw_text)) {
@@ -119,7 +121,7 @@ Result<void> jobs_save_parsed(const JobsSaveParsedInput& input, platform::AppHan
     return sqlite3_changes64(connection.get());
   };
   auto changed = update();
-  if (!changed) return failure("保存解析结果失败：" + changed.error());
+  if (!changed) return failure(fill_message(kSaveParseFailed, "cause", changed.error()));
   if (*changed == 0) return failure(std::string(kPostingGoneOrTextChanged));
   return {};
 }

@@ -57,11 +57,11 @@ void write_json(JsonWriter& out, const NcssFetchResult& result) {
 
 Result<url::Url> check_ncss_job_api_url(std::string_view text) {
   auto parsed = url::parse_url(text);
-  if (!parsed) return failure("链接格式不正确：" + parsed.error());
+  if (!parsed) return failure(fill_message(kMalformedLinkBecause, "cause", parsed.error()));
   if (parsed->scheme != "https" || authority(*parsed) != ncss_site_host() ||
       parsed->path != configured_job_list_url().path || !parsed->username.empty() ||
       !parsed->password.empty()) {
-    return failure("只支持国家大学生就业服务平台的公开职位接口。");
+    return failure(std::string(kNotNcssJobApi));
   }
   return std::move(*parsed);
 }
@@ -90,9 +90,10 @@ Result<NcssFetchResult> jobs_fetch_ncss(const JobsNcssFetchInput& input) {
   auto reply = http::exchange(ncss_request(address));
   if (!reply) {
     const http::TransportError& error = reply.error();
-    if (!error.head) return failure("国家大学生就业服务平台暂时不可用：" + error.text);
-    const std::string cause = error.body_too_large ? "响应正文超过大小上限" : error.text;
-    return failure("读取官方接口响应失败：" + cause);
+    if (!error.head) return failure(fill_message(kNcssUnavailable, "cause", error.text));
+    const std::string cause =
+        error.body_too_large ? std::string(kNcssResponseTooLarge) : error.text;
+    return failure(fill_message(kNcssResponseFailed, "cause", cause));
   }
   const std::optional<std::string> content_type = plain_header_text(reply->header("Content-Type"));
   return NcssFetchResult{.status = static_cast<std::uint16_t>(reply->status),

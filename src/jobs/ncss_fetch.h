@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "jobs/job_inputs.h"
+#include "jobs/job_messages.h"
 #include "support/http_client.h"
 #include "support/json_writer.h"
 #include "support/result.h"
@@ -30,8 +31,6 @@ std::string ncss_site_host();
 // For qv-invoke's QV_NCSS_HOST, which points the command at a stand-in site.
 void set_ncss_site_host_override(std::string host);
 
-inline constexpr std::string_view kNcssSiteNotConfigured =
-    "国家大学生就业服务平台的地址尚未配置，暂时不能搜索官方岗位。";
 // False while the built-in address is a placeholder under the reserved "example" domain, which
 // never resolves: a search is then refused in these words instead of failing on the name lookup.
 // An override counts as configured.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "jobs/job_messages.h"
 #include "jobs/public_address_guard.h"
 #include "support/unicode_trim.h"
 
@@ -42,7 +43,7 @@ ConnectivityTestResult jobs_test_web_search() {
   if (!result.error_code) {
     test.success = result.status >= 200 && result.status <= 299;
     if (!test.success) {
-      test.error_message = "平台网页搜索返回 HTTP " + std::to_string(result.status) + "。";
+      test.error_message = fill_message(kWebSearchStatus, "status", std::to_string(result.status));
     }
   } else {
     test.error_message =
@@ -52,13 +53,14 @@ ConnectivityTestResult jobs_test_web_search() {
 }
 
 std::string web_search_error_message(std::string_view error_code) {
-  if (error_code == "not_configured") return "平台网页搜索暂未开放。";
-  if (error_code == "timeout" || error_code == "request_timeout") return "网络发现请求超时。";
-  if (error_code == "insufficient_balance") return "积分不足，请充值后再试。";
-  if (error_code == "rate_limited") return "搜索太频繁，请稍后再试。";
-  if (error_code == "response_too_large") return "返回内容过大。";
-  if (error_code == "unauthorized") return "平台账号未激活或票据失效。";
-  return "网络发现请求失败。";
+  if (error_code == "not_configured") return std::string(kWebSearchNotOpen);
+  if (error_code == "timeout" || error_code == "request_timeout")
+    return std::string(kWebSearchTimedOut);
+  if (error_code == "insufficient_balance") return std::string(kWebSearchNoCredits);
+  if (error_code == "rate_limited") return std::string(kWebSearchTooOften);
+  if (error_code == "response_too_large") return std::string(kWebSearchTooLarge);
+  if (error_code == "unauthorized") return std::string(kWebSearchUnauthorized);
+  return std::string(kWebSearchFailed);
 }
 
 }  // namespace qv::jobs

@@ -13,6 +13,7 @@
 
 #include "storage/sidecar_files.h"
 #include "storage/sqlite.h"
+#include "storage/storage_messages.h"
 #include "storage/workspace_database.h"
 #include "storage/workspace_database_gate.h"
 #include "support/directories.h"
@@ -68,7 +69,7 @@ Status run_backup(sqlite3* destination, sqlite3* source, const ConsistentCopyLim
       return failure(text == "not an error" ? sqlite3_errstr(stepped) : text);
     }
     if (std::chrono::steady_clock::now() - started >= limits.whole_copy) {
-      return failure("数据库繁忙，未能完成一致快照");
+      return failure(std::string(kDatabaseBusy));
     }
     if (busy) std::this_thread::sleep_for(limits.busy_wait);
   }
@@ -85,17 +86,18 @@ Result<SqliteConnection> fill_destination(const std::filesystem::path& destinati
   if (!flushed) QV_TRY_STATUS(execute_batch(connection.get(), "PRAGMA synchronous=OFF"));
   QV_TRY_STATUS(run_backup(connection.get(), source, limits));
   const auto journal_mode = QV_TRY(pragma_text(connection.get(), "PRAGMA journal_mode=DELETE"));
-  if (journal_mode != "delete") return failure("数据库快照完整性校验失败");
+  if (journal_mode != "delete") return failure(std::string(kSnapshotIntegrityFailed));
   return connection;
 }
 
 Status flush_to_disk(const std::filesystem::path& destination) {
   const int fd = ::open(destination.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return failure(std::string("同步数据库快照失败：") + std::strerror(errno));
+  if (fd < 0) return failure(fill_message(kSyncSnapshotFailed, "cause", std::strerror(errno)));
   const int synced = ::fsync(fd);
   const int sync_error = errno;
   ::close(fd);
-  if (synced != 0) return failure(std::string("同步数据库快照失败：") + std::strerror(sync_error));
+  if (synced != 0)
+    return failure(fill_message(kSyncSnapshotFailed, "cause", std::strerror(sync_error)));
   return {};
 }
 
@@ -106,10 +108,11 @@ Result<SqliteConnection> copy_into_new_file(const std::filesystem::path& source,
                                             const ConsistentCopyLimits& limits, bool flushed) {
   QV_TRY_STATUS(ensure_parent_directory(destination));
   auto source_connection = open_connection(source, SQLITE_OPEN_READONLY);
-  if (!source_connection) return failure("打开源数据库失败：" + source_connection.error());
+  if (!source_connection)
+    return failure(fill_message(kOpenSourceFailed, "cause", source_connection.error()));
 
   const int fd = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return failure(std::string("创建暂存数据库失败：") + std::strerror(errno));
+  if (fd < 0) return failure(fill_message(kCreateStagedFailed, "cause", std::strerror(errno)));
   ::close(fd);
 
   auto filled = fill_destination(destination, source_connection->get(), limits, flushed);
@@ -126,7 +129,7 @@ std::string db_error_to_string(sqlite3* connection) { return sqlite3_errmsg(conn
 
 Status check_db_copy_integrity(sqlite3* copy) {
   const auto integrity = QV_TRY(pragma_text(copy, "PRAGMA integrity_check(1)"));
-  if (integrity != "ok") return failure("数据库快照完整性校验失败");
+  if (integrity != "ok") return failure(std::string(kSnapshotIntegrityFailed));
   return {};
 }
 
@@ -217,7 +220,8 @@ Result<std::string> read_consistent_db_snapshot_bytes(const std::filesystem::pat
     bytes = failure(made.error());
   } else {
     auto read = read_file_bytes(copy, std::numeric_limits<std::size_t>::max());
-    bytes = read ? std::move(read) : failure("读取数据库快照失败：" + read.error());
+    bytes =
+        read ? std::move(read) : failure(fill_message(kReadSnapshotFailed, "cause", read.error()));
   }
   std::error_code ignored;
   std::filesystem::remove(copy, ignored);

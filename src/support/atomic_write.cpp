@@ -12,13 +12,12 @@
 
 #include "support/abandoned_temporaries.h"
 #include "support/directories.h"
+#include "support/file_messages.h"
 #include "support/ids.h"
 #include "support/os_error.h"
 
 namespace qv {
 namespace {
-
-constexpr std::string_view kFailurePrefix = "保存本地恢复文件失败：";
 
 // The longest name of one folder entry the usual file systems take, in bytes.
 constexpr std::size_t kLongestFileName = 255;
@@ -103,7 +102,7 @@ std::filesystem::path atomic_write_temporary_path(const std::filesystem::path& t
 Status write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
   QV_TRY_STATUS(ensure_parent_directory(target));
   if (auto replaced = replace_file_atomically(target, bytes); !replaced) {
-    return failure(std::string(kFailurePrefix) + replaced.error());
+    return failure(fill_message(kSaveRecoveryFileFailed, "cause", replaced.error()));
   }
   return {};
 }

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "support/file_messages.h"
 #include "support/utf8.h"
 
 namespace qv::support {
@@ -447,9 +448,6 @@ std::optional<const char*> utf16_by_zero_bytes(std::string_view bytes) {
   return std::nullopt;
 }
 
-constexpr std::string_view kUnreadableFile =
-    "这个文件的文字编码无法识别，读出的是乱码，未导入任何内容。请将文件另存为 UTF-8 编码后重试。";
-
 }  // namespace
 
 Result<std::string> decode_text_file(std::string_view bytes) {
@@ -461,7 +459,7 @@ Result<std::string> decode_text_file(std::string_view bytes) {
   } else {
     text = decode_body(bytes, "text/plain");
   }
-  if (mostly_unreadable(text)) return failure(std::string(kUnreadableFile));
+  if (mostly_unreadable(text)) return failure(std::string(kUnreadableFileText));
   return text;
 }
 

@@ -4,6 +4,7 @@
 #include "support/display_path.h"
 #include "support/ids.h"
 #include "workspace/recovery_state.h"
+#include "workspace/workspace_messages.h"
 
 namespace qv::workspace {
 namespace fs = std::filesystem;
@@ -20,7 +21,8 @@ WorkspaceRecoveryStatus get_workspace_recovery_status(const fs::path& app_data) 
       status.current == WorkspaceDatabaseKind::kDamaged ||
       status.current == WorkspaceDatabaseKind::kUnavailable) {
     status.candidates.insert(status.candidates.begin(),
-                             {"current", "当前工作区", display_path(database), status.current, false});
+                             {"current", std::string(kCurrentWorkspaceLabel),
+                              display_path(database), status.current, false});
   }
   if (state) {
     if (state->pending) status.pending = state->pending->source;
@@ -38,12 +40,12 @@ Status schedule_workspace_recovery(const fs::path& app_data, const std::string& 
   if (state.pending) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(folder / state.pending->operation / "ready", ec))) {
-      return failure("有一项工作区恢复正在提交，请先重启应用");
+      return failure(std::string(kRecoveryCommitting));
     }
   }
   const auto path = QV_TRY(find_recovery_source(app_data, source));
   if (!is_openable_kind(classify_workspace_database(path))) {
-    return failure("此数据库无法安全开启，原件已保留");
+    return failure(std::string(kDatabaseUnsafe));
   }
   state.pending = PendingRecovery{source, new_uuid_v4(), false};
   state.problem.reset();

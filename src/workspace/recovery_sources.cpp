@@ -8,6 +8,7 @@
 #include "support/uuid_text.h"
 #include "workspace/workspace_bootstrap.h"
 #include "workspace/workspace_files.h"
+#include "workspace/workspace_messages.h"
 
 namespace qv::workspace {
 namespace fs = std::filesystem;
@@ -32,7 +33,7 @@ Result<std::optional<WorkspaceRecoverySource>> saved_workspace_source(const fs::
   auto id = parse_uuid_text(entry.filename().string());
   if (!id) return std::nullopt;
   if (!QV_TRY(ready_marker_present(entry))) return std::nullopt;
-  return WorkspaceRecoverySource{*id, "切换前保留的工作区 (" + id->substr(0, 8) + ")",
+  return WorkspaceRecoverySource{*id, fill_message(kSavedWorkspaceLabel, "id", id->substr(0, 8)),
                                  entry / "previous" / "tessmire.db"};
 }
 
@@ -48,10 +49,11 @@ void log_unreadable_entry(const fs::path& entry, const std::string& cause) {
 std::vector<WorkspaceRecoverySource> list_recovery_sources(const fs::path& app_data) {
   std::vector<WorkspaceRecoverySource> sources;
   if (auto legacy = legacy_bundle_workspace_dir(app_data)) {
-    sources.push_back({"legacy", "旧版工作区", *legacy / "tessmire.db"});
+    sources.push_back({"legacy", std::string(kLegacyWorkspaceLabel), *legacy / "tessmire.db"});
   }
   const fs::path root = app_data / "workspace";
-  sources.push_back({"before-migrate", "1.8.10 迁移前备份", root / "tessmire.db.before-migrate"});
+  sources.push_back(
+      {"before-migrate", std::string(kBeforeMigrateLabel), root / "tessmire.db.before-migrate"});
 
   std::vector<WorkspaceRecoverySource> saved;
   std::error_code ec;
@@ -81,7 +83,7 @@ Result<fs::path> find_recovery_source(const fs::path& app_data, const std::strin
   for (const WorkspaceRecoverySource& source : list_recovery_sources(app_data)) {
     if (source.id == id) return source.path;
   }
-  return failure("找不到该工作区恢复来源");
+  return failure(std::string(kRecoverySourceMissing));
 }
 
 std::vector<WorkspaceRecoveryCandidate> list_recovery_candidates(

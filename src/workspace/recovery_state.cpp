@@ -4,6 +4,7 @@
 #include "support/file_text.h"
 #include "support/uuid_text.h"
 #include "workspace/workspace_files.h"
+#include "workspace/workspace_messages.h"
 
 namespace qv::workspace {
 namespace fs = std::filesystem;
@@ -12,17 +13,19 @@ Result<RecoveryState> load_recovery_state(const fs::path& recovery_folder) {
   const fs::path file = recovery_folder / fs::path(kRecoveryStateFile).filename();
   std::error_code ec;
   const bool exists = fs::exists(file, ec);
-  if (ec) return failure("读取恢复记录失败：" + ec.message());
+  if (ec) return failure(fill_message(kReadRecoveryFailed, "cause", ec.message()));
   if (!exists) return RecoveryState{};
   auto text = read_utf8_file(file);
-  if (!text) return failure("读取恢复记录失败：" + text.error());
+  if (!text) return failure(fill_message(kReadRecoveryFailed, "cause", text.error()));
   auto state = read_json_text_as<RecoveryState>(*text);
-  if (!state) return failure("恢复记录无法读取：" + state.error());
+  if (!state) return failure(fill_message(kRecoveryUnreadable, "cause", state.error()));
   if (state->pending) {
     auto operation = parse_uuid_text(state->pending->operation);
     if (!operation) {
-      return failure("恢复记录无法读取：invalid value: string " +
-                     quote_json_string(state->pending->operation) + ", expected a UUID");
+      return failure(fill_message(kRecoveryUnreadable, "cause",
+                                  "invalid value: string " +
+                                      quote_json_string(state->pending->operation) +
+                                      ", expected a UUID"));
     }
     state->pending->operation = *operation;
   }

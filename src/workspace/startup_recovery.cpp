@@ -21,6 +21,7 @@
 #include "workspace/recovery_sources.h"
 #include "workspace/recovery_state.h"
 #include "workspace/workspace_bootstrap.h"
+#include "workspace/workspace_messages.h"
 
 namespace qv::workspace {
 namespace fs = std::filesystem;
@@ -73,7 +74,6 @@ bool automatic_legacy_switch_applies(const fs::path& app_data, const fs::path& r
 }
 
 Status keep_current_database(const OperationPaths& paths, bool automatic, Kind current) {
-  constexpr const char* kOccupied = "当前工作区已有内容，请在设置中选择工作区";
   switch (current) {
     case Kind::kMissing:
       return {};
@@ -81,16 +81,16 @@ Status keep_current_database(const OperationPaths& paths, bool automatic, Kind c
       return storage::create_consistent_db_snapshot(paths.database, paths.kept);
     case Kind::kUserData:
     case Kind::kUnknown:
-      if (automatic) return failure(kOccupied);
+      if (automatic) return failure(std::string(kWorkspaceOccupied));
       return storage::create_consistent_db_snapshot(paths.database, paths.kept);
     case Kind::kDamaged:
-      if (automatic) return failure(kOccupied);
+      if (automatic) return failure(std::string(kWorkspaceOccupied));
       return preserve_damaged_database(paths.database, paths.kept);
     case Kind::kUnavailable:
-      if (automatic) return failure(kOccupied);
-      return failure("当前数据库暂时不可读，未切换工作区");
+      if (automatic) return failure(std::string(kWorkspaceOccupied));
+      return failure(std::string(kCurrentUnreadable));
   }
-  return failure(kOccupied);
+  return failure(std::string(kWorkspaceOccupied));
 }
 
 Status stage_and_keep(const fs::path& app_data, const PendingRecovery& pending,
@@ -99,7 +99,7 @@ Status stage_and_keep(const fs::path& app_data, const PendingRecovery& pending,
   QV_TRY_STATUS(storage::create_consistent_db_snapshot(source, paths.staged));
   kill_point("staged");
   if (!is_openable_kind(classify_workspace_database(paths.staged))) {
-    return failure("暂存数据库格式不兼容，原工作区未改变");
+    return failure(std::string(kStagedIncompatible));
   }
   const Kind current = classify_workspace_database(paths.database);
   QV_TRY_STATUS(keep_current_database(paths, pending.automatic, current));
@@ -122,17 +122,17 @@ Status settle_current_journal(const fs::path& database) {
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, storage::kBusyTimeoutMs);
   auto mode = storage::set_journal_mode_delete(raw);
-  if (!mode) return failure("当前工作区正在使用，暂未切换：" + mode.error());
+  if (!mode) return failure(fill_message(kWorkspaceInUse, "cause", mode.error()));
   connection.reset();
   if (*mode != "delete" || storage::any_sidecar_exists(database, storage::kSidecarSuffixes)) {
-    return failure("当前工作区的 SQLite 日志尚未关闭，暂未切换");
+    return failure(std::string(kJournalOpen));
   }
   return {};
 }
 
 Status commit(const OperationPaths& paths) {
   if (!is_openable_kind(classify_workspace_database(paths.staged))) {
-    return failure("暂存数据库未通过复查，已保留所有备份");
+    return failure(std::string(kStagedFailedCheck));
   }
   const auto marker = QV_TRY(read_utf8_file(paths.ready));
   if (marker == "damaged") {
@@ -146,11 +146,11 @@ Status commit(const OperationPaths& paths) {
   } else if (entry_exists(paths.database)) {
     QV_TRY_STATUS(settle_current_journal(paths.database));
   } else if (storage::any_sidecar_exists(paths.database, storage::kSidecarSuffixes)) {
-    return failure("发现孤立的 SQLite 日志文件，工作区未覆盖");
+    return failure(std::string(kOrphanJournal));
   }
   kill_point("settled");
   if (std::rename(paths.staged.c_str(), paths.database.c_str()) != 0) {
-    return failure(std::string("提交工作区快照失败：") + std::strerror(errno));
+    return failure(fill_message(kCommitSnapshotFailed, "cause", std::strerror(errno)));
   }
   kill_point("renamed");
   return {};
@@ -166,7 +166,7 @@ Status run_operation(const fs::path& app_data, const PendingRecovery& pending,
   if (entry_exists(paths.ready)) {
     if (entry_exists(paths.staged)) return commit(paths);
     if (entry_exists(paths.database)) return {};  // the rename happened before an interruption
-    return failure("找不到已提交的工作区文件");
+    return failure(std::string(kCommittedFileMissing));
   }
   if (entry_exists(paths.folder)) {
     std::error_code ec;
@@ -196,13 +196,14 @@ void discard_failed_operation(const PendingRecovery& pending, const OperationPat
 Status copy_and_flush(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  if (ec) return failure("保留损坏数据库原件失败：" + ec.message());
+  if (ec) return failure(fill_message(kKeepDamagedFailed, "cause", ec.message()));
   const int fd = ::open(to.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return failure(std::string("同步损坏数据库备份失败：") + std::strerror(errno));
+  if (fd < 0) return failure(fill_message(kSyncDamagedFailed, "cause", std::strerror(errno)));
   const int synced = ::fsync(fd);
   const int sync_error = errno;
   ::close(fd);
-  if (synced != 0) return failure(std::string("同步损坏数据库备份失败：") + std::strerror(sync_error));
+  if (synced != 0)
+    return failure(fill_message(kSyncDamagedFailed, "cause", std::strerror(sync_error)));
   return {};
 }
 
@@ -248,7 +249,8 @@ Status apply_pending_workspace_recovery(const fs::path& app_data) {
     // The state file still names the operation as pending: its copies stay for the next start,
     // which records this failure from the operation's folder instead of running it again.
     (void)write_file_atomically(paths.problem, outcome.error());
-    return failure(outcome.error() + "；" + saved.error());
+    return failure(
+        fill_message(kTwoFailures, {{"first", outcome.error()}, {"second", saved.error()}}));
   }
   discard_failed_operation(pending, paths);
   return outcome;

@@ -13,6 +13,7 @@
 #include "workspace/vault_health.h"
 #include "workspace/vault_keys.h"
 #include "workspace/workspace_file_lock.h"
+#include "workspace/workspace_messages.h"
 
 namespace qv::workspace {
 namespace {
@@ -167,7 +168,7 @@ Result<SecretInventorySnapshot> write_secret(const std::filesystem::path& worksp
                                              platform::CredentialStore& store) {
   const std::string key(support::trim_unicode_whitespace(request.key));
   if (key.empty()) return failure("secret key is required");
-  if (is_device_credential_key(key)) return failure("设备凭据只允许由身份恢复模块管理");
+  if (is_device_credential_key(key)) return failure(std::string(kDeviceCredentialReserved));
 
   // From the read of the two files to the last write of them: a write of another process in
   // between would be lost, and its key would drop out of the inventory.

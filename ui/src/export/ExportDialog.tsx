@@ -16,6 +16,7 @@ import { exportFormats, type ExportFormat, type ExportFormatValue } from './expo
 import { exportPdf } from './exportPdf';
 import { addExportTexts, exportFallbacks } from './exportTexts';
 import { ModalSurface } from '../components/ModalSurface';
+import { errorText } from '../lib/errorText';
 
 export type ExportStatus = 'idle' | 'exporting' | 'success' | 'cancelled' | 'error';
 
@@ -28,9 +29,7 @@ const MESSAGES = {
 };
 
 function failureMessage(error: unknown, fallback: string): string {
-  if (error instanceof Error && error.message) return error.message;
-  if (typeof error === 'string' && error) return error;
-  return fallback;
+  return (error instanceof Error || typeof error === 'string' ? errorText(error) : '') || fallback;
 }
 
 export function ExportDialog({ open, onClose, resumeId }: { open: boolean; onClose(): void; resumeId: string }) {

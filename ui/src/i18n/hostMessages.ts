@@ -20,7 +20,11 @@ export function hostMessageText(text: string, language: string): string {
   for (const { message, names, pattern } of patterns) {
     const found = pattern.exec(text);
     if (!found) continue;
-    return names.reduce((worded, name, index) => worded.replace(`{${name}}`, hostMessageText(found[index + 1], language)), wording[message]);
+    // One pass over the wording, so a filled-in part that holds another part's mark stays as it is.
+    return wording[message].replace(/\{(\w+)\}/g, (mark, name: string) => {
+      const index = names.indexOf(name);
+      return index < 0 ? mark : hostMessageText(found[index + 1], language);
+    });
   }
   return text;
 }

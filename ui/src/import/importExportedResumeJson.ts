@@ -3,7 +3,7 @@
 import { importDocument } from '../desktop/client';
 import type { DocumentRecord } from '../records/document';
 import type { ImportDocumentInput, ImportSectionInput } from '../records/documentInputs';
-import { errorText } from '../lib/errorText';
+import { hostErrorText } from '../lib/errorText';
 import { isRecord } from '../templates/values';
 import { readTextFile } from './fileReading';
 import { rejectedFileError } from './importErrors';
@@ -80,6 +80,6 @@ export async function importExportedResumeJson(file: Blob, invalidFormat: string
   try {
     return (await importDocument(input as unknown as Record<string, unknown>)) as DocumentRecord;
   } catch (failure) {
-    throw rejectedFileError(errorText(failure)) ?? failure;
+    throw rejectedFileError(hostErrorText(failure)) ?? failure;
   }
 }

@@ -1,7 +1,7 @@
 // Reads a posting's text from its link: the link verdict first, then the host's page fetch, and
 // when that gives nothing usable the platform's page fetch.
 import { jobsFetchPageOrFail, jobsWebFetch } from '../desktop/client';
-import { errorText } from '../lib/errorText';
+import { hostErrorText } from '../lib/errorText';
 import { classifyJobLink, linkWithLoginReason, malformedLinkReason, notPublicLinkReason, type JobLinkVerdict } from './jobLinks';
 import { jobSites, type JobSitesConfig } from './jobSites';
 import { judgeFetchedPageAside } from './pageJudging';
@@ -42,7 +42,7 @@ async function fetchThroughHost(url: string, sites: JobSitesConfig): Promise<{ t
   try {
     reply = await jobsFetchPageOrFail(url);
   } catch (failure) {
-    const message = errorText(failure);
+    const message = hostErrorText(failure);
     throw new JdFetchError(message, { manualOnly: GUARD_REFUSALS.has(message) });
   }
   const page = isRecord(reply) ? reply : {};

@@ -10,6 +10,7 @@ import { CapabilityCard } from './SkillDetailPanel';
 import { listOf, type SkillPackagePreview } from './skillRecords';
 import { useSkillText } from './skillTexts';
 import { ModalSurface } from '../components/ModalSurface';
+import { errorText } from '../lib/errorText';
 
 type Phase = 'idle' | 'working' | 'preview' | 'error' | 'confirming';
 
@@ -17,12 +18,6 @@ export interface SkillImportDialogProps {
   open: boolean;
   onClose(): void;
   onImported(): void;
-}
-
-function failureText(error: unknown): string {
-  if (typeof error === 'string') return error;
-  if (error instanceof Error) return error.message;
-  return String(error);
 }
 
 async function pickPackagePath(): Promise<string | null> {
@@ -52,7 +47,7 @@ export function SkillImportDialog({ open, onClose, onImported }: SkillImportDial
       setPreview((await importSkillPackage(path)) as SkillPackagePreview);
       setPhase('preview');
     } catch (failure) {
-      setError(failureText(failure));
+      setError(errorText(failure));
       setPhase('error');
     }
   };
@@ -80,7 +75,7 @@ export function SkillImportDialog({ open, onClose, onImported }: SkillImportDial
       onImported();
       onClose();
     } catch (failure) {
-      setError(failureText(failure));
+      setError(errorText(failure));
       setPhase('preview');
     }
   };

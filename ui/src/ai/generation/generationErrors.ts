@@ -1,6 +1,7 @@
 // The line a failed generation shows: known causes in the user's words, anything else as the
-// cause's own message.
+// cause's own message, a message of the host's lists in the interface's language.
 import i18next from 'i18next';
+import { hostMessageText } from '../../i18n/hostMessages';
 
 type Translate = (key: string) => string;
 
@@ -16,7 +17,7 @@ function messageChain(error: unknown): string[] {
 
 const OUTSIDE_DESKTOP = /Desktop bridge is not available|outside the desktop runtime/;
 
-export function describeGenerationError(error: unknown, fallback: string, translate: Translate = (key) => i18next.t(key)): string {
+export function describeGenerationError(error: unknown, fallback: string, translate: Translate = (key) => i18next.t(key), language = i18next.language): string {
   const [message = ''] = messageChain(error);
   if (message.trim() === '') return fallback;
   if (messageChain(error).some((text) => OUTSIDE_DESKTOP.test(text))) return translate('aiGeneration.errors.notDesktop');
@@ -25,5 +26,5 @@ export function describeGenerationError(error: unknown, fallback: string, transl
   if (['api key', 'credential', 'secret'].some((word) => lower.includes(word))) return translate('aiGeneration.errors.apiKey');
   if (lower.includes('timeout') || lower.includes('timed out')) return translate('aiGeneration.errors.timeout');
   if (lower.includes('network') || lower.includes('connect')) return translate('aiGeneration.errors.network');
-  return message;
+  return hostMessageText(message, language);
 }

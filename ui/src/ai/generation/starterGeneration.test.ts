@@ -207,4 +207,10 @@ describe('generation error lines', () => {
   ])('maps %s', (error, line) => {
     expect(describeGenerationError(error, '生成失败', translate)).toBe(line);
   });
+
+  it("words the host's messages in the interface's language", () => {
+    const failure = new Error('模型未返回正文，请重试或切换模型。（请求编号：r-2）');
+    expect(describeGenerationError(failure, 'failed', translate, 'en')).toBe('The model returned no text. Try again or switch models. (request ID: r-2)');
+    expect(describeGenerationError(failure, '生成失败', translate, 'zh')).toBe(failure.message);
+  });
 });

@@ -1,4 +1,5 @@
 import { cleanup, render, screen, within } from '@testing-library/react';
+import i18next from 'i18next';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { createStreamState } from '../../desktop/aiStream';
 import { initInterfaceTexts } from '../../i18n/texts';
@@ -52,5 +53,20 @@ describe('AiTaskProgress', () => {
 
     rerender(<AiTaskProgress steps={[]} stream={{ ...idleStream, status: 'error' }} error="stream broke" />);
     expect(screen.getByTestId('ai-task-progress-error').textContent).toBe('stream broke');
+  });
+
+  it("words the host's failures in the interface's language", async () => {
+    await i18next.changeLanguage('en');
+    try {
+      const message = '模型服务暂时不可用（请求编号：r-3）';
+      const shown = 'The model service is unavailable for now (request ID: r-3)';
+      const failed = [{ id: 'model', label: 'Generating', status: 'failed' as const, detail: message, startedAt: 1, finishedAt: 2 }];
+      const { rerender } = render(<AiTaskProgress steps={failed} stream={idleStream} error={message} />);
+      expect(screen.getAllByText(shown)).toHaveLength(1);
+      rerender(<AiTaskProgress steps={[]} stream={{ ...idleStream, status: 'error' }} error={message} />);
+      expect(screen.getByTestId('ai-task-progress-error').textContent).toBe(shown);
+    } finally {
+      await i18next.changeLanguage('zh');
+    }
   });
 });

@@ -4,6 +4,7 @@
 import { AlertCircle, CheckCircle2, ChevronDown, ChevronRight, Loader2, MinusCircle, XCircle } from 'lucide-react';
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { hostMessageText } from '../../i18n/hostMessages';
 import type { AiStreamState, AiToolCall } from '../../desktop/aiStream';
 import { isNearBottom } from '../../desktop/aiAnswers';
 import type { GenerationStep, GenerationStepStatus, GenerationTracker } from '../../desktop/useGenerationSteps';
@@ -57,7 +58,7 @@ function outputText(value: unknown): string {
 }
 
 function ToolCallView({ call }: { call: AiToolCall }) {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
   const finished = call.state === 'output-available' || call.state === 'output-error';
   return (
     <li className="rounded-md border border-vq-line p-2" data-testid="ai-task-tool-call" data-state={call.state}>
@@ -74,7 +75,7 @@ function ToolCallView({ call }: { call: AiToolCall }) {
       )}
       {finished && call.state === 'output-error' && (
         <p className="mt-1 text-[11px] text-red-600" data-testid="ai-task-tool-error">
-          {call.errorText || outputText(call.output)}
+          {call.errorText ? hostMessageText(call.errorText, i18n.language) : outputText(call.output)}
         </p>
       )}
     </li>
@@ -82,7 +83,7 @@ function ToolCallView({ call }: { call: AiToolCall }) {
 }
 
 export function AiTaskProgress({ steps, stream, progress = null, error = '', cancelled = false, className }: AiTaskProgressProps) {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
   const [open, setOpen] = useState(true);
   const [thinkingOpen, setThinkingOpen] = useState(true);
   const [following, setFollowing] = useState(true);
@@ -161,7 +162,7 @@ export function AiTaskProgress({ steps, stream, progress = null, error = '', can
                   </span>
                   <span className="min-w-0 flex-1">
                     <span className={cn('block', step.status === 'skipped' && 'text-zinc-400')}>{step.label}</span>
-                    {step.detail && <span className={cn('block text-xs', step.status === 'failed' ? 'text-red-600' : 'text-zinc-500')}>{step.detail}</span>}
+                    {step.detail && <span className={cn('block text-xs', step.status === 'failed' ? 'text-red-600' : 'text-zinc-500')}>{hostMessageText(step.detail, i18n.language)}</span>}
                   </span>
                   <span className="shrink-0 text-[11px] text-zinc-500">{t(`aiTasks.progress.step.${step.status}`)}</span>
                 </li>
@@ -192,7 +193,7 @@ export function AiTaskProgress({ steps, stream, progress = null, error = '', can
           {error && !errorShownByStep(steps, error) && (
             <p role="alert" className="flex items-start gap-1.5 text-xs text-red-600" data-testid="ai-task-progress-error">
               <AlertCircle className="mt-0.5 size-3 shrink-0" />
-              {error}
+              {hostMessageText(error, i18n.language)}
             </p>
           )}
         </div>

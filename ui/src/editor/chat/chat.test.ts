@@ -161,11 +161,13 @@ describe('error wording', () => {
   });
 
   it.each([
-    ['quota exceeded（简历已修改：Summary）', 'quota exceeded（简历已修改：Summary）'],
-    ['network down（简历已修改：Summary、简历基本信息）', 'aiChat.error.unreachable（简历已修改：Summary、简历基本信息）'],
-    ['（简历已修改：Summary）', 'aiChat.error.failed（简历已修改：Summary）'],
-  ])('keeps the note of the stored edits in %j', (message, shown) => {
-    expect(chatErrorText(message, (key) => key)).toBe(shown);
+    ['quota exceeded（简历已修改：Summary）', 'zh', 'quota exceeded（简历已修改：Summary）'],
+    ['network down（简历已修改：Summary、简历基本信息）', 'zh', 'aiChat.error.unreachable（简历已修改：Summary、简历基本信息）'],
+    ['（简历已修改：Summary）', 'zh', 'aiChat.error.failed（简历已修改：Summary）'],
+    ['（简历已修改：Summary）', 'en', 'aiChat.error.failed (resume changed: Summary)'],
+    ['模型未返回正文，请重试或切换模型。（请求编号：r-1）（简历已修改：Summary）', 'en', 'The model returned no text. Try again or switch models. (request ID: r-1) (resume changed: Summary)'],
+  ])('keeps the note of the stored edits in %j (%s)', (message, language, shown) => {
+    expect(chatErrorText(message, (key) => key, language)).toBe(shown);
   });
 });
 

@@ -1,3 +1,5 @@
+import { hostMessageText } from '../../i18n/hostMessages';
+
 // A failed reply as the panel words it: known kinds of failure get a hint of what to check,
 // anything else shows the host's own message. A reply that stored an edit before it failed
 // ends with the host's note of the changed sections, which stays however the failure reads:
@@ -20,10 +22,11 @@ export function classifyChatError(message: string): { kind: ChatErrorKind } | { 
 
 const STORED_EDITS_NOTE = '（简历已修改：';
 
-export function chatErrorText(message: string, t: (key: string) => string): string {
+export function chatErrorText(message: string, t: (key: string) => string, language: string): string {
   const at = message.lastIndexOf(STORED_EDITS_NOTE);
   const failure = at < 0 ? message : message.slice(0, at);
-  const note = at < 0 ? '' : message.slice(at);
+  // The note is worded behind a one-character stand-in for the failure it follows.
+  const note = at < 0 ? '' : hostMessageText(`-${message.slice(at)}`, language).slice(1);
   const classified = classifyChatError(failure);
-  return ('text' in classified ? classified.text : t(`aiChat.error.${classified.kind}`)) + note;
+  return ('text' in classified ? hostMessageText(classified.text, language) : t(`aiChat.error.${classified.kind}`)) + note;
 }

@@ -3,6 +3,7 @@
 import type { AiStreamEvent, AiToolCall } from '../../desktop/aiStream';
 import { isRecord } from '../../templates/values';
 import { makeLocalId, type ChatMessage } from './chatSessions';
+import { hostErrorText } from '../../lib/errorText';
 
 export const RESUME_EDIT_TOOLS: readonly string[] = ['updateSection', 'replaceResumeText', 'updateResumeMetadata'];
 
@@ -79,10 +80,6 @@ export interface ChatTurnServices {
 
 export type ChatTurnOutcome = { kind: 'completed'; message: ChatMessage | null } | { kind: 'failed'; error: string };
 
-function errorMessage(error: unknown): string {
-  return error instanceof Error ? error.message : typeof error === 'string' ? error : String(error);
-}
-
 export async function runChatTurn(
   input: Record<string, unknown> & { requestId: string },
   services: ChatTurnServices,
@@ -106,7 +103,7 @@ export async function runChatTurn(
     if (pending.toolCalls.length > 0) message.toolCalls = pending.toolCalls;
     return { kind: 'completed', message };
   } catch (error) {
-    return { kind: 'failed', error: errorMessage(error) };
+    return { kind: 'failed', error: hostErrorText(error) };
   } finally {
     // A stored edit stays stored when the reply fails afterwards or is cancelled: the editor
     // must show it, or its next autosave would write the old sections back over it.

@@ -6,7 +6,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { getDocumentOrFail } from '../../desktop/client';
 import { RELAY_MODEL_ID, runStoppablePromptStream } from '../../desktop/aiStream';
-import { errorText } from '../../lib/errorText';
+import { hostErrorText } from '../../lib/errorText';
 import { toResume, type DocumentRecord } from '../../records/document';
 import { useCurrentResumeStore } from '../currentResumeStore';
 import { chatErrorText } from './chatErrors';
@@ -43,7 +43,7 @@ export interface AiChat {
 }
 
 export function useAiChat(resumeId: string): AiChat {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
   const newChatTitle = t('aiChat.newChat');
   const [sessions, setSessions] = useState<ChatSession[]>(() => loadSessions(window.localStorage, resumeId, newChatTitle));
   const [activeId, setActiveId] = useState<string | null>(() => sessions[0]?.id ?? null);
@@ -87,7 +87,7 @@ export function useAiChat(resumeId: string): AiChat {
       await useCurrentResumeStore.getState().forceSave();
     } catch (saveError) {
       clearPending();
-      setError(chatErrorText(errorText(saveError), t));
+      setError(chatErrorText(hostErrorText(saveError), t, i18n.language));
       return;
     }
     const { currentResume, sections } = useCurrentResumeStore.getState();
@@ -142,7 +142,7 @@ export function useAiChat(resumeId: string): AiChat {
         update((list) => list.map((entry) => (entry.id === sessionId ? { ...entry, updatedAt: Date.now(), messages: [...entry.messages, reply] } : entry)));
       }
     } else {
-      setError(chatErrorText(outcome.error, t));
+      setError(chatErrorText(outcome.error, t, i18n.language));
     }
     clearPending();
   };

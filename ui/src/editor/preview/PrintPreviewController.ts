@@ -4,6 +4,7 @@ import type { Resume, ResumeSection } from '../../records/document';
 import { toRenderDocument } from '../../templates/renderDocument';
 import { clearPreviewPdfCache, lookupPreviewPdf, storePreviewPdf } from './previewPdfCache';
 import { makePreviewSource, type PreviewSource } from './previewSource';
+import { errorText } from '../../lib/errorText';
 
 export type PrintPhase = 'idle' | 'generating' | 'current' | 'outdated' | 'failed';
 
@@ -52,9 +53,8 @@ function initialState(): PrintPreviewState {
 }
 
 function messageOf(error: unknown): string {
-  if (error instanceof Error && error.message) return error.message;
-  if (typeof error === 'string' && error) return error;
-  return 'Unknown error';
+  const text = error instanceof Error || typeof error === 'string' ? errorText(error) : '';
+  return text || 'Unknown error';
 }
 
 function closeQuietly(document: PreviewPdfDocument | null): void {

@@ -2,7 +2,7 @@
 // to the library with an immediate parse, and the search-result preview. It outlives the tab's
 // component so that switching tabs or opening the preview keeps the search.
 import { create } from 'zustand';
-import { errorText } from '../../../lib/errorText';
+import { errorText, hostErrorText } from '../../../lib/errorText';
 import type { ParseOptions } from '../../parseJob';
 import { OfficialSourceError, officialSiteNotConfiguredMessage } from '../../officialJobs';
 import { addPostingToLibrary, searchOfficialPostings } from '../../postingIntake';
@@ -130,8 +130,7 @@ export async function runRadarSearch(profile: EngineResume | null): Promise<void
   const official = searchOfficialPostings({ keyword, city, track, limit: OFFICIAL_LIMIT, resume: profile }).then(
     (result) => settle({ officialResults: result.items, officialBusy: false, ...closedPreview }),
     (failure: unknown) => {
-      const message = errorText(failure);
-      if (message === officialSiteNotConfiguredMessage) settle({ officialNotConfigured: true, officialBusy: false });
+      if (hostErrorText(failure) === officialSiteNotConfiguredMessage) settle({ officialNotConfigured: true, officialBusy: false });
       else settle({ searchError: searchFailureOf(failure), officialBusy: false });
     },
   );

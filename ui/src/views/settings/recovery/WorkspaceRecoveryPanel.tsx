@@ -8,12 +8,8 @@ import { getWorkspaceRecoveryStatus, scheduleWorkspaceRecovery } from '../../../
 import { restartApp } from '../../../desktop/utilities';
 import type { WorkspaceRecoveryCandidate, WorkspaceRecoveryStatus } from './workspaceRecoveryRecords';
 import { candidateTitle, kindLabel, recoveryPanelTexts } from './workspaceRecoveryText';
-
-function messageOf(failure: unknown): string {
-  if (typeof failure === 'string') return failure;
-  if (failure instanceof Error) return failure.message;
-  return String(failure);
-}
+import { hostMessageText } from '../../../i18n/hostMessages';
+import { errorText } from '../../../lib/errorText';
 
 export function WorkspaceRecoveryPanel() {
   const { i18n } = useTranslation();
@@ -29,11 +25,11 @@ export function WorkspaceRecoveryPanel() {
   }, []);
 
   useEffect(() => {
-    fetchStatus().catch((failure: unknown) => setError(messageOf(failure)));
+    fetchStatus().catch((failure: unknown) => setError(errorText(failure)));
   }, [fetchStatus]);
 
   const candidates = status?.candidates ?? [];
-  const problem = error ?? status?.problem ?? null;
+  const problem = error ?? (status?.problem ? hostMessageText(status.problem, language) : null);
   if (!problem && candidates.length === 0) return null;
 
   const targetId = choice ?? status?.pending ?? null;
@@ -51,7 +47,7 @@ export function WorkspaceRecoveryPanel() {
       setChoice(null);
       await restartApp();
     } catch (failure) {
-      setError(messageOf(failure));
+      setError(errorText(failure));
     } finally {
       setBusy(false);
     }

@@ -1,0 +1,17 @@
+#pragma once
+// The failures of reading and saving the user's files as the user reads them, in one list. The
+// interface words every message here in each of its languages, keyed by the text itself, and its
+// tests read this file: a message added here without its wording there fails them. "{name}"
+// marks a part filled in when the failure happens (qv::fill_message).
+
+#include <string_view>
+
+#include "support/message_fill.h"
+
+namespace qv {
+
+inline constexpr std::string_view kSaveRecoveryFileFailed = "保存本地恢复文件失败：{cause}";
+inline constexpr std::string_view kUnreadableFileText =
+    "这个文件的文字编码无法识别，读出的是乱码，未导入任何内容。请将文件另存为 UTF-8 编码后重试。";
+
+}  // namespace qv
