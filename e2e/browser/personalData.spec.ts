@@ -165,6 +165,15 @@ async function openEditor({ page, seeded }: FlowContext): Promise<void> {
   await expect(page.getByTestId('editor-page')).toBeVisible();
 }
 
+async function analyseAgainstThePosting(context: FlowContext): Promise<void> {
+  await openEditor(context);
+  await context.page.getByTestId('editor-ai-jd-analysis').click();
+  const dialog = context.page.getByTestId('jd-analysis-dialog');
+  await dialog.getByTestId('jd-description').fill(jobText);
+  await dialog.getByTestId('jd-start').click();
+  await context.modelCalls(1);
+}
+
 const rows: SweepRow[] = [
   {
     name: 'editor chat',
@@ -221,12 +230,7 @@ const rows: SweepRow[] = [
     flows: { 'editor/ai/JdAnalysisDialog.tsx#JdAnalysisDialog > runPreparedPrompt': 'ai.jd_analysis' },
     replies: answers(1, {}),
     async drive(context) {
-      await openEditor(context);
-      await context.page.getByTestId('editor-ai-jd-analysis').click();
-      const dialog = context.page.getByTestId('jd-analysis-dialog');
-      await dialog.getByTestId('jd-description').fill(jobText);
-      await dialog.getByTestId('jd-start').click();
-      await context.modelCalls(1);
+      await analyseAgainstThePosting(context);
     },
   },
   {
@@ -235,12 +239,7 @@ const rows: SweepRow[] = [
     replies: answers(1, {}),
     longResume: true,
     async drive(context) {
-      await openEditor(context);
-      await context.page.getByTestId('editor-ai-jd-analysis').click();
-      const dialog = context.page.getByTestId('jd-analysis-dialog');
-      await dialog.getByTestId('jd-description').fill(jobText);
-      await dialog.getByTestId('jd-start').click();
-      await context.modelCalls(1);
+      await analyseAgainstThePosting(context);
       const [call] = await recordedCalls(context.page, 'start_ai_prompt_stream');
       expect((call!.args.input as { prompt: string }).prompt).toContain('[简历上下文过长，已截断]');
     },
