@@ -57,6 +57,13 @@ export interface DialogOpener {
   open(page: Page): Promise<Locator>;
 }
 
+// A stored career profile with something in it.
+const storedProfile: ScreenAnswers = {
+  answers: { get_career_profile: { resolve: { version: 1, basics: { fullName: 'Lin Wei' }, modules: [{ id: 'm1', kind: 'skills', title: 'Skills', text: 'SQL', items: [] }], updatedAtEpochMs: 1 } } },
+};
+// A one-pixel picture, which the masking of personal data cannot reach.
+const picture = { name: 'photo.png', mimeType: 'image/png', buffer: Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==', 'base64') };
+
 // A name in either language of the interface.
 const named = (english: string, chinese: string) => new RegExp(`^(${english}|${chinese})$`);
 
@@ -200,26 +207,43 @@ export const dialogOpeners: DialogOpener[] = [
       return pressEnterOn((each) => each.getByTestId('job-detail-text').getByRole('button', { name: named('Save text', '保存正文') }))(page);
     },
   },
-  confirmation('profile clearing', 'views/profile/CareerProfilePage.tsx', '/profile', 'profile-page', (page) => page.getByRole('button', { name: named('Clear profile', '清空资料库') }), {
-    answers: { get_career_profile: { resolve: { version: 1, basics: { fullName: 'Lin Wei' }, modules: [{ id: 'm1', kind: 'skills', title: 'Skills', text: 'SQL', items: [] }], updatedAtEpochMs: 1 } } },
-  }),
+  confirmation('profile clearing', 'views/profile/CareerProfilePage.tsx', '/profile', 'profile-page', (page) => page.getByRole('button', { name: named('Clear profile', '清空资料库') }), storedProfile),
+  {
+    // A picture cannot be masked: with masking on, the import asks before it leaves.
+    name: 'picture import into the profile',
+    components: ['views/profile/useProfileImport.ts'],
+    route: '/profile',
+    ready: 'profile-import',
+    role: 'alertdialog',
+    screen: storedProfile,
+    open: async (page) => {
+      // The button waits for the stored profile; the file is chosen as its chooser would give it.
+      const opener = page.getByTestId('profile-import');
+      await expect(opener).toBeEnabled();
+      await opener.focus();
+      await page.getByTestId('profile-import-input').setInputFiles(picture);
+      return opener;
+    },
+  },
+  {
+    // Asked over the create dialog, which stays open after it: a page of its own.
+    name: 'picture import on the dashboard',
+    components: ['views/dashboard/create/fileImport.ts'],
+    route: '/dashboard',
+    ready: 'dashboard-create',
+    role: 'alertdialog',
+    screen: {},
+    open: async (page) => {
+      await page.getByTestId('dashboard-create').click();
+      await page.getByRole('dialog').getByRole('tab', { name: named('From File', '从文件导入') }).click();
+      await page.getByTestId('resume-file-input').setInputFiles(picture);
+      return pressEnterOn((each) => each.getByTestId('create-resume-import'))(page);
+    },
+  },
   confirmation('batch resume deletion', 'views/batch/BatchGeneratePage.tsx', '/batch-generate', 'batch-document', (page) => page.getByTestId('batch-document').first().getByRole('button', { name: named('Delete', '删除') }), {
     answers: { get_career_profile: { resolve: null } },
   }),
 ];
-
-// Dialogs and confirmations the sweeps cannot open yet, each with what it needs.
-export const notWalked: Record<string, string> = {
-  'views/settings/account/LedgerDialog.tsx': 'a signed-in account with a ledger',
-  'update/UpdateDialog.tsx': 'an update offered by the update service',
-  'announcements/AnnouncementDialog.tsx': 'an announcement of the platform',
-  'skills/SkillDetailPanel.tsx': 'an imported skill to delete',
-  'jobs/views/JobDetailView.tsx': "a posting whose stored text changed while its detail was open",
-  'views/profile/CareerProfilePage.tsx': 'a stored career profile with entries',
-  'views/profile/useProfileImport.ts': 'a profile import over a stored profile',
-  'views/dashboard/create/fileImport.ts': 'a resume file being imported',
-  'views/batch/BatchGeneratePage.tsx': 'a batch of postings and resumes to generate',
-};
 
 // The pages the sweeps open: one a route for the dialogs the common answers serve, and one for
 // each dialog with answers of its own (an offered update would open over every other dialog).
