@@ -17,7 +17,7 @@ import subprocess
 import sys
 
 from desktop_harness import BUILD, Desktop, report, request, wait_until
-from window_dialogs import OPENERS, close_dialog, open_dialog, seed, sources_checks
+from window_dialogs import OPENERS, close_dialog, open_dialog, screens, seed, sources_checks
 
 QV_INVOKE = os.path.join(BUILD, "qv-invoke")
 
@@ -54,16 +54,7 @@ def main():
         document_id = seed(invoke)
         session = desktop.webdriver_session()
 
-        def page_value(expression):
-            return request("POST", f"{session}/execute/sync", {"script": f"return {expression};", "args": []})
-
-        def show(path, ready):
-            if path != "/dashboard" and page_value("location.pathname") == path.split("?")[0]:
-                show("/dashboard", "[data-testid=theme-toggle]")
-            page_value(f"(history.pushState({{}}, '', {json.dumps(path)}), dispatchEvent(new PopStateEvent('popstate')), true)")
-            wait_until(lambda: page_value(f"Array.from(document.querySelectorAll({json.dumps(ready)})).some((e) => e.getClientRects().length > 0)"
-                                          " && document.fonts.status === 'loaded'"), path)
-
+        page_value, show = screens(session)
         show("/dashboard", "[data-testid=theme-toggle]")
         size = page_value("[window.outerWidth, window.outerHeight, window.innerWidth, window.innerHeight]")
         checks.append(("the window is at its smallest, 1200 by 760", size[:2] == [1200, 760] or size[2:] == [1200, 760], repr(size)))

@@ -118,6 +118,23 @@ def sources_checks():
     ]
 
 
+def screens(session):
+    """page_value(expression) reads the page; show(path, ready) shows a screen as the side rail
+    does and waits until `ready` is drawn. A screen of the route shown now (another tab of it) is
+    opened anew, from the dashboard: the route keeps its view when only the search changes."""
+    def page_value(expression):
+        return request("POST", f"{session}/execute/sync", {"script": f"return {expression};", "args": []})
+
+    def show(path, ready):
+        if path != "/dashboard" and page_value("location.pathname") == path.split("?")[0]:
+            show("/dashboard", "[data-testid=theme-toggle]")
+        page_value(f"(history.pushState({{}}, '', {json.dumps(path)}), dispatchEvent(new PopStateEvent('popstate')), true)")
+        wait_until(lambda: page_value(f"Array.from(document.querySelectorAll({json.dumps(ready)})).some((e) => e.getClientRects().length > 0)"
+                                      " && document.fonts.status === 'loaded'"), path)
+
+    return page_value, show
+
+
 def open_dialog(session, show, opener, document_id):
     """Shows the opener's screen, opens its dialog and waits until it has faded in."""
     name, _, route, ready, clicks = opener
