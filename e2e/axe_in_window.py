@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The accessibility engine in the real window: every screen of every route of the route tree
-(read from the tree, with the screens e2e/routeScreens.json gives each), in both languages and
-both themes, judged in the window's own engine, which draws and names some things otherwise
+(read from the tree, with the screens e2e/routeScreens.json gives each) and every dialog the
+window's own workspace can open (window_dialogs.py), in both languages and both themes, judged in the window's own engine, which draws and names some things otherwise
 than the browser tests' one. No critical or serious violation may show.
 
 Run inside `dbus-run-session --` (e2e/run-desktop-smoke does that).
@@ -13,13 +13,15 @@ import subprocess
 import sys
 
 from desktop_harness import BUILD, ROOT, Desktop, report, request, wait_until
+from window_dialogs import OPENERS, close_dialog, open_dialog, screens, seed, sources_checks
 
 QV_INVOKE = os.path.join(BUILD, "qv-invoke")
 AXE = os.path.join(ROOT, "ui", "node_modules", "axe-core", "axe.min.js")
 
 RUN_AXE = """
 const done = arguments[arguments.length - 1];
-window.axe.run(document, {resultTypes: ['violations']}).then((result) => done(result.violations
+const within = arguments[0] ? document.querySelector(arguments[0]) : document;
+window.axe.run(within, {resultTypes: ['violations']}).then((result) => done(result.violations
   .filter((violation) => violation.impact === 'critical' || violation.impact === 'serious')
   .flatMap((violation) => violation.nodes.map((node) => `${violation.id} (${violation.impact}): ${node.target.join(' ')}`))),
   (error) => done([`the engine failed: ${error}`]));
@@ -37,25 +39,18 @@ def tree_screens(document_id):
 
 
 def main():
-    checks = []
+    checks = sources_checks()
     with Desktop() as desktop:
-        created = subprocess.run([QV_INVOKE, "create_document", json.dumps({"input": {"title": "Axe resume"}})],
-                                 env=desktop.env, capture_output=True, text=True, check=True)
-        routes, missing, screens = tree_screens(json.loads(created.stdout)["id"])
+        def invoke(command, args):
+            done = subprocess.run([QV_INVOKE, command, json.dumps(args)], env=desktop.env, capture_output=True, text=True, check=True)
+            return json.loads(done.stdout)
+
+        document_id = seed(invoke)
+        routes, missing, route_screens = tree_screens(document_id)
         checks.append(("every route of the route tree has its screens", bool(routes) and not missing, repr(missing)))
         session = desktop.webdriver_session()
 
-        def page_value(expression):
-            return request("POST", f"{session}/execute/sync", {"script": f"return {expression};", "args": []})
-
-        def show(path, ready):
-            # A screen of the route shown now (another tab of it) is opened anew, as from the
-            # side rail: the route keeps its view when only the search changes.
-            if path != "/dashboard" and page_value("location.pathname") == path.split("?")[0]:
-                show("/dashboard", "[data-testid=theme-toggle]")
-            page_value(f"(history.pushState({{}}, '', {json.dumps(path)}), dispatchEvent(new PopStateEvent('popstate')), true)")
-            wait_until(lambda: page_value(f"Array.from(document.querySelectorAll({json.dumps(ready)})).some((e) => e.getClientRects().length > 0)"
-                                          " && document.fonts.status === 'loaded'"), path)
+        page_value, show = screens(session)
 
         with open(AXE) as f:
             axe_source = f.read()
@@ -72,10 +67,15 @@ def main():
                 if page_value("document.documentElement.classList.contains('dark')") != (theme == "dark"):
                     page_value("document.querySelector('[data-testid=theme-toggle]').click()")
                     wait_until(lambda: page_value("document.documentElement.classList.contains('dark')") == (theme == "dark"), f"the {theme} theme")
-                for screen in screens:
+                for screen in route_screens:
                     show(screen["path"], screen["ready"])
-                    found = request("POST", f"{session}/execute/async", {"script": RUN_AXE, "args": []}, timeout=120)
+                    found = request("POST", f"{session}/execute/async", {"script": RUN_AXE, "args": [None]}, timeout=120)
                     checks.append((f"{locale} {theme} {screen['path']}: no serious finding", found == [], "; ".join(found)))
+                for opener in OPENERS:
+                    open_dialog(session, show, opener, document_id)
+                    found = request("POST", f"{session}/execute/async", {"script": RUN_AXE, "args": ["[role=dialog], [role=alertdialog]"]}, timeout=120)
+                    checks.append((f"{locale} {theme} the {opener[0]} dialog: no serious finding", found == [], "; ".join(found)))
+                    close_dialog(session, opener[0])
     return report(checks, "accessibility in the window")
 
 

@@ -5,7 +5,7 @@ import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, settingsDocument } from './bridgeDouble';
-import { dialogOpeners, installDialogScreens, openDialog } from './dialogOpeners';
+import { dialogScreens, installDialogScreens, openDialog } from './dialogOpeners';
 import { posting } from './jobFixtures';
 import { documentRecord, documentSummary } from './resumeFixtures';
 
@@ -89,17 +89,19 @@ for (const locale of ['zh', 'en']) {
 
 for (const locale of ['zh', 'en']) {
   for (const theme of ['light', 'dark']) {
-    test(`every dialog passes the accessibility engine in ${locale}, ${theme}`, async ({ page }) => {
-      await installDialogScreens(page, { width: 1400, height: 900 }, { locale, theme });
-      const found: string[] = [];
-      for (const dialog of dialogOpeners) {
-        await page.goto(dialog.route);
-        await openDialog(page, dialog);
-        // The opening fade ends before colours are judged (a spinner's turning never ends).
-        await page.waitForFunction(() => document.getAnimations().every((animation) => animation.playState !== 'running' || animation.effect?.getTiming().iterations === Infinity));
-        for (const finding of await seriousFindings(page, `[role=${dialog.role}]`)) found.push(...finding.targets.map((target) => `${dialog.name} ${finding.rule} (${finding.impact}): ${target}`));
-      }
-      expect(found).toEqual([]);
-    });
+    for (const screen of dialogScreens()) {
+      test(`the dialogs of ${screen.name} pass the accessibility engine in ${locale}, ${theme}`, async ({ page }) => {
+        await installDialogScreens(page, { width: 1400, height: 900 }, { locale, theme }, screen.screen);
+        const found: string[] = [];
+        for (const dialog of screen.openers) {
+          await page.goto(dialog.route);
+          await openDialog(page, dialog);
+          // The opening fade ends before colours are judged (a spinner's turning never ends).
+          await page.waitForFunction(() => document.getAnimations().every((animation) => animation.playState !== 'running' || animation.effect?.getTiming().iterations === Infinity));
+          for (const finding of await seriousFindings(page, `[role=${dialog.role}]`)) found.push(...finding.targets.map((target) => `${dialog.name} ${finding.rule} (${finding.impact}): ${target}`));
+        }
+        expect(found).toEqual([]);
+      });
+    }
   }
 }

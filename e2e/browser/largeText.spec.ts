@@ -6,7 +6,7 @@ import { dialogOpeners, installDialogScreens, openDialog } from './dialogOpeners
 
 for (const dialog of dialogOpeners) {
   test(`the ${dialog.name} dialog keeps its buttons in reach at 200 % text`, async ({ page }) => {
-    await installDialogScreens(page, { width: 1200, height: 760 });
+    await installDialogScreens(page, { width: 1200, height: 760 }, undefined, dialog.screen);
     await page.addInitScript(() => {
       document.addEventListener('DOMContentLoaded', () => (document.documentElement.style.fontSize = '200%'));
     });

@@ -3,7 +3,7 @@
 // it and the focus is back on the control that opened it. In English each reads in English,
 // without full-width punctuation.
 import { expect, test, type Locator, type Page } from '@playwright/test';
-import { dialogOpeners, installDialogScreens, layerSources, notWalked, openDialog, type DialogOpener } from './dialogOpeners';
+import { dialogOpeners, dialogScreens, installDialogScreens, layerSources, openDialog, type DialogOpener } from './dialogOpeners';
 
 // The lines of the dialog's texts, names and placeholders that hold Chinese or full-width marks.
 // Resume pages drawn inside (a template's sample) are the resume's, and the languages offered
@@ -39,24 +39,22 @@ async function walkByKeyboard(page: Page, opener: DialogOpener, locale: string) 
   await expect(returnTo).toBeFocused();
 }
 
-test('every dialog and confirmation of the sources is walked, or says what it still needs', () => {
+test('every dialog and confirmation of the sources is walked', () => {
   const walked = new Set(dialogOpeners.flatMap((opener) => opener.components));
   const sources = layerSources();
   expect(sources.length).toBeGreaterThan(10);
-  expect(sources.filter((source) => !walked.has(source) && !notWalked[source])).toEqual([]);
-  expect([...walked, ...Object.keys(notWalked)].filter((source) => !sources.includes(source))).toEqual([]);
+  expect(sources.filter((source) => !walked.has(source))).toEqual([]);
+  expect([...walked].filter((source) => !sources.includes(source))).toEqual([]);
 });
 
 // One test a screen and look, each walking the dialogs of that screen in order.
-const routes = [...new Set(dialogOpeners.map((opener) => opener.route))];
-
 for (const locale of ['en', 'zh']) {
   for (const theme of ['light', 'dark']) {
-    for (const route of routes) {
-      test(`the dialogs of ${route} keep the keyboard inside and give it back in ${locale}, ${theme}`, async ({ page }) => {
-        await installDialogScreens(page, { width: 1400, height: 900 }, { locale, theme });
-        await page.goto(route);
-        for (const opener of dialogOpeners.filter((each) => each.route === route)) {
+    for (const screen of dialogScreens()) {
+      test(`the dialogs of ${screen.name} keep the keyboard inside and give it back in ${locale}, ${theme}`, async ({ page }) => {
+        await installDialogScreens(page, { width: 1400, height: 900 }, { locale, theme }, screen.screen);
+        await page.goto(screen.route);
+        for (const opener of screen.openers) {
           await test.step(opener.name, () => walkByKeyboard(page, opener, locale));
         }
       });

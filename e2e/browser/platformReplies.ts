@@ -80,3 +80,20 @@ export function modelList(items: Record<string, unknown>[]): Record<string, unkn
 export function announcementsReply(items: Record<string, unknown>[]): Record<string, unknown> {
   return { items };
 }
+
+// What the update service offers: 1.9.0 over the running 1.8.12, unless overridden.
+export function updateCheck(overrides: Record<string, unknown> = {}) {
+  return {
+    checkedAtEpochMs: 1,
+    updateAvailable: true,
+    currentVersion: '1.8.12',
+    latestVersion: '1.9.0',
+    target: 'linux-x86_64',
+    downloadUrl: 'https://updates.example/quorvane-1.9.0.pkg',
+    notes: '## Added\n- Job radar [details](https://github.com/example/quorvane/pull/7)\n- Faster export, see the [guide](https://docs.example/guide)',
+    pubDate: '2026-12-01T10:00:00Z',
+    force: false,
+    minSupportedVersion: null,
+    ...overrides,
+  };
+}

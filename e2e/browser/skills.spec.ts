@@ -7,6 +7,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, settingsDocument } from './bridgeDouble';
+import { imported } from './skillFixtures';
 
 const qvInvoke = resolve('../build/qv-invoke');
 const makePackage = resolve('../tests/skills/make_skill_package.py');
@@ -54,24 +55,6 @@ async function openSkillsPage(page: Page, workspace: Workspace, answers: Record<
   await page.goto('/skills');
   await expect(page.getByTestId('skills-page')).toBeVisible();
 }
-
-const imported = (id: string, name: string) => ({
-  id,
-  name,
-  description: 'Practice interviews',
-  version: '1.0.0',
-  author: 'Ana',
-  source: 'imported',
-  icon: null,
-  tags: [],
-  capabilities: [{ id: 'default', name, description: 'd', matchOn: { scenarios: [], categories: [], keywords: [] }, prompt: 'Coach.', outputFormat: 'stream', requiresTools: [] }],
-  references: [{ key: 'tips', label: 'Tips', filename: 'references/Tips.md', content: 'Smile.' }],
-  requiredContext: [],
-  variables: [],
-  enabled: true,
-  createdAtEpochMs: 0,
-  updatedAtEpochMs: 0,
-});
 
 test('tabs count the skills by source; switches, scenario pills and delete are stored by the host', async ({ page }) => {
   const workspace = newWorkspace();

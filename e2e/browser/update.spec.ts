@@ -1,21 +1,6 @@
 import { expect, test } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument, type Answer } from './bridgeDouble';
-
-function updateCheck(overrides: Record<string, unknown> = {}) {
-  return {
-    checkedAtEpochMs: 1,
-    updateAvailable: true,
-    currentVersion: '1.8.12',
-    latestVersion: '1.9.0',
-    target: 'linux-x86_64',
-    downloadUrl: 'https://updates.example/quorvane-1.9.0.pkg',
-    notes: '## Added\n- Job radar [details](https://github.com/example/quorvane/pull/7)\n- Faster export, see the [guide](https://docs.example/guide)',
-    pubDate: '2026-12-01T10:00:00Z',
-    force: false,
-    minSupportedVersion: null,
-    ...overrides,
-  };
-}
+import { updateCheck } from './platformReplies';
 
 async function open(page: import('@playwright/test').Page, answers: Record<string, Answer>) {
   await installBridgeDouble(page, { answers: { get_bootstrap_context: { resolve: desktopBootstrap }, ...answers }, settings: settingsDocument({ theme: 'light' }) });

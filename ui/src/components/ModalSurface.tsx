@@ -4,7 +4,7 @@
 import * as Dialog from '@radix-ui/react-dialog';
 import { useState, type MouseEvent, type ReactNode } from 'react';
 import { cn } from '../lib/cn';
-import { focusedControl, returnFocus } from './focusReturn';
+import { holdOpeners, openerPath, returnFocusAlong } from './focusReturn';
 
 interface ModalSurfaceProps {
   // Asked on Escape and on a click on the backdrop; the caller decides whether it closes now.
@@ -21,7 +21,7 @@ interface ModalSurfaceProps {
 
 export function ModalSurface({ onClose, backdropClassName, className, backdropCloses = true, backdropTestId, testId, labelledBy, label, children }: ModalSurfaceProps) {
   // The opener is whatever had the focus when the dialog first rendered.
-  const [opener] = useState(focusedControl);
+  const [openers] = useState(openerPath);
   const closeFromBackdrop = (event: MouseEvent) => {
     if (backdropCloses && event.target === event.currentTarget) onClose();
   };
@@ -30,6 +30,7 @@ export function ModalSurface({ onClose, backdropClassName, className, backdropCl
       <Dialog.Overlay className={cn(backdropClassName, 'modal-scroller')} data-testid={backdropTestId} onClick={closeFromBackdrop}>
         <Dialog.Content
           className={cn(className, 'modal-box')}
+          ref={(element) => holdOpeners(element, openers)}
           data-testid={testId}
           aria-labelledby={labelledBy}
           aria-label={label}
@@ -39,7 +40,7 @@ export function ModalSurface({ onClose, backdropClassName, className, backdropCl
           onInteractOutside={(event) => event.preventDefault()}
           onCloseAutoFocus={(event) => {
             event.preventDefault();
-            returnFocus(opener);
+            returnFocusAlong(openers);
           }}
         >
           {children}

@@ -100,9 +100,11 @@ export function AppFrame() {
     void saveAppearance({ locale: next });
   }, [i18n, saveAppearance]);
 
-  const openAnnouncements = () => {
+  // The list opens over the about dialog before that one closes: opened while its button still
+  // has the focus, it knows to give the focus back to where the about dialog came from.
+  const openAnnouncements = async () => {
+    await useAnnouncementStore.getState().openHistory();
     setAboutOpen(false);
-    void useAnnouncementStore.getState().openHistory();
   };
 
   const onEditor = pathname.startsWith('/editor/');
@@ -129,7 +131,7 @@ export function AppFrame() {
           </div>
         </div>
       )}
-      <AboutDialog open={aboutOpen} onClose={() => setAboutOpen(false)} onOpenAnnouncements={openAnnouncements} />
+      <AboutDialog open={aboutOpen} onClose={() => setAboutOpen(false)} onOpenAnnouncements={() => void openAnnouncements()} />
       <OnFirstUse wanted={updateDialogOpen}>
         <UpdateDialog />
       </OnFirstUse>

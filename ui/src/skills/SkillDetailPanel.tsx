@@ -161,7 +161,7 @@ export function CapabilityCard({ capability, skill, text, showMatch = true }: { 
       {showMatch && matchOnSummary(capability) && <p className="mt-1 text-xs text-zinc-500">matchOn: {matchOnSummary(capability)}</p>}
       {showMatch && tools.length > 0 && <p className="mt-1 text-xs text-zinc-500">tools: {tools.join(', ')}</p>}
       <details className="mt-2" data-testid="capability-prompt">
-        <summary className="cursor-pointer text-xs text-violet-600">{text('skill.management.prompt', '提示词')}</summary>
+        <summary className="cursor-pointer text-xs text-violet-700 dark:text-violet-300">{text('skill.management.prompt', '提示词')}</summary>
         <pre className="mt-1 max-h-64 overflow-auto whitespace-pre-wrap break-words rounded bg-zinc-50 p-2 font-mono text-xs dark:bg-zinc-900">{capability.prompt}</pre>
       </details>
     </div>

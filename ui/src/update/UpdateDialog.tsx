@@ -14,7 +14,7 @@ function Chip({ solid, tone, children }: { solid?: boolean; tone: 'red' | 'emera
   const tones = {
     red: solid ? 'bg-red-600 text-white' : 'bg-white text-red-700 ring-1 ring-red-200 dark:bg-red-950/40 dark:text-red-300 dark:ring-red-900',
     emerald: solid
-      ? 'bg-emerald-600 text-white'
+      ? 'bg-emerald-700 text-white'
       : 'bg-white text-emerald-700 ring-1 ring-emerald-200 dark:bg-emerald-950/40 dark:text-emerald-300 dark:ring-emerald-900',
   };
   return <span className={cn('rounded-full px-2.5 py-1 text-xs font-medium', tones[tone])}>{children}</span>;

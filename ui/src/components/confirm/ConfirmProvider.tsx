@@ -12,7 +12,7 @@ import {
   AlertDialogHeader,
   AlertDialogTitle,
 } from '../ui/alert-dialog';
-import { focusedControl, returnFocus } from '../focusReturn';
+import { holdOpeners, openerPath, returnFocusAlong } from '../focusReturn';
 
 export interface ConfirmOptions {
   title?: string;
@@ -38,7 +38,7 @@ export function ConfirmProvider({ children }: { children: ReactNode }) {
   const resolver = useRef<((answer: boolean) => void) | null>(null);
   // The control that asked: a question asked while another is open keeps the first one's, since
   // the focus is then inside the dialog being withdrawn.
-  const opener = useRef<HTMLElement | null>(null);
+  const openers = useRef<HTMLElement[]>([]);
   // A fresh dialog box per request: one asked while the last is still fading out must mount
   // anew, or the cancel button never gets the focus.
   const [requestNumber, setRequestNumber] = useState(0);
@@ -48,7 +48,7 @@ export function ConfirmProvider({ children }: { children: ReactNode }) {
       // One dialog at a time: a new question withdraws the open one, which counts as a no, so
       // no caller is left waiting for an answer that can never come.
       if (resolver.current) resolver.current(false);
-      else opener.current = focusedControl();
+      else openers.current = openerPath();
       resolver.current = resolve;
       setRequestNumber((number) => number + 1);
       setRequest({ message, options });
@@ -71,10 +71,11 @@ export function ConfirmProvider({ children }: { children: ReactNode }) {
       <AlertDialog open={request !== null} onOpenChange={(open) => !open && answer(false)}>
         <AlertDialogContent
           key={requestNumber}
+          ref={(element) => holdOpeners(element, openers.current)}
           size="default"
           onCloseAutoFocus={(event) => {
             event.preventDefault();
-            returnFocus(opener.current);
+            returnFocusAlong(openers.current);
           }}
         >
           <AlertDialogHeader>

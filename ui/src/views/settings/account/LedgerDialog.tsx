@@ -26,7 +26,7 @@ function LedgerRow({ item, t }: { item: LedgerItem; t: TFunction }) {
           <p className="mt-0.5 text-xs text-zinc-500 tabular-nums dark:text-zinc-400">{ledgerTime(item.createdAt)}</p>
         </div>
         <div className="shrink-0 text-right tabular-nums">
-          <p className={cn('text-sm font-semibold', item.deltaMilli < 0 ? 'text-zinc-900 dark:text-zinc-100' : 'text-emerald-600')}>{signedCredits(item.deltaMilli)}</p>
+          <p className={cn('text-sm font-semibold', item.deltaMilli < 0 ? 'text-zinc-900 dark:text-zinc-100' : 'text-emerald-700 dark:text-emerald-400')}>{signedCredits(item.deltaMilli)}</p>
           {item.balanceAfterMilli !== null && (
             <p className="text-xs text-zinc-500 dark:text-zinc-400">{t('settings.account.ledger.balanceAfter', { credits: formatCredits(item.balanceAfterMilli) })}</p>
           )}
@@ -85,7 +85,8 @@ export function LedgerDialog({ open, onClose, t }: { open: boolean; onClose(): v
 
   return (
     <ModalDialog title={t('settings.account.ledger.title')} onClose={onClose} layer="z-[60]" testId="ledger-dialog" wide closeLabel={t('close')}>
-        <div className="dialog-body">
+        {/* The list scrolls inside the dialog: a stop of its own lets the keys scroll it. */}
+        <div className="dialog-body" tabIndex={0} role="region" aria-label={t('settings.account.ledger.title')}>
           {summary && (
             <p data-testid="ledger-summary" className="mb-2 flex flex-wrap gap-x-4 text-xs text-zinc-600 tabular-nums dark:text-zinc-300">
               <span>{t('settings.account.ledger.consumed', { credits: formatCredits(summary.consumedMilli) })}</span>
