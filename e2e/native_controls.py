@@ -128,12 +128,17 @@ def screen_checks(env, session, screen, theme):
     checks = []
     window = program_window(env)
 
-    # The boxes are read between two shots of the same drawing, so they are the drawn ones (the
-    # live preview's fitting changes what scrolls while it runs).
+    # The boxes are the drawn ones only when the page and its pixels both hold still: the live
+    # preview's fitting changes what scrolls while it runs, and a change the page has laid out
+    # may not be drawn yet when the next shot is taken. So the boxes are read twice, each time
+    # after the drawing settled, and kept when both readings and both drawings agree.
     def boxes_of_a_settled_drawing():
         rows = settled_shot(env, window)
         controls = request("POST", f"{session}/execute/sync", {"script": CONTROLS, "args": []})
-        return (rows, controls) if window_shot(env, window)[2] == rows else None
+        if settled_shot(env, window) != rows:
+            return None
+        again = request("POST", f"{session}/execute/sync", {"script": CONTROLS, "args": []})
+        return (rows, controls) if again == controls and window_shot(env, window)[2] == rows else None
 
     rows, controls = wait_until(boxes_of_a_settled_drawing, f"a settled drawing of the {screen}")
     kinds = {control["kind"] for control in controls}

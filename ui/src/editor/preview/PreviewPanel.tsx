@@ -157,7 +157,9 @@ function LivePreview({ resume, sections, services, ResumePreview, zoomState }: L
         </div>
       )}
       {fitting?.failed && <p className="px-3 py-1 text-xs text-amber-700">{t('editor.preview.onePageEstimateFailed')}</p>}
-      <div ref={container} onScroll={onScroll} data-testid="preview-scroll" className="min-h-0 flex-1 overflow-auto bg-vq-canvas p-4">
+      {/* The vertical bar always takes its room: a fitted page that only just overflows would
+          otherwise bring the bar in, narrow the column, fit smaller, lose the bar and widen again. */}
+      <div ref={container} onScroll={onScroll} data-testid="preview-scroll" className="min-h-0 flex-1 overflow-x-auto overflow-y-scroll bg-vq-canvas p-4">
         <div style={{ width: PAGE_WIDTH * scale, height: Math.max(PAGE_HEIGHT, estimate.contentHeight) * scale }} className="mx-auto">
           <div
             data-testid="preview-sheet"
