@@ -220,11 +220,22 @@ void HostileDavServer::serve_connection(int connection) {
           if (!send_all(connection, answer(status_, "Refused", "refused"))) return;
           continue;
         }
-        // The head and the start of an error page, then closed with the rest of the request
-        // unread: the connection breaks off under the client's writes and its reading alike.
-        send_all(connection, "HTTP/1.1 " + std::to_string(status_) +
-                                 " Refused\r\nContent-Length: 4096\r\nConnection: close\r\n\r\n"
-                                 "refused");
+        // The head and the start of an error page, then the answer ends while the request is
+        // still coming: the client's writes go nowhere and its reading stops short. The rest
+        // of the request is read and dropped as servers do before they close, because a close
+        // with unread bytes resets the connection, and a reset can take the answer the client
+        // has not read yet with it, which no server that answers means.
+        if (!send_all(connection, "HTTP/1.1 " + std::to_string(status_) +
+                                      " Refused\r\nContent-Length: 4096\r\nConnection: close\r\n\r\n"
+                                      "refused")) {
+          return;
+        }
+        ::shutdown(connection, SHUT_WR);
+        while (!stopping_) {
+          pollfd readable{connection, POLLIN, 0};
+          char dropped[65536];
+          if (::poll(&readable, 1, 100) > 0 && ::recv(connection, dropped, sizeof dropped, 0) <= 0) break;
+        }
         return;
       case HostileAnswer::closed:
         return;
