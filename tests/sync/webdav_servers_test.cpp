@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "support/json_writer.h"
@@ -25,10 +26,7 @@ namespace fs = std::filesystem;
 enum class ServerKind { apache, nginx, rclone, lighttpd };
 
 struct WebdavServersTest : CommandWorkspace, testing::WithParamInterface<ServerKind> {
-  std::optional<ApacheWebdav> apache;
-  std::optional<NginxWebdav> nginx;
-  std::optional<RcloneWebdav> rclone;
-  std::optional<LighttpdWebdav> lighttpd;
+  std::optional<std::variant<ApacheWebdav, NginxWebdav, RcloneWebdav, LighttpdWebdav>> server;
   std::string dav_url;
   fs::path dav_folder;
 
@@ -37,28 +35,19 @@ struct WebdavServersTest : CommandWorkspace, testing::WithParamInterface<ServerK
       run_current_test_in_keyring_session();
       return false;
     }
-    std::string why;
-    if (GetParam() == ServerKind::apache) {
-      apache.emplace();
-      why = apache->failure();
-      dav_url = apache->url("/dav");
-      dav_folder = apache->dav_folder();
-    } else if (GetParam() == ServerKind::nginx) {
-      nginx.emplace();
-      why = nginx->failure();
-      dav_url = nginx->url("/dav");
-      dav_folder = nginx->dav_folder();
-    } else if (GetParam() == ServerKind::rclone) {
-      rclone.emplace();
-      why = rclone->failure();
-      dav_url = rclone->url("/dav");
-      dav_folder = rclone->dav_folder();
-    } else {
-      lighttpd.emplace();
-      why = lighttpd->failure();
-      dav_url = lighttpd->url("/dav");
-      dav_folder = lighttpd->dav_folder();
+    switch (GetParam()) {
+      case ServerKind::apache: server.emplace(std::in_place_type<ApacheWebdav>); break;
+      case ServerKind::nginx: server.emplace(std::in_place_type<NginxWebdav>); break;
+      case ServerKind::rclone: server.emplace(std::in_place_type<RcloneWebdav>); break;
+      case ServerKind::lighttpd: server.emplace(std::in_place_type<LighttpdWebdav>); break;
     }
+    const std::string why = std::visit(
+        [&](auto& running) {
+          dav_url = running.url("/dav");
+          dav_folder = running.dav_folder();
+          return running.failure();
+        },
+        *server);
     EXPECT_EQ(why, "");
     return why.empty();
   }

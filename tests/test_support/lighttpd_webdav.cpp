@@ -2,12 +2,7 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <sstream>
-
-#include "test_support/apache_webdav.h"
-#include "test_support/local_server.h"
-#include "test_support/scoped_data_home.h"
 
 namespace qv::test {
 namespace {
@@ -36,33 +31,16 @@ std::string lighttpd_configuration(const fs::path& folder, int port) {
 
 }  // namespace
 
-LighttpdWebdav::LighttpdWebdav() {
-  folder_ = make_server_folder("qv-lighttpd", {"dav", "run"}, ApacheWebdav::kUser,
-                               ApacheWebdav::kPassword, failure_);
-  if (!failure_.empty()) return;
-  port_ = free_loopback_port();
-  write_file(folder_ / "lighttpd.conf", lighttpd_configuration(folder_, port_));
-  // lighttpd goes to the background once it listens, after writing its pid file.
-  const std::string start =
-      "lighttpd -f '" + (folder_ / "lighttpd.conf").string() + "' >/dev/null 2>&1";
-  if (std::system(start.c_str()) != 0) {
-    failure_ = "lighttpd did not start (are lighttpd and lighttpd-mod-webdav installed?): " +
-               read_file(folder_ / "run" / "error.log");
-    return;
-  }
-  if (wait_for_pid_file(folder_ / "run" / "lighttpd.pid").empty()) {
-    failure_ = "lighttpd wrote no pid file: " + read_file(folder_ / "run" / "error.log");
-  }
-}
-
-LighttpdWebdav::~LighttpdWebdav() {
-  stop_by_pid_file(folder_ / "run" / "lighttpd.pid");
-  std::error_code ignored;
-  if (!folder_.empty()) fs::remove_all(folder_, ignored);
-}
-
-std::string LighttpdWebdav::url(const std::string& location) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + location;
-}
+// lighttpd goes to the background once it listens, after writing its pid file.
+LighttpdWebdav::LighttpdWebdav()
+    : DaemonWebdav({.name = "lighttpd",
+                    .configuration_file = "lighttpd.conf",
+                    .configuration = lighttpd_configuration,
+                    .command = [](const fs::path&, const fs::path& configuration) {
+                      return "lighttpd -f '" + configuration.string() + "'";
+                    },
+                    .pid_file = "run/lighttpd.pid",
+                    .error_log = "run/error.log",
+                    .missing_hint = " (are lighttpd and lighttpd-mod-webdav installed?)"}) {}
 
 }  // namespace qv::test

@@ -4,29 +4,13 @@
 // a PROPFIND whose XML body does not say its type (415 Unsupported Media Type).
 #pragma once
 
-#include <filesystem>
-#include <string>
+#include "test_support/daemon_webdav.h"
 
 namespace qv::test {
 
-class LighttpdWebdav {
+class LighttpdWebdav : public DaemonWebdav {
  public:
   LighttpdWebdav();
-  ~LighttpdWebdav();
-  LighttpdWebdav(const LighttpdWebdav&) = delete;
-  LighttpdWebdav& operator=(const LighttpdWebdav&) = delete;
-
-  // Empty when the server runs; otherwise why it does not.
-  const std::string& failure() const { return failure_; }
-  // "http://127.0.0.1:PORT" followed by `location` ("/dav").
-  std::string url(const std::string& location) const;
-  // The folder behind /dav on disk.
-  std::filesystem::path dav_folder() const { return folder_ / "dav"; }
-
- private:
-  std::filesystem::path folder_;
-  int port_ = 0;
-  std::string failure_;
 };
 
 }  // namespace qv::test

@@ -2,12 +2,7 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <sstream>
-
-#include "test_support/apache_webdav.h"
-#include "test_support/local_server.h"
-#include "test_support/scoped_data_home.h"
 
 namespace qv::test {
 namespace {
@@ -35,31 +30,15 @@ std::string nginx_configuration(const fs::path& folder, int port) {
 
 }  // namespace
 
-NginxWebdav::NginxWebdav() {
-  folder_ = make_server_folder("qv-nginx", {"dav", "run"}, ApacheWebdav::kUser,
-                               ApacheWebdav::kPassword, failure_);
-  if (!failure_.empty()) return;
-  port_ = free_loopback_port();
-  write_file(folder_ / "nginx.conf", nginx_configuration(folder_, port_));
-  const std::string start = "nginx -c '" + (folder_ / "nginx.conf").string() + "' -p '" +
-                            folder_.string() + "' >/dev/null 2>&1";
-  if (std::system(start.c_str()) != 0) {
-    failure_ = "nginx did not start: " + read_file(folder_ / "error.log");
-    return;
-  }
-  if (wait_for_pid_file(folder_ / "run" / "nginx.pid").empty()) {
-    failure_ = "nginx wrote no pid file: " + read_file(folder_ / "error.log");
-  }
-}
-
-NginxWebdav::~NginxWebdav() {
-  stop_by_pid_file(folder_ / "run" / "nginx.pid");
-  std::error_code ignored;
-  if (!folder_.empty()) fs::remove_all(folder_, ignored);
-}
-
-std::string NginxWebdav::url(const std::string& location) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + location;
-}
+NginxWebdav::NginxWebdav()
+    : DaemonWebdav({.name = "nginx",
+                    .configuration_file = "nginx.conf",
+                    .configuration = nginx_configuration,
+                    .command = [](const fs::path& folder, const fs::path& configuration) {
+                      return "nginx -c '" + configuration.string() + "' -p '" + folder.string() + "'";
+                    },
+                    .pid_file = "run/nginx.pid",
+                    .error_log = "error.log",
+                    .missing_hint = ""}) {}
 
 }  // namespace qv::test

@@ -4,29 +4,13 @@
 // refuses MKCOL on a collection address without its trailing slash, as Apache does not.
 #pragma once
 
-#include <filesystem>
-#include <string>
+#include "test_support/daemon_webdav.h"
 
 namespace qv::test {
 
-class NginxWebdav {
+class NginxWebdav : public DaemonWebdav {
  public:
   NginxWebdav();
-  ~NginxWebdav();
-  NginxWebdav(const NginxWebdav&) = delete;
-  NginxWebdav& operator=(const NginxWebdav&) = delete;
-
-  // Empty when the server runs; otherwise why it does not.
-  const std::string& failure() const { return failure_; }
-  // "http://127.0.0.1:PORT" followed by `location` ("/dav").
-  std::string url(const std::string& location) const;
-  // The folder behind /dav on disk.
-  std::filesystem::path dav_folder() const { return folder_ / "dav"; }
-
- private:
-  std::filesystem::path folder_;
-  int port_ = 0;
-  std::string failure_;
 };
 
 }  // namespace qv::test
