@@ -1,42 +1,53 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { hostMessagesEn } from './hostMessages.en';
-import { hostMessagesZh } from './hostMessages.zh';
-import { hostMessageText } from './hostMessages';
+import { hostMessageText, hostWordingFiles, hostWordings } from './hostMessages';
 
 // The host's lists of its messages to the user: every "*_messages.h" of its sources.
 const sources = join(__dirname, '../../../src');
 const messageLists = readdirSync(sources, { recursive: true, encoding: 'utf8' }).filter((path) => path.endsWith('_messages.h'));
+const constantPattern = /constexpr std::string_view (k\w+)\s*=\s*"([^"]*)";/g;
 const hostMessages = messageLists.flatMap((path) =>
-  Array.from(readFileSync(join(sources, path), 'utf8').matchAll(/constexpr std::string_view (k\w+)\s*=\s*"([^"]*)";/g), (found) => ({ list: path, name: found[1], message: found[2] })),
+  Array.from(readFileSync(join(sources, path), 'utf8').matchAll(constantPattern), (found) => ({ list: path, name: found[1], message: found[2] })),
 );
+// src/jobs/job_messages.h is worded in host/jobMessages.ts.
+const wordingFileOf = (list: string) => `./host/${list.split('/').pop()!.replace(/\.h$/, '').replace(/_(\w)/g, (_all, letter: string) => letter.toUpperCase())}.ts`;
 const han = /[\u3400-\u9fff\u3000-\u303f\uff00-\uffef]/;
 
-// The string literals of a C++ source, comments left out: plain, prefixed and raw ones.
-function literals(source: string): string[] {
-  const found: string[] = [];
+// A C++ source with its comments blanked and each string literal (plain, prefixed or raw) put
+// as `"N"`, N its index in `texts`; character literals become a space.
+function lexed(source: string): { code: string; texts: string[] } {
+  const texts: string[] = [];
+  let code = '';
   let at = 0;
+  const end = (found: number) => (found < 0 ? source.length : found);
   while (at < source.length) {
     const next = source.slice(at, at + 2);
-    if (next === '//') at = source.indexOf('\n', at) >>> 0;
-    else if (next === '/*') at = source.indexOf('*/', at) + 2;
-    else if (source[at] === "'") at = /[\w]/.test(source[at - 1] ?? '') ? at + 1 : source.indexOf("'", source[at + 1] === '\\' ? at + 3 : at + 2) + 1;
-    else if (source[at] === '"' && source[at - 1] === 'R') {
-      const open = source.indexOf('(', at);
-      const close = `)${source.slice(at + 1, open)}"`;
-      const end = source.indexOf(close, open);
-      found.push(source.slice(open + 1, end));
-      at = end + close.length;
+    if (next === '//') at = end(source.indexOf('\n', at));
+    else if (next === '/*') at = end(source.indexOf('*/', at)) + 2;
+    else if (source[at] === "'" && !/\w/.test(source[at - 1] ?? '')) {
+      at = end(source.indexOf("'", source[at + 1] === '\\' ? at + 3 : at + 2)) + 1;
+      code += ' ';
     } else if (source[at] === '"') {
-      let end = at + 1;
-      while (source[end] !== '"') end += source[end] === '\\' ? 2 : 1;
-      found.push(source.slice(at + 1, end));
-      at = end + 1;
-    } else at += 1;
+      let close = at + 1;
+      if (source[at - 1] === 'R') {
+        const open = source.indexOf('(', at);
+        const closer = `)${source.slice(at + 1, open)}"`;
+        close = end(source.indexOf(closer, open));
+        texts.push(source.slice(open + 1, close));
+        close += closer.length - 1;
+      } else {
+        while (close < source.length && source[close] !== '"') close += source[close] === '\\' ? 2 : 1;
+        texts.push(source.slice(at + 1, close));
+      }
+      code += `"${texts.length - 1}"`;
+      at = close + 1;
+    } else code += source[at++];
   }
-  return found;
+  return { code, texts };
 }
+
+const literals = (source: string) => lexed(source).texts;
 
 // Texts in the host's sources that are not messages to the user, and why; everything else the
 // interface may show, so a literal in Chinese outside the lists is a message without wording.
@@ -61,29 +72,88 @@ const unlisted = sourceFiles.flatMap((path) =>
 );
 const parts = (text: string) => Array.from(text.matchAll(/\{\w+\}/g), (found) => found[0]).sort();
 
+// Where the host's sources make a failure: the argument of a call that makes one, or what a
+// variable named for a failure is given. A literal there is a message to the user unless it is
+// one word alone.
+const failureCalls = ['failure', 'std::unexpected'];
+const failureVariable = /\b\w*(?:failure|error|message|reason|cause)\w*\s*\+?=\s*(?!=)/gi;
+
+// Where the expression starting at `from` ends: at the first closer outside its brackets.
+function expressionEnd(code: string, from: number, closers: string): number {
+  let depth = 0;
+  for (let at = from; at < code.length; at += 1) {
+    if (depth === 0 && closers.includes(code[at])) return at;
+    if ('([{'.includes(code[at])) depth += 1;
+    else if (')]}'.includes(code[at])) depth -= 1;
+  }
+  return code.length;
+}
+
+// The literals of a source's failure sites.
+function failureTexts(source: string): string[] {
+  const { code, texts } = lexed(source);
+  const sites: string[] = [];
+  for (const call of failureCalls) {
+    for (const found of code.matchAll(new RegExp(`(?<![\\w:.])${call}\\s*\\(`, 'g'))) {
+      const from = found.index! + found[0].length;
+      sites.push(code.slice(from, expressionEnd(code, from, ')')));
+    }
+  }
+  for (const found of code.matchAll(failureVariable)) {
+    const from = found.index! + found[0].length;
+    sites.push(code.slice(from, expressionEnd(code, from, ';),}')));
+  }
+  return sites.flatMap((site) => Array.from(site.matchAll(/"(\d+)"/g), (found) => texts[Number(found[1])]));
+}
+
+// One word alone is a code the interface tells failures apart by, or a "{name}" part.
+const identifier = /^\w*$/;
+const unlistedFailures = sourceFiles.flatMap((path) =>
+  failureTexts(readFileSync(join(sources, path), 'utf8'))
+    .filter((text) => !identifier.test(text) && !diagnosticLine.test(text))
+    .filter((text) => !notMessages.some((entry) => path.startsWith(entry.path) && (entry.text === undefined || entry.text === text)))
+    .map((text) => `${path}: ${text}`),
+);
+
 describe("the host's messages", () => {
-  it('are read from the host', () => {
+  it('are read from the host, every constant of every list', () => {
     expect(messageLists.length).toBeGreaterThan(0);
-    expect(hostMessages.length).toBeGreaterThan(0);
+    for (const list of messageLists) {
+      const declared = readFileSync(join(sources, list), 'utf8').match(/constexpr std::string_view/g)?.length ?? 0;
+      expect(hostMessages.filter((entry) => entry.list === list).length, list).toBe(declared);
+    }
   });
 
-  it.each(hostMessages.map((entry) => [`${entry.list} ${entry.name}`, entry.message]))('%s is worded in both languages', (_name, message) => {
-    expect(hostMessagesZh[message]).toBeDefined();
-    expect(hostMessagesEn[message]).toBeDefined();
-    expect(hostMessagesEn[message]).not.toMatch(han);
-    expect(parts(hostMessagesEn[message])).toEqual(parts(message));
-    expect(parts(hostMessagesZh[message])).toEqual(parts(message));
+  it.each(hostMessages.map((entry) => [`${entry.list} ${entry.name}`, entry.message, entry.list]))('%s is worded in both languages', (_name, message, list) => {
+    const wording = hostWordingFiles[wordingFileOf(list)]?.[message];
+    expect(wording, `${wordingFileOf(list)} words it`).toBeDefined();
+    expect(wording.en).not.toMatch(han);
+    expect(parts(wording.en)).toEqual(parts(message));
+    expect(parts(wording.zh)).toEqual(parts(message));
+    // A message of parts alone would be read into every failure the host sends.
+    expect(message.replace(/\{\w+\}/g, "")).toMatch(/\S/);
   });
 
-  it('are all in the lists, but for the texts named as no messages', () => {
+  it('are each in one list', () => {
+    const seen = new Map<string, string>();
+    const twice = hostMessages.filter((entry) => seen.get(entry.message) !== undefined || !seen.set(entry.message, entry.list));
+    expect(twice.map((entry) => `${entry.message}: ${seen.get(entry.message)} and ${entry.list}`)).toEqual([]);
+  });
+
+  it('are all in the lists, but for the texts named as no messages: what is in Chinese', () => {
     expect(sourceFiles.length).toBeGreaterThan(0);
     expect(unlisted).toEqual([]);
   });
 
-  it('has no wording for a message the host no longer sends', () => {
+  it('are all in the lists, but for the texts named as no messages: every failure the host makes', () => {
+    expect(unlistedFailures).toEqual([]);
+  });
+
+  it('has no wording for a message the host no longer sends, nor a wording file for no list', () => {
     const sent = new Set(hostMessages.map((entry) => entry.message));
-    expect(Object.keys(hostMessagesEn).filter((message) => !sent.has(message))).toEqual([]);
-    expect(Object.keys(hostMessagesZh).filter((message) => !sent.has(message))).toEqual([]);
+    expect(Object.keys(hostWordings).filter((message) => !sent.has(message))).toEqual([]);
+    const files = new Set(messageLists.map(wordingFileOf));
+    expect(Object.keys(hostWordingFiles).filter((file) => !files.has(file))).toEqual([]);
   });
 });
 

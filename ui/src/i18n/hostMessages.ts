@@ -1,27 +1,33 @@
 // The host's messages in the interface's language: a message the host's lists hold is worded
 // from its entry, the parts the host filled in worded the same way where they are messages too
 // (a body failure's cause); anything else (a library's own text) stays as the host sent it.
-import { hostMessagesEn } from './hostMessages.en';
-import { hostMessagesZh } from './hostMessages.zh';
+import type { HostWordings } from './hostWordings';
 
-const wordings: Record<string, Record<string, string>> = { en: hostMessagesEn, zh: hostMessagesZh };
+// One wording file a host list, named for it: src/jobs/job_messages.h is worded in host/jobMessages.ts.
+export const hostWordingFiles = import.meta.glob<HostWordings>('./host/*.ts', { eager: true, import: 'wordings' });
+export const hostWordings: HostWordings = Object.assign({}, ...Object.values(hostWordingFiles));
 
 const escaped = (text: string) => text.replace(/[.*+?^$()|[\]\\]/g, '\\$&');
+const fixedText = (message: string) => message.replace(/\{\w+\}/g, '').length;
 
-// Each message as a pattern with its "{name}" parts caught, the names in order.
-const patterns = Object.keys(hostMessagesZh).map((message) => {
-  const names = Array.from(message.matchAll(/\{(\w+)\}/g), (found) => found[1]);
-  const source = escaped(message).replace(/\{\w+\}/g, '(.+)');
-  return { message, names, pattern: new RegExp(`^${source}$`, 's') };
-});
+// Each message as a pattern with its "{name}" parts caught, the names in order; the messages
+// with the most fixed text first, so "failed to read settings: {cause}" is tried before
+// "failed to read {what}: {cause}".
+const patterns = Object.keys(hostWordings)
+  .sort((one, other) => fixedText(other) - fixedText(one))
+  .map((message) => {
+    const names = Array.from(message.matchAll(/\{(\w+)\}/g), (found) => found[1]);
+    const source = escaped(message).replace(/\{\w+\}/g, '(.+)');
+    return { message, names, pattern: new RegExp(`^${source}$`, 's') };
+  });
 
 export function hostMessageText(text: string, language: string): string {
-  const wording = wordings[language] ?? wordings.zh;
+  const tongue = language === 'en' ? 'en' : 'zh';
   for (const { message, names, pattern } of patterns) {
     const found = pattern.exec(text);
     if (!found) continue;
     // One pass over the wording, so a filled-in part that holds another part's mark stays as it is.
-    return wording[message].replace(/\{(\w+)\}/g, (mark, name: string) => {
+    return hostWordings[message][tongue].replace(/\{(\w+)\}/g, (mark, name: string) => {
       const index = names.indexOf(name);
       return index < 0 ? mark : hostMessageText(found[index + 1], language);
     });

@@ -1,0 +1,93 @@
+import type { HostWordings } from '../hostWordings';
+
+// The messages of workspace/workspace_messages.h, in each language of the interface.
+export const wordings: HostWordings = {
+  '当前工作区': {
+    en: 'Current workspace',
+    zh: '当前工作区',
+  },
+  '旧版工作区': {
+    en: 'Previous workspace',
+    zh: '旧版工作区',
+  },
+  '1.8.10 迁移前备份': {
+    en: 'Backup before the 1.8.10 migration',
+    zh: '1.8.10 迁移前备份',
+  },
+  '切换前保留的工作区 ({id})': {
+    en: 'Workspace saved before switching ({id})',
+    zh: '切换前保留的工作区 ({id})',
+  },
+  '找不到该工作区恢复来源': {
+    en: 'This workspace recovery source cannot be found',
+    zh: '找不到该工作区恢复来源',
+  },
+  '有一项工作区恢复正在提交，请先重启应用': {
+    en: 'A workspace recovery is being committed. Restart the application first',
+    zh: '有一项工作区恢复正在提交，请先重启应用',
+  },
+  '此数据库无法安全开启，原件已保留': {
+    en: 'This database cannot be opened safely; the original is kept',
+    zh: '此数据库无法安全开启，原件已保留',
+  },
+  '当前工作区已有内容，请在设置中选择工作区': {
+    en: 'The current workspace already has content. Choose a workspace in the settings',
+    zh: '当前工作区已有内容，请在设置中选择工作区',
+  },
+  '当前数据库暂时不可读，未切换工作区': {
+    en: 'The current database cannot be read for now; the workspace was not switched',
+    zh: '当前数据库暂时不可读，未切换工作区',
+  },
+  '暂存数据库格式不兼容，原工作区未改变': {
+    en: 'The staged database has an incompatible format; the original workspace is unchanged',
+    zh: '暂存数据库格式不兼容，原工作区未改变',
+  },
+  '当前工作区正在使用，暂未切换：{cause}': {
+    en: 'The current workspace is in use, so it was not switched: {cause}',
+    zh: '当前工作区正在使用，暂未切换：{cause}',
+  },
+  '当前工作区的 SQLite 日志尚未关闭，暂未切换': {
+    en: 'The current workspace\'s SQLite journal is not closed yet, so it was not switched',
+    zh: '当前工作区的 SQLite 日志尚未关闭，暂未切换',
+  },
+  '暂存数据库未通过复查，已保留所有备份': {
+    en: 'The staged database failed its second check; all backups are kept',
+    zh: '暂存数据库未通过复查，已保留所有备份',
+  },
+  '发现孤立的 SQLite 日志文件，工作区未覆盖': {
+    en: 'An orphaned SQLite journal file was found; the workspace was not overwritten',
+    zh: '发现孤立的 SQLite 日志文件，工作区未覆盖',
+  },
+  '提交工作区快照失败：{cause}': {
+    en: 'Could not commit the workspace snapshot: {cause}',
+    zh: '提交工作区快照失败：{cause}',
+  },
+  '找不到已提交的工作区文件': {
+    en: 'The committed workspace file cannot be found',
+    zh: '找不到已提交的工作区文件',
+  },
+  '保留损坏数据库原件失败：{cause}': {
+    en: 'Could not keep the original of the damaged database: {cause}',
+    zh: '保留损坏数据库原件失败：{cause}',
+  },
+  '同步损坏数据库备份失败：{cause}': {
+    en: 'Could not flush the backup of the damaged database: {cause}',
+    zh: '同步损坏数据库备份失败：{cause}',
+  },
+  '{first}；{second}': {
+    en: '{first}; {second}',
+    zh: '{first}；{second}',
+  },
+  '读取恢复记录失败：{cause}': {
+    en: 'Could not read the recovery record: {cause}',
+    zh: '读取恢复记录失败：{cause}',
+  },
+  '恢复记录无法读取：{cause}': {
+    en: 'The recovery record cannot be read: {cause}',
+    zh: '恢复记录无法读取：{cause}',
+  },
+  '设备凭据只允许由身份恢复模块管理': {
+    en: 'Device credentials may be managed only by the identity recovery',
+    zh: '设备凭据只允许由身份恢复模块管理',
+  },
+};
