@@ -13,11 +13,18 @@ describe('update texts', () => {
   });
 
   it('drops GitHub addresses from failures and notes', () => {
-    expect(cleanFailureMessage(new Error('  boom http://github.com/a/b'), 'F')).toBe('boom');
-    expect(cleanFailureMessage({ odd: true }, 'F')).toBe('F');
+    expect(cleanFailureMessage(new Error('  boom http://github.com/a/b'), 'F', 'en')).toBe('boom');
+    expect(cleanFailureMessage({ odd: true }, 'F', 'en')).toBe('F');
     expect(cleanReleaseNotes('- fixed [#12](https://github.com/o/r/pull/12)   \n- see https://github.com/o/r\t\n- [docs](https://docs.example/x)')).toBe(
       '- fixed #12\n- see\n- [docs](https://docs.example/x)',
     );
+  });
+
+  it.each([
+    ['zh', '安装更新失败：signature mismatch'],
+    ['en', 'Could not install the update: signature mismatch'],
+  ])("words the host's failure in %s once its addresses are gone", (language, shown) => {
+    expect(cleanFailureMessage('failed to install update: signature mismatch https://github.com/o/r/releases/tag/v1', 'F', language)).toBe(shown);
   });
 
   it('formats a parseable date per language and shows others unchanged', () => {
