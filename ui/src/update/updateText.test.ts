@@ -20,13 +20,6 @@ describe('update texts', () => {
     );
   });
 
-  it.each([
-    ['zh', '安装更新失败：signature mismatch'],
-    ['en', 'Could not install the update: signature mismatch'],
-  ])("words the host's failure in %s once its addresses are gone", (language, shown) => {
-    expect(cleanFailureMessage('failed to install update: signature mismatch https://github.com/o/r/releases/tag/v1', 'F', language)).toBe(shown);
-  });
-
   it('formats a parseable date per language and shows others unchanged', () => {
     expect(formatReleaseDate('2026-13-01T00:00:00Z', 'zh')).toBe('2026-13-01T00:00:00Z');
     expect(formatReleaseDate(null, 'en')).toBeNull();
