@@ -67,7 +67,7 @@ test('a forced update cannot be dismissed until its download fails', async ({ pa
   await expect(dialog).toBeVisible();
 
   await dialog.getByRole('button', { name: '下载并安装' }).click();
-  await expect(dialog.getByRole('alert')).toHaveText('failed to install update: signature mismatch');
+  await expect(dialog.getByRole('alert')).toHaveText('安装更新失败：signature mismatch');
   await dialog.getByRole('button', { name: '本次先跳过（更新可能失败）' }).click();
   await expect(dialog).toHaveCount(0);
   await page.getByTestId('update-badge').click();

@@ -7,6 +7,7 @@
 #include "support/http_url.h"
 #include "support/unicode_trim.h"
 #include "update/app_update_version.h"
+#include "update/update_messages.h"
 
 namespace qv::update {
 namespace {
@@ -14,8 +15,7 @@ namespace {
 Status check_endpoint(const std::string& endpoint, bool insecure_allowed) {
   const http::ParsedUrl url = QV_TRY(http::parse_absolute_url(endpoint));
   if (url.scheme != "https" && !insecure_allowed) {
-    return failure("update endpoint " + endpoint +
-                   " does not use https and insecure transport is not allowed");
+    return failure(fill_message(kInsecureEndpoint, "endpoint", endpoint));
   }
   return {};
 }
@@ -36,21 +36,21 @@ Result<ReadyUpdater> build_updater(const UpdaterEnvironment& environment,
     if (Status valid =
             check_endpoint(*candidate.platform_feed, configuration.insecure_transport_allowed);
         !valid) {
-      return failure("invalid updater endpoint: " + valid.error());
+      return failure(fill_message(kInvalidUpdaterEndpoint, "cause", valid.error()));
     }
     updater.endpoints = {*candidate.platform_feed};
   }
-  const auto runtime_failure = [](const std::string& cause) {
-    return failure("failed to access updater runtime: " + cause);
+  const auto runtime_failure = [](std::string_view cause) {
+    return failure(fill_message(kUpdaterRuntimeFailed, "cause", cause));
   };
-  if (updater.endpoints.empty()) return runtime_failure("no update endpoint is configured");
+  if (updater.endpoints.empty()) return runtime_failure(kNoEndpointConfigured);
   for (const std::string& endpoint : updater.endpoints) {
     if (Status valid = check_endpoint(endpoint, configuration.insecure_transport_allowed); !valid) {
       return runtime_failure(valid.error());
     }
   }
   if (auto version = parse_update_version(updater.current_version_text); !version) {
-    return runtime_failure("the current version " + version.error());
+    return runtime_failure(fill_message(kCurrentVersionInvalid, "cause", version.error()));
   }
   auto mode = platform::parse_install_mode(configuration.install_mode);
   if (!mode) return runtime_failure(mode.error());

@@ -1,14 +1,17 @@
 #include "update/app_update_check.h"
 
-#include <fmt/format.h>
-
 #include <chrono>
 
 #include "support/http_client.h"
 #include "support/unicode_trim.h"
+#include "update/update_messages.h"
 
 namespace qv::update {
 namespace {
+
+std::unexpected<std::string> endpoint_failure(std::string_view endpoint, std::string_view cause) {
+  return failure(fill_message(kEndpointFailed, {{"endpoint", endpoint}, {"cause", cause}}));
+}
 
 // One endpoint's answer: an outcome, or why it was not usable.
 Result<UpdateCheckOutcome> ask_endpoint(const ReadyUpdater& updater, const std::string& endpoint) {
@@ -21,15 +24,15 @@ Result<UpdateCheckOutcome> ask_endpoint(const ReadyUpdater& updater, const std::
   }));
   if (response.status == 204) return UpdateCheckOutcome();
   if (response.status < 200 || response.status > 299) {
-    return failure(
-        fmt::format("update endpoint {} answered with status {}", endpoint, response.status));
+    return failure(fill_message(
+        kEndpointStatus, {{"endpoint", endpoint}, {"status", std::to_string(response.status)}}));
   }
   auto manifest = read_update_manifest(response.body);
-  if (!manifest) return failure(fmt::format("update endpoint {}: {}", endpoint, manifest.error()));
+  if (!manifest) return endpoint_failure(endpoint, manifest.error());
   const UpdateVersion current = QV_TRY(parse_update_version(updater.current_version_text));
   if (compare_update_versions(manifest->version, current) <= 0) return UpdateCheckOutcome();
   auto package = select_update_package(*manifest, updater.platform_key);
-  if (!package) return failure(fmt::format("update endpoint {}: {}", endpoint, package.error()));
+  if (!package) return endpoint_failure(endpoint, package.error());
   return UpdateCheckOutcome(OfferedUpdate{
       .manifest = std::move(*manifest),
       .package = std::move(*package),
@@ -41,8 +44,7 @@ Result<UpdateCheckOutcome> ask_endpoint(const ReadyUpdater& updater, const std::
 Result<std::uint64_t> wall_clock_epoch_ms() {
   const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
   if (since_epoch.count() < 0) {
-    return failure(
-        "failed to resolve update check timestamp: the system clock is before the Unix epoch");
+    return failure(std::string(kClockBeforeEpoch));
   }
   return static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count());
@@ -55,7 +57,7 @@ std::string updater_user_agent(const ReadyUpdater& updater) {
 }
 
 Result<UpdateCheckOutcome> check_updater(const ReadyUpdater& updater) {
-  std::string last_failure = "no update endpoint answered";
+  std::string last_failure(kNoEndpointAnswered);
   for (const std::string& endpoint : updater.endpoints) {
     auto outcome = ask_endpoint(updater, endpoint);
     if (outcome) return outcome;
@@ -69,9 +71,9 @@ Result<UpdateCheckOutcome> check_update_candidates(const std::vector<ReadyUpdate
   for (const ReadyUpdater& updater : updaters) {
     auto outcome = check_updater(updater);
     if (outcome) return outcome;
-    last_failure = "failed to check for updates: " + outcome.error();
+    last_failure = fill_message(kCheckFailed, "cause", outcome.error());
   }
-  return failure(last_failure.value_or("failed to check for updates"));
+  return failure(last_failure.value_or(std::string(kNoUpdaterToCheck)));
 }
 
 AppUpdateCheck app_update_check_record(const UpdateCheckOutcome& outcome,

@@ -13,6 +13,7 @@
 #include "update/app_update_check.h"
 #include "update/app_update_records.h"
 #include "update/app_update_signature.h"
+#include "update/update_messages.h"
 
 namespace qv::update {
 namespace {
@@ -49,8 +50,7 @@ class DownloadFolder {
     std::string name =
         (std::filesystem::temp_directory_path() / "quorvane-package-XXXXXX").string();
     if (::mkdtemp(name.data()) == nullptr) {
-      return failure(std::string("failed to create a folder for the update package: ") +
-                     std::strerror(errno));
+      return failure(fill_message(kPackageFolderFailed, "cause", std::strerror(errno)));
     }
     path_ = name;
     return {};
@@ -73,7 +73,7 @@ Status write_all(int fd, std::string_view bytes) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written < 0) {
-      return failure(std::string("failed to write the update package: ") + std::strerror(errno));
+      return failure(fill_message(kPackageWriteFailed, "cause", std::strerror(errno)));
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -90,12 +90,13 @@ Result<std::filesystem::path> download_package(const OfferedUpdate& update, plat
   std::string partial = destination.string() + ".XXXXXX";
   DescriptorCloser out{::mkstemp(partial.data())};
   if (out.fd < 0) {
-    return failure("failed to create " + partial + ": " + std::string(std::strerror(errno)));
+    return failure(
+        fill_message(kPackageFileFailed, {{"path", partial}, {"cause", std::strerror(errno)}}));
   }
   const UpdateLimits& limits = update.updater.limits;
   const auto too_large = [&] {
-    return failure("the update package is larger than the " +
-                   std::to_string(limits.max_package_bytes) + " bytes an update may take");
+    return failure(
+        fill_message(kPackageTooLarge, "limit", std::to_string(limits.max_package_bytes)));
   };
   std::optional<std::uint64_t> content_length;
   http::Request request{
@@ -108,7 +109,7 @@ Result<std::filesystem::path> download_package(const OfferedUpdate& update, plat
   };
   request.on_response_head = [&](const http::ResponseHead& head) -> Status {
     if (head.status < 200 || head.status > 299) {
-      return failure("Download request failed with status: " + std::to_string(head.status));
+      return failure(fill_message(kDownloadStatus, "status", std::to_string(head.status)));
     }
     content_length = announced_length(head.header("Content-Length"));
     if (content_length && *content_length > limits.max_package_bytes) return too_large();
@@ -125,11 +126,11 @@ Result<std::filesystem::path> download_package(const OfferedUpdate& update, plat
   };
   QV_TRY(http::send(request));
   if (::fsync(out.fd) != 0) {
-    return failure(std::string("failed to write the update package: ") + std::strerror(errno));
+    return failure(fill_message(kPackageWriteFailed, "cause", std::strerror(errno)));
   }
   std::error_code error;
   std::filesystem::rename(partial, destination, error);
-  if (error) return failure("failed to keep the update package: " + error.message());
+  if (error) return failure(fill_message(kPackageKeepFailed, "cause", error.message()));
   return destination;
 }
 
@@ -140,7 +141,7 @@ Result<std::string> install_app_update(const UpdaterEnvironment& environment,
                                        platform::InstallerLauncher& launcher) {
   const UpdateCheckOutcome outcome =
       QV_TRY(check_update_candidates(build_updater_candidates(environment)));
-  if (!outcome) return failure("no update is available for this device");
+  if (!outcome) return failure(std::string(kNoUpdateForDevice));
   const std::string version = outcome->manifest.version_text;
   std::atomic<std::uint64_t> downloaded = 0;
   const auto at_final_total = [&](AppUpdateStage stage) {
@@ -164,7 +165,7 @@ Result<std::string> install_app_update(const UpdaterEnvironment& environment,
     return {};
   };
   if (Status installed = install(); !installed) {
-    return failure("failed to install update: " + installed.error());
+    return failure(fill_message(kInstallFailed, "cause", installed.error()));
   }
   send_progress(shell, at_final_total(AppUpdateStage::finished));
   return version;

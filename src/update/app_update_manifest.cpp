@@ -6,6 +6,7 @@
 
 #include "support/http_url.h"
 #include "support/json_reader.h"
+#include "update/update_messages.h"
 
 namespace qv::update {
 namespace {
@@ -34,19 +35,24 @@ int days_in_month(int year, int month) {
   return month == 2 && is_leap_year(year) ? 29 : kDays[month - 1];
 }
 
+std::string quoted(std::string_view key) { return fmt::format("\"{}\"", key); }
+
 Result<std::optional<std::string>> optional_string(const JsonValue& manifest, const char* key) {
   const auto member = manifest.find(key);
   if (member == manifest.end() || member->is_null()) return std::optional<std::string>();
   if (!member->is_string())
-    return failure(fmt::format("the update manifest's \"{}\" is not a string", key));
+    return failure(fill_message(kManifestMemberNotText, "key", quoted(key)));
   return std::optional<std::string>(member->get<std::string>());
 }
 
+// A text of the manifest's top level, or of the entry for `platform` when there is one.
 Result<std::string> required_string(const JsonValue& object, const char* key,
-                                    std::string_view where) {
+                                    std::optional<std::string_view> platform) {
   const auto member = object.find(key);
   if (member == object.end() || !member->is_string()) {
-    return failure(fmt::format("the update manifest has no \"{}\" text {}", key, where));
+    if (!platform) return failure(fill_message(kManifestTopTextMissing, "key", quoted(key)));
+    return failure(fill_message(kManifestPlatformTextMissing,
+                                {{"key", quoted(key)}, {"platform", *platform}}));
   }
   return member->get<std::string>();
 }
@@ -54,9 +60,7 @@ Result<std::string> required_string(const JsonValue& object, const char* key,
 }  // namespace
 
 Result<std::string> normalize_publication_date(std::string_view text) {
-  const auto invalid = [&] {
-    return failure("'" + std::string(text) + "' is not an RFC 3339 date and time");
-  };
+  const auto invalid = [&] { return failure(fill_message(kNotDateTime, "date", text)); };
   std::size_t at = 0;
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   if (!read_digits(text, at, 4, year) || !expect(text, at, "-") ||
@@ -102,19 +106,21 @@ Result<std::string> normalize_publication_date(std::string_view text) {
 
 Result<UpdateManifest> read_update_manifest(std::string_view text) {
   auto parsed = parse_json_text(text);
-  if (!parsed) return failure("the update manifest is not valid JSON: " + parsed.error());
+  if (!parsed) return failure(fill_message(kManifestNotJson, "cause", parsed.error()));
   UpdateManifest manifest;
   manifest.raw = std::move(*parsed);
-  if (!manifest.raw.is_object()) return failure("the update manifest is not a JSON object");
-  manifest.version_text = QV_TRY(required_string(manifest.raw, "version", "at its top level"));
+  if (!manifest.raw.is_object()) return failure(std::string(kManifestNotObject));
+  manifest.version_text = QV_TRY(required_string(manifest.raw, "version", std::nullopt));
   auto version = parse_update_version(manifest.version_text);
-  if (!version) return failure("the update manifest's version " + version.error());
+  if (!version) return failure(fill_message(kManifestVersionInvalid, "cause", version.error()));
   manifest.version = std::move(*version);
   manifest.notes = QV_TRY(optional_string(manifest.raw, "notes"));
   const std::optional<std::string> pub_date = QV_TRY(optional_string(manifest.raw, "pub_date"));
   if (pub_date) {
     auto normalized = normalize_publication_date(*pub_date);
-    if (!normalized) return failure("the update manifest's pub_date " + normalized.error());
+    if (!normalized) {
+      return failure(fill_message(kManifestDateInvalid, "cause", normalized.error()));
+    }
     manifest.pub_date = std::move(*normalized);
   }
   return manifest;
@@ -123,25 +129,27 @@ Result<UpdateManifest> read_update_manifest(std::string_view text) {
 Result<UpdatePackage> select_update_package(const UpdateManifest& manifest,
                                             std::string_view platform_key) {
   const JsonValue* source = &manifest.raw;
-  std::string where = "at its top level";
+  std::optional<std::string_view> platform;
   if (const auto platforms = manifest.raw.find("platforms"); platforms != manifest.raw.end()) {
-    if (!platforms->is_object())
-      return failure("the update manifest's \"platforms\" is not an object");
+    if (!platforms->is_object()) {
+      return failure(fill_message(kManifestMemberNotObject, "key", quoted("platforms")));
+    }
     const auto entry = platforms->find(std::string(platform_key));
     if (entry == platforms->end() || !entry->is_object()) {
-      return failure("the update manifest offers no package for " + std::string(platform_key));
+      return failure(fill_message(kManifestNoPackage, "platform", platform_key));
     }
     source = &*entry;
-    where = "for " + std::string(platform_key);
+    platform = platform_key;
   }
-  const std::string url = QV_TRY(required_string(*source, "url", where));
+  const std::string url = QV_TRY(required_string(*source, "url", platform));
   auto parsed = http::parse_absolute_url(url);
-  if (!parsed)
-    return failure("the update package address " + url + " is invalid: " + parsed.error());
+  if (!parsed) {
+    return failure(fill_message(kPackageAddressInvalid, {{"url", url}, {"cause", parsed.error()}}));
+  }
   return UpdatePackage{
       .target = std::string(platform_key),
       .url = std::move(parsed->normalized),
-      .signature = QV_TRY(required_string(*source, "signature", where)),
+      .signature = QV_TRY(required_string(*source, "signature", platform)),
   };
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "update/update_messages.h"
+
 namespace qv::update {
 namespace {
 
@@ -38,9 +40,7 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 }  // namespace
 
 Result<UpdateVersion> parse_update_version(std::string_view text) {
-  const auto invalid = [&] {
-    return failure("'" + std::string(text) + "' is not a semantic version");
-  };
+  const auto invalid = [&] { return failure(fill_message(kNotSemanticVersion, "version", text)); };
   std::string_view rest = text;
   if (const std::size_t plus = rest.find('+'); plus != std::string_view::npos) {
     for (std::string_view part : split(rest.substr(plus + 1), '.')) {

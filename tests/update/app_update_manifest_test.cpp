@@ -135,10 +135,24 @@ TEST(AppUpdateManifest, ThePackageIsTakenUnderThisPlatformKey) {
   EXPECT_EQ(error_of(qv::update::read_update_manifest("{\"version\":"))
                 .rfind("the update manifest is not valid JSON: ", 0),
             0u);
-  const auto no_url =
-      qv::update::read_update_manifest("{\"version\":\"2.0.0\",\"signature\":\"s\"}");
-  EXPECT_EQ(error_of(qv::update::select_update_package(*no_url, "linux-x86_64")),
-            "the update manifest has no \"url\" text at its top level");
+  const Case unusable[] = {
+      {"{\"version\":\"2.0.0\",\"signature\":\"s\"}",
+       "the update manifest has no \"url\" text at its top level"},
+      {"{\"version\":\"2.0.0\",\"platforms\":[]}",
+       "the update manifest's \"platforms\" is not an object"},
+      {"{\"version\":\"2.0.0\",\"platforms\":{\"linux-x86_64\":{\"url\":\"https://l.example/"
+       "a.zip\"}}}",
+       "the update manifest has no \"signature\" text for linux-x86_64"},
+      {"{\"version\":\"2.0.0\",\"url\":\"not a url\",\"signature\":\"s\"}",
+       "the update package address not a url is invalid: "},
+  };
+  for (const Case& c : unusable) {
+    const auto offered = qv::update::read_update_manifest(c.text);
+    ASSERT_TRUE(offered) << offered.error();
+    const std::string message =
+        error_of(qv::update::select_update_package(*offered, "linux-x86_64"));
+    EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "test_support/scoped_data_home.h"
 #include "update/app_update_check.h"
 #include "update/app_update_install.h"
+#include "update/app_update_signature.h"
 
 namespace {
 
@@ -303,6 +304,15 @@ TEST_F(AppUpdateTest, InstallStreamsVerifiesStartsTheInstallerAndEnds) {
   EXPECT_EQ(requests.back().path, "/packages/q.exe");
   EXPECT_EQ(requests.back().accept, "application/octet-stream");
   EXPECT_EQ(requests.back().user_agent, "Quorvane-Updater/1.8.12");
+}
+
+TEST(AppUpdateSignature, AKeyOrSignatureThatIsNotBase64IsNamed) {
+  const qv::test::MinisignSigner signer;
+  const std::string key = qv::test::base64(signer.public_key_file());
+  EXPECT_EQ(error_of(qv::update::verify_update_signature("unread", "c2ln", "not base64!")),
+            "the update public key is not valid base64");
+  EXPECT_EQ(error_of(qv::update::verify_update_signature("unread", "not base64!", key)),
+            "the package signature is not valid base64");
 }
 
 TEST_F(AppUpdateTest, APackageWhoseSignatureDoesNotMatchIsNeverStarted) {

@@ -75,7 +75,7 @@ const parts = (text: string) => Array.from(text.matchAll(/\{\w+\}/g), (found) =>
 // Where the host's sources make a failure: the argument of a call that makes one, or what a
 // variable named for a failure is given. A literal there is a message to the user unless it is
 // one word alone.
-const failureCalls = ['failure', 'std::unexpected'];
+const failureCalls = ['failure', 'std::unexpected', 'runtime_failure', 'endpoint_failure'];
 const failureVariable = /\b\w*(?:failure|error|message|reason|cause)\w*\s*\+?=\s*(?!=)/gi;
 
 // Where the expression starting at `from` ends: at the first closer outside its brackets.
@@ -169,6 +169,17 @@ describe('hostMessageText', () => {
     ['网络请求失败：Connection refused', 'en', 'The network request failed: Connection refused'],
     ['当前工作区正在使用，暂未切换：busy；读取恢复记录失败：gone', 'en', 'The current workspace is in use, so it was not switched: busy; Could not read the recovery record: gone'],
     ['{second}；读取超时', 'en', '{second}; reading timed out'],
+    ['failed to install update: signature mismatch', 'zh', '安装更新失败：signature mismatch'],
+    [
+      "failed to check for updates: update endpoint https://u.example/feed: the update manifest's version '1.x' is not a semantic version",
+      'zh',
+      '检查更新失败：更新地址 https://u.example/feed：更新信息中的版本号有误：“1.x”不是有效的版本号',
+    ],
+    [
+      'update endpoint https://u.example/feed: the update manifest is not valid JSON: at line 1, column 2: expected a value',
+      'zh',
+      '更新地址 https://u.example/feed：更新信息不是有效的 JSON：at line 1, column 2: expected a value',
+    ],
     ['Request timed out', 'en', 'Request timed out'],
     ['别的失败', 'en', '别的失败'],
   ])('%s in %s reads %s', (message, language, text) => {

@@ -1,4 +1,6 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import i18next from 'i18next';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { initInterfaceTexts } from '../i18n/texts';
 import { installFakeBridge, type FakeBridge } from '../testing/fakeBridge';
 import type { AppUpdateCheck } from '../desktop/records';
 
@@ -34,7 +36,14 @@ beforeEach(async () => {
   store = (await import('./updateStore')).useUpdateStore;
 });
 
-afterEach(() => bridge.remove());
+beforeAll(() => {
+  initInterfaceTexts();
+});
+
+afterEach(async () => {
+  bridge.remove();
+  await i18next.changeLanguage('zh');
+});
 
 describe('checkForUpdates', () => {
   it('opens the dialog once per ordinary version, and again for a newer one', async () => {
@@ -109,18 +118,22 @@ describe('downloadAndInstall', () => {
     expect(store.getState().error).toBeNull();
   });
 
-  it('returns to the pending state with the cleaned message when installing fails', async () => {
+  it.each([
+    ['zh', '安装更新失败：signature mismatch'],
+    ['en', 'Could not install the update: signature mismatch'],
+  ])('returns to the pending state with the message in %s when installing fails', async (language, shown) => {
+    await i18next.changeLanguage(language);
     nextCheck = () => check({ force: true });
     await store.getState().checkForUpdates();
     bridge.handlers.install_app_update = () => {
-      throw 'failed to install update: signature mismatch';
+      throw 'failed to install update: signature mismatch https://github.com/o/r/releases/tag/v1.9.0';
     };
     await store.getState().downloadAndInstall();
     expect(store.getState()).toMatchObject({
       isDownloading: false,
       isInstalling: false,
       dialogOpen: true,
-      error: 'failed to install update: signature mismatch',
+      error: shown,
     });
     expect(store.getState().pendingUpdate?.version).toBe('1.9.0');
   });

@@ -1,5 +1,6 @@
 // Everything the interface knows about an app update: the last check, download and install
 // progress, the last error and whether the update dialog is open. Lives as long as the page.
+import i18next from 'i18next';
 import { create } from 'zustand';
 import { listenDesktopEvent } from '../desktop/bridge';
 import { checkForAppUpdate, getBootstrapContext, installAppUpdate } from '../desktop/client';
@@ -161,7 +162,7 @@ export const useUpdateStore = create<UpdateState>()((set, get) => {
           hasChecked: true,
           lastCheckedAt: Date.now(),
           isChecking: false,
-          error: silent ? get().error : cleanFailureMessage(failure, CHECK_FAILED),
+          error: silent ? get().error : cleanFailureMessage(failure, CHECK_FAILED, i18next.language),
         });
         return false;
       }
@@ -176,7 +177,7 @@ export const useUpdateStore = create<UpdateState>()((set, get) => {
         set({ isDownloading: false, isInstalling: true });
         await restartApp();
       } catch (failure) {
-        set({ isDownloading: false, isInstalling: false, error: cleanFailureMessage(failure, INSTALL_FAILED) });
+        set({ isDownloading: false, isInstalling: false, error: cleanFailureMessage(failure, INSTALL_FAILED, i18next.language) });
       }
     },
 

@@ -13,8 +13,8 @@ describe('update texts', () => {
   });
 
   it('drops GitHub addresses from failures and notes', () => {
-    expect(cleanFailureMessage(new Error('  boom http://github.com/a/b'), 'F')).toBe('boom');
-    expect(cleanFailureMessage({ odd: true }, 'F')).toBe('F');
+    expect(cleanFailureMessage(new Error('  boom http://github.com/a/b'), 'F', 'en')).toBe('boom');
+    expect(cleanFailureMessage({ odd: true }, 'F', 'en')).toBe('F');
     expect(cleanReleaseNotes('- fixed [#12](https://github.com/o/r/pull/12)   \n- see https://github.com/o/r\t\n- [docs](https://docs.example/x)')).toBe(
       '- fixed #12\n- see\n- [docs](https://docs.example/x)',
     );

@@ -1,4 +1,5 @@
 // Pure helpers that turn what the host says about an update into what the prompt shows.
+import { hostMessageText } from '../i18n/hostMessages';
 
 // Addresses on GitHub's web host are dropped from what the user sees: they point at release
 // pages that mean nothing inside the app.
@@ -11,9 +12,10 @@ function failureText(failure: unknown): string {
   return '';
 }
 
-export function cleanFailureMessage(failure: unknown, fallback: string): string {
+// A failure without its GitHub addresses, worded in `language` where it is one of the host's messages.
+export function cleanFailureMessage(failure: unknown, fallback: string, language: string): string {
   const cleaned = failureText(failure).replace(githubAddress, '').trim();
-  return cleaned || fallback;
+  return cleaned ? hostMessageText(cleaned, language) : fallback;
 }
 
 export function cleanReleaseNotes(notes: string | null | undefined): string {
