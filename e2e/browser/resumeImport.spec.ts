@@ -288,7 +288,7 @@ test('a file over 10 MiB is refused and the chosen file stays; the host failure 
   await create.getByRole('tab', { name: '从文件导入' }).click();
   await create.getByTestId('resume-file-input').setInputFiles({ name: 'cv.md', mimeType: 'text/markdown', buffer: Buffer.from('# 王芳\n\n产品经理') });
   await create.getByTestId('create-resume-import').click();
-  await expect(create.getByTestId('import-error')).toHaveText('Content is too short to be a valid resume');
+  await expect(create.getByTestId('import-error')).toHaveText('内容太短，不像是一份完整的简历。');
   await create.screenshot({ path: '../build/ui-import-create-failed.png' });
 });
 

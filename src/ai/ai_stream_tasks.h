@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "ai/ai_inputs.h"
+#include "ai/ai_messages.h"
 #include "ai/ai_stream_events.h"
 #include "ai/relay_round.h"
 #include "ai/stream_cancel_registry.h"
@@ -14,8 +15,6 @@
 #include "support/result.h"
 
 namespace qv::ai {
-
-inline constexpr std::string_view kPromptRequiredMessage = "prompt is required for native streaming";
 
 // The id a stream runs under: the caller's, untrimmed, unless it is blank; else a new UUID.
 std::string stream_request_id(const std::optional<std::string>& requested);

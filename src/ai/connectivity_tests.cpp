@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "ai/ai_messages.h"
 #include "ai/provider_resolution.h"
 #include "ai/provider_settings.h"
 #include "platform/paths.h"
@@ -52,10 +53,11 @@ ProviderCall probe_call(std::string_view provider_id, const std::string& base,
 }
 
 // A status outside 2xx with its body, or the stand-in when the body broke off.
-std::string rejection_text(std::string_view label, const ProviderReply& reply, std::string_view key) {
+std::string rejection_text(std::string_view message, const ProviderReply& reply,
+                           std::string_view key) {
   const std::string body =
-      reply.body ? scrub_key(*reply.body, key) : std::string("failed to read error body");
-  return std::string(label) + " returned " + http::status_text(reply.status) + ": " + body;
+      reply.body ? scrub_key(*reply.body, key) : std::string(kErrorBodyUnreadableMessage);
+  return fill_message(message, {{"status", http::status_text(reply.status)}, {"body", body}});
 }
 
 }  // namespace
@@ -76,7 +78,7 @@ Result<ConnectivityTestResult> send_provider_connectivity_probe(
   const std::string model = configured_model(settings, id);
   const auto stored = QV_TRY(workspace::read_secret(workspace_root, provider_key_name(id), store));
   const std::string key(stored ? support::trim_unicode_whitespace(*stored) : std::string_view());
-  if (key.empty()) return not_sent("No API key configured for provider '" + id + "'.");
+  if (key.empty()) return not_sent(fill_message(kTestKeyMissingMessage, "provider", id));
   if (Status destination = check_key_destination(base); !destination) {
     return not_sent(destination.error());
   }
@@ -87,11 +89,11 @@ Result<ConnectivityTestResult> send_provider_connectivity_probe(
   const auto ended = std::chrono::steady_clock::now();
   ConnectivityTestResult result{.success = false, .latency_ms = elapsed_ms(started, ended)};
   if (!reply) {
-    result.error_message = "connection failed: " + reply.error();
+    result.error_message = fill_message(kConnectionFailedMessage, "cause", reply.error());
   } else if (reply->success()) {
     result.success = true;
   } else {
-    result.error_message = rejection_text("provider", *reply, key);
+    result.error_message = rejection_text(kProviderRefusedMessage, *reply, key);
   }
   return result;
 }
@@ -111,7 +113,7 @@ Result<ConnectivityTestResult> run_exa_connectivity_test(const std::filesystem::
                                                          const ProviderClient& client,
                                                          platform::CredentialStore& store) {
   const auto exa = QV_TRY(resolve_exa_settings(workspace_root, store));
-  if (!exa) return not_sent("No API key configured for Exa.");
+  if (!exa) return not_sent(std::string(kExaKeyMissingMessage));
   ProviderCall call;
   call.url = without_trailing_slashes(exa->base_url) + "/search";
   if (Status destination = check_key_destination(call.url); !destination) {
@@ -122,10 +124,11 @@ Result<ConnectivityTestResult> run_exa_connectivity_test(const std::filesystem::
 
   const auto started = std::chrono::steady_clock::now();
   const auto reply = send_provider_call(call, client, exa->api_key, BodyWanted::on_failure);
-  if (!reply) return failure("connection failed: " + reply.error());
+  if (!reply) return failure(fill_message(kConnectionFailedMessage, "cause", reply.error()));
   ConnectivityTestResult result{.success = reply->success(),
                                 .latency_ms = elapsed_ms(started, reply->head_at)};
-  if (!result.success) result.error_message = rejection_text("Exa", *reply, exa->api_key);
+  if (!result.success)
+    result.error_message = rejection_text(kExaRefusedMessage, *reply, exa->api_key);
   return result;
 }
 

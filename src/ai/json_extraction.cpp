@@ -1,8 +1,8 @@
 #include "ai/json_extraction.h"
 
-#include <fmt/format.h>
 #include <string>
 
+#include "ai/ai_messages.h"
 #include "support/json_reader.h"
 #include "support/unicode_trim.h"
 
@@ -32,14 +32,14 @@ Result<JsonValue> extract_json_object(std::string_view text) {
   if (Result<JsonValue> whole = parse_json_text(s)) return whole;
   if (Result<JsonValue> unfenced = parse_json_text(without_fences(s))) return unfenced;
   const std::size_t open = s.find('{');
-  if (open == std::string_view::npos) return failure("response did not contain a JSON object");
+  if (open == std::string_view::npos) return failure(std::string(kNoJsonObjectMessage));
   const std::size_t close = s.rfind('}');
   if (close == std::string_view::npos || close < open) {
-    return failure("response did not contain a closing JSON object");
+    return failure(std::string(kNoClosingJsonObjectMessage));
   }
   Result<JsonValue> span = parse_json_text(s.substr(open, close - open + 1));
   if (!span) {
-    return failure(fmt::format("failed to parse JSON object from completion text: {}", span.error()));
+    return failure(fill_message(kCompletionJsonUnreadableMessage, "cause", span.error()));
   }
   return span;
 }
@@ -55,7 +55,7 @@ Result<JsonValue> parse_fenced_json(std::string_view text) {
     s = trimmed(s);
   }
   Result<JsonValue> value = parse_json_text(s);
-  if (!value) return failure(fmt::format("Failed to parse JSON: {}", value.error()));
+  if (!value) return failure(fill_message(kJsonUnreadableMessage, "cause", value.error()));
   return value;
 }
 

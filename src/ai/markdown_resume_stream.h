@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ai/ai_inputs.h"
+#include "ai/ai_messages.h"
 #include "ai/ai_stream_events.h"
 #include "ai/relay_round.h"
 #include "ai/stream_cancel_registry.h"
@@ -18,8 +19,6 @@
 
 namespace qv::ai {
 
-inline constexpr std::string_view kResumeTooShortMessage =
-    "Content is too short to be a valid resume";
 // Trimmed UTF-8 bytes below which a text is no resume worth a model's time.
 inline constexpr std::size_t kMinResumeBytes = 50;
 // Enough for the model to write a long resume in one answer.

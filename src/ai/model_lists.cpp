@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/ai_messages.h"
 #include "ai/provider_resolution.h"
 #include "ai/provider_settings.h"
 #include "platform/paths.h"
@@ -130,18 +131,25 @@ Result<AiModelList> list_provider_models(const std::filesystem::path& workspace_
   const std::string label(family_label(family));
   const auto reply = send_provider_call(list_call(family, base, key), client, key,
                                         BodyWanted::on_success);
-  if (!reply) return failure("failed to fetch " + label + " models: " + reply.error());
+  if (!reply) {
+    return failure(
+        fill_message(kModelListFailedMessage, {{"family", label}, {"cause", reply.error()}}));
+  }
   if (!reply->success()) {
-    return failure("failed to fetch " + label + " models: provider '" + list.provider +
-                   "' returned " + http::status_text(reply->status));
+    return failure(
+        fill_message(kModelListRefusedMessage, {{"family", label},
+                                                {"provider", list.provider},
+                                                {"status", http::status_text(reply->status)}}));
   }
   if (!reply->body) {
-    return failure("failed to parse " + label + " models response: " + *reply->body_failure);
+    return failure(fill_message(kModelListUnreadableMessage,
+                                {{"family", label}, {"cause", *reply->body_failure}}));
   }
   auto parsed = parse_json_text(*reply->body);
   if (!parsed) {
-    return failure("failed to parse " + label + " models response: " +
-                   scrub_key(std::move(parsed).error(), key));
+    return failure(
+        fill_message(kModelListUnreadableMessage,
+                     {{"family", label}, {"cause", scrub_key(std::move(parsed).error(), key)}}));
   }
   list.models = model_ids(family, *parsed);
   std::sort(list.models.begin(), list.models.end());

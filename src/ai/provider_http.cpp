@@ -1,5 +1,6 @@
 #include "ai/provider_http.h"
 
+#include "ai/ai_messages.h"
 #include "support/https_or_loopback.h"
 #include "support/json_writer.h"
 #include "support/percent_encode.h"
@@ -75,8 +76,7 @@ std::string without_query(std::string_view url) {
 
 Status check_key_destination(std::string_view url) {
   if (http::is_https_or_loopback_http(url)) return {};
-  return failure("refusing to send the API key to " + without_query(url) +
-                 ": an https:// address is needed (http:// only to this machine's loopback)");
+  return failure(fill_message(kKeyNeedsHttpsMessage, "address", without_query(url)));
 }
 
 std::string scrub_key(std::string text, std::string_view key) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "ai/ai_messages.h"
 #include "ai/json_extraction.h"
 #include "ai/provider_resolution.h"
 #include "ai/relay_stream.h"
@@ -14,7 +15,6 @@
 namespace qv::ai {
 namespace {
 
-constexpr std::string_view kUnreadableErrorBody = "failed to read upstream error body";
 constexpr std::uint32_t kMinimumOutputTokens = 1024;
 
 constexpr std::array<std::string_view, 8> kOpenAiJsonModels = {
@@ -75,17 +75,18 @@ Result<JsonValue> checked_answer(const std::string& text, const std::optional<st
   return extract_json_object(text);
 }
 
-// The reply's JSON after a 2xx status, or the family's parse message.
+// The reply's JSON after a 2xx status, or the family's parse message with the cause filled in.
 Result<JsonValue> reply_json(const ProviderReply& reply, std::string_view parse_message,
                              std::string_view key) {
-  if (!reply.body) return failure(std::string(parse_message) + *reply.body_failure);
+  if (!reply.body) return failure(fill_message(parse_message, "cause", *reply.body_failure));
   auto parsed = parse_json_text(*reply.body);
-  if (!parsed) return failure(std::string(parse_message) + scrub_key(parsed.error(), key));
+  if (!parsed) return failure(fill_message(parse_message, "cause", scrub_key(parsed.error(), key)));
   return parsed;
 }
 
 std::string error_body(const ProviderReply& reply, std::string_view key) {
-  return reply.body ? scrub_key(*reply.body, key) : std::string(kUnreadableErrorBody);
+  return reply.body ? scrub_key(*reply.body, key)
+                    : std::string(kUpstreamErrorBodyUnreadableMessage);
 }
 
 Result<JsonValue> run_anthropic(const ResolvedProviderRequest& resolved, const std::string& base,
@@ -98,13 +99,17 @@ Result<JsonValue> run_anthropic(const ResolvedProviderRequest& resolved, const s
                   {"Content-Type", "application/json"}};
   call.body = anthropic_request_body(resolved.model, system_prompt, user_prompt, max_tokens);
   const auto reply = send_provider_call(call, client, resolved.api_key, BodyWanted::always);
-  if (!reply) return failure("failed to call Anthropic " + call.url + ": " + reply.error());
+  if (!reply) {
+    return failure(fill_message(kAnthropicCallFailedMessage,
+                                {{"address", call.url}, {"cause", reply.error()}}));
+  }
   if (!reply->success()) {
-    return failure("Anthropic returned " + http::status_text(reply->status) + ": " +
-                   error_body(*reply, resolved.api_key));
+    return failure(
+        fill_message(kAnthropicRefusedMessage, {{"status", http::status_text(reply->status)},
+                                                {"body", error_body(*reply, resolved.api_key)}}));
   }
   const JsonValue json =
-      QV_TRY(reply_json(*reply, "failed to parse Anthropic JSON response: ", resolved.api_key));
+      QV_TRY(reply_json(*reply, kAnthropicAnswerUnreadableMessage, resolved.api_key));
   if (has_error_member(json)) return failure(std::string(kProviderErrorMessage));
   const JsonValue* content = member_of(json, "content");
   const std::string text = anthropic_content_text(content != nullptr && content->is_array() ? content : nullptr);
@@ -125,7 +130,7 @@ Result<JsonValue> run_gemini(const ResolvedProviderRequest& resolved, const std:
     return failure(fill_message(kGeminiRefusedMessage, "status", std::to_string(reply->status)));
   }
   const JsonValue json =
-      QV_TRY(reply_json(*reply, "failed to parse Gemini JSON response: ", resolved.api_key));
+      QV_TRY(reply_json(*reply, kGeminiAnswerUnreadableMessage, resolved.api_key));
   if (has_error_member(json)) return failure(std::string(kProviderErrorMessage));
   if (string_member(member_of(json, "promptFeedback"), "blockReason")) {
     return failure(model_refusal_message());
@@ -150,13 +155,17 @@ Result<JsonValue> run_openai_compatible(const ResolvedProviderRequest& resolved,
                   {"Content-Type", "application/json"}};
   call.body = openai_request_body(resolved.model, system_prompt, user_prompt, max_tokens);
   const auto reply = send_provider_call(call, client, resolved.api_key, BodyWanted::always);
-  if (!reply) return failure("failed to call " + call.url + ": " + reply.error());
+  if (!reply) {
+    return failure(fill_message(kProviderCallFailedMessage,
+                                {{"address", call.url}, {"cause", reply.error()}}));
+  }
   if (!reply->success()) {
-    return failure("provider returned " + http::status_text(reply->status) + ": " +
-                   error_body(*reply, resolved.api_key));
+    return failure(
+        fill_message(kProviderRefusedMessage, {{"status", http::status_text(reply->status)},
+                                               {"body", error_body(*reply, resolved.api_key)}}));
   }
   const JsonValue json =
-      QV_TRY(reply_json(*reply, "failed to parse provider JSON response: ", resolved.api_key));
+      QV_TRY(reply_json(*reply, kProviderAnswerUnreadableMessage, resolved.api_key));
   if (has_error_member(json)) return failure(std::string(kProviderErrorMessage));
   const JsonValue* choice = first_element(member_of(json, "choices"));
   const JsonValue* message = choice != nullptr ? member_of(*choice, "message") : nullptr;
@@ -277,7 +286,7 @@ Result<JsonValue> run_provider_json_completion(
   if (id == "openai" || id == "orcarouter") {
     return run_openai_compatible(resolved, base, system_prompt, user_prompt, max_tokens, client);
   }
-  return failure("provider '" + id + "' is not supported for job engine.");
+  return failure(fill_message(kProviderNotForJobsMessage, "provider", id));
 }
 
 }  // namespace qv::ai

@@ -1,5 +1,6 @@
 #include "ai/provider_resolution.h"
 
+#include "ai/ai_messages.h"
 #include "ai/provider_http.h"
 #include "ai/provider_settings.h"
 #include "support/unicode_trim.h"
@@ -24,8 +25,7 @@ const workspace::ProviderRuntimeSettings* entry_of(
 }
 
 std::unexpected<std::string> unknown_provider(std::string_view trimmed_name) {
-  return failure("provider '" + std::string(trimmed_name) +
-                 "' is not part of the desktop runtime contract");
+  return failure(fill_message(kProviderUnknownMessage, "provider", trimmed_name));
 }
 
 // The built-in id of `name` (see `normalize_provider_id`), or the unknown-provider failure.
@@ -86,9 +86,7 @@ Status check_stored_key_address(std::string_view base_url, std::string_view conf
       without_trailing_slashes(support::trimmed_unicode(configured))) {
     return {};
   }
-  return failure("the stored API key of provider '" + std::string(provider_id) +
-                 "' is sent only to its configured address; give an API key of your own to "
-                 "use another base address");
+  return failure(fill_message(kStoredKeyElsewhereMessage, "provider", provider_id));
 }
 
 Result<ResolvedProviderRequest> resolve_provider_request(
@@ -107,8 +105,8 @@ Result<ResolvedProviderRequest> resolve_provider_request(
   const auto stored = QV_TRY(workspace::read_secret(workspace_root, key_name, store));
   resolved.api_key = stored ? support::trimmed_unicode(*stored) : std::string();
   if (resolved.api_key.empty()) {
-    return failure("No API key is configured for provider '" + resolved.provider_id +
-                   "'. Save `" + key_name + "` first.");
+    return failure(
+        fill_message(kNoApiKeyMessage, {{"provider", resolved.provider_id}, {"key", key_name}}));
   }
   QV_TRY_STATUS(check_stored_key_address(resolved.base_url, configured, resolved.provider_id));
   QV_TRY_STATUS(check_key_destination(resolved.base_url));

@@ -1,5 +1,6 @@
 #include "ai/provider_resume_parse.h"
 
+#include "ai/ai_messages.h"
 #include "ai/markdown_resume_stream.h"
 #include "ai/provider_json_completion.h"
 #include "ai/provider_resolution.h"
@@ -17,7 +18,6 @@ namespace {
 
 // Low, so that the same resume comes back the same way.
 constexpr double kResumeTemperature = 0.1;
-constexpr std::string_view kInvalidStructure = "Invalid AI response structure";
 
 enum class Family { chat_completions, messages, generate_content };
 
@@ -120,17 +120,19 @@ Result<documents::ParsedResumeDocument> parse_resume_with_provider(
 
   const ProviderCall call = resume_parse_call(resolved, messages);
   const auto reply = send_provider_call(call, client, resolved.api_key, BodyWanted::always);
-  if (!reply) return failure("AI request failed: " + reply.error());
+  if (!reply) return failure(fill_message(kAiRequestFailedMessage, "cause", reply.error()));
   if (!reply->success()) {
-    const std::string body =
-        reply->body ? scrub_key(*reply->body, resolved.api_key) : "failed to read error body";
-    return failure("AI returned " + http::status_text(reply->status) + ": " + body);
+    const std::string body = reply->body ? scrub_key(*reply->body, resolved.api_key)
+                                         : std::string(kErrorBodyUnreadableMessage);
+    return failure(fill_message(kAiRefusedMessage,
+                                {{"status", http::status_text(reply->status)}, {"body", body}}));
   }
-  if (!reply->body) return failure("Failed to parse AI response: " + *reply->body_failure);
+  if (!reply->body)
+    return failure(fill_message(kAiAnswerUnreadableMessage, "cause", *reply->body_failure));
   auto parsed = parse_json_text(*reply->body);
   if (!parsed) return failure(unreadable_resume_answer_message(locale));
   const auto text = answer_text(family_of(resolved.provider_id), *parsed);
-  if (!text) return failure(std::string(kInvalidStructure));
+  if (!text) return failure(std::string(kAnswerStructureInvalidMessage));
   return resume_from_model_answer(pii::restore_pii_placeholders(masker, *text, pii::PiiRestore::lenient),
                                   locale);
 }

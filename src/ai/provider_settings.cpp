@@ -1,5 +1,6 @@
 #include "ai/provider_settings.h"
 
+#include "ai/ai_messages.h"
 #include "platform/paths.h"
 #include "support/provider_defaults.h"
 #include "support/unicode_trim.h"
@@ -44,7 +45,8 @@ Result<workspace::WorkspaceSettingsDocument> update_provider_config(
     const std::filesystem::path& workspace_root, const ProviderConfigUpdateInput& input) {
   const std::optional<std::string> id = workspace::canonical_provider_id(input.provider);
   if (!id) {
-    return failure("unsupported provider '" + support::trimmed_unicode(input.provider) + "'");
+    return failure(fill_message(kUnsupportedProviderMessage, "provider",
+                                support::trimmed_unicode(input.provider)));
   }
   const bool clear_base_url = input.clear_base_url.value_or(false);
   const bool clear_model = input.clear_model.value_or(false);

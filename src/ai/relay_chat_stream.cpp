@@ -22,8 +22,6 @@ namespace {
 constexpr std::string_view kImportPdfScope = "ai.resume.import_pdf";
 constexpr std::string_view kImportMdScope = "ai.resume.import_md";
 constexpr std::array<std::string_view, 3> kToolFinishReasons = {"STOP", "tool_use", "tool_calls"};
-constexpr std::string_view kToolsNeedDocumentMessage =
-    "resume-editing tools require a documentId in the desktop runtime";
 // A model that keeps editing without ever answering is stopped after this many tool rounds.
 constexpr int kMaxToolRounds = 6;
 
@@ -147,8 +145,7 @@ bool is_tool_end(const RelayRound& round) {
 }
 
 std::string tool_round_limit_message() {
-  return "resume tool execution exceeded the desktop safety limit of " +
-         std::to_string(kMaxToolRounds) + " rounds";
+  return fill_message(kToolRoundLimitMessage, "rounds", std::to_string(kMaxToolRounds));
 }
 
 }  // namespace

@@ -10,13 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "ai/ai_messages.h"
 #include "ai/relay_stream.h"
 #include "entitlement/relay_submission.h"
 #include "support/result.h"
 
 namespace qv::ai {
-
-inline constexpr std::string_view kCancelledByUserMessage = "cancelled-by-user";
 
 // The submission, a parameter so that tests can script the relay's answer, and the bounds of
 // one answer.

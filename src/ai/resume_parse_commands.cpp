@@ -1,5 +1,6 @@
 #include "ai/resume_parse_commands.h"
 
+#include "ai/ai_messages.h"
 #include "ai/markdown_resume_stream.h"
 #include "ai/provider_resume_parse.h"
 #include "pdf/pdf_text.h"
@@ -10,10 +11,13 @@
 namespace qv::ai {
 namespace {
 
-constexpr std::string_view kReadFailure = "Failed to read PDF file: ";
+std::unexpected<std::string> pdf_read_failure(std::string_view cause) {
+  return failure(fill_message(kPdfReadFailedMessage, "cause", cause));
+}
 
 std::string too_large_text() {
-  return "the file is larger than " + std::to_string(kMaxResumePdfBytes / (1024 * 1024)) + " MiB";
+  return fill_message(kPdfTooLargeMessage, "size",
+                      std::to_string(kMaxResumePdfBytes / (1024 * 1024)));
 }
 
 }  // namespace
@@ -22,24 +26,24 @@ Result<std::string> read_pdf_resume_text(const std::string& file_path) {
   const std::filesystem::path path(file_path);
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error || !std::filesystem::exists(status)) return failure("PDF file not found: " + file_path);
+  if (error || !std::filesystem::exists(status))
+    return failure(fill_message(kPdfNotFoundMessage, "path", file_path));
   // Opening a FIFO waits for a writer that may never come; a folder or a device is no PDF either.
   if (!std::filesystem::is_regular_file(status)) {
-    return failure(std::string(kReadFailure) + "it is not a regular file");
+    return pdf_read_failure(kPdfNotRegularMessage);
   }
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (!error && size > kMaxResumePdfBytes) {
-    return failure(std::string(kReadFailure) + too_large_text());
+    return pdf_read_failure(too_large_text());
   }
   // One byte past the limit: a file that grew after its size was checked is still refused
   // without being read whole.
   auto bytes = read_file_bytes(path, kMaxResumePdfBytes + 1);
-  if (!bytes) return failure(std::string(kReadFailure) + bytes.error());
-  if (bytes->size() > kMaxResumePdfBytes) return failure(std::string(kReadFailure) + too_large_text());
+  if (!bytes) return pdf_read_failure(bytes.error());
+  if (bytes->size() > kMaxResumePdfBytes) return pdf_read_failure(too_large_text());
   std::string text = QV_TRY(pdf::extract_pdf_text(*bytes));
   if (support::trim_unicode_whitespace(text).size() < kMinResumeBytes) {
-    return failure(
-        "PDF contains too little text to be a valid resume. It may be a scanned document.");
+    return failure(std::string(kPdfTooLittleTextMessage));
   }
   return text;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/ai_messages.h"
 #include "ai/resume_content_edits.h"
 #include "ai/resume_tool_definitions.h"
 #include "storage/documents/document_commands.h"
@@ -22,7 +23,8 @@ template <typename Input>
 Result<Input> read_tool_input(std::string_view tool, const JsonValue& arguments) {
   auto input = read_json_value_as<Input>(arguments);
   if (!input) {
-    return failure("invalid arguments for " + std::string(tool) + ": " + input.error());
+    return failure(
+        fill_message(kToolArgumentsInvalidMessage, {{"tool", tool}, {"cause", input.error()}}));
   }
   return input;
 }
@@ -40,7 +42,7 @@ JsonValue optional_text(const std::optional<std::string>& text) {
 
 Result<JsonValue> replace_resume_text(platform::AppHandle& app, const std::string& document_id,
                                       const ReplaceResumeTextToolInput& input) {
-  if (input.patches.empty()) return failure("replaceResumeText requires at least one patch");
+  if (input.patches.empty()) return failure(std::string(kReplaceNeedsPatchMessage));
   JsonValue applied = JsonValue::array();
   std::size_t skipped = 0;
   auto edit = [&](const DocumentRecord& stored) -> Result<std::vector<SectionEdit>> {
@@ -76,7 +78,7 @@ Result<JsonValue> replace_resume_text(platform::AppHandle& app, const std::strin
                                   {"title", section->title}});
     }
     if (applied.empty()) {
-      return failure("replaceResumeText did not find any originalText to replace");
+      return failure(std::string(kReplaceFoundNothingMessage));
     }
     std::vector<SectionEdit> edits;
     for (const std::size_t position : changed) {
@@ -86,7 +88,7 @@ Result<JsonValue> replace_resume_text(platform::AppHandle& app, const std::strin
     return edits;
   };
   auto saved = QV_TRY(documents::save_section_edits(document_id, edit, app));
-  if (!saved) return failure("document not found for text replacement: " + document_id);
+  if (!saved) return failure(fill_message(kReplaceDocumentGoneMessage, "document", document_id));
   return JsonValue{{"appliedCount", applied.size()},
                    {"documentId", saved->document.id},
                    {"patches", std::move(applied)},
@@ -96,10 +98,11 @@ Result<JsonValue> replace_resume_text(platform::AppHandle& app, const std::strin
 
 Result<JsonValue> update_section(platform::AppHandle& app, const std::string& document_id,
                                  UpdateSectionToolInput input) {
-  if (!input.content.is_object()) return failure("updateSection.content must be a JSON object");
+  if (!input.content.is_object()) return failure(std::string(kSectionContentNotObjectMessage));
   auto edit = [&](const DocumentRecord& stored) -> Result<std::vector<SectionEdit>> {
     const DocumentSectionRecord* section = find_section(stored, input.section_id);
-    if (!section) return failure("section not found: " + input.section_id);
+    if (!section)
+      return failure(fill_message(kSectionNotFoundMessage, "section", input.section_id));
     std::string title = section->title;
     if (input.title) {
       const std::string_view trimmed = support::trim_unicode_whitespace(*input.title);
@@ -110,9 +113,10 @@ Result<JsonValue> update_section(platform::AppHandle& app, const std::string& do
     return std::vector<SectionEdit>{{section->id, std::move(content), std::move(title)}};
   };
   auto saved = QV_TRY(documents::save_section_edits(document_id, edit, app));
-  if (!saved) return failure("document not found for tool execution: " + document_id);
+  if (!saved) return failure(fill_message(kToolDocumentGoneMessage, "document", document_id));
   const DocumentSectionRecord* section = find_section(*saved, input.section_id);
-  if (!section) return failure("updated section not found after save: " + input.section_id);
+  if (!section)
+    return failure(fill_message(kSectionGoneAfterSaveMessage, "section", input.section_id));
   return JsonValue{{"documentId", saved->document.id},
                    {"sectionId", section->id},
                    {"sectionType", section->section_type},
@@ -124,7 +128,7 @@ Result<JsonValue> update_resume_metadata(platform::AppHandle& app, const std::st
                                          UpdateResumeMetadataToolInput input) {
   if (!input.title && !input.template_name && !input.language && !input.target_job_title &&
       !input.target_company) {
-    return failure("updateResumeMetadata requires at least one field to update");
+    return failure(std::string(kMetadataNeedsFieldMessage));
   }
   documents::UpdateDocumentInput update;
   update.id = document_id;
@@ -160,7 +164,7 @@ Result<JsonValue> execute_resume_tool(platform::AppHandle& app, const std::strin
     auto input = QV_TRY(read_tool_input<UpdateResumeMetadataToolInput>(call.name, arguments));
     return update_resume_metadata(app, document_id, std::move(input));
   }
-  return failure("unsupported desktop resume tool: " + call.name);
+  return failure(fill_message(kUnknownResumeToolMessage, "tool", call.name));
 }
 
 }  // namespace qv::ai

@@ -1,8 +1,8 @@
 #include "ai/tool_call_assembly.h"
 
-#include <fmt/format.h>
 #include <utility>
 
+#include "ai/ai_messages.h"
 #include "ai/relay_text_bytes.h"
 #include "support/display_path.h"
 #include "support/ids.h"
@@ -12,8 +12,6 @@
 
 namespace qv::ai {
 namespace {
-
-constexpr std::string_view kArgumentsNotText = "the arguments are not valid UTF-8 text";
 
 std::optional<std::string> string_member(const JsonValue& object, const char* name) {
   const auto member = object.find(name);
@@ -58,7 +56,7 @@ void accumulate_tool_call_delta(ToolCallAccumulators& calls, ToolCallDelta delta
 }
 
 Result<ParsedToolCall> parse_tool_call_arguments(ToolCallAccumulator call) {
-  if (is_blank(call.name)) return failure("tool call was missing a function name");
+  if (is_blank(call.name)) return failure(std::string(kToolCallNoNameMessage));
   ParsedToolCall parsed;
   parsed.id = is_blank(call.id) ? new_uuid_v4() : std::move(*call.id);
   parsed.name = std::move(*call.name);
@@ -68,13 +66,13 @@ Result<ParsedToolCall> parse_tool_call_arguments(ToolCallAccumulator call) {
   }
   const std::optional<std::string> text = decode_assembled_text(call.arguments);
   if (!text) {
-    return failure(fmt::format("failed to parse tool arguments for {}: {}", parsed.name,
-                               kArgumentsNotText));
+    return failure(fill_message(kToolArgumentsUnreadableMessage,
+                                {{"tool", parsed.name}, {"cause", kToolArgumentsNotTextMessage}}));
   }
   Result<JsonValue> arguments = parse_json_text(*text);
   if (!arguments) {
-    return failure(fmt::format("failed to parse tool arguments for {}: {}", parsed.name,
-                               arguments.error()));
+    return failure(fill_message(kToolArgumentsUnreadableMessage,
+                                {{"tool", parsed.name}, {"cause", arguments.error()}}));
   }
   parsed.arguments = std::move(*arguments);
   return parsed;

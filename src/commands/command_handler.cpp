@@ -1,5 +1,7 @@
 #include "commands/command_handler.h"
 
+#include "commands/command_messages.h"
+
 namespace qv::commands {
 
 Result<StateArg::Value> StateArg::decode(const CommandCall& call, platform::AppHandle& app) {
@@ -7,7 +9,7 @@ Result<StateArg::Value> StateArg::decode(const CommandCall& call, platform::AppH
   if (registry == nullptr) {
     return failure(
         invalid_args_message({call.name, "state", call.arguments},
-                             "the shared state AiStreamCancelRegistry is not installed"));
+                             fill_message(kSharedStateMissing, "state", "AiStreamCancelRegistry")));
   }
   return std::ref(*registry);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "commands/command_messages.h"
 #include "commands/command_table.h"
 #include "support/json_reader.h"
 #include "support/records/record_reader.h"
@@ -14,16 +15,17 @@ bool invoke_handler(platform::AppHandle& app, std::string_view name, const std::
   if (row == nullptr) return false;
   auto parsed = parse_json_text(args_json);
   if (!parsed) {
-    reply(failure("invalid args for command `" + std::string(row->name) +
-                  "`: " + std::move(parsed).error()));
+    reply(failure(
+        fill_message(kInvalidCommandArgs, {{"command", row->name}, {"cause", parsed.error()}})));
     return true;
   }
   CommandPayload payload(std::move(*parsed));
   if (const auto repeated = find_repeated_member(args_json)) {
     const std::string detail = duplicate_field_message(repeated->name);
-    reply(failure(repeated->argument.empty()
-                      ? "invalid args for command `" + std::string(row->name) + "`: " + detail
-                      : invalid_args_message({row->name, repeated->argument, payload}, detail)));
+    reply(
+        failure(repeated->argument.empty()
+                    ? fill_message(kInvalidCommandArgs, {{"command", row->name}, {"cause", detail}})
+                    : invalid_args_message({row->name, repeated->argument, payload}, detail)));
     return true;
   }
   return dispatch_command(app, row->name, std::move(payload), std::move(reply));
@@ -45,7 +47,7 @@ bool dispatch_command(platform::AppHandle& app, std::string_view name, CommandPa
 }
 
 std::string command_not_found_message(std::string_view name) {
-  return "Command " + std::string(name) + " not found";
+  return fill_message(kCommandNotFound, "command", name);
 }
 
 }  // namespace qv::commands

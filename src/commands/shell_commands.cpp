@@ -1,5 +1,6 @@
 #include "commands/shell_commands.h"
 
+#include "commands/command_messages.h"
 #include "platform/window_close_hold.h"
 #include "support/body_decoding.h"
 #include "support/package_info.h"
@@ -11,7 +12,8 @@ namespace {
 
 Result<platform::WindowCloseHold*> shared_close_hold(platform::AppHandle& app) {
   auto* hold = platform::find_shared<platform::WindowCloseHold>(app.state);
-  if (hold == nullptr) return failure("the shared state WindowCloseHold is not installed");
+  if (hold == nullptr)
+    return failure(fill_message(kSharedStateMissing, "state", "WindowCloseHold"));
   return hold;
 }
 

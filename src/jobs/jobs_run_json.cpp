@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ai/ai_messages.h"
 #include "ai/json_extraction.h"
 #include "ai/relay_chat.h"
 #include "platform/paths.h"
@@ -38,7 +39,7 @@ Result<JsonValue> jobs_run_json(const JobsAiJsonInput& input) {
   QV_TRY_STATUS(platform::resolve_workspace_root());
   // A blank prompt would still be charged for; it is refused before anything is sent.
   if (support::trim_unicode_whitespace(input.prompt).empty()) {
-    return failure(std::string(kBlankPromptMessage));
+    return failure(std::string(ai::kPromptRequiredMessage));
   }
   std::vector<JsonValue> messages{chat_message("system", input.system),
                                   chat_message("user", input.prompt)};

@@ -13,8 +13,6 @@
 
 namespace qv::jobs {
 
-inline constexpr std::string_view kBlankPromptMessage = "prompt is required for native streaming";
-
 // The token limit of a jobs run: 4096 when none is given, else kept within 512..16000.
 std::uint32_t jobs_max_tokens(std::optional<std::uint32_t> requested);
 

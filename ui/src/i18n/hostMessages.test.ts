@@ -61,6 +61,9 @@ const notMessages: { path: string; text?: string; why: string }[] = [
   { path: 'jobs/web_tools.cpp', text: '高校 招聘 site:edu.cn', why: 'the query the web search test sends' },
   { path: 'platform/tray_rules.cpp', why: "the tray menu, which the window system shows, not the interface" },
   { path: 'platform/dialog_options.cpp', why: "the buttons of the system's file dialogs" },
+  { path: 'app/configuration_thread.cpp', text: 'no result', why: 'the cause in the line a failed start prints, before there is a window' },
+  { path: 'desktop/gtk_shell.cpp', text: 'cannot open the display', why: 'printed when the window cannot start, so no interface shows it' },
+  { path: 'desktop/tray.cpp', why: "the tray icon's failures, which only the log receives" },
 ];
 const diagnosticLine = /^\[[\w-]+\] /;
 const sourceFiles = readdirSync(sources, { recursive: true, encoding: 'utf8' }).filter((path) => /\.(cpp|h)$/.test(path) && !path.endsWith('_messages.h'));
@@ -75,7 +78,7 @@ const parts = (text: string) => Array.from(text.matchAll(/\{\w+\}/g), (found) =>
 // Where the host's sources make a failure: the argument of a call that makes one, or what a
 // variable named for a failure is given. A literal there is a message to the user unless it is
 // one word alone.
-const failureCalls = ['failure', 'std::unexpected', 'runtime_failure', 'endpoint_failure'];
+const failureCalls = ['failure', 'std::unexpected', 'runtime_failure', 'endpoint_failure', 'not_sent'];
 const failureVariable = /\b\w*(?:failure|error|message|reason|cause)\w*\s*\+?=\s*(?!=)/gi;
 
 // Where the expression starting at `from` ends: at the first closer outside its brackets.
@@ -180,6 +183,8 @@ describe('hostMessageText', () => {
       'zh',
       '更新地址 https://u.example/feed：更新信息不是有效的 JSON：at line 1, column 2: expected a value',
     ],
+    ["failed to fetch OpenAI models: provider 'openai' returned 401 Unauthorized", 'zh', '获取 OpenAI 模型列表失败：服务商“openai”返回 401 Unauthorized'],
+    ['Failed to read PDF file: the file is larger than 20 MiB', 'zh', '读取 PDF 文件失败：文件超过 20 MiB'],
     ['Request timed out', 'en', 'Request timed out'],
     ['别的失败', 'en', '别的失败'],
   ])('%s in %s reads %s', (message, language, text) => {
