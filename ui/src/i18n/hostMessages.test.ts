@@ -61,7 +61,7 @@ const notMessages: { path: string; text?: string; why: string }[] = [
   { path: 'jobs/web_tools.cpp', text: '高校 招聘 site:edu.cn', why: 'the query the web search test sends' },
   { path: 'platform/tray_rules.cpp', why: "the tray menu, which the window system shows, not the interface" },
   { path: 'platform/dialog_options.cpp', why: "the buttons of the system's file dialogs" },
-  { path: 'platform/embedded_files.cpp', why: "the web engine's failure of a request for the interface's own files, which no screen reads" },
+  { path: 'platform/embedded_files.cpp', text: 'failed to decompress embedded file ', why: "the web engine's failure of a request for the interface's own files, which no screen reads" },
   { path: 'entitlement/config_signature.cpp', text: 'the payload holds a value without a JSON text', why: 'a payload that cannot be written is refused by its verdict or kept without a digest' },
   { path: 'entitlement/device_creation.cpp', text: 'windows|', why: 'the head of the text the hardware hash is made from' },
   { path: 'entitlement/relay_submission.cpp', text: 'the reader stopped the answer', why: "ends the transfer at the reader's stop, which is told as a stop, not a failure" },
