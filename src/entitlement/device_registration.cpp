@@ -162,8 +162,7 @@ PlatformResult<DeviceVerification> verify_device(DeviceIdentity record,
   if (!me) return std::unexpected(std::move(me).error());
   if (!is_keepable_platform_id(me->user_id.value_or(""))) {
     return std::unexpected(platform_error(
-        "bad_response", fill_message(kResponseMalformedMessage, "cause",
-                                     "userId holds a control character or is too long")));
+        "bad_response", fill_message(kResponseMalformedMessage, "cause", kUserIdMalformedMessage)));
   }
   if (!me->user_id || me->user_id->empty()) {
     return std::unexpected(

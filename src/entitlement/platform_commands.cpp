@@ -79,8 +79,8 @@ PlatformResult<PlatformAccount> account_from_reply(const VerifiedDevice& device,
     const auto value = as_signed_integer(credits);
     if (!value) {
       return std::unexpected(platform_error(
-          "bad_response", fill_message(kResponseMalformedMessage, "cause",
-                                       "creditsMilli is not a signed 64-bit integer")));
+          "bad_response",
+          fill_message(kResponseMalformedMessage, "cause", kCreditsNotIntegerMessage)));
     }
     account.credits_milli = *value;
   }

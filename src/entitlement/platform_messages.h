@@ -26,6 +26,15 @@ inline constexpr std::string_view kAiSubmissionUnconfirmedMessage =
 inline constexpr std::string_view kNonceReusedMessage =
     "AI 服务已接收过这次提交。请先查看积分明细，再决定是否重试。";
 inline constexpr std::string_view kMissingTicketMessage = "票据响应缺少 ticket 字段";
+inline constexpr std::string_view kCreditsNotIntegerMessage =
+    "creditsMilli is not a signed 64-bit integer";
+inline constexpr std::string_view kUserIdMalformedMessage =
+    "userId holds a control character or is too long";
+inline constexpr std::string_view kHeaderNameInvalidMessage = "invalid HTTP header name: {name}";
+inline constexpr std::string_view kHeaderValueInvalidMessage =
+    "invalid HTTP header value for {name}";
+inline constexpr std::string_view kUrlUnparsableMessage = "failed to parse URL";
+inline constexpr std::string_view kUrlRefusedMessage = "builder error: {cause}: {url}";
 
 inline constexpr std::string_view kControlCharacterInIdMessage = "设备 ID 或账号 ID 含有控制字符";
 inline constexpr std::string_view kDeviceRecoveryRequiredMessage =

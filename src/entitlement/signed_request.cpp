@@ -30,10 +30,10 @@ bool is_token_character(unsigned char c) {
 Status check_header(const http::Header& header) {
   if (header.name.empty() ||
       !std::ranges::all_of(header.name, [](char c) { return is_token_character(c); })) {
-    return failure("invalid HTTP header name: " + header.name);
+    return failure(fill_message(kHeaderNameInvalidMessage, "name", header.name));
   }
   if (holds_ascii_control(header.value)) {
-    return failure(fmt::format("invalid HTTP header value for {}", header.name));
+    return failure(fill_message(kHeaderValueInvalidMessage, "name", header.name));
   }
   return {};
 }
@@ -41,10 +41,11 @@ Status check_header(const http::Header& header) {
 Status check_url(const std::string& url) {
   const http::CurlLibrary& curl = *QV_TRY(http::curl_library());
   std::unique_ptr<CURLU, UrlDeleter> parsed(curl.url());
-  if (!parsed) return failure("failed to parse URL");
+  if (!parsed) return failure(std::string(kUrlUnparsableMessage));
   if (const CURLUcode code = curl.url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0);
       code != CURLUE_OK) {
-    return failure(fmt::format("builder error: {}: {}", curl.url_strerror(code), url));
+    return failure(
+        fill_message(kUrlRefusedMessage, {{"cause", curl.url_strerror(code)}, {"url", url}}));
   }
   return {};
 }

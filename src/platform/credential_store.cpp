@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/desktop_messages.h"
+
 namespace qv::platform {
 namespace {
 
@@ -35,7 +37,7 @@ std::pair<unsigned char, unsigned char> second_byte_range(unsigned char lead) {
 std::string cause_of(const CredentialStoreError& error) {
   if (!error.cause.empty()) return error.cause;
   if (error.code != 0) return fmt::format("error {}", error.code);
-  return "the store gave no reason";
+  return std::string(kSecretStoreGaveNoReason);
 }
 
 }  // namespace
@@ -67,13 +69,12 @@ Result<std::optional<std::string>> credential_manager_read(CredentialStore& stor
                                                            std::string_view target) {
   auto blob = store.read(target);
   if (!blob) {
-    return failure(fmt::format("failed to read secret from the Secret Service ({}): {}", target,
-                               cause_of(blob.error())));
+    return failure(
+        fill_message(kReadSecretFailed, {{"target", target}, {"cause", cause_of(blob.error())}}));
   }
   if (!*blob) return std::optional<std::string>();
   if (auto fault = describe_utf8_fault(**blob)) {
-    return failure(
-        fmt::format("secret from the Secret Service for {} is not UTF-8: {}", target, *fault));
+    return failure(fill_message(kSecretNotUtf8, {{"target", target}, {"cause", *fault}}));
   }
   return std::move(*blob);
 }
@@ -81,20 +82,19 @@ Result<std::optional<std::string>> credential_manager_read(CredentialStore& stor
 Status credential_manager_write(CredentialStore& store, std::string_view target,
                                 std::string_view value) {
   if (value.size() > kMaxCredentialBlobBytes) {
-    return failure(fmt::format(
-        "secret value for {} exceeded supported Secret Service blob size limits", target));
+    return failure(fill_message(kSecretTooLarge, "target", target));
   }
   if (auto written = store.write(target, value); !written) {
-    return failure(fmt::format("failed to write secret to the Secret Service ({}): {}", target,
-                               cause_of(written.error())));
+    return failure(fill_message(kWriteSecretFailed,
+                                {{"target", target}, {"cause", cause_of(written.error())}}));
   }
   return {};
 }
 
 Status credential_manager_delete(CredentialStore& store, std::string_view target) {
   if (auto removed = store.remove(target); !removed) {
-    return failure(fmt::format("failed to delete secret from the Secret Service ({}): {}", target,
-                               cause_of(removed.error())));
+    return failure(fill_message(kDeleteSecretFailed,
+                                {{"target", target}, {"cause", cause_of(removed.error())}}));
   }
   return {};
 }

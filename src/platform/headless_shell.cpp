@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/desktop_messages.h"
+
 namespace qv::platform {
 
 HeadlessShell::HeadlessShell(std::string events_path) : events_path_(std::move(events_path)) {}
@@ -22,11 +24,11 @@ void HeadlessShell::emit(const std::string& event_name, const std::string& paylo
 }
 
 Status HeadlessShell::open_url(const std::string& url) {
-  return failure("cannot open " + url + " without a desktop session");
+  return failure(fill_message(kOpenNeedsDesktop, "url", url));
 }
 
 Status HeadlessShell::reveal_item_in_dir(const std::string& path) {
-  return failure("cannot reveal " + path + " without a desktop session");
+  return failure(fill_message(kRevealNeedsDesktop, "path", path));
 }
 
 void HeadlessShell::restart() {

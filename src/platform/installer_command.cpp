@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/desktop_messages.h"
+
 namespace qv::platform {
 namespace {
 
@@ -42,7 +44,9 @@ Result<InstallerFile> unpack_from_zip(const std::filesystem::path& package,
                                       const std::filesystem::path& folder) {
   int code = 0;
   std::unique_ptr<zip_t, ZipArchiveCloser> archive(zip_open(package.c_str(), ZIP_RDONLY, &code));
-  if (!archive) return failure("the update archive cannot be read: " + zip_error_text(code));
+  if (!archive) {
+    return failure(fill_message(kUpdateArchiveUnreadable, "cause", zip_error_text(code)));
+  }
 
   const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
   for (zip_int64_t index = 0; index < entries; ++index) {
@@ -55,26 +59,29 @@ Result<InstallerFile> unpack_from_zip(const std::filesystem::path& package,
 
     std::unique_ptr<zip_file_t, ZipFileCloser> file(
         zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
-    if (!file) return failure("the update archive's " + file_name + " cannot be opened");
+    if (!file) return failure(fill_message(kArchivedInstallerUnopenable, "file", file_name));
     std::ofstream out(folder / file_name, std::ios::binary | std::ios::trunc);
     std::vector<char> piece(64 * 1024);
     zip_uint64_t copied = 0;
     while (true) {
       const zip_int64_t read = zip_fread(file.get(), piece.data(), piece.size());
-      if (read < 0) return failure("the update archive's " + file_name + " cannot be read");
+      if (read < 0) return failure(fill_message(kArchivedInstallerUnreadable, "file", file_name));
       if (read == 0) break;
       out.write(piece.data(), static_cast<std::streamsize>(read));
       copied += static_cast<zip_uint64_t>(read);
     }
-    if (copied != stat.size)
-      return failure("the update archive's " + file_name + " cannot be read");
-    if (!out.flush()) return failure("failed to write the installer to " + folder.string());
+    if (copied != stat.size) {
+      return failure(fill_message(kArchivedInstallerUnreadable, "file", file_name));
+    }
+    if (!out.flush()) {
+      return failure(fill_message(kWriteInstallerFailed, "folder", folder.string()));
+    }
     return InstallerFile{
         .kind = extension == ".exe" ? InstallerKind::executable : InstallerKind::windows_installer,
         .file_name = file_name,
     };
   }
-  return failure("the update archive holds no .exe or .msi installer");
+  return failure(std::string(kArchiveHoldsNoInstaller));
 }
 
 Result<InstallerFile> copy_installer(const std::filesystem::path& package,
@@ -83,7 +90,8 @@ Result<InstallerFile> copy_installer(const std::filesystem::path& package,
   std::filesystem::copy_file(package, folder / installer.file_name,
                              std::filesystem::copy_options::overwrite_existing, error);
   if (error) {
-    return failure("failed to write the installer to " + folder.string() + ": " + error.message());
+    return failure(fill_message(kWriteInstallerFailedBecause,
+                                {{"folder", folder.string()}, {"cause", error.message()}}));
   }
   return installer;
 }
@@ -94,7 +102,7 @@ Result<InstallMode> parse_install_mode(std::string_view text) {
   if (text == "passive") return InstallMode::passive;
   if (text == "quiet") return InstallMode::quiet;
   if (text == "basicUi") return InstallMode::basic_ui;
-  return failure("unknown install mode '" + std::string(text) + "'");
+  return failure(fill_message(kUnknownInstallMode, "mode", text));
 }
 
 Result<InstallerFile> unpack_installer(const std::filesystem::path& package,
@@ -102,7 +110,7 @@ Result<InstallerFile> unpack_installer(const std::filesystem::path& package,
   std::string head(kCompoundFileMagic.size(), '\0');
   {
     std::ifstream in(package, std::ios::binary);
-    if (!in) return failure("failed to open the update package " + package.string());
+    if (!in) return failure(fill_message(kOpenUpdatePackageFailed, "path", package.string()));
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(in.gcount()));
   }
@@ -114,7 +122,7 @@ Result<InstallerFile> unpack_installer(const std::filesystem::path& package,
   if (head.starts_with(kExecutableMagic)) {
     return copy_installer(package, folder, {InstallerKind::executable, "update-installer.exe"});
   }
-  return failure("the update package is neither an installer nor a ZIP archive");
+  return failure(std::string(kUpdatePackageUnknown));
 }
 
 InstallerCommand build_installer_command(InstallerKind kind, InstallMode mode,

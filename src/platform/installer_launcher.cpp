@@ -10,6 +10,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/desktop_messages.h"
 #include "platform/user_process.h"
 
 namespace qv::platform {
@@ -29,8 +30,7 @@ Result<std::filesystem::path> make_private_folder() {
   std::string folder_template =
       (std::filesystem::temp_directory_path() / "quorvane-update-XXXXXX").string();
   if (::mkdtemp(folder_template.data()) == nullptr) {
-    return failure("failed to create a folder for the installer: " +
-                   std::string(std::strerror(errno)));
+    return failure(fill_message(kInstallerFolderFailed, "cause", std::strerror(errno)));
   }
   return std::filesystem::path(folder_template);
 }
@@ -40,7 +40,8 @@ Result<InstallerFile> place_installer(const std::filesystem::path& package,
   const InstallerFile installer = QV_TRY(unpack_installer(package, folder));
   const std::filesystem::path path = folder / installer.file_name;
   if (::chmod(path.c_str(), S_IRWXU) != 0) {
-    return failure("failed to make " + path.string() + " executable: " + std::strerror(errno));
+    return failure(fill_message(kInstallerNotExecutable,
+                                {{"path", path.string()}, {"cause", std::strerror(errno)}}));
   }
   return installer;
 }
@@ -73,7 +74,8 @@ Status SystemInstallerLauncher::start_installer(const std::filesystem::path& pac
   if (!child) {
     std::error_code ignored;
     std::filesystem::remove_all(path.parent_path(), ignored);
-    return failure("failed to start the installer " + command.program + ": " + child.error());
+    return failure(fill_message(kInstallerStartFailed,
+                                {{"program", command.program}, {"cause", child.error()}}));
   }
   return {};
 }

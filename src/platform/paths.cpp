@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/desktop_messages.h"
 #include "support/package_info.h"
 
 namespace qv::platform {
@@ -16,7 +17,7 @@ Result<std::filesystem::path> resolve_app_data_dir() {
   } else {
     const char* home = std::getenv("HOME");
     if (home == nullptr || home[0] != '/') {
-      return failure("failed to resolve app data dir: unknown path");
+      return failure(std::string(kAppDataDirUnknown));
     }
     data_home = std::filesystem::path(home) / ".local" / "share";
   }

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "pdf_reader/page_texts_abi.h"
+#include "platform/desktop_messages.h"
 
 namespace qv::platform {
 namespace {
@@ -19,8 +20,8 @@ Result<std::filesystem::path> module_path() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) {
-    return failure(std::string("the PDF reader ") + QV_PDF_READER_MODULE +
-                   " could not be found: the program's own path is unknown: " + error.message());
+    return failure(fill_message(kPdfReaderNotFound,
+                                {{"module", QV_PDF_READER_MODULE}, {"cause", error.message()}}));
   }
   return program.parent_path() / QV_PDF_READER_MODULE;
 }
@@ -28,7 +29,7 @@ Result<std::filesystem::path> module_path() {
 // Loaded once and kept for the life of the process: poppler's state outlives any one read.
 Result<QvPdfReadPageTexts> reader_entry() {
   static std::once_flag once;
-  static Result<QvPdfReadPageTexts> entry = failure("the PDF reader was not loaded");
+  static Result<QvPdfReadPageTexts> entry = failure(std::string(kPdfReaderNotLoaded));
   std::call_once(once, [] {
     const auto path = module_path();
     if (!path) {
@@ -37,14 +38,14 @@ Result<QvPdfReadPageTexts> reader_entry() {
     }
     void* module = dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
-      entry = failure(std::string("the PDF reader ") + QV_PDF_READER_MODULE +
-                      " could not be loaded: " + dlerror());
+      entry = failure(fill_message(kPdfReaderNotLoadable,
+                                   {{"module", QV_PDF_READER_MODULE}, {"cause", dlerror()}}));
       return;
     }
     void* symbol = dlsym(module, QV_PDF_READER_ENTRY);
     if (symbol == nullptr) {
-      entry = failure(std::string("the PDF reader ") + QV_PDF_READER_MODULE + " has no " +
-                      QV_PDF_READER_ENTRY);
+      entry = failure(fill_message(kPdfReaderWithoutEntry, {{"module", QV_PDF_READER_MODULE},
+                                                            {"entry", QV_PDF_READER_ENTRY}}));
       return;
     }
     entry = reinterpret_cast<QvPdfReadPageTexts>(symbol);

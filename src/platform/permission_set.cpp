@@ -1,5 +1,7 @@
 #include "platform/permission_set.h"
 
+#include "platform/desktop_messages.h"
+
 namespace qv::platform {
 namespace {
 
@@ -182,7 +184,9 @@ bool glob_matches(std::string_view pattern, std::string_view text) {
 Result<CommandRoute> check_command(const PermissionSet& set, std::string_view key,
                                    const CallOrigin& origin) {
   const std::string key_text(key);
-  const auto refuse = [&] { return failure("Command " + key_text + " not allowed by ACL"); };
+  const auto refuse = [&] {
+    return failure(fill_message(kCommandNotAllowed, "command", key_text));
+  };
   if (set.denied.contains(key_text)) return refuse();
 
   CommandRoute route;
@@ -215,7 +219,7 @@ Result<CommandRoute> check_command(const PermissionSet& set, std::string_view ke
 }
 
 Status check_opener_url(const PermissionSet& set, std::string_view url, bool names_program) {
-  const auto refuse = [&] { return failure("Not allowed to open url " + std::string(url)); };
+  const auto refuse = [&] { return failure(fill_message(kUrlNotAllowed, "url", url)); };
   if (names_program) return refuse();
   const auto scope = set.facility_scopes.find("opener");
   if (scope == set.facility_scopes.end()) return refuse();

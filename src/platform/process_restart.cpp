@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/desktop_messages.h"
 #include "support/private_files.h"
 
 namespace qv::platform {
@@ -54,7 +55,7 @@ Status reexecute_self() {
   // The new image starts as this one did, and takes its own files private again.
   restore_user_file_mask();
   execv("/proc/self/exe", argv);
-  return failure(std::string("cannot restart: ") + std::strerror(errno));
+  return failure(fill_message(kRestartFailed, "cause", std::strerror(errno)));
 }
 
 void reap_children_of_previous_image() {

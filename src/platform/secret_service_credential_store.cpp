@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/desktop_messages.h"
+
 namespace qv::platform {
 namespace {
 
@@ -43,14 +45,14 @@ std::string cause_of(const GError* error) {
       g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &bus_error));
   if (!bus) {
     ErrorPtr owned(bus_error);
-    return std::string("no session bus: ") + (owned ? owned->message : error->message);
+    return fill_message(kNoSessionBus, "cause", owned ? owned->message : error->message);
   }
   if (g_dbus_error_is_remote_error(error)) {
     std::unique_ptr<gchar, decltype(&g_free)> name(g_dbus_error_get_remote_error(error), g_free);
     const std::string_view remote = name ? name.get() : "";
     if (remote == "org.freedesktop.DBus.Error.ServiceUnknown" ||
         remote == "org.freedesktop.DBus.Error.NameHasNoOwner") {
-      return std::string("the Secret Service is not available: ") + error->message;
+      return fill_message(kSecretServiceMissing, "cause", error->message);
     }
   }
   return error->message;
@@ -154,7 +156,7 @@ CredentialStoreResult<void> SecretServiceCredentialStore::write(std::string_view
   }
   if (error != nullptr) return std::unexpected(error_from(error));
   if (!stored) {
-    return std::unexpected(CredentialStoreError{0, "the Secret Service did not store the item"});
+    return std::unexpected(CredentialStoreError{0, std::string(kSecretNotStored)});
   }
   return {};
 }

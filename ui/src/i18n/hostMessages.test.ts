@@ -64,6 +64,10 @@ const notMessages: { path: string; text?: string; why: string }[] = [
   { path: 'app/configuration_thread.cpp', text: 'no result', why: 'the cause in the line a failed start prints, before there is a window' },
   { path: 'desktop/gtk_shell.cpp', text: 'cannot open the display', why: 'printed when the window cannot start, so no interface shows it' },
   { path: 'desktop/tray.cpp', why: "the tray icon's failures, which only the log receives" },
+  { path: 'platform/embedded_files.cpp', text: 'failed to decompress embedded file ', why: "the web engine's failure of a request for the interface's own files, which no screen reads" },
+  { path: 'entitlement/config_signature.cpp', text: 'the payload holds a value without a JSON text', why: 'a payload that cannot be written is refused by its verdict or kept without a digest' },
+  { path: 'entitlement/device_creation.cpp', text: 'windows|', why: 'the head of the text the hardware hash is made from' },
+  { path: 'entitlement/relay_submission.cpp', text: 'the reader stopped the answer', why: "ends the transfer at the reader's stop, which is told as a stop, not a failure" },
 ];
 const diagnosticLine = /^\[[\w-]+\] /;
 const sourceFiles = readdirSync(sources, { recursive: true, encoding: 'utf8' }).filter((path) => /\.(cpp|h)$/.test(path) && !path.endsWith('_messages.h'));
@@ -78,7 +82,7 @@ const parts = (text: string) => Array.from(text.matchAll(/\{\w+\}/g), (found) =>
 // Where the host's sources make a failure: the argument of a call that makes one, or what a
 // variable named for a failure is given. A literal there is a message to the user unless it is
 // one word alone.
-const failureCalls = ['failure', 'std::unexpected', 'runtime_failure', 'endpoint_failure', 'not_sent'];
+const failureCalls = ['failure', 'std::unexpected', 'runtime_failure', 'endpoint_failure', 'not_sent', 'platform_error', 'platform_error_owned'];
 const failureVariable = /\b\w*(?:failure|error|message|reason|cause)\w*\s*\+?=\s*(?!=)/gi;
 
 // Where the expression starting at `from` ends: at the first closer outside its brackets.
@@ -170,6 +174,8 @@ describe('hostMessageText', () => {
     ['读取页面正文失败：读取超时', 'zh', '读取页面正文失败：读取超时'],
     ['模型服务暂时不可用（请求编号：r-7）', 'en', 'The model service is unavailable for now (request ID: r-7)'],
     ['网络请求失败：Connection refused', 'en', 'The network request failed: Connection refused'],
+    ['响应格式不正确：userId holds a control character or is too long', 'zh', '响应格式不正确：账号 ID（userId）含有控制字符或过长'],
+    ['failed to write secret to the Secret Service (quorvane-device): the Secret Service is not available: Name has no owner', 'zh', '无法将凭据保存到系统密钥环（quorvane-device）：系统密钥环服务不可用：Name has no owner'],
     ['当前工作区正在使用，暂未切换：busy；读取恢复记录失败：gone', 'en', 'The current workspace is in use, so it was not switched: busy; Could not read the recovery record: gone'],
     ['{second}；读取超时', 'en', '{second}; reading timed out'],
     ['failed to install update: signature mismatch', 'zh', '安装更新失败：signature mismatch'],

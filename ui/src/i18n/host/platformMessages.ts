@@ -42,6 +42,30 @@ export const wordings: HostWordings = {
     en: 'The ticket response has no ticket field',
     zh: '票据响应缺少 ticket 字段',
   },
+  'creditsMilli is not a signed 64-bit integer': {
+    en: 'creditsMilli is not a signed 64-bit integer',
+    zh: '积分字段 creditsMilli 不是有效的整数',
+  },
+  'userId holds a control character or is too long': {
+    en: 'userId holds a control character or is too long',
+    zh: '账号 ID（userId）含有控制字符或过长',
+  },
+  'invalid HTTP header name: {name}': {
+    en: 'Invalid HTTP header name: {name}',
+    zh: '请求头名称无效：{name}',
+  },
+  'invalid HTTP header value for {name}': {
+    en: 'Invalid value of the HTTP header {name}',
+    zh: '请求头 {name} 的值无效',
+  },
+  'failed to parse URL': {
+    en: 'Could not parse the request address',
+    zh: '无法解析请求地址',
+  },
+  'builder error: {cause}: {url}': {
+    en: 'The request address is not valid ({cause}): {url}',
+    zh: '请求地址无效（{cause}）：{url}',
+  },
   '设备 ID 或账号 ID 含有控制字符': {
     en: 'The device ID or account ID holds a control character',
     zh: '设备 ID 或账号 ID 含有控制字符',
