@@ -12,12 +12,13 @@ const fixedText = (message: string) => message.replace(/\{\w+\}/g, '').length;
 
 // Each message as a pattern with its "{name}" parts caught, the names in order; the messages
 // with the most fixed text first, so "failed to read settings: {cause}" is tried before
-// "failed to read {what}: {cause}".
+// "failed to read {what}: {cause}". A part takes the least it can: a cause, mostly the last
+// part, is often a message of its own with the same separators inside it.
 const patterns = Object.keys(hostWordings)
   .sort((one, other) => fixedText(other) - fixedText(one))
   .map((message) => {
     const names = Array.from(message.matchAll(/\{(\w+)\}/g), (found) => found[1]);
-    const source = escaped(message).replace(/\{\w+\}/g, '(.+)');
+    const source = escaped(message).replace(/\{\w+\}/g, '(.+?)');
     return { message, names, pattern: new RegExp(`^${source}$`, 's') };
   });
 
