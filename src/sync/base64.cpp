@@ -1,11 +1,13 @@
 #include "sync/base64.h"
 
-#include <fmt/format.h>
 #include <sodium.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
+
+#include "sync/sync_messages.h"
 
 namespace qv::sync {
 
@@ -62,7 +64,7 @@ Result<std::string> decode_base64(std::string_view text) {
   if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(),
                         text.size(), nullptr, &length, nullptr,
                         sodium_base64_VARIANT_ORIGINAL) != 0) {
-    return failure(fmt::format("invalid base64 text of {} characters", text.size()));
+    return failure(fill_message(kInvalidBase64, "length", std::to_string(text.size())));
   }
   bytes.resize(length);
   return bytes;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "support/clock.h"
+#include "sync/sync_messages.h"
 
 namespace qv::sync {
 namespace {
@@ -14,34 +15,32 @@ Status judge_probe(int status, const std::string& url, const WebdavClient& clien
   if (status >= 200 && status <= 299) return {};
   if (status == 404) return ensure_webdav_collection(client, config);
   if (status == 401 || status == 403) {
-    return failure("WebDAV server refused the credentials or access for " +
-                   url_without_userinfo(url) + " (HTTP " + status_text(status) + ")");
+    return failure(fill_message(kCredentialsRefused, {{"url", url_without_userinfo(url)},
+                                                      {"status", status_text(status)}}));
   }
   if (auto refused = probe_refusal(status, url)) return failure(std::move(*refused));
-  return check_http_status(status, "probe WebDAV collection");
+  return check_http_status(status, kProbeFolderStatus);
 }
 
 Status run_steps(platform::AppHandle& app, const WebdavClient& client) {
   const WebdavConnectionConfig config = QV_TRY(load_webdav_connection_config(app));
   const std::string folder_url = webdav_collection_url(config);
-  const auto probe =
-      QV_TRY(send_webdav(webdav_request(client, config, WebdavRequestKind::probe, folder_url),
-                         "failed to probe WebDAV collection: "));
+  const auto probe = QV_TRY(send_webdav(
+      webdav_request(client, config, WebdavRequestKind::probe, folder_url), kProbeFolderFailed));
   QV_TRY_STATUS(judge_probe(probe.status, folder_url, client, config));
 
   const std::string file_url = webdav_file_url(config, kWebdavTestFileName);
   http::Request put = webdav_request(client, config, WebdavRequestKind::put, file_url);
   put.headers.push_back({"Content-Type", "text/plain"});
   put.body = "Quorvane WebDAV test " + std::to_string(QV_TRY(now_epoch_ms()));
-  const auto written = QV_TRY(send_webdav(put, "failed to write WebDAV test file: "));
+  const auto written = QV_TRY(send_webdav(put, kWriteTestFileFailed));
   // A folder that refuses the write (405 included) cannot hold snapshots.
-  QV_TRY_STATUS(check_http_status(written.status, "write WebDAV test file"));
+  QV_TRY_STATUS(check_http_status(written.status, kWriteTestFileStatus));
 
-  const auto removed =
-      QV_TRY(send_webdav(webdav_request(client, config, WebdavRequestKind::remove, file_url),
-                         "failed to delete WebDAV test file: "));
+  const auto removed = QV_TRY(send_webdav(
+      webdav_request(client, config, WebdavRequestKind::remove, file_url), kDeleteTestFileFailed));
   if (removed.status == 404 || (removed.status >= 200 && removed.status <= 299)) return {};
-  return failure("failed to delete WebDAV test file: HTTP " + status_text(removed.status));
+  return failure(fill_message(kDeleteTestFileStatus, "status", status_text(removed.status)));
 }
 
 }  // namespace

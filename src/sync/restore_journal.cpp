@@ -13,6 +13,7 @@
 #include "support/json_value.h"
 #include "support/json_writer.h"
 #include "sync/snapshot_restore.h"
+#include "sync/sync_messages.h"
 #include "workspace/settings_store.h"
 #include "workspace/vault_files.h"
 #include "workspace/vault_keys.h"
@@ -48,7 +49,7 @@ Result<Journal> read_journal(const fs::path& file) {
   auto value = parse_json_text(text);
   if (!value || !value->is_object() || !(*value)["backup"].is_string() ||
       !(*value)["manifestSaved"].is_boolean()) {
-    return failure("the restore journal " + file.native() + " is damaged");
+    return failure(fill_message(kJournalDamaged, "path", file.native()));
   }
   return Journal{(*value)["backup"].get<std::string>(), (*value)["manifestSaved"].get<bool>()};
 }
@@ -64,7 +65,7 @@ Status put_settings_back(const fs::path& root, const fs::path& backup) {
 Status put_secrets_back(const fs::path& root, const fs::path& folder, const Journal& journal) {
   auto& store = platform::system_credential_store();
   const auto sealed = QV_TRY(platform::credential_manager_read(store, previous_secrets_target()));
-  if (!sealed) return failure(std::string("the previous secrets of the restore are missing"));
+  if (!sealed) return failure(std::string(kPreviousSecretsMissing));
   const SecretBackupPayload previous = QV_TRY(parse_secret_backup_payload(*sealed));
   QV_TRY(restore_secrets_from_backup(root, previous.secrets));
   // The writes stamped the descriptors anew; the manifest the restore found goes back whole.
@@ -85,7 +86,10 @@ Status remove_operation(const fs::path& folder) {
                                                     previous_secrets_target()));
   std::error_code error;
   fs::remove_all(folder, error);
-  if (error) return failure("failed to remove " + folder.native() + ": " + error.message());
+  if (error) {
+    return failure(
+        fill_message(kRemoveFileFailed, {{"path", folder.native()}, {"cause", error.message()}}));
+  }
   return {};
 }
 

@@ -6,6 +6,7 @@
 
 #include "support/records/record_writer.h"
 #include "sync/base64.h"
+#include "sync/sync_messages.h"
 #include "workspace/vault_inventory.h"
 #include "workspace/vault_keys.h"
 #include "workspace/vault_read.h"
@@ -24,7 +25,7 @@ Result<std::string> random_bytes(std::size_t count) {
   std::string bytes(count, '\0');
   const ssize_t read = getrandom(bytes.data(), count, 0);
   if (read < 0 || static_cast<std::size_t>(read) != count) {
-    return failure(std::string("failed to draw random bytes for the secret payload"));
+    return failure(std::string(kRandomBytesFailed));
   }
   return bytes;
 }
@@ -65,7 +66,7 @@ Status derive_snapshot_key(std::string_view password, std::string_view salt, Sna
                                      password.data(), password.size(), salt.data(), salt.size(),
                                      key.bytes, sizeof key.bytes);
   if (code != ARGON2_OK) {
-    return failure(std::string("failed to derive snapshot key: ") + argon2_error_message(code));
+    return failure(fill_message(kDeriveKeyFailed, "cause", argon2_error_message(code)));
   }
   return {};
 }
@@ -75,7 +76,7 @@ std::string secret_payload_plaintext(const SecretBackupPayload& payload) {
 }
 
 Status draw_sealing_salt_and_nonce(SealingKey& sealing) {
-  if (sodium_init() < 0) return failure(std::string("failed to encrypt secret payload"));
+  if (sodium_init() < 0) return failure(std::string(kEncryptSecretsFailed));
   sealing.salt = QV_TRY(random_bytes(kSaltBytes));
   sealing.nonce = QV_TRY(random_bytes(kNonceBytes));
   return {};
@@ -90,7 +91,7 @@ Result<EncryptedSecretBundle> seal_with_key(const SealingKey& sealing,
           reinterpret_cast<unsigned char*>(ciphertext.data()), &written, as_bytes(plaintext.text),
           plaintext.text.size(), nullptr, 0, nullptr, as_bytes(sealing.nonce),
           sealing.key.bytes) != 0) {
-    return failure(std::string("failed to encrypt secret payload"));
+    return failure(std::string(kEncryptSecretsFailed));
   }
   ciphertext.resize(written);
   return EncryptedSecretBundle{std::string(kAlgorithm), std::string(kKdf), SecretKdfParams{},
@@ -122,22 +123,24 @@ Result<SecretBackupPayload> open_secret_backup(const EncryptedSecretBundle& bund
                                                std::string_view password,
                                                const KeyDerivedAhead* ahead) {
   if (bundle.algorithm != kAlgorithm || bundle.kdf != kKdf) {
-    return failure(std::string("unsupported snapshot secret encryption metadata"));
+    return failure(std::string(kUnsupportedSealing));
   }
   auto salt = decode_base64(bundle.salt_base64);
-  if (!salt) return failure("failed to decode snapshot salt: " + salt.error());
+  if (!salt) return failure(fill_message(kDecodeSaltFailed, "cause", salt.error()));
   auto nonce = decode_base64(bundle.nonce_base64);
-  if (!nonce) return failure("failed to decode snapshot nonce: " + nonce.error());
-  if (nonce->size() != kNonceBytes) return failure(std::string("snapshot nonce has invalid length"));
+  if (!nonce) return failure(fill_message(kDecodeNonceFailed, "cause", nonce.error()));
+  if (nonce->size() != kNonceBytes) return failure(std::string(kNonceLength));
   auto ciphertext = decode_base64(bundle.ciphertext_base64);
-  if (!ciphertext) return failure("failed to decode snapshot ciphertext: " + ciphertext.error());
-  if (sodium_init() < 0) return failure(std::string("failed to initialise libsodium"));
+  if (!ciphertext) {
+    return failure(fill_message(kDecodeCiphertextFailed, "cause", ciphertext.error()));
+  }
+  if (sodium_init() < 0) return failure(std::string(kSodiumInitFailed));
 
   SnapshotKey own_key;
   const bool derived_ahead = ahead != nullptr && ahead->salt == *salt;
   if (!derived_ahead) QV_TRY_STATUS(derive_snapshot_key(password, *salt, own_key));
   const SnapshotKey& key = derived_ahead ? ahead->key : own_key;
-  const std::string corrupted = "backup password is incorrect or the secret payload is corrupted";
+  const std::string corrupted(kWrongPasswordOrCorrupted);
   if (ciphertext->size() < kTagBytes) return failure(corrupted);
   WipedText plaintext{std::string(ciphertext->size() - kTagBytes, '\0')};
   unsigned long long length = 0;
@@ -149,7 +152,7 @@ Result<SecretBackupPayload> open_secret_backup(const EncryptedSecretBundle& bund
   }
   plaintext.text.resize(length);
   auto payload = parse_secret_backup_payload(plaintext.text);
-  if (!payload) return failure("failed to parse decrypted secret payload: " + payload.error());
+  if (!payload) return failure(fill_message(kParseSecretsFailed, "cause", payload.error()));
   return std::move(*payload);
 }
 

@@ -1,7 +1,6 @@
 #include "sync/snapshot_file_split.h"
 
 #include <fcntl.h>
-#include <fmt/format.h>
 #include <openssl/evp.h>
 #include <sodium.h>
 #include <unistd.h>
@@ -15,11 +14,17 @@
 
 #include "support/os_error.h"
 #include "sync/base64.h"
+#include "sync/sync_messages.h"
 
 namespace qv::sync {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A failure of the staged file's own writing, with the system's reason.
+std::string staged_file_failure(std::string_view message, const fs::path& path, int error) {
+  return fill_message(message, {{"path", path.native()}, {"cause", os_error_text(error)}});
+}
 
 // Decoded bytes are gathered to this size before they are hashed and written.
 constexpr std::size_t kOutputBytes = 1 << 20;
@@ -42,7 +47,7 @@ class StagedFile {
       const ssize_t count = ::write(fd_, bytes, size);
       if (count < 0) {
         if (errno == EINTR) continue;
-        return failure("failed to write " + path_.native() + ": " + os_error_text(errno));
+        return failure(staged_file_failure(kWriteFileFailed, path_, errno));
       }
       bytes += count;
       size -= static_cast<std::size_t>(count);
@@ -58,12 +63,10 @@ class StagedFile {
   }
 
   Status flush_and_close() {
-    if (::fsync(fd_) != 0) {
-      return failure("failed to flush " + path_.native() + ": " + os_error_text(errno));
-    }
+    if (::fsync(fd_) != 0) return failure(staged_file_failure(kFlushFileFailed, path_, errno));
     const int closed = ::close(fd_);
     fd_ = -1;
-    if (closed != 0) return failure("failed to write " + path_.native() + ": " + os_error_text(errno));
+    if (closed != 0) return failure(staged_file_failure(kWriteFileFailed, path_, errno));
     return {};
   }
 
@@ -109,12 +112,12 @@ class StreamingBase64 {
     if (!failed_) emit();
     if (write_failure_) return failure(*write_failure_);
     if (failed_ || length_ % 4 != 0) {
-      split.decode_failure = fmt::format("invalid base64 text of {} characters", length_);
+      split.decode_failure = fill_message(kInvalidBase64, "length", std::to_string(length_));
       return {};
     }
     unsigned char digest[crypto_hash_sha256_BYTES];
     if (EVP_DigestFinal_ex(digest_.get(), digest, nullptr) != 1) {
-      return failure(std::string("the database's SHA-256 could not be taken"));
+      return failure(std::string(kDatabaseDigestFailed));
     }
     char hex[crypto_hash_sha256_BYTES * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
@@ -320,8 +323,8 @@ class DecodingSplitter final : public SnapshotSplitter {
     // Only the database streams to disk; the rest is held in memory, so a server that sends an
     // endless settings or secrets member is stopped here rather than by the whole file's cap.
     if (split_.envelope_text.size() > kMaxEnvelopeTextBytes) {
-      return failure("the snapshot's content besides the database is larger than " +
-                     std::to_string(kMaxEnvelopeTextBytes) + " bytes, the most a restore accepts");
+      return failure(
+          fill_message(kEnvelopeTooLarge, "limit", std::to_string(kMaxEnvelopeTextBytes)));
     }
     return {};
   }
@@ -343,7 +346,7 @@ class DecodingSplitter final : public SnapshotSplitter {
 
 Result<std::unique_ptr<SnapshotSplitter>> SnapshotSplitter::into(const fs::path& database) {
   const int fd = ::open(database.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return failure("failed to write " + database.native() + ": " + os_error_text(errno));
+  if (fd < 0) return failure(staged_file_failure(kWriteFileFailed, database, errno));
   return std::unique_ptr<SnapshotSplitter>(std::make_unique<DecodingSplitter>(database, fd));
 }
 

@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -26,6 +24,7 @@
 #include "sync/restore_journal.h"
 #include "sync/snapshot_file_split.h"
 #include "sync/snapshot_upload.h"
+#include "sync/sync_messages.h"
 #include "workspace/settings_store.h"
 #include "workspace/vault_files.h"
 #include "workspace/vault_inventory.h"
@@ -58,7 +57,9 @@ constexpr std::uint64_t kIntegrityCheckMappedBytes = 32 << 20;
 
 Status check_database_integrity(const fs::path& file) {
   auto connection = storage::open_sqlite(file.native(), SQLITE_OPEN_READONLY);
-  if (!connection) return failure("snapshot database cannot be opened: " + connection.error());
+  if (!connection) {
+    return failure(fill_message(kOpenSnapshotDatabaseFailed, "cause", connection.error()));
+  }
   // The check visits every page once: read through a mapping of the file, it takes a fraction
   // of the time that a read and a copy of each page take. The staged file is the restore's own,
   // under the workspace lock, so nothing truncates it under the mapping. The pages past the
@@ -67,9 +68,9 @@ Status check_database_integrity(const fs::path& file) {
   static_cast<void>(storage::execute_batch(
       connection->get(), "PRAGMA mmap_size=" + std::to_string(kIntegrityCheckMappedBytes)));
   auto verdict = storage::query_optional_text(connection->get(), "PRAGMA integrity_check(1)");
-  if (!verdict) return failure("snapshot database failed its integrity check: " + verdict.error());
+  if (!verdict) return failure(fill_message(kSnapshotIntegrityFailed, "cause", verdict.error()));
   if (*verdict != std::optional<std::string>("ok")) {
-    return failure("snapshot database failed its integrity check: " + verdict->value_or(""));
+    return failure(fill_message(kSnapshotIntegrityFailed, "cause", verdict->value_or("")));
   }
   return {};
 }
@@ -113,19 +114,19 @@ Result<SplitSnapshot> download_snapshot(const WebdavClient& client,
   get.on_body_chunk = [&](std::string_view chunk) { return splitter->add(chunk); };
   auto response = http::exchange(get);
   if (!response && response.error().body_too_large) {
-    return failure("WebDAV snapshot is larger than " + std::to_string(client.max_snapshot_bytes) +
-                   " bytes, the most a restore accepts");
+    return failure(
+        fill_message(kSnapshotTooLarge, "limit", std::to_string(client.max_snapshot_bytes)));
   }
   if (!response) {
     if (const auto refused = refusal_before_break(response.error())) {
-      return failure(check_http_status(*refused, "download WebDAV snapshot").error());
+      return failure(check_http_status(*refused, kDownloadSnapshotStatus).error());
     }
-    return failure("failed to download WebDAV snapshot: " +
-                   without_userinfo_of(std::move(response.error().text), get.url));
+    return failure(fill_message(kDownloadSnapshotFailed, "cause",
+                                without_userinfo_of(std::move(response.error().text), get.url)));
   }
-  QV_TRY_STATUS(check_http_status(response->status, "download WebDAV snapshot"));
+  QV_TRY_STATUS(check_http_status(response->status, kDownloadSnapshotStatus));
   auto split = splitter->finish();
-  if (!split) return failure("failed to read WebDAV snapshot body: " + split.error());
+  if (!split) return failure(fill_message(kReadSnapshotBodyFailed, "cause", split.error()));
   return std::move(*split);
 }
 
@@ -142,8 +143,8 @@ Result<CheckedSnapshot> check_snapshot(support::AsyncRuntime& runtime, const fs:
   snapshot.envelope = std::move(parsed);
   const auto& envelope = snapshot.envelope;
   if (envelope.schema_version != 1) {
-    return failure("unsupported WebDAV snapshot schema version " +
-                   std::to_string(envelope.schema_version));
+    return failure(
+        fill_message(kUnsupportedSchema, "version", std::to_string(envelope.schema_version)));
   }
   snapshot.secrets = QV_TRY(open_secret_backup(envelope.encrypted_secrets, password, ahead));
 
@@ -151,29 +152,27 @@ Result<CheckedSnapshot> check_snapshot(support::AsyncRuntime& runtime, const fs:
   // without them, or whose parts differ from them, is refused before anything changes.
   const auto& sealed = snapshot.secrets;
   if (!sealed.database_sha256 || !sealed.settings_sha256) {
-    return failure(
-        std::string("snapshot is not authenticated: its sealed secrets carry no "
-                    "database or settings digest"));
+    return failure(std::string(kSnapshotNotAuthenticated));
   }
   if (envelope.database.file_name != kSnapshotDatabaseFileName ||
       envelope.database.encoding != kSnapshotDatabaseEncoding) {
-    return failure(std::string("snapshot database payload is not compatible with this app"));
+    return failure(std::string(kIncompatibleDatabasePayload));
   }
   if (split.decode_failure) {
-    return failure("failed to decode snapshot database: " + *split.decode_failure);
+    return failure(fill_message(kDecodeDatabaseFailed, "cause", *split.decode_failure));
   }
   if (split.database_sha256 != *sealed.database_sha256) {
-    return failure(std::string("snapshot database does not match its sealed digest"));
+    return failure(std::string(kDatabaseDigestMismatch));
   }
   if (sha256_hex(settings_digest_text(envelope.workspace_settings)) != *sealed.settings_sha256) {
-    return failure(std::string("snapshot settings do not match their sealed digest"));
+    return failure(std::string(kSettingsDigestMismatch));
   }
   return snapshot;
 }
 
 Result<WebdavSnapshotEnvelope> parse_snapshot_text(std::string text) {
   auto envelope = parse_webdav_snapshot_envelope(text);
-  if (!envelope) return failure("failed to parse WebDAV snapshot: " + envelope.error());
+  if (!envelope) return failure(fill_message(kParseSnapshotFailed, "cause", envelope.error()));
   return std::move(*envelope);
 }
 
@@ -277,19 +276,19 @@ Result<CheckedSnapshot> newest_numbered_snapshot(support::AsyncRuntime& runtime,
   auto names = numbered_snapshots_newest_first(client, config);
   // The broken latest.json is the cause; a failed listing only says why nothing stood in.
   if (!names) {
-    return failure(latest_failure + "; no older snapshot could stand in for it: " + names.error());
+    return failure(
+        fill_message(kNoStandInListed, {{"latest", latest_failure}, {"cause", names.error()}}));
   }
-  if (names->empty()) {
-    return failure(latest_failure +
-                   "; no older snapshot could stand in for it: the folder holds none");
-  }
+  if (names->empty()) return failure(fill_message(kNoStandInHeld, "latest", latest_failure));
   const std::size_t tries = std::min(names->size(), kRestoreFallbackTries);
+  std::string last_name;
   std::string last_failure;
   for (std::size_t index = 0; index < tries; ++index) {
     const std::string& name = (*names)[index];
     auto checked = checked_numbered_snapshot(runtime, client, config, root, password, name);
     if (!checked) {
-      last_failure = name + ": " + checked.error();
+      last_name = name;
+      last_failure = checked.error();
       continue;
     }
     std::fprintf(stderr,
@@ -300,8 +299,10 @@ Result<CheckedSnapshot> newest_numbered_snapshot(support::AsyncRuntime& runtime,
     std::fflush(stderr);
     return checked;
   }
-  return failure(fmt::format("{}; no older snapshot could stand in for it: {} tried, the last {}",
-                             latest_failure, tries, last_failure));
+  return failure(fill_message(kNoStandInVerified, {{"latest", latest_failure},
+                                                   {"tries", std::to_string(tries)},
+                                                   {"name", last_name},
+                                                   {"cause", last_failure}}));
 }
 
 Result<CheckedSnapshot> download_checked_snapshot(platform::AppHandle& app,
@@ -442,8 +443,9 @@ Status restore_webdav_snapshot(platform::AppHandle& app, const WebdavClient& cli
   const Status replaced = replace_workspace(app, root, snapshot, staged);
   if (replaced) return commit_restore_journal(root);
   if (const Status restored = undo_restore_journal(root); !restored) {
-    return failure(replaced.error() + "; putting back the backup " + backup->native() +
-                   " failed: " + restored.error());
+    return failure(fill_message(kUndoFailed, {{"cause", replaced.error()},
+                                              {"path", backup->native()},
+                                              {"undo", restored.error()}}));
   }
   return replaced;
 }
@@ -455,8 +457,8 @@ Result<fs::path> create_pre_restore_backup(const fs::path& workspace_root) {
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) {
-    return failure("failed to create pre-restore backup directory " + folder.native() + ": " +
-                   error_text(error));
+    return failure(fill_message(kCreateRestoreBackupFailed,
+                                {{"path", folder.native()}, {"cause", error_text(error)}}));
   }
   if (path_exists(workspace_root / platform::kWorkspaceDatabaseFileName)) {
     // Written straight to its file and flushed there: the undo of a restore reads it back.
@@ -467,7 +469,7 @@ Result<fs::path> create_pre_restore_backup(const fs::path& workspace_root) {
     if (auto made = storage::create_consistent_db_snapshot(
             workspace_root / platform::kWorkspaceDatabaseFileName, copy);
         !made) {
-      return failure("failed to write pre-restore database backup: " + made.error());
+      return failure(fill_message(kWriteRestoreBackupFailed, "cause", made.error()));
     }
   }
   QV_TRY_STATUS(copy_dir_recursive(workspace_root / "settings", folder / "settings"));
@@ -489,7 +491,8 @@ Result<fs::path> create_pre_restore_backup(const fs::path& workspace_root) {
     if (!fallback.entries.empty()) QV_TRY_STATUS(workspace::save_vault_fallback(folder, fallback));
   }
   if (auto flushed = flush_folder_to_disk(folder); !flushed) {
-    return failure("failed to flush " + folder.native() + ": " + flushed.error());
+    return failure(
+        fill_message(kFlushFileFailed, {{"path", folder.native()}, {"cause", flushed.error()}}));
   }
   return folder;
 }
@@ -499,15 +502,16 @@ Status copy_dir_recursive(const fs::path& source, const fs::path& target) {
   std::error_code error;
   fs::create_directories(target, error);
   if (error) {
-    return failure("failed to create backup directory " + target.native() + ": " +
-                   error_text(error));
+    return failure(fill_message(kCreateBackupFolderFailed,
+                                {{"path", target.native()}, {"cause", error_text(error)}}));
   }
   fs::directory_iterator entries(source, error);
   if (error) {
-    return failure("failed to read directory " + source.native() + ": " + error_text(error));
+    return failure(
+        fill_message(kReadFolderFailed, {{"path", source.native()}, {"cause", error_text(error)}}));
   }
   for (auto it = fs::begin(entries); it != fs::end(entries); it.increment(error)) {
-    if (error) return failure("failed to read directory entry: " + error_text(error));
+    if (error) return failure(fill_message(kReadFolderEntryFailed, "cause", error_text(error)));
     const fs::path from = it->path();
     const fs::path to = target / from.filename();
     if (fs::is_directory(from, error)) {
@@ -515,17 +519,15 @@ Status copy_dir_recursive(const fs::path& source, const fs::path& target) {
       continue;
     }
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-    if (error) {
-      return failure("failed to copy " + from.native() + " to " + to.native() + ": " +
-                     error_text(error));
-    }
+    const auto copy_failure = [&](const std::string& cause) {
+      return failure(fill_message(
+          kCopyFileFailed, {{"from", from.native()}, {"to", to.native()}, {"cause", cause}}));
+    };
+    if (error) return copy_failure(error_text(error));
     // A backup that the undo of a crashed restore reads must be on disk before it starts.
-    if (auto flushed = flush_file_to_disk(to); !flushed) {
-      return failure("failed to copy " + from.native() + " to " + to.native() + ": " +
-                     flushed.error());
-    }
+    if (auto flushed = flush_file_to_disk(to); !flushed) return copy_failure(flushed.error());
   }
-  if (error) return failure("failed to read directory entry: " + error_text(error));
+  if (error) return failure(fill_message(kReadFolderEntryFailed, "cause", error_text(error)));
   return {};
 }
 

@@ -23,6 +23,7 @@
 #include "sync/base64.h"
 #include "sync/secret_sealing.h"
 #include "sync/snapshot_envelope.h"
+#include "sync/sync_messages.h"
 #include "workspace/settings_store.h"
 
 namespace qv::sync {
@@ -43,8 +44,9 @@ Result<std::size_t> read_at(int fd, char* buffer, std::size_t size, std::uint64_
     const ssize_t got =
         ::pread(fd, buffer + filled, size - filled, static_cast<off_t>(offset + filled));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0)
-      return failure("failed to read the snapshot's database copy: " + os_error_text(errno));
+    if (got < 0) {
+      return failure(fill_message(kReadDatabaseCopyFailed, "cause", os_error_text(errno)));
+    }
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
   }
@@ -84,11 +86,11 @@ Status open_consistent_copy(const fs::path& workspace_root, SnapshotDatabaseSour
   std::error_code ignored;
   fs::remove(copy, ignored);
   if (source.copy.get() < 0) {
-    return failure("failed to open the snapshot's database copy: " + os_error_text(open_error));
+    return failure(fill_message(kOpenDatabaseCopyFailed, "cause", os_error_text(open_error)));
   }
   struct stat metadata {};
   if (::fstat(source.copy.get(), &metadata) != 0) {
-    return failure("failed to read the snapshot's database copy: " + os_error_text(errno));
+    return failure(fill_message(kReadDatabaseCopyFailed, "cause", os_error_text(errno)));
   }
   source.bytes = static_cast<std::uint64_t>(metadata.st_size);
   return {};
@@ -116,7 +118,7 @@ using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 Result<DigestContext> start_sha256() {
   DigestContext digest(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
   if (!digest || EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr) != 1) {
-    return failure(std::string("failed to hash the snapshot's database copy"));
+    return failure(std::string(kHashDatabaseCopyFailed));
   }
   return digest;
 }
@@ -125,7 +127,7 @@ Result<std::string> sha256_hex_of(EVP_MD_CTX* digest) {
   unsigned char bytes[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (EVP_DigestFinal_ex(digest, bytes, &length) != 1) {
-    return failure(std::string("failed to hash the snapshot's database copy"));
+    return failure(std::string(kHashDatabaseCopyFailed));
   }
   static constexpr char kHex[] = "0123456789abcdef";
   std::string hex;
@@ -142,7 +144,7 @@ Result<std::pair<std::string, std::string>> envelope_text_around_database(
   const std::string text = snapshot_envelope_to_pretty_json(envelope);
   const std::size_t at = text.find(kDatabaseMarker);
   if (at == std::string::npos) {
-    return failure(std::string("failed to write the snapshot: no place for the database"));
+    return failure(std::string(kNoPlaceForDatabase));
   }
   const std::size_t split = at + kDatabaseMarker.size() - 1;
   return std::pair{text.substr(0, split), text.substr(split)};
@@ -177,7 +179,7 @@ struct SnapshotEnd {
     if (offset > hashed || offset + bytes.size() <= hashed) return {};
     const std::string_view unseen = bytes.substr(hashed - offset);
     if (EVP_DigestUpdate(digest.get(), unseen.data(), unseen.size()) != 1) {
-      return failure(std::string("failed to hash the snapshot's database copy"));
+      return failure(std::string(kHashDatabaseCopyFailed));
     }
     hashed += unseen.size();
     return {};
@@ -196,7 +198,7 @@ struct SnapshotEnd {
  private:
   Status write_after() {
     if (hashed != database_bytes) {
-      return failure(std::string("the snapshot's database copy ended early"));
+      return failure(std::string(kDatabaseCopyEndedEarly));
     }
     QV_TRY_STATUS(copy_checked.get());
     QV_TRY_STATUS(key_derived.get());
@@ -205,7 +207,7 @@ struct SnapshotEnd {
     auto [before, text] = QV_TRY(envelope_text_around_database(envelope));
     // The seal's length follows from its plaintext's, whose digest is always 64 digits.
     if (text.size() != after_size) {
-      return failure(std::string("failed to write the snapshot: its sealed part changed length"));
+      return failure(std::string(kSealedPartChangedLength));
     }
     after = std::move(text);
     return {};
@@ -314,7 +316,7 @@ struct BodyCursor {
         if (encoded_given == encoded_size) {
           const std::size_t got =
               QV_TRY(snapshot->database->read(raw.data(), raw.size(), raw_read));
-          if (got == 0) return failure(std::string("the snapshot's database copy ended early"));
+          if (got == 0) return failure(std::string(kDatabaseCopyEndedEarly));
           const std::string_view piece(raw.data(), got);
           QV_TRY_STATUS(snapshot->end->take(piece, raw_read));
           raw_read += got;

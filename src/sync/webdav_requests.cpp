@@ -1,7 +1,5 @@
 #include "sync/webdav_requests.h"
 
-#include <fmt/format.h>
-
 #include <atomic>
 #include <unordered_set>
 #include <utility>
@@ -9,6 +7,7 @@
 #include "support/percent_decode.h"
 #include "support/percent_encode.h"
 #include "support/unicode_trim.h"
+#include "sync/sync_messages.h"
 
 namespace qv::sync {
 namespace {
@@ -35,8 +34,8 @@ std::string server_base(const WebdavConnectionConfig& config) {
 
 std::atomic<std::int64_t> default_limit_ms{30000};
 
-Result<int> send_for_status(const http::Request& request, std::string_view transport_prefix) {
-  return QV_TRY(send_webdav(request, transport_prefix)).status;
+Result<int> send_for_status(const http::Request& request, std::string_view failed_message) {
+  return QV_TRY(send_webdav(request, failed_message)).status;
 }
 
 const char* method_of(WebdavRequestKind kind) {
@@ -81,9 +80,9 @@ void set_default_webdav_request_limit(std::chrono::milliseconds limit) {
   default_limit_ms.store(limit.count());
 }
 
-Status check_http_status(int status, std::string_view context) {
+Status check_http_status(int status, std::string_view refused_message) {
   if (is_success(status)) return {};
-  return failure(fmt::format("{} failed with HTTP {}", context, status_text(status)));
+  return failure(fill_message(refused_message, "status", status_text(status)));
 }
 
 std::optional<int> refusal_before_break(const http::TransportError& error) {
@@ -92,14 +91,12 @@ std::optional<int> refusal_before_break(const http::TransportError& error) {
 }
 
 std::optional<std::string> probe_refusal(int status, std::string_view url) {
-  if (status == 405 || status == 501) {
-    return "no WebDAV folder at " + url_without_userinfo(url) +
-           ": the server does not accept WebDAV requests (HTTP " + status_text(status) + ")";
-  }
-  if (status == 415) {
-    return "the WebDAV server at " + url_without_userinfo(url) +
-           " refused the folder probe's XML request (HTTP " + status_text(status) + ")";
-  }
+  const auto refusal = [&](std::string_view message) {
+    return fill_message(message,
+                        {{"url", url_without_userinfo(url)}, {"status", status_text(status)}});
+  };
+  if (status == 405 || status == 501) return refusal(kNoWebdavFolder);
+  if (status == 415) return refusal(kProbeBodyRefused);
   return std::nullopt;
 }
 
@@ -150,8 +147,7 @@ http::Request webdav_request(const WebdavClient& client, const WebdavConnectionC
   return request;
 }
 
-Result<http::Response> send_webdav(const http::Request& request,
-                                   std::string_view transport_prefix) {
+Result<http::Response> send_webdav(const http::Request& request, std::string_view failed_message) {
   auto response = http::exchange(request);
   if (response) return std::move(*response);
   if (const auto refused = refusal_before_break(response.error())) {
@@ -160,12 +156,14 @@ Result<http::Response> send_webdav(const http::Request& request,
     return answered;
   }
   if (response.error().body_too_large) {
-    return failure(fmt::format("{}the answer to {} {} is larger than {} bytes", transport_prefix,
-                               request.method, url_without_userinfo(request.url),
-                               *request.max_body_bytes));
+    const std::string too_large =
+        fill_message(kAnswerTooLarge, {{"method", request.method},
+                                       {"url", url_without_userinfo(request.url)},
+                                       {"limit", std::to_string(*request.max_body_bytes)}});
+    return failure(fill_message(failed_message, "cause", too_large));
   }
-  return failure(std::string(transport_prefix) +
-                 without_userinfo_of(std::move(response.error().text), request.url));
+  return failure(fill_message(failed_message, "cause",
+                              without_userinfo_of(std::move(response.error().text), request.url)));
 }
 
 Status ensure_webdav_collection(const WebdavClient& client, const WebdavConnectionConfig& config) {
@@ -176,24 +174,22 @@ Status ensure_webdav_collection(const WebdavClient& client, const WebdavConnecti
     so_far += segment;
     const std::string url = base + "/" + encode_remote_path(so_far);
     const http::Request probe = webdav_request(client, config, WebdavRequestKind::probe, url);
-    const int probed = QV_TRY(send_for_status(probe, "failed to probe WebDAV collection: "));
+    const int probed = QV_TRY(send_for_status(probe, kProbeFolderFailed));
     if (is_success(probed)) continue;
     if (auto refused = probe_refusal(probed, url)) return failure(std::move(*refused));
 
     // A collection's own address ends in a slash; some servers refuse MKCOL without it (409).
     const http::Request mkcol =
         webdav_request(client, config, WebdavRequestKind::make_folder, url + "/");
-    const int made = QV_TRY(send_for_status(mkcol, "failed to create WebDAV collection: "));
+    const int made = QV_TRY(send_for_status(mkcol, kCreateFolderFailed));
     if (is_success(made)) continue;
     // Some servers refuse MKCOL on a folder that another client made meanwhile.
     if (made == 405 || made == 409) {
-      const int verified = QV_TRY(send_for_status(probe, "failed to verify WebDAV collection: "));
+      const int verified = QV_TRY(send_for_status(probe, kVerifyFolderFailed));
       if (is_success(verified)) continue;
     }
-    return failure(fmt::format(
-        "failed to create WebDAV collection '{}' — ensure the folder exists on the server and you "
-        "have write permission (HTTP {})",
-        so_far, status_text(made)));
+    return failure(
+        fill_message(kCreateFolderRefused, {{"folder", so_far}, {"status", status_text(made)}}));
   }
   return {};
 }
@@ -207,8 +203,8 @@ Status put_request(const WebdavClient& client, const WebdavConnectionConfig& con
   put.headers.push_back({"Content-Type", "application/octet-stream"});
   put.body = std::move(bytes);
   put.body_source = body;
-  const int status = QV_TRY(send_for_status(put, "failed to upload WebDAV snapshot: "));
-  return check_http_status(status, "upload WebDAV snapshot");
+  const int status = QV_TRY(send_for_status(put, kUploadSnapshotFailed));
+  return check_http_status(status, kUploadSnapshotStatus);
 }
 
 }  // namespace
@@ -226,10 +222,11 @@ Status put_webdav_file(const WebdavClient& client, const WebdavConnectionConfig&
 Result<std::vector<std::string>> list_webdav_files(const WebdavClient& client,
                                                    const WebdavConnectionConfig& config) {
   const std::string folder_url = webdav_collection_url(config);
-  const auto response = QV_TRY(
-      send_webdav(webdav_request(client, config, WebdavRequestKind::listing, folder_url + "/"),
-                  "failed to list WebDAV collection: "));
-  QV_TRY_STATUS(check_http_status(response.status, "list WebDAV collection"));
+  // The folder's own address, with its slash.
+  const http::Request listing =
+      webdav_request(client, config, WebdavRequestKind::listing, folder_url + "/");
+  const auto response = QV_TRY(send_webdav(listing, kListFolderFailed));
+  QV_TRY_STATUS(check_http_status(response.status, kListFolderStatus));
   std::vector<std::string> names;
   // A name listed again (a hostile or broken server) would be fetched or deleted again.
   std::unordered_set<std::string> seen;
@@ -249,9 +246,9 @@ Status delete_webdav_file(const WebdavClient& client, const WebdavConnectionConf
                           std::string_view file_name) {
   const http::Request request =
       webdav_request(client, config, WebdavRequestKind::remove, webdav_file_url(config, file_name));
-  const int status = QV_TRY(send_for_status(request, "failed to delete WebDAV file: "));
+  const int status = QV_TRY(send_for_status(request, kDeleteFileFailed));
   if (status == 404) return {};
-  return check_http_status(status, "delete WebDAV file");
+  return check_http_status(status, kDeleteFileStatus);
 }
 
 void visit_multistatus_hrefs(std::string_view xml,

@@ -55,8 +55,9 @@ inline constexpr std::string_view kPropfindContentType = "application/xml; chars
 
 using http::status_text;
 
-// 200 to 299 pass; otherwise "CONTEXT failed with HTTP 404 Not Found".
-Status check_http_status(int status, std::string_view context);
+// 200 to 299 pass; otherwise `refused_message` (a message of the sync's list) with its
+// "{status}" filled in: "list WebDAV collection failed with HTTP 404 Not Found".
+Status check_http_status(int status, std::string_view refused_message);
 
 // What a folder probe's refusal says when it is not about the folder at all: the server takes no
 // PROPFIND there (405, 501) or refuses the request's body (415). Nothing for any other status.
@@ -80,9 +81,9 @@ http::Request webdav_request(const WebdavClient& client, const WebdavConnectionC
 std::optional<int> refusal_before_break(const http::TransportError& error);
 
 // Sends a request made by `webdav_request`; a transport failure (a refused redirect and an
-// answer over its cap included) comes back as `transport_prefix` and the reason, the URL's user
-// information left out.
-Result<http::Response> send_webdav(const http::Request& request, std::string_view transport_prefix);
+// answer over its cap included) comes back as `failed_message` (a message of the sync's list)
+// with the reason as its "{cause}", the URL's user information left out.
+Result<http::Response> send_webdav(const http::Request& request, std::string_view failed_message);
 
 // Every level of the remote path probed, and made with MKCOL when missing, outermost first.
 Status ensure_webdav_collection(const WebdavClient& client, const WebdavConnectionConfig& config);

@@ -4,6 +4,7 @@
 
 #include "platform/paths.h"
 #include "support/unicode_trim.h"
+#include "sync/sync_messages.h"
 #include "sync/url_userinfo.h"
 #include "workspace/settings_store.h"
 #include "workspace/vault_keys.h"
@@ -44,9 +45,7 @@ Status check_remote_path_stays_under_base(std::string_view remote_path) {
     const std::size_t slash = remote_path.find('/', start);
     const std::string_view segment = trimmed(remote_path.substr(start, slash - start));
     if (segment == "." || segment == "..") {
-      return failure(
-          "WebDAV remote folder must not contain \".\" or \"..\" segments: it must "
-          "stay below the server address");
+      return failure(std::string(kRemoteFolderLeavesBase));
     }
     if (slash == std::string_view::npos) return {};
     start = slash + 1;
@@ -104,13 +103,11 @@ Result<WebdavSyncStatus> update_webdav_sync_settings(const WebdavSettingsUpdateI
                                                      platform::AppHandle& app) {
   const auto root = QV_TRY(platform::resolve_workspace_root());
   const std::string server_url = without_trailing_slashes(trimmed(input.server_url));
-  if (server_url.empty()) return failure("WebDAV server URL is required");
+  if (server_url.empty()) return failure(std::string(kServerUrlRequired));
   // The settings file is plain text, copied into every snapshot, and the address appears in
   // messages: the password belongs in the vault.
   if (url_holds_password(server_url)) {
-    return failure(
-        "WebDAV server URL must not hold a password: enter the user name and the password in "
-        "their own fields");
+    return failure(std::string(kServerUrlHoldsPassword));
   }
   const std::string remote_path = normalize_remote_path(input.remote_path);
   QV_TRY_STATUS(check_remote_path_stays_under_base(remote_path));
@@ -161,9 +158,9 @@ Result<WebdavConnectionConfig> load_webdav_connection_config(platform::AppHandle
   const auto root = QV_TRY(platform::resolve_workspace_root());
   const auto document = QV_TRY(workspace::load_workspace_settings(root));
   auto password = QV_TRY(workspace::read_secret(root, workspace::kWebdavPasswordKey));
-  if (!password) return failure("WebDAV password is not configured");
+  if (!password) return failure(std::string(kPasswordNotConfigured));
   const auto& webdav = document.sync.webdav;
-  if (trimmed(webdav.server_url).empty()) return failure("WebDAV server URL is not configured");
+  if (trimmed(webdav.server_url).empty()) return failure(std::string(kServerUrlNotConfigured));
   std::string remote_path = normalize_remote_path(webdav.remote_path);
   // A settings file written by hand or by an older version is held to the same rule.
   QV_TRY_STATUS(check_remote_path_stays_under_base(remote_path));

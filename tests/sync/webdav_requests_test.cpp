@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "doubles/hostile_dav_server.h"
+#include "sync/sync_messages.h"
 #include "test_support/apache_webdav.h"
 #include "test_support/scoped_data_home.h"
 
@@ -49,11 +50,12 @@ TEST(WebdavUrls, EncodeEachSegmentAndJoinWithSingleSlashes) {
 }
 
 TEST(WebdavStatus, MessagesNameCodeAndPhrase) {
-  EXPECT_TRUE(check_http_status(207, "upload WebDAV snapshot"));
-  EXPECT_TRUE(check_http_status(204, "upload WebDAV snapshot"));
-  EXPECT_EQ(check_http_status(413, "upload WebDAV snapshot").error(),
+  EXPECT_TRUE(check_http_status(207, kUploadSnapshotStatus));
+  EXPECT_TRUE(check_http_status(204, kUploadSnapshotStatus));
+  EXPECT_EQ(check_http_status(413, kUploadSnapshotStatus).error(),
             "upload WebDAV snapshot failed with HTTP 413 Payload Too Large");
-  EXPECT_EQ(check_http_status(301, "x").error(), "x failed with HTTP 301 Moved Permanently");
+  EXPECT_EQ(check_http_status(301, kDeleteFileStatus).error(),
+            "delete WebDAV file failed with HTTP 301 Moved Permanently");
   EXPECT_EQ(status_text(599), "599 <unknown status code>");
   EXPECT_EQ(status_text(418), "418 I'm a teapot");
   EXPECT_EQ(status_text(203), "203 Non Authoritative Information");

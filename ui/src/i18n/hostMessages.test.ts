@@ -6,9 +6,11 @@ import { hostMessageText, hostWordingFiles, hostWordings } from './hostMessages'
 // The host's lists of its messages to the user: every "*_messages.h" of its sources.
 const sources = join(__dirname, '../../../src');
 const messageLists = readdirSync(sources, { recursive: true, encoding: 'utf8' }).filter((path) => path.endsWith('_messages.h'));
-const constantPattern = /constexpr std::string_view (k\w+)\s*=\s*"([^"]*)";/g;
+// A message may quote with escaped quotes: the host sends them as plain ones.
+const constantPattern = /constexpr std::string_view (k\w+)\s*=\s*"((?:[^"\\]|\\.)*)";/g;
+const unescaped = (literal: string) => literal.replace(/\\(["\\])/g, '$1');
 const hostMessages = messageLists.flatMap((path) =>
-  Array.from(readFileSync(join(sources, path), 'utf8').matchAll(constantPattern), (found) => ({ list: path, name: found[1], message: found[2] })),
+  Array.from(readFileSync(join(sources, path), 'utf8').matchAll(constantPattern), (found) => ({ list: path, name: found[1], message: unescaped(found[2]) })),
 );
 // src/jobs/job_messages.h is worded in host/jobMessages.ts.
 const wordingFileOf = (list: string) => `./host/${list.split('/').pop()!.replace(/\.h$/, '').replace(/_(\w)/g, (_all, letter: string) => letter.toUpperCase())}.ts`;
@@ -82,7 +84,7 @@ const parts = (text: string) => Array.from(text.matchAll(/\{\w+\}/g), (found) =>
 // Where the host's sources make a failure: the argument of a call that makes one, or what a
 // variable named for a failure is given. A literal there is a message to the user unless it is
 // one word alone.
-const failureCalls = ['failure', 'std::unexpected', 'runtime_failure', 'endpoint_failure', 'not_sent', 'platform_error', 'platform_error_owned'];
+const failureCalls = ['failure', 'std::unexpected', 'runtime_failure', 'endpoint_failure', 'not_sent', 'platform_error', 'platform_error_owned', 'check_http_status', 'send_webdav', 'send_for_status'];
 const failureVariable = /\b\w*(?:failure|error|message|reason|cause)\w*\s*\+?=\s*(?!=)/gi;
 
 // Where the expression starting at `from` ends: at the first closer outside its brackets.
@@ -193,6 +195,12 @@ describe('hostMessageText', () => {
     ['Failed to read PDF file: the file is larger than 20 MiB', 'zh', '读取 PDF 文件失败：文件超过 20 MiB'],
     ['Request timed out', 'en', 'Request timed out'],
     ['别的失败', 'en', '别的失败'],
+    ['failed to decode snapshot database: invalid base64 text of 13 characters', 'zh', '解码快照数据库失败：长度为 13 个字符的 base64 文本无效'],
+    [
+      'failed to download WebDAV snapshot: timed out; no older snapshot could stand in for it: 2 tried, the last quorvane-snapshot-7.json: snapshot database failed its integrity check: row 3 missing',
+      'zh',
+      '下载 WebDAV 快照失败：timed out；也没有能替代它的较早快照：试了 2 个，最后一个 quorvane-snapshot-7.json：快照数据库没有通过完整性检查：row 3 missing',
+    ],
   ])('%s in %s reads %s', (message, language, text) => {
     expect(hostMessageText(message, language)).toBe(text);
   });

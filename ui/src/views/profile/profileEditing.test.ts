@@ -64,11 +64,12 @@ describe('saving the career profile', () => {
   it('shows a failed save instead of returning quietly to idle', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     bridge.handlers.save_career_profile = () => {
-      throw 'failed to write career profile: database is locked';
+      // A library's own text: the interface words the host's messages, and shows this as it is.
+      throw 'database is locked';
     };
     const hook = await mounted();
     await act(async () => hook.result.current.saveNow());
     await act(async () => vi.advanceTimersByTimeAsync(0));
-    expect(hook.result.current.status).toEqual({ kind: 'failed', message: 'failed to write career profile: database is locked' });
+    expect(hook.result.current.status).toEqual({ kind: 'failed', message: 'database is locked' });
   });
 });
