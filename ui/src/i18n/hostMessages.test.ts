@@ -55,7 +55,18 @@ const notMessages: { path: string; text?: string; why: string }[] = [
   { path: 'pii/', why: 'the labels masking finds in a resume and the instructions about the masks sent to models' },
   { path: 'skills/builtin_skills.cpp', why: 'the built-in skills as shipped, stored like any skill' },
   { path: 'storage/documents/', why: 'the section titles written into documents and the examples in prompts' },
-  { path: 'importer/legacy_reader.cpp', why: "the titles given to an earlier version's untitled records" },
+  { path: 'importer/legacy_reader.cpp', text: '未命名简历', why: "the title given to an earlier version's untitled resume" },
+  { path: 'importer/legacy_reader.cpp', text: '新对话', why: "the title given to an earlier version's untitled chat" },
+  ...['column {} is NULL', 'column {} is not text', 'column {} is not valid UTF-8', 'column {} is not an integer'].map((text) => ({
+    path: 'importer/legacy_reader.cpp',
+    text,
+    why: "a legacy row's column that cannot be read, only ever the cause of the failure to collect its table",
+  })),
+  ...["invalid base64 character '{}'", 'base64 payload has an invalid length'].map((text) => ({
+    path: 'importer/legacy_secrets_import.cpp',
+    text,
+    why: "where a legacy secret's base64 breaks, only ever the cause of the failure to decode it",
+  })),
   { path: 'ai/resume_tool_forcing.cpp', why: 'the words of a request that ask for a rewrite' },
   { path: 'ai/resume_tool_round.cpp', text: '、', why: 'the separator of the section names a note is filled with' },
   { path: 'jobs/web_tools.cpp', text: '高校 招聘 site:edu.cn', why: 'the query the web search test sends' },
@@ -75,7 +86,7 @@ const parts = (text: string) => Array.from(text.matchAll(/\{\w+\}/g), (found) =>
 // Where the host's sources make a failure: the argument of a call that makes one, or what a
 // variable named for a failure is given. A literal there is a message to the user unless it is
 // one word alone.
-const failureCalls = ['failure', 'std::unexpected'];
+const failureCalls = ['failure', 'std::unexpected', 'fail'];
 const failureVariable = /\b\w*(?:failure|error|message|reason|cause)\w*\s*\+?=\s*(?!=)/gi;
 
 // Where the expression starting at `from` ends: at the first closer outside its brackets.
@@ -169,6 +180,12 @@ describe('hostMessageText', () => {
     ['网络请求失败：Connection refused', 'en', 'The network request failed: Connection refused'],
     ['当前工作区正在使用，暂未切换：busy；读取恢复记录失败：gone', 'en', 'The current workspace is in use, so it was not switched: busy; Could not read the recovery record: gone'],
     ['{second}；读取超时', 'en', '{second}; reading timed out'],
+    [
+      'importer migration is blocked until dry-run passes: Importer dry-run found blocking issues. Resolve before commit execution.',
+      'zh',
+      '导入预检通过前不能迁移旧版数据：导入预检发现了阻止迁移的问题，请先解决后再执行。',
+    ],
+    ['failed to insert imported document section s-1: UNIQUE constraint failed: document_sections.id', 'zh', '写入导入的简历模块 s-1 失败：UNIQUE constraint failed: document_sections.id'],
     ['Request timed out', 'en', 'Request timed out'],
     ['别的失败', 'en', '别的失败'],
   ])('%s in %s reads %s', (message, language, text) => {

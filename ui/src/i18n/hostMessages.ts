@@ -12,12 +12,13 @@ const fixedText = (message: string) => message.replace(/\{\w+\}/g, '').length;
 
 // Each message as a pattern with its "{name}" parts caught, the names in order; the messages
 // with the most fixed text first, so "failed to read settings: {cause}" is tried before
-// "failed to read {what}: {cause}".
+// "failed to read {what}: {cause}". A part takes as little as it can: the cause a message ends
+// with is often a message too, and its own ": " must stay in it, not in the part before.
 const patterns = Object.keys(hostWordings)
   .sort((one, other) => fixedText(other) - fixedText(one))
   .map((message) => {
     const names = Array.from(message.matchAll(/\{(\w+)\}/g), (found) => found[1]);
-    const source = escaped(message).replace(/\{\w+\}/g, '(.+)');
+    const source = escaped(message).replace(/\{\w+\}/g, '(.+?)');
     return { message, names, pattern: new RegExp(`^${source}$`, 's') };
   });
 
