@@ -72,7 +72,8 @@ test('while loading, when empty and when failing, the drop-down says so, and the
 test('a failed save shows its message and puts the stored choice back', async ({ page }) => {
   const errors: string[] = [];
   page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
-  const failure = 'failed to write /home/u/.local/share/com.quorvane.desktop/workspace/settings/workspace-settings.json: No space left on device';
+  const settingsFile = '/home/u/.local/share/com.quorvane.desktop/workspace/settings/workspace-settings.json';
+  const failure = `failed to write ${settingsFile}: No space left on device`;
   await installBridgeDouble(page, {
     answers: { ...bootstrap, platform_list_models: { resolve: models }, platform_settings_update: { reject: failure } },
     settings: settingsWithModel('fast-1'),
@@ -83,7 +84,7 @@ test('a failed save shows its message and puts the stored choice back', async ({
   await expect(field).toHaveText('Fast');
   await field.click();
   await picker.getByRole('option', { name: 'Deep' }).click();
-  await expect(picker.getByTestId('model-save-error')).toHaveText(`模型选择未能保存，已恢复原来的选择：${failure}`);
+  await expect(picker.getByTestId('model-save-error')).toHaveText(`模型选择未能保存，已恢复原来的选择：无法写入 ${settingsFile}：No space left on device`);
   await expect(field).toHaveText('Fast');
   await field.click();
   await expect(picker.getByRole('option', { name: 'Fast' })).toHaveAttribute('aria-selected', 'true');

@@ -1,5 +1,6 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { errorText } from '../../lib/errorText';
 import { installFakeBridge, type FakeBridge } from '../../testing/fakeBridge';
 import { normalizeLoadedProfile } from './profileModel';
 import { useProfileEditing } from './useProfileEditing';
@@ -69,6 +70,6 @@ describe('saving the career profile', () => {
     const hook = await mounted();
     await act(async () => hook.result.current.saveNow());
     await act(async () => vi.advanceTimersByTimeAsync(0));
-    expect(hook.result.current.status).toEqual({ kind: 'failed', message: 'failed to write career profile: database is locked' });
+    expect(hook.result.current.status).toEqual({ kind: 'failed', message: errorText('failed to write career profile: database is locked') });
   });
 });
