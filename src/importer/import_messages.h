@@ -161,6 +161,8 @@ inline constexpr std::string_view kSnapshotBeforeMigrationFailed =
     "failed to snapshot {path} into {copy} before migration: {cause}";
 inline constexpr std::string_view kStagedSourceNotPlanned =
     "staged SQLite source {id} was planned but no staged file entry was found.";
+inline constexpr std::string_view kNoStagedDatabase =
+    "no staged SQLite database is available for document migration.";
 inline constexpr std::string_view kStagedSourceMissing =
     "staged {kind} source is missing at {path}";
 inline constexpr std::string_view kInterruptedRecordDamaged =

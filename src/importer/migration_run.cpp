@@ -287,9 +287,8 @@ ImporterMigrationExecution migrate_chosen_inputs(const ImporterDryRunReport& rep
   if (!sqlite)
     return failed_migration_execution(report, sqlite.error(), std::nullopt, std::nullopt, warnings);
   if (!*sqlite) {
-    return failed_migration_execution(
-        report, "no staged SQLite database is available for document migration.", std::nullopt,
-        std::nullopt, warnings);
+    return failed_migration_execution(report, std::string(kNoStagedDatabase), std::nullopt,
+                                      std::nullopt, warnings);
   }
   ChosenInputs chosen{**sqlite, std::nullopt, std::nullopt};
   for (auto [kind, slot] : {std::pair{LegacySourceKind::kSecureSettings, &chosen.secure_settings},

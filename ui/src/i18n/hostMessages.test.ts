@@ -86,7 +86,7 @@ const parts = (text: string) => Array.from(text.matchAll(/\{\w+\}/g), (found) =>
 // Where the host's sources make a failure: the argument of a call that makes one, or what a
 // variable named for a failure is given. A literal there is a message to the user unless it is
 // one word alone.
-const failureCalls = ['failure', 'std::unexpected', 'fail'];
+const failureCalls = ['failure', 'std::unexpected', 'fail', 'failed_migration_execution'];
 const failureVariable = /\b\w*(?:failure|error|message|reason|cause)\w*\s*\+?=\s*(?!=)/gi;
 
 // Where the expression starting at `from` ends: at the first closer outside its brackets.

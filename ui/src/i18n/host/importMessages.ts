@@ -298,6 +298,10 @@ export const wordings: HostWordings = {
     en: 'The SQLite source {id} was planned for staging, but it has no staged file.',
     zh: '已计划暂存 SQLite 来源 {id}，但找不到它的暂存文件记录。',
   },
+  'no staged SQLite database is available for document migration.': {
+    en: 'No staged SQLite database is available for the migration of the documents.',
+    zh: '没有可用于迁移简历的暂存 SQLite 数据库。',
+  },
   'staged {kind} source is missing at {path}': {
     en: 'The staged {kind} source is missing at {path}',
     zh: '找不到暂存的 {kind} 来源：{path}',
