@@ -1,6 +1,5 @@
 #include "importer/file_sha256.h"
 
-#include <fmt/format.h>
 #include <sodium.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "importer/import_messages.h"
 #include "support/file_text.h"
 
 namespace qv::importer {
@@ -24,14 +24,15 @@ struct FileCloser {
 Result<std::string> file_sha256_hex(const std::filesystem::path& path) {
   auto descriptor = open_regular_file(path);
   if (!descriptor) {
-    return std::unexpected(fmt::format("failed to open {}: {}", path.string(), descriptor.error()));
+    return failure(
+        fill_message(kOpenFileFailed, {{"path", path.string()}, {"cause", descriptor.error()}}));
   }
   std::unique_ptr<std::FILE, FileCloser> file(::fdopen(*descriptor, "rb"));
   if (!file) {
     const int cause = errno;
     ::close(*descriptor);
-    return std::unexpected(
-        fmt::format("failed to open {}: {}", path.string(), std::strerror(cause)));
+    return failure(
+        fill_message(kOpenFileFailed, {{"path", path.string()}, {"cause", std::strerror(cause)}}));
   }
   crypto_hash_sha256_state state;
   crypto_hash_sha256_init(&state);
@@ -41,8 +42,8 @@ Result<std::string> file_sha256_hex(const std::filesystem::path& path) {
     if (count > 0) crypto_hash_sha256_update(&state, buffer.data(), count);
     if (count < buffer.size()) {
       if (std::ferror(file.get())) {
-        return std::unexpected(
-            fmt::format("failed to read {}: {}", path.string(), std::strerror(errno)));
+        return failure(fill_message(kReadFileFailed,
+                                    {{"path", path.string()}, {"cause", std::strerror(errno)}}));
       }
       break;
     }

@@ -1,5 +1,6 @@
 #include "importer/import_recovery.h"
 
+#include "importer/import_messages.h"
 #include "storage/sqlite.h"
 #include "support/atomic_write.h"
 #include "support/json_reader.h"
@@ -40,7 +41,7 @@ std::string record_text(const InterruptedImportRecord& record) {
 }
 
 Result<InterruptedImportRecord> parse_record(const std::string& text) {
-  const auto damaged = [] { return failure(std::string("the interrupted import record is damaged")); };
+  const auto damaged = [] { return failure(std::string(kInterruptedRecordDamaged)); };
   auto value = parse_json_text(text);
   if (!value || !value->is_object()) return damaged();
   JsonValue& json = *value;
@@ -73,7 +74,9 @@ Result<InterruptedImportRecord> parse_record(const std::string& text) {
 // when the transaction committed.
 Result<bool> run_committed(const InterruptedImportRecord& record) {
   auto connection = storage::open_sqlite(record.workspace_database.native(), SQLITE_OPEN_READONLY);
-  if (!connection) return failure("failed to open " + record.workspace_database.native() + ": " + connection.error());
+  if (!connection)
+    return failure(fill_message(kOpenFileFailed, {{"path", record.workspace_database.native()},
+                                                  {"cause", connection.error()}}));
   auto statement = QV_TRY(storage::prepare(
       connection->get(),
       "SELECT COUNT(*) FROM migration_audit WHERE run_id = ?1 AND status = 'commit_completed'"));
@@ -95,7 +98,10 @@ Status forget_interrupted_import_record(const fs::path& workspace_root,
   QV_TRY_STATUS(platform::credential_manager_delete(store, record_target()));
   std::error_code error;
   fs::remove(record_marker(workspace_root), error);
-  if (error) return failure("failed to remove " + record_marker(workspace_root).native() + ": " + error.message());
+  if (error)
+    return failure(fill_message(
+        kRemoveFileFailed,
+        {{"path", record_marker(workspace_root).native()}, {"cause", error.message()}}));
   return {};
 }
 
@@ -127,7 +133,9 @@ Status remove_abandoned_staged_secrets(const fs::path& workspace_root) {
     for (const auto& file : files) {
       if (!file.path().filename().string().starts_with("secure-settings-")) continue;
       fs::remove(file.path(), error);
-      if (error) return failure("failed to remove " + file.path().native() + ": " + error.message());
+      if (error)
+        return failure(fill_message(kRemoveFileFailed,
+                                    {{"path", file.path().native()}, {"cause", error.message()}}));
     }
   }
   return {};

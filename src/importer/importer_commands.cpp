@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "importer/import_messages.h"
 #include "importer/importer_dry_run.h"
 #include "importer/migration_run.h"
 #include "importer/staging_run.h"
@@ -22,13 +23,11 @@ ImporterReadiness importer_readiness(const ImporterDryRunReport& report) {
     }
   }
   if (!readiness.blocking_issues.empty()) {
-    readiness.summary = "Importer dry-run found blocking issues. Resolve before commit execution.";
+    readiness.summary = kDryRunBlocked;
   } else if (report.validation.totals.warning_issues != 0) {
-    readiness.summary =
-        "Importer dry-run is ready for staged SQLite execution, but review the warning set before "
-        "commit.";
+    readiness.summary = kDryRunReadyWithWarnings;
   } else {
-    readiness.summary = "Importer dry-run is ready for staged SQLite execution.";
+    readiness.summary = kDryRunReady;
   }
   readiness.state = report.validation.is_ready_for_transform
                         ? ImporterPlanState::kReadyForExecution
@@ -66,7 +65,7 @@ Result<ImporterRunReport> execute_importer_staging(platform::AppHandle& app) {
   return app.runtime.run_blocking([inputs]() -> Result<ImporterRunReport> {
     ImporterRunReport report = planned_run(inputs);
     if (report.result.state != ImporterPlanState::kReadyForExecution) {
-      return failure("importer staging is blocked until dry-run passes: " + report.result.summary);
+      return failure(fill_message(kStagingBlocked, "summary", report.result.summary));
     }
     // Its audit rows go into the workspace database: a newer program's file is left unchanged.
     if (metadata_readable(inputs.workspace_database)) {
@@ -86,7 +85,7 @@ Result<ImporterRunReport> execute_importer_migration(platform::AppHandle& app) {
     const auto lock = QV_TRY(workspace::take_workspace_lock(inputs.workspace_root));
     ImporterRunReport report = planned_run(inputs);
     if (report.result.state != ImporterPlanState::kReadyForExecution) {
-      return failure("importer migration is blocked until dry-run passes: " + report.result.summary);
+      return failure(fill_message(kMigrationBlocked, "summary", report.result.summary));
     }
     // The workspace database exists with the current schema before anything is imported.
     QV_TRY_STATUS(storage::get_storage_snapshot(app));

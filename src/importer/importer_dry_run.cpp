@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "importer/import_messages.h"
 #include "pdf/file_url.h"
 #include "storage/sidecar_files.h"
 #include "storage/sqlite.h"
@@ -118,8 +119,8 @@ struct TableCounts {
 Result<TableCounts> count_target_tables(const fs::path& database) {
   auto connection = open_for_inspection(database);
   if (!connection) {
-    return failure(fmt::format("failed to open target workspace database {} for inspection: {}",
-                               display_path(database), connection.error()));
+    return failure(fill_message(kOpenTargetForInspectionFailed,
+                                {{"path", display_path(database)}, {"cause", connection.error()}}));
   }
   TableCounts counts;
   for (const char* table : kRuntimeTables) {
@@ -271,7 +272,8 @@ Result<bool> legacy_table_exists(sqlite3* connection, const std::string& table) 
   };
   auto exists = inspect();
   if (!exists) {
-    return failure(fmt::format("failed to inspect legacy table {}: {}", table, exists.error()));
+    return failure(
+        fill_message(kInspectLegacyTableFailed, {{"table", table}, {"cause", exists.error()}}));
   }
   return exists;
 }
@@ -280,8 +282,8 @@ Result<std::uint32_t> count_optional_table_rows(sqlite3* connection, const std::
   if (!QV_TRY(legacy_table_exists(connection, table))) return 0u;
   auto count = storage::query_optional_int64(connection, "SELECT COUNT(*) FROM " + table);
   if (!count || !*count) {
-    return failure(fmt::format("failed to count rows in optional table {}: {}", table,
-                               count ? sqlite3_errmsg(connection) : count.error()));
+    const std::string cause = count ? sqlite3_errmsg(connection) : count.error();
+    return failure(fill_message(kCountOptionalTableFailed, {{"table", table}, {"cause", cause}}));
   }
   return static_cast<std::uint32_t>(std::clamp<std::int64_t>(**count, 0, std::numeric_limits<std::uint32_t>::max()));
 }

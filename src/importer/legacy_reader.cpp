@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "importer/import_messages.h"
 #include "importer/importer_dry_run.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
@@ -98,6 +99,7 @@ struct LegacyTableRead {
   // columns' expressions.
   std::string_view select;
   std::string_view order_by;
+  // Messages of the list, each with its "{cause}".
   std::string_view prepare_message, read_message, collect_message;
 };
 
@@ -119,19 +121,19 @@ Result<std::vector<Record>> read_legacy_table(sqlite3* connection, const LegacyT
       fmt::arg("target_company", legacy_optional_column_expr(columns, "target_company")));
   auto statement = storage::prepare(
       connection, fmt::format("SELECT {} FROM {} ORDER BY {}", select, table, read.order_by));
-  if (!statement) return failure(std::string(read.prepare_message) + statement.error());
+  if (!statement) return failure(fill_message(read.prepare_message, "cause", statement.error()));
 
   std::vector<Record> records;
   for (bool first = true;; first = false) {
     auto has_row = storage::step(statement->get());
     if (!has_row) {
-      return failure(std::string(first ? read.read_message : read.collect_message) +
-                     has_row.error());
+      return failure(
+          fill_message(first ? read.read_message : read.collect_message, "cause", has_row.error()));
     }
     if (!*has_row) break;
     LegacyRow row(statement->get());
     auto record = convert(row);
-    if (!record) return failure(std::string(read.collect_message) + record.error());
+    if (!record) return failure(fill_message(read.collect_message, "cause", record.error()));
     records.push_back(std::move(*record));
   }
   return records;
@@ -143,8 +145,8 @@ Result<std::vector<LegacyResumeRecord>> read_legacy_resumes(sqlite3* connection)
       {"id", "title", "template", "theme_config", "language", "created_at", "updated_at"},
       "id, title, template, theme_config, language, {target_job_title} AS target_job_title, "
       "{target_company} AS target_company, created_at, updated_at",
-      "updated_at DESC, created_at DESC, id ASC", "failed to prepare resume import query: ",
-      "failed to read legacy resumes: ", "failed to collect legacy resumes: "};
+      "updated_at DESC, created_at DESC, id ASC", kPrepareResumesFailed, kReadResumesFailed,
+      kCollectResumesFailed};
   return read_legacy_table<LegacyResumeRecord>(
       connection, read, [](LegacyRow& row) -> Result<LegacyResumeRecord> {
         LegacyResumeRecord record;
@@ -167,8 +169,8 @@ Result<std::vector<LegacyResumeSectionRecord>> read_legacy_resume_sections(sqlit
       {"id", "resume_id", "type", "title", "sort_order", "visible", "content", "created_at",
        "updated_at"},
       "id, resume_id, type, title, sort_order, visible, content, created_at, updated_at",
-      "sort_order ASC, created_at ASC, id ASC", "failed to prepare section import query: ",
-      "failed to read legacy resume sections: ", "failed to collect legacy resume sections: "};
+      "sort_order ASC, created_at ASC, id ASC", kPrepareSectionsFailed, kReadSectionsFailed,
+      kCollectSectionsFailed};
   return read_legacy_table<LegacyResumeSectionRecord>(
       connection, read, [](LegacyRow& row) -> Result<LegacyResumeSectionRecord> {
         LegacyResumeSectionRecord record;
@@ -189,8 +191,7 @@ Result<std::vector<LegacyChatSessionRecord>> read_legacy_chat_sessions(sqlite3* 
   static const LegacyTableRead read{
       "chat_sessions", false, {"id", "resume_id", "title", "created_at", "updated_at"},
       "id, resume_id, title, created_at, updated_at", "updated_at DESC, created_at DESC, id ASC",
-      "failed to prepare chat session import query: ", "failed to read legacy chat sessions: ",
-      "failed to collect legacy chat sessions: "};
+      kPrepareChatSessionsFailed, kReadChatSessionsFailed, kCollectChatSessionsFailed};
   return read_legacy_table<LegacyChatSessionRecord>(
       connection, read, [](LegacyRow& row) -> Result<LegacyChatSessionRecord> {
         LegacyChatSessionRecord record;
@@ -207,8 +208,7 @@ Result<std::vector<LegacyChatMessageRecord>> read_legacy_chat_messages(sqlite3* 
   static const LegacyTableRead read{
       "chat_messages", false, {"id", "session_id", "role", "content", "metadata", "created_at"},
       "id, session_id, role, content, metadata, created_at", "created_at ASC, id ASC",
-      "failed to prepare chat message import query: ", "failed to read legacy chat messages: ",
-      "failed to collect legacy chat messages: "};
+      kPrepareChatMessagesFailed, kReadChatMessagesFailed, kCollectChatMessagesFailed};
   return read_legacy_table<LegacyChatMessageRecord>(
       connection, read, [](LegacyRow& row) -> Result<LegacyChatMessageRecord> {
         LegacyChatMessageRecord record;
@@ -228,8 +228,8 @@ Result<std::vector<LegacyJdAnalysisRecord>> read_legacy_jd_analyses(sqlite3* con
       {"id", "resume_id", "job_description", "result", "overall_score", "ats_score", "created_at"},
       "id, resume_id, job_description, {target_job_title} AS target_job_title, "
       "{target_company} AS target_company, result, overall_score, ats_score, created_at",
-      "created_at DESC, id ASC", "failed to prepare JD analysis import query: ",
-      "failed to read legacy JD analyses: ", "failed to collect legacy JD analyses: "};
+      "created_at DESC, id ASC", kPrepareJdAnalysesFailed, kReadJdAnalysesFailed,
+      kCollectJdAnalysesFailed};
   return read_legacy_table<LegacyJdAnalysisRecord>(
       connection, read, [](LegacyRow& row) -> Result<LegacyJdAnalysisRecord> {
         LegacyJdAnalysisRecord record;
@@ -250,8 +250,7 @@ Result<std::vector<LegacyGrammarCheckRecord>> read_legacy_grammar_checks(sqlite3
   static const LegacyTableRead read{
       "grammar_checks", false, {"id", "resume_id", "result", "score", "issue_count", "created_at"},
       "id, resume_id, result, score, issue_count, created_at", "created_at DESC, id ASC",
-      "failed to prepare grammar check import query: ", "failed to read legacy grammar checks: ",
-      "failed to collect legacy grammar checks: "};
+      kPrepareGrammarChecksFailed, kReadGrammarChecksFailed, kCollectGrammarChecksFailed};
   return read_legacy_table<LegacyGrammarCheckRecord>(
       connection, read, [](LegacyRow& row) -> Result<LegacyGrammarCheckRecord> {
         LegacyGrammarCheckRecord record;
@@ -285,10 +284,11 @@ void release(std::vector<Record>& records) {
   std::vector<Record>().swap(records);
 }
 
-Status check_reference(const IdSet& ids, std::string_view what, const std::string& id,
-                       std::string_view target, const std::string& reference) {
+// `missing` names the row's id and the id it references that no earlier row has.
+Status check_reference(const IdSet& ids, std::string_view missing, const std::string& id,
+                       const std::string& reference) {
   if (ids.contains(reference)) return {};
-  return failure(fmt::format("legacy {} {} references missing {} {}", what, id, target, reference));
+  return failure(fill_message(missing, {{"id", id}, {"reference", reference}}));
 }
 
 std::string jd_payload(const LegacyJdAnalysisRecord& record, ImportWarnings& warnings) {
@@ -315,7 +315,7 @@ struct LegacyRecords {
 Result<LegacyRecords> read_legacy_records(sqlite3* connection) {
   for (const char* table : {"resumes", "resume_sections"}) {
     if (!QV_TRY(legacy_table_exists(connection, table))) {
-      return failure(std::string("required legacy table is missing: ") + table);
+      return failure(fill_message(kRequiredLegacyTableMissing, "table", table));
     }
   }
   LegacyRecords records;
@@ -340,7 +340,8 @@ Status transform_records(LegacyRecords records, LegacyImportRows& rows, ImportWa
   release(records.resumes);
   rows.sections.reserve(records.sections.size());
   for (LegacyResumeSectionRecord& section : records.sections) {
-    QV_TRY_STATUS(check_reference(document_ids, "section", section.id, "resume", section.resume_id));
+    QV_TRY_STATUS(
+        check_reference(document_ids, kSectionWithoutResume, section.id, section.resume_id));
     std::string type = text_or_default(section.type, "custom");
     std::string title = text_or_default(section.title, type);
     rows.sections.push_back(
@@ -354,7 +355,7 @@ Status transform_records(LegacyRecords records, LegacyImportRows& rows, ImportWa
   IdSet session_ids;
   for (const LegacyChatSessionRecord& session : records.sessions) {
     QV_TRY_STATUS(
-        check_reference(document_ids, "chat session", session.id, "resume", session.resume_id));
+        check_reference(document_ids, kChatSessionWithoutResume, session.id, session.resume_id));
     rows.chat_sessions.push_back({session.id, session.resume_id,
                                   text_or_default(session.title, "新对话"),
                                   legacy_epoch_ms(session.created_at),
@@ -364,7 +365,7 @@ Status transform_records(LegacyRecords records, LegacyImportRows& rows, ImportWa
   rows.chat_messages.reserve(records.messages.size());
   for (LegacyChatMessageRecord& message : records.messages) {
     QV_TRY_STATUS(
-        check_reference(session_ids, "chat message", message.id, "session", message.session_id));
+        check_reference(session_ids, kChatMessageWithoutSession, message.id, message.session_id));
     rows.chat_messages.push_back(
         {std::move(message.id), std::move(message.session_id), text_or_default(message.role, "user"),
          text_or_default(message.content, ""),
@@ -376,7 +377,7 @@ Status transform_records(LegacyRecords records, LegacyImportRows& rows, ImportWa
   }
   release(records.messages);
   for (const LegacyJdAnalysisRecord& jd : records.jd_analyses) {
-    QV_TRY_STATUS(check_reference(document_ids, "JD analysis", jd.id, "resume", jd.resume_id));
+    QV_TRY_STATUS(check_reference(document_ids, kJdAnalysisWithoutResume, jd.id, jd.resume_id));
     rows.analysis_records.push_back({jd.id, jd.resume_id, "jd", jd_payload(jd, warnings),
                                      jd.overall_score, std::nullopt,
                                      normalize_optional_text(jd.target_job_title),
@@ -385,7 +386,7 @@ Status transform_records(LegacyRecords records, LegacyImportRows& rows, ImportWa
   }
   for (const LegacyGrammarCheckRecord& check : records.grammar_checks) {
     QV_TRY_STATUS(
-        check_reference(document_ids, "grammar check", check.id, "resume", check.resume_id));
+        check_reference(document_ids, kGrammarCheckWithoutResume, check.id, check.resume_id));
     rows.analysis_records.push_back(
         {check.id, check.resume_id, "grammar",
          legacy_json_value_text(check.result, "grammar check result", warnings,
@@ -401,18 +402,22 @@ Status transform_records(LegacyRecords records, LegacyImportRows& rows, ImportWa
 Result<LegacyColumnSet> legacy_table_columns(sqlite3* connection, std::string_view table) {
   auto statement = storage::prepare(connection, fmt::format("PRAGMA table_info({})", table));
   if (!statement) {
-    return failure(fmt::format("failed to inspect columns for {}: {}", table, statement.error()));
+    return failure(
+        fill_message(kInspectColumnsFailed, {{"table", table}, {"cause", statement.error()}}));
   }
   LegacyColumnSet columns;
   for (bool first = true;; first = false) {
     auto has_row = storage::step(statement->get());
     if (!has_row) {
-      return failure(fmt::format("failed to {} columns for {}: {}", first ? "query" : "collect",
-                                 table, has_row.error()));
+      return failure(fill_message(first ? kQueryColumnsFailed : kCollectColumnsFailed,
+                                  {{"table", table}, {"cause", has_row.error()}}));
     }
     if (!*has_row) break;
     auto name = storage::column_text(statement->get(), 1);
-    if (!name) return failure(fmt::format("failed to collect columns for {}: {}", table, name.error()));
+    if (!name) {
+      return failure(
+          fill_message(kCollectColumnsFailed, {{"table", table}, {"cause", name.error()}}));
+    }
     columns.insert(std::move(*name));
   }
   return columns;
@@ -425,8 +430,8 @@ Status require_legacy_columns(const LegacyColumnSet& columns, std::string_view t
     if (!columns.contains(name)) missing.push_back(name);
   }
   if (missing.empty()) return {};
-  return failure(fmt::format("legacy table {} is missing required column(s): {}", table,
-                             fmt::join(missing, ", ")));
+  const std::string names = fmt::format("{}", fmt::join(missing, ", "));
+  return failure(fill_message(kMissingRequiredColumns, {{"table", table}, {"columns", names}}));
 }
 
 std::string legacy_optional_column_expr(const LegacyColumnSet& columns, std::string_view column) {
@@ -445,8 +450,8 @@ Result<std::uint32_t> count_legacy_public_shares(sqlite3* connection) {
                               "TRIM({0}) <> '') OR {1} = 1",
                               token, is_public));
   if (!count || !*count) {
-    return failure("failed to count dropped inline resume share fields: " +
-                   (count ? std::string(sqlite3_errmsg(connection)) : count.error()));
+    const std::string cause = count ? std::string(sqlite3_errmsg(connection)) : count.error();
+    return failure(fill_message(kCountShareFieldsFailed, "cause", cause));
   }
   return static_cast<std::uint32_t>(**count);
 }
@@ -463,8 +468,8 @@ Result<LegacyImportRows> read_staged_legacy_database(const LegacyReadInputs& inp
                                                      ImportWarnings& warnings) {
   auto connection = storage::open_sqlite(inputs.database.string(), SQLITE_OPEN_READONLY);
   if (!connection) {
-    return failure(fmt::format("failed to open staged legacy SQLite database {}: {}",
-                               inputs.database.string(), connection.error()));
+    return failure(fill_message(kOpenStagedDatabaseFailed, {{"path", inputs.database.string()},
+                                                            {"cause", connection.error()}}));
   }
   sqlite3_busy_timeout(connection->get(), storage::kBusyTimeoutMs);
   sqlite3* db = connection->get();

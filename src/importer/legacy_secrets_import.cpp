@@ -116,8 +116,8 @@ Status import_provider_map(Conversion& conversion, const std::string& legacy_key
   }
   auto map = parse_legacy_string_map(**decoded);
   if (!map) {
-    return failure(fmt::format("failed to parse {} as a provider API key map during import: {}",
-                               legacy_key, map.error()));
+    return failure(
+        fill_message(kParseProviderKeyMapFailed, {{"key", legacy_key}, {"cause", map.error()}}));
   }
   for (const auto& [name, key_text] : *map) {
     const auto id = workspace::canonical_provider_id(name);
@@ -220,8 +220,7 @@ Result<std::optional<std::string>> decode_legacy_secure_value(
     std::string_view legacy_key, const LegacySecureSettingEntry& entry) {
   if (entry.encrypted) return std::optional<std::string>();
   const auto fail = [&](std::string_view why) {
-    return failure(fmt::format("failed to decode base64 payload for legacy secure setting {}: {}",
-                               legacy_key, why));
+    return failure(fill_message(kDecodeSecureSettingFailed, {{"key", legacy_key}, {"cause", why}}));
   };
   std::vector<std::uint8_t> sextets;
   std::size_t at = 0;
@@ -264,9 +263,7 @@ Result<std::optional<std::string>> decode_legacy_secure_value(
     if (group > 3) bytes.push_back(static_cast<char>(bits & 0xFF));
   }
   if (auto fault = platform::describe_utf8_fault(bytes)) {
-    return failure(
-        fmt::format("legacy secure setting {} was not valid UTF-8 after base64 decoding: {}",
-                    legacy_key, *fault));
+    return failure(fill_message(kSecureSettingNotUtf8, {{"key", legacy_key}, {"cause", *fault}}));
   }
   return std::optional<std::string>(std::move(bytes));
 }
@@ -276,11 +273,14 @@ Result<LegacySecretsImportSummary> import_legacy_secure_settings(const fs::path&
                                                                  VaultWriteJournal& journal,
                                                                  platform::CredentialStore& store) {
   auto text = read_utf8_file(staged_file);
-  if (!text)
-    return failure(fmt::format("failed to read {}: {}", staged_file.string(), text.error()));
+  if (!text) {
+    return failure(
+        fill_message(kReadFileFailed, {{"path", staged_file.string()}, {"cause", text.error()}}));
+  }
   auto settings = parse_legacy_secure_settings(*text);
   if (!settings) {
-    return failure(fmt::format("failed to parse {}: {}", staged_file.string(), settings.error()));
+    return failure(fill_message(kParseFileFailed,
+                                {{"path", staged_file.string()}, {"cause", settings.error()}}));
   }
   Conversion conversion;
   conversion.imported_at = static_cast<std::uint64_t>(QV_TRY(now_epoch_ms()));
@@ -337,9 +337,8 @@ bool restore_vault_values(const std::vector<VaultValueBefore>& journal,
                                 ? platform::credential_manager_write(store, target, *before.value)
                                 : platform::credential_manager_delete(store, target);
     if (!restored) {
-      warnings.push_back(
-          fmt::format("failed to restore vault secret {} after migration failure: {}", before.key,
-                      restored.error()));
+      warnings.push_back(fill_message(kRestoreVaultSecretFailed,
+                                      {{"key", before.key}, {"cause", restored.error()}}));
       all_restored = false;
     }
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "importer/import_messages.h"
 #include "support/file_text.h"
 #include "support/json_reader.h"
 #include "support/json_writer.h"
@@ -107,17 +108,16 @@ Result<std::string> normalize_legacy_window_state(const std::filesystem::path& s
                                                   ImportWarnings& warnings) {
   auto bytes = read_utf8_file(staged_file);
   if (!bytes) {
-    return failure(fmt::format("failed to read staged window-state payload {}: {}",
-                               staged_file.string(), bytes.error()));
+    return failure(fill_message(kReadWindowStateFailed,
+                                {{"path", staged_file.string()}, {"cause", bytes.error()}}));
   }
   auto parsed = parse_json_text(*bytes);
   if (!parsed) {
-    return failure(fmt::format("failed to parse staged window-state payload {}: {}",
-                               staged_file.string(), parsed.error()));
+    return failure(fill_message(kParseWindowStateFailed,
+                                {{"path", staged_file.string()}, {"cause", parsed.error()}}));
   }
   if (!parsed->is_object()) {
-    return failure(fmt::format("legacy window-state payload at {} must be a JSON object",
-                               staged_file.string()));
+    return failure(fill_message(kWindowStateNotObject, "path", staged_file.string()));
   }
   const std::int64_t width =
       clamp_window_dimension(integer_member(*parsed, "width"), 1440, 1200, 4096, "width", warnings);

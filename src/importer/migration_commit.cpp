@@ -1,12 +1,11 @@
 #include "importer/migration_commit.h"
 
-#include <fmt/format.h>
-
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <utility>
 
+#include "importer/import_messages.h"
 #include "importer/migration_audit.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_database.h"
@@ -25,10 +24,11 @@ Status bind_optional_int(sqlite3_stmt* statement, int index, const std::optional
   return value ? storage::bind_int64(statement, index, *value) : storage::bind_null(statement, index);
 }
 
-// One prepared statement, run once per row; the first failing row names its id.
+// One prepared statement, run once per row; the first failing row names its id in `failed`.
 template <typename Row>
 Status insert_rows(sqlite3* connection, std::string_view sql, const std::vector<Row>& rows,
-                   std::string_view what, const std::function<Status(sqlite3_stmt*, const Row&)>& bind) {
+                   std::string_view failed,
+                   const std::function<Status(sqlite3_stmt*, const Row&)>& bind) {
   auto statement = storage::prepare(connection, sql);
   for (const Row& row : rows) {
     const auto insert_one = [&]() -> Status {
@@ -39,7 +39,7 @@ Status insert_rows(sqlite3* connection, std::string_view sql, const std::vector<
       return storage::run_to_completion(statement->get());
     };
     if (auto inserted = insert_one(); !inserted) {
-      return failure(fmt::format("failed to insert imported {} {}: {}", what, row.id, inserted.error()));
+      return failure(fill_message(failed, {{"id", row.id}, {"cause", inserted.error()}}));
     }
   }
   return {};
@@ -51,7 +51,7 @@ Status insert_documents(sqlite3* connection, const std::vector<LegacyDocumentRow
       "INSERT INTO documents(id, title, template, language, theme_json, is_default, "
       "target_job_title, target_company, created_at_epoch_ms, updated_at_epoch_ms) "
       "VALUES(?1, ?2, ?3, ?4, ?5, 0, ?6, ?7, ?8, ?9)",
-      rows, "document", [](sqlite3_stmt* s, const LegacyDocumentRow& row) -> Status {
+      rows, kInsertDocumentFailed, [](sqlite3_stmt* s, const LegacyDocumentRow& row) -> Status {
         QV_TRY_STATUS(storage::bind_text(s, 1, row.id));
         QV_TRY_STATUS(storage::bind_text(s, 2, row.title));
         QV_TRY_STATUS(storage::bind_text(s, 3, row.template_id));
@@ -70,7 +70,7 @@ Status insert_sections(sqlite3* connection, const std::vector<LegacySectionRow>&
       "INSERT INTO document_sections(id, document_id, section_type, title, sort_order, visible, "
       "content_json, created_at_epoch_ms, updated_at_epoch_ms) "
       "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
-      rows, "document section", [](sqlite3_stmt* s, const LegacySectionRow& row) -> Status {
+      rows, kInsertSectionFailed, [](sqlite3_stmt* s, const LegacySectionRow& row) -> Status {
         QV_TRY_STATUS(storage::bind_text(s, 1, row.id));
         QV_TRY_STATUS(storage::bind_text(s, 2, row.document_id));
         QV_TRY_STATUS(storage::bind_text(s, 3, row.section_type));
@@ -88,7 +88,8 @@ Status insert_chat_sessions(sqlite3* connection, const std::vector<LegacyChatSes
       connection,
       "INSERT INTO ai_chat_sessions(id, document_id, title, created_at_epoch_ms, "
       "updated_at_epoch_ms) VALUES(?1, ?2, ?3, ?4, ?5)",
-      rows, "chat session", [](sqlite3_stmt* s, const LegacyChatSessionRow& row) -> Status {
+      rows, kInsertChatSessionFailed,
+      [](sqlite3_stmt* s, const LegacyChatSessionRow& row) -> Status {
         QV_TRY_STATUS(storage::bind_text(s, 1, row.id));
         QV_TRY_STATUS(storage::bind_text(s, 2, row.document_id));
         QV_TRY_STATUS(storage::bind_text(s, 3, row.title));
@@ -102,7 +103,8 @@ Status insert_chat_messages(sqlite3* connection, const std::vector<LegacyChatMes
       connection,
       "INSERT INTO ai_chat_messages(id, session_id, role, content, metadata_json, "
       "created_at_epoch_ms) VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
-      rows, "chat message", [](sqlite3_stmt* s, const LegacyChatMessageRow& row) -> Status {
+      rows, kInsertChatMessageFailed,
+      [](sqlite3_stmt* s, const LegacyChatMessageRow& row) -> Status {
         QV_TRY_STATUS(storage::bind_text(s, 1, row.id));
         QV_TRY_STATUS(storage::bind_text(s, 2, row.session_id));
         QV_TRY_STATUS(storage::bind_text(s, 3, row.role));
@@ -118,7 +120,7 @@ Status insert_analyses(sqlite3* connection, const std::vector<LegacyAnalysisRow>
       "INSERT INTO ai_analysis_records(id, document_id, analysis_type, payload_json, score, "
       "issue_count, target_job_title, target_company, created_at_epoch_ms) "
       "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
-      rows, "analysis record", [](sqlite3_stmt* s, const LegacyAnalysisRow& row) -> Status {
+      rows, kInsertAnalysisFailed, [](sqlite3_stmt* s, const LegacyAnalysisRow& row) -> Status {
         QV_TRY_STATUS(storage::bind_text(s, 1, row.id));
         QV_TRY_STATUS(storage::bind_text(s, 2, row.document_id));
         QV_TRY_STATUS(storage::bind_text(s, 3, row.analysis_type));
@@ -149,7 +151,7 @@ struct AuditWriter {
                      details_json});
     if (!inserted) {
       if (inserted.error().starts_with("clock drift detected: ")) return inserted;
-      return failure("failed to insert semantic migration audit row: " + inserted.error());
+      return failure(fill_message(kInsertMigrationAuditRowFailed, "cause", inserted.error()));
     }
     ++written;
     return {};
@@ -217,7 +219,7 @@ Result<LegacyImportCommitOutcome> write_everything(sqlite3* connection, const Co
       return storage::run_to_completion(statement.get());
     };
     if (auto updated = update(); !updated) {
-      return failure("failed to persist imported window state: " + updated.error());
+      return failure(fill_message(kPersistWindowStateFailed, "cause", updated.error()));
     }
     const std::string source =
         rows.window_state_source_path ? rows.window_state_source_path->string() : c.input.staged_path;
@@ -286,8 +288,7 @@ LegacyImportCommitAttempt commit_legacy_import(const ImporterDryRunReport& repor
       report.config.workspace_database_path,
       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
   if (!connection) {
-    return {failure("failed to open workspace db for migration commit: " + connection.error()),
-            true};
+    return {failure(fill_message(kOpenDatabaseForCommitFailed, "cause", connection.error())), true};
   }
   connection->get_deleter().hold = std::move(share);
   sqlite3* db = connection->get();
@@ -295,11 +296,12 @@ LegacyImportCommitAttempt commit_legacy_import(const ImporterDryRunReport& repor
   if (auto configured = storage::execute_batch(
           db, "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL;");
       !configured) {
-    return {failure("failed to configure workspace db for migration commit: " + configured.error()),
+    return {failure(fill_message(kConfigureDatabaseForCommitFailed, "cause", configured.error())),
             true};
   }
   if (auto begun = storage::execute_batch(db, "BEGIN DEFERRED"); !begun) {
-    return {failure("failed to start migration transaction: " + begun.error()), roll_back(db)};
+    return {failure(fill_message(kStartMigrationTransactionFailed, "cause", begun.error())),
+            roll_back(db)};
   }
   auto outcome = write_everything(db, {report, sqlite_input, rows, warnings, journal, store});
   if (!outcome) {
@@ -308,7 +310,8 @@ LegacyImportCommitAttempt commit_legacy_import(const ImporterDryRunReport& repor
   }
   if (auto committed = storage::execute_batch(db, "COMMIT"); !committed) {
     const bool rolled_back = roll_back(db);
-    return {failure("failed to commit migration transaction: " + committed.error()), rolled_back};
+    return {failure(fill_message(kCommitMigrationTransactionFailed, "cause", committed.error())),
+            rolled_back};
   }
   return {std::move(outcome), false};
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "importer/import_messages.h"
 #include "importer/import_recovery.h"
 #include "importer/legacy_reader.h"
 #include "importer/migration_audit.h"
@@ -52,16 +53,17 @@ Result<std::vector<RollbackSnapshotEntry>> snapshot_secrets_for_rollback(
     std::error_code error;
     fs::create_directories(rollback, error);
     if (error) {
-      return failure(fmt::format("failed to create rollback directory {}: {}", rollback.string(),
-                                 error.message()));
+      return failure(fill_message(kCreateRollbackDirectoryFailed,
+                                  {{"path", rollback.string()}, {"cause", error.message()}}));
     }
     if (metadata_readable(entry.source_path)) {
       fs::copy_file(entry.source_path, entry.backup_path, fs::copy_options::overwrite_existing,
                     error);
       if (error) {
-        return failure(fmt::format("failed to snapshot {} into {} before migration: {}",
-                                   entry.source_path.string(), entry.backup_path.string(),
-                                   error.message()));
+        return failure(
+            fill_message(kSnapshotBeforeMigrationFailed, {{"path", entry.source_path.string()},
+                                                          {"copy", entry.backup_path.string()},
+                                                          {"cause", error.message()}}));
       }
       entry.existed = true;
     }
@@ -87,16 +89,17 @@ void remove_rollback_snapshot(const std::vector<RollbackSnapshotEntry>& entries,
 // One complete file, whatever the database's WAL held: a failed commit must be able to put
 // back exactly what was there.
 Status back_up_workspace_database(const fs::path& database, const fs::path& backup) {
+  const auto failed = [&](std::string_view cause) {
+    return failure(
+        fill_message(kBackUpDatabaseFailed,
+                     {{"path", database.string()}, {"backup", backup.string()}, {"cause", cause}}));
+  };
   std::error_code error;
   fs::remove(backup, error);
-  if (!error) {
-    auto copied = storage::create_consistent_db_snapshot(database, backup);
-    if (copied) return {};
-    return failure(fmt::format("failed to back up workspace database {} to {}: {}",
-                               database.string(), backup.string(), copied.error()));
-  }
-  return failure(fmt::format("failed to back up workspace database {} to {}: {}", database.string(),
-                             backup.string(), error.message()));
+  if (error) return failed(error.message());
+  auto copied = storage::create_consistent_db_snapshot(database, backup);
+  if (!copied) return failed(copied.error());
+  return {};
 }
 
 // The backup replaces the database whole, through a flushed copy beside it and one rename: a
@@ -284,9 +287,8 @@ ImporterMigrationExecution migrate_chosen_inputs(const ImporterDryRunReport& rep
   if (!sqlite)
     return failed_migration_execution(report, sqlite.error(), std::nullopt, std::nullopt, warnings);
   if (!*sqlite) {
-    return failed_migration_execution(
-        report, "no staged SQLite database is available for document migration.", std::nullopt,
-        std::nullopt, warnings);
+    return failed_migration_execution(report, std::string(kNoStagedDatabase), std::nullopt,
+                                      std::nullopt, warnings);
   }
   ChosenInputs chosen{**sqlite, std::nullopt, std::nullopt};
   for (auto [kind, slot] : {std::pair{LegacySourceKind::kSecureSettings, &chosen.secure_settings},
@@ -311,16 +313,16 @@ void restore_secrets_rollback(const std::vector<RollbackSnapshotEntry>& entries,
       fs::copy_file(entry.backup_path, entry.source_path, fs::copy_options::overwrite_existing,
                     error);
       warnings.push_back(
-          error
-              ? fmt::format("failed to restore {} from rollback snapshot {}: {}",
-                            entry.source_path.string(), entry.backup_path.string(), error.message())
-              : fmt::format("restored {} from rollback snapshot after migration failure.",
-                            entry.source_path.string()));
+          error ? fill_message(kRestoreFromSnapshotFailed, {{"path", entry.source_path.string()},
+                                                            {"copy", entry.backup_path.string()},
+                                                            {"cause", error.message()}})
+                : fmt::format("restored {} from rollback snapshot after migration failure.",
+                              entry.source_path.string()));
     } else if (metadata_readable(entry.source_path)) {
       fs::remove(entry.source_path, error);
       warnings.push_back(
-          error ? fmt::format("failed to remove newly created {} after migration failure: {}",
-                              entry.source_path.string(), error.message())
+          error ? fill_message(kRemoveNewFileFailed,
+                               {{"path", entry.source_path.string()}, {"cause", error.message()}})
                 : fmt::format("removed newly created {} after migration failure.",
                               entry.source_path.string()));
     }
@@ -345,16 +347,15 @@ Result<std::optional<StagedMigrationInput>> select_staged_migration_input(
   const auto planned =
       std::ranges::find(report.staging.staged_files, chosen.id, &ImporterStagedFilePlan::source_id);
   if (planned == report.staging.staged_files.end()) {
-    return failure(fmt::format(
-        "staged SQLite source {} was planned but no staged file entry was found.", chosen.id));
+    return failure(fill_message(kStagedSourceNotPlanned, "id", chosen.id));
   }
   // The secure settings are never staged: the run reads the predecessor's own file.
   const fs::path read_from = kind == LegacySourceKind::kSecureSettings
                                  ? fs::path(chosen.path)
                                  : fs::path(planned->staged_path);
   if (!metadata_readable(read_from)) {
-    return failure(fmt::format("staged {} source is missing at {}", source_kind_variant_name(kind),
-                               display_path(read_from)));
+    return failure(fill_message(kStagedSourceMissing, {{"kind", source_kind_variant_name(kind)},
+                                                       {"path", display_path(read_from)}}));
   }
   return std::optional<StagedMigrationInput>(
       StagedMigrationInput{chosen.id, chosen.path, display_path(read_from), kind, chosen.priority});

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "importer/file_sha256.h"
+#include "importer/import_messages.h"
 #include "importer/migration_audit.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_database_gate.h"
@@ -111,10 +112,8 @@ std::optional<std::string> unfinished_transaction(const fs::path& database) {
   const auto header = read_file_bytes(journal, sizeof kJournalMagic);
   if (!header || header->size() < sizeof kJournalMagic) return std::nullopt;
   if (std::memcmp(header->data(), kJournalMagic, sizeof kJournalMagic) != 0) return std::nullopt;
-  return fmt::format(
-      "the predecessor's database {} has an unfinished transaction in {}; close the old app (or "
-      "open it once and close it) and try again",
-      display_path(database), display_path(journal));
+  return fill_message(kUnfinishedLegacyTransaction,
+                      {{"path", display_path(database)}, {"journal", display_path(journal)}});
 }
 
 struct StagingProgress {
@@ -131,7 +130,8 @@ void record_read_in_place(const fs::path& source, ImporterStagedFile& entry,
   auto digest = file_sha256_hex(source);
   if (error || !digest) {
     const std::string why = error ? error.message() : digest.error();
-    progress.warnings.push_back(fmt::format("failed to read {}: {}", entry.source_path, why));
+    progress.warnings.push_back(
+        fill_message(kReadFileFailed, {{"path", entry.source_path}, {"cause", why}}));
     entry.status = ImporterStagedFileStatus::kError;
     entry.error = why;
   } else {
@@ -218,7 +218,8 @@ Result<std::uint64_t> clock_ms() { return static_cast<std::uint64_t>(QV_TRY(now_
 
 Status write_staging_file(const fs::path& path, const std::string& text) {
   if (auto written = write_file_atomically(path, text); !written) {
-    return failure(fmt::format("failed to write {}: {}", path.string(), written.error()));
+    return failure(
+        fill_message(kWriteFileFailed, {{"path", path.string()}, {"cause", written.error()}}));
   }
   return {};
 }
@@ -234,7 +235,9 @@ Status insert_audit_row(sqlite3* connection, const std::string& run_id,
       connection, {run_id, source_kind_variant_name(entry.source_kind), entry.source_path,
                    audit_status(entry.status), copied ? 1 : 0, 0,
                    (entry.preexisting_target ? 1 : 0) + (copied ? 0 : 1), details_json});
-  if (!inserted) return failure("failed to insert migration_audit row: " + inserted.error());
+  if (!inserted) {
+    return failure(fill_message(kInsertStagingAuditRowFailed, "cause", inserted.error()));
+  }
   return {};
 }
 
@@ -242,15 +245,17 @@ Status insert_audit_row(sqlite3* connection, const std::string& run_id,
 Status write_audit_rows(const fs::path& database, const std::string& run_id,
                         const std::vector<ImporterStagedFile>& files) {
   if (!metadata_readable(database)) {
-    return failure("workspace database not found at " + display_path(database));
+    return failure(fill_message(kAuditDatabaseMissing, "path", display_path(database)));
   }
   storage::WorkspaceDatabaseShare share = storage::share_workspace_database();
   auto connection = storage::open_sqlite(database.string(), SQLITE_OPEN_READWRITE);
-  if (!connection) return failure("failed to open workspace db for audit writes: " + connection.error());
+  if (!connection) {
+    return failure(fill_message(kOpenDatabaseForAuditFailed, "cause", connection.error()));
+  }
   connection->get_deleter().hold = std::move(share);
   sqlite3_busy_timeout(connection->get(), kAuditBusyTimeoutMs);
   if (auto begun = storage::execute_batch(connection->get(), "BEGIN DEFERRED"); !begun) {
-    return failure("failed to start migration_audit transaction: " + begun.error());
+    return failure(fill_message(kStartAuditTransactionFailed, "cause", begun.error()));
   }
   for (const ImporterStagedFile& entry : files) {
     if (auto inserted = insert_audit_row(connection->get(), run_id, entry); !inserted) {
@@ -260,7 +265,7 @@ Status write_audit_rows(const fs::path& database, const std::string& run_id,
   }
   if (auto committed = storage::execute_batch(connection->get(), "COMMIT"); !committed) {
     (void)storage::execute_batch(connection->get(), "ROLLBACK");
-    return failure("failed to commit migration_audit transaction: " + committed.error());
+    return failure(fill_message(kCommitAuditTransactionFailed, "cause", committed.error()));
   }
   return {};
 }
@@ -302,8 +307,9 @@ Result<StagingFolderHold> hold_staging_folder(const fs::path& staging_dir) {
   if (held) fs::create_directories(staging_dir, error);
   if (!held || error) {
     if (held) fs::remove(lock_file, error);
-    return failure(fmt::format("failed to create staging directory {}: {}", staging_dir.string(),
-                               held ? error.message() : held.error()));
+    const std::string cause = held ? error.message() : held.error();
+    return failure(fill_message(kCreateStagingDirectoryFailed,
+                                {{"path", staging_dir.string()}, {"cause", cause}}));
   }
   return StagingFolderHold(std::move(*held), lock_file);
 }
@@ -315,11 +321,12 @@ void remove_unfinished_staging_runs(const fs::path& workspace_root) {
 
 Status ensure_import_parent_directory(const fs::path& file) {
   const fs::path parent = file.parent_path();
-  if (parent.empty()) return failure("path has no parent directory: " + file.string());
+  if (parent.empty()) return failure(fill_message(kNoParentDirectory, "path", file.string()));
   std::error_code error;
   fs::create_directories(parent, error);
   if (error) {
-    return failure(fmt::format("failed to create directory {}: {}", parent.string(), error.message()));
+    return failure(fill_message(kCreateDirectoryFailed,
+                                {{"path", parent.string()}, {"cause", error.message()}}));
   }
   return {};
 }

@@ -57,7 +57,18 @@ const notMessages: { path: string; text?: string; why: string }[] = [
   { path: 'pii/', why: 'the labels masking finds in a resume and the instructions about the masks sent to models' },
   { path: 'skills/builtin_skills.cpp', why: 'the built-in skills as shipped, stored like any skill' },
   { path: 'storage/documents/', why: 'the section titles written into documents and the examples in prompts' },
-  { path: 'importer/legacy_reader.cpp', why: "the titles given to an earlier version's untitled records" },
+  { path: 'importer/legacy_reader.cpp', text: '未命名简历', why: "the title given to an earlier version's untitled resume" },
+  { path: 'importer/legacy_reader.cpp', text: '新对话', why: "the title given to an earlier version's untitled chat" },
+  ...['column {} is NULL', 'column {} is not text', 'column {} is not valid UTF-8', 'column {} is not an integer'].map((text) => ({
+    path: 'importer/legacy_reader.cpp',
+    text,
+    why: "a legacy row's column that cannot be read, only ever the cause of the failure to collect its table",
+  })),
+  ...["invalid base64 character '{}'", 'base64 payload has an invalid length'].map((text) => ({
+    path: 'importer/legacy_secrets_import.cpp',
+    text,
+    why: "where a legacy secret's base64 breaks, only ever the cause of the failure to decode it",
+  })),
   { path: 'ai/resume_tool_forcing.cpp', why: 'the words of a request that ask for a rewrite' },
   { path: 'ai/resume_tool_round.cpp', text: '、', why: 'the separator of the section names a note is filled with' },
   { path: 'jobs/web_tools.cpp', text: '高校 招聘 site:edu.cn', why: 'the query the web search test sends' },
@@ -84,7 +95,7 @@ const parts = (text: string) => Array.from(text.matchAll(/\{\w+\}/g), (found) =>
 // Where the host's sources make a failure: the argument of a call that makes one, or what a
 // variable named for a failure is given. A literal there is a message to the user unless it is
 // one word alone.
-const failureCalls = ['failure', 'std::unexpected', 'runtime_failure', 'endpoint_failure', 'not_sent', 'platform_error', 'platform_error_owned', 'check_http_status', 'send_webdav', 'send_for_status'];
+const failureCalls = ['failure', 'std::unexpected', 'runtime_failure', 'endpoint_failure', 'not_sent', 'platform_error', 'platform_error_owned', 'check_http_status', 'send_webdav', 'send_for_status', 'fail', 'failed_migration_execution'];
 const failureVariable = /\b\w*(?:failure|error|message|reason|cause)\w*\s*\+?=\s*(?!=)/gi;
 
 // Where the expression starting at `from` ends: at the first closer outside its brackets.
@@ -193,6 +204,12 @@ describe('hostMessageText', () => {
     ],
     ["failed to fetch OpenAI models: provider 'openai' returned 401 Unauthorized", 'zh', '获取 OpenAI 模型列表失败：服务商“openai”返回 401 Unauthorized'],
     ['Failed to read PDF file: the file is larger than 20 MiB', 'zh', '读取 PDF 文件失败：文件超过 20 MiB'],
+    [
+      'importer migration is blocked until dry-run passes: Importer dry-run found blocking issues. Resolve before commit execution.',
+      'zh',
+      '导入预检通过前不能迁移旧版数据：导入预检发现了阻止迁移的问题，请先解决后再执行。',
+    ],
+    ['failed to insert imported document section s-1: UNIQUE constraint failed: document_sections.id', 'zh', '写入导入的简历模块 s-1 失败：UNIQUE constraint failed: document_sections.id'],
     ['Request timed out', 'en', 'Request timed out'],
     ['别的失败', 'en', '别的失败'],
     ['failed to decode snapshot database: invalid base64 text of 13 characters', 'zh', '解码快照数据库失败：长度为 13 个字符的 base64 文本无效'],

@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
+import { errorText } from '../lib/errorText';
 import { installFakeBridge, type FakeBridge } from '../testing/fakeBridge';
 import type { EvidenceItem } from './resumeEvidence';
 import { buildLearningPlan, buildTailorPrompt, TailorResultSchema, tailorResumeForJob, validateTailoring } from './tailoring';
@@ -165,7 +166,7 @@ describe('tailorResumeForJob', () => {
         throw 'failed to read career profile: broken';
       },
     });
-    await expect(tailorResumeForJob({ resumeId: 'resume-1', resume: analystResume(), job, jobId: 'job-1' })).rejects.toThrow('failed to read career profile: broken');
+    await expect(tailorResumeForJob({ resumeId: 'resume-1', resume: analystResume(), job, jobId: 'job-1' })).rejects.toThrow(errorText('failed to read career profile: broken'));
     expect(bridge.calls.map((call) => call.command)).toEqual(['get_career_profile']);
   });
 });
