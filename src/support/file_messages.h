@@ -23,7 +23,5 @@ inline constexpr std::string_view kDanglingLink = "the symbolic link points to a
 inline constexpr std::string_view kNotRegularFileCause = "not a regular file";
 inline constexpr std::string_view kFileTooLarge = "the file is larger than {size} MiB";
 inline constexpr std::string_view kFileNotUtf8 = "stream did not contain valid UTF-8";
-inline constexpr std::string_view kOpenFileFailed = "failed to open {path}";
-inline constexpr std::string_view kReadFileFailed = "failed to read {path}";
 
 }  // namespace qv

@@ -8,7 +8,6 @@
 #include <iterator>
 #include <vector>
 
-#include "support/file_messages.h"
 #include "support/signature_messages.h"
 #include "support/text_lines.h"
 
@@ -128,7 +127,7 @@ Result<Digest> digest_of_file(std::ifstream& in, const std::filesystem::path& fi
     crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(piece.data()),
                               static_cast<unsigned long long>(in.gcount()));
   }
-  if (in.bad()) return failure(fill_message(kReadFileFailed, "path", file.string()));
+  if (in.bad()) return failure("failed to read " + file.string());
   Digest digest{};
   crypto_generichash_final(&state, digest.data(), digest.size());
   return digest;
@@ -151,14 +150,14 @@ Status verify_file(const std::filesystem::path& file, const Signature& signature
                    const PublicKey& key) {
   QV_TRY_STATUS(check_key_id(signature, key));
   std::ifstream in(file, std::ios::binary);
-  if (!in) return failure(fill_message(kOpenFileFailed, "path", file.string()));
+  if (!in) return failure("failed to open " + file.string());
   if (signature.form == SignatureForm::prehashed_ed25519) {
     const Digest digest = QV_TRY(digest_of_file(in, file));
     return check_signatures(digest.data(), digest.size(), signature, key);
   }
   // The legacy form signs the bytes themselves, and Ed25519 needs them all at once.
   const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return failure(fill_message(kReadFileFailed, "path", file.string()));
+  if (in.bad()) return failure("failed to read " + file.string());
   return check_signatures(reinterpret_cast<const unsigned char*>(data.data()), data.size(),
                           signature, key);
 }

@@ -61,6 +61,11 @@ const notMessages: { path: string; text?: string; why: string }[] = [
   { path: 'jobs/web_tools.cpp', text: '高校 招聘 site:edu.cn', why: 'the query the web search test sends' },
   { path: 'platform/tray_rules.cpp', why: "the tray menu, which the window system shows, not the interface" },
   { path: 'platform/dialog_options.cpp', why: "the buttons of the system's file dialogs" },
+  { path: 'support/json_reader.cpp', why: "the JSON reader's diagnostics, which come with a position and only ever as the cause of a listed message" },
+  { path: 'support/json_read_error.cpp', why: "the JSON reader's diagnostics, which only ever come as the cause of a listed message" },
+  { path: 'support/minisign.cpp', text: 'failed to read ', why: 'a pattern "failed to read {path}" would read every other "failed to read …" the host sends' },
+  { path: 'support/minisign.cpp', text: 'failed to open ', why: 'a pattern "failed to open {path}" would read every other "failed to open …" the host sends' },
+  { path: 'support/records/record_reader.h', why: "the JSON reader's diagnostics on a record, which only ever come as the cause of a listed message" },
 ];
 const diagnosticLine = /^\[[\w-]+\] /;
 const sourceFiles = readdirSync(sources, { recursive: true, encoding: 'utf8' }).filter((path) => /\.(cpp|h)$/.test(path) && !path.endsWith('_messages.h'));
@@ -75,7 +80,7 @@ const parts = (text: string) => Array.from(text.matchAll(/\{\w+\}/g), (found) =>
 // Where the host's sources make a failure: the argument of a call that makes one, or what a
 // variable named for a failure is given. A literal there is a message to the user unless it is
 // one word alone.
-const failureCalls = ['failure', 'std::unexpected'];
+const failureCalls = ['failure', 'std::unexpected', 'json_read_failure'];
 const failureVariable = /\b\w*(?:failure|error|message|reason|cause)\w*\s*\+?=\s*(?!=)/gi;
 
 // Where the expression starting at `from` ends: at the first closer outside its brackets.
@@ -169,6 +174,8 @@ describe('hostMessageText', () => {
     ['网络请求失败：Connection refused', 'en', 'The network request failed: Connection refused'],
     ['当前工作区正在使用，暂未切换：busy；读取恢复记录失败：gone', 'en', 'The current workspace is in use, so it was not switched: busy; Could not read the recovery record: gone'],
     ['{second}；读取超时', 'en', '{second}; reading timed out'],
+    ['POST https://api.example/v1 failed: nothing arrived for 30000 ms', 'zh', '请求 POST https://api.example/v1 失败：30000 毫秒内没有收到任何数据'],
+    ['invalid args `input` for command `save_document`: command save_document missing required key input', 'zh', '命令 `save_document` 的参数 `input` 无效：命令 save_document 缺少必需的参数 input'],
     ['Request timed out', 'en', 'Request timed out'],
     ['别的失败', 'en', '别的失败'],
   ])('%s in %s reads %s', (message, language, text) => {
