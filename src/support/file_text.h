@@ -17,7 +17,8 @@ namespace qv {
 inline constexpr std::size_t kFileReadCap = 64u * 1024 * 1024;
 
 // The cause given for something at the path that is neither a regular file nor a folder (a
-// folder's is the system's "Is a directory").
+// folder's is the system's "Is a directory"). The list's message, for callers that want a C
+// string.
 inline constexpr const char* kNotARegularFile = kNotRegularFileCause.data();
 
 // The file's bytes, at most `at_most` of them: a caller with a size limit asks for one byte
