@@ -1,13 +1,16 @@
 #include "support/clock.h"
 
 #include <chrono>
+#include <string>
+
+#include "support/system_messages.h"
 
 namespace qv {
 
 Result<std::int64_t> now_epoch_ms() {
   const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
   if (since_epoch.count() < 0) {
-    return failure("clock drift detected: second time provided was later than self");
+    return failure(std::string(kClockBeforeEpoch));
   }
   return std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count();
 }

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "support/http_messages.h"
+
 namespace qv::http {
 namespace {
 
@@ -22,8 +24,8 @@ bool look_up(void* library, const char* name, Function& function, std::string& m
 Result<CurlLibrary> open_curl_library() {
   void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
-    return failure(std::string("the HTTP library ") + kLibraryName +
-                   " could not be loaded: " + dlerror());
+    return failure(
+        fill_message(kHttpLibraryUnloadable, {{"library", kLibraryName}, {"cause", dlerror()}}));
   }
   CurlLibrary curl{};
   decltype(&curl_global_init) global_init = nullptr;
@@ -51,12 +53,12 @@ Result<CurlLibrary> open_curl_library() {
   look_up(library, "curl_url_strerror", curl.url_strerror, missing);
   look_up(library, "curl_free", curl.free_text, missing);
   if (!missing.empty()) {
-    return failure(std::string("the HTTP library ") + kLibraryName + " has no " + missing);
+    return failure(
+        fill_message(kHttpLibraryIncomplete, {{"library", kLibraryName}, {"function", missing}}));
   }
   // Once, before any handle exists: the global set-up is not safe beside other calls.
   if (const CURLcode code = global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
-    return failure(std::string("the HTTP library could not be initialised: ") +
-                   curl.easy_strerror(code));
+    return failure(fill_message(kHttpLibraryUninitialised, "cause", curl.easy_strerror(code)));
   }
   return curl;
 }
@@ -65,7 +67,7 @@ Result<CurlLibrary> open_curl_library() {
 
 Result<const CurlLibrary*> curl_library() {
   static std::once_flag once;
-  static Result<CurlLibrary> opened = failure("the HTTP library was not loaded");
+  static Result<CurlLibrary> opened = failure(std::string(kHttpLibraryNotLoaded));
   std::call_once(once, [] { opened = open_curl_library(); });
   if (!opened) return failure(opened.error());
   return &*opened;

@@ -14,4 +14,14 @@ inline constexpr std::string_view kSaveRecoveryFileFailed = "保存本地恢复�
 inline constexpr std::string_view kUnreadableFileText =
     "这个文件的文字编码无法识别，读出的是乱码，未导入任何内容。请将文件另存为 UTF-8 编码后重试。";
 
+inline constexpr std::string_view kCreateStorageDirectoryFailed =
+    "failed to create storage directory {path}: {cause}";
+inline constexpr std::string_view kCreateDirectoryFailed =
+    "failed to create directory {path}: {cause}";
+inline constexpr std::string_view kPathWithoutParent = "path has no parent: {path}";
+inline constexpr std::string_view kDanglingLink = "the symbolic link points to a missing file";
+inline constexpr std::string_view kNotRegularFileCause = "not a regular file";
+inline constexpr std::string_view kFileTooLarge = "the file is larger than {size} MiB";
+inline constexpr std::string_view kFileNotUtf8 = "stream did not contain valid UTF-8";
+
 }  // namespace qv

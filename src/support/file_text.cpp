@@ -32,7 +32,7 @@ Result<bool> file_is_present(const std::filesystem::path& file) {
     return failure(os_error_text(errno));
   }
   if (S_ISLNK(metadata.st_mode) && ::stat(file.c_str(), &metadata) != 0) {
-    if (errno == ENOENT) return failure("the symbolic link points to a missing file");
+    if (errno == ENOENT) return failure(std::string(kDanglingLink));
     return failure(os_error_text(errno));
   }
   return true;
@@ -45,7 +45,7 @@ Status require_regular_file_or_absent(const std::filesystem::path& file) {
     if (::lstat(file.c_str(), &metadata) != 0) {
       return errno == ENOENT ? Status{} : failure(os_error_text(errno));
     }
-    if (S_ISLNK(metadata.st_mode)) return failure("the symbolic link points to a missing file");
+    if (S_ISLNK(metadata.st_mode)) return failure(std::string(kDanglingLink));
     // Not there for stat, there for lstat and no link: another process created it in between
     // (a second connection making the database's shared-memory file), so it is judged as it is.
   }
@@ -87,10 +87,10 @@ Result<std::string> read_file_bytes(const std::filesystem::path& file, std::size
 Result<std::string> read_utf8_file(const std::filesystem::path& file) {
   std::string bytes = QV_TRY(read_file_bytes(file, kFileReadCap + 1));
   if (bytes.size() > kFileReadCap) {
-    return failure("the file is larger than " + std::to_string(kFileReadCap / (1024 * 1024)) +
-                   " MiB");
+    return failure(
+        fill_message(kFileTooLarge, "size", std::to_string(kFileReadCap / (1024 * 1024))));
   }
-  if (utf8_lossy(bytes) != bytes) return failure(std::string("stream did not contain valid UTF-8"));
+  if (utf8_lossy(bytes) != bytes) return failure(std::string(kFileNotUtf8));
   return bytes;
 }
 

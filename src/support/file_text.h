@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/file_messages.h"
 #include "support/result.h"
 
 namespace qv {
@@ -16,8 +17,9 @@ namespace qv {
 inline constexpr std::size_t kFileReadCap = 64u * 1024 * 1024;
 
 // The cause given for something at the path that is neither a regular file nor a folder (a
-// folder's is the system's "Is a directory").
-inline constexpr const char* kNotARegularFile = "not a regular file";
+// folder's is the system's "Is a directory"). The list's message, for callers that want a C
+// string.
+inline constexpr const char* kNotARegularFile = kNotRegularFileCause.data();
 
 // The file's bytes, at most `at_most` of them: a caller with a size limit asks for one byte
 // more and so learns that the file is too large without reading it whole. Only a regular file

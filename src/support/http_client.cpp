@@ -1,6 +1,5 @@
 #include "support/http_client.h"
 
-#include <fmt/format.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <memory>
 
 #include "support/curl_library.h"
+#include "support/http_messages.h"
 #include "support/http_url.h"
 #include "support/https_or_loopback.h"
 
@@ -55,7 +55,7 @@ class HeaderList {
 
   Status append(const std::string& line) {
     curl_slist* extended = curl_api().slist_append(list_, line.c_str());
-    if (extended == nullptr) return failure("failed to build the HTTP request headers");
+    if (extended == nullptr) return failure(std::string(kHttpHeadersUnbuilt));
     list_ = extended;
     return {};
   }
@@ -133,6 +133,10 @@ std::size_t on_header_line(char* data, std::size_t size, std::size_t count, void
   return line.size();
 }
 
+std::string body_too_large_text(std::size_t cap) {
+  return fill_message(kHttpBodyTooLarge, "limit", std::to_string(cap));
+}
+
 std::size_t on_body_data(char* data, std::size_t size, std::size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const std::string_view chunk(data, size * count);
@@ -145,7 +149,7 @@ std::size_t on_body_data(char* data, std::size_t size, std::size_t count, void* 
       const auto cap = transfer->request->max_body_bytes;
       if (cap && transfer->body_bytes > *cap) {
         transfer->body_too_large = true;
-        transfer->callback_failure = fmt::format("the body is larger than {} bytes", *cap);
+        transfer->callback_failure = body_too_large_text(*cap);
         return kAbort;
       }
       return chunk.size();
@@ -159,7 +163,7 @@ std::size_t on_body_data(char* data, std::size_t size, std::size_t count, void* 
     transfer->body_bytes += chunk.size();
     if (const auto cap = transfer->request->max_body_bytes; cap && transfer->body_bytes > *cap) {
       transfer->body_too_large = true;
-      transfer->callback_failure = fmt::format("the body is larger than {} bytes", *cap);
+      transfer->callback_failure = body_too_large_text(*cap);
       return kAbort;
     }
     if (transfer->request->on_body_chunk) {
@@ -203,7 +207,7 @@ curl_socket_t open_checked_socket(void* user, curlsocktype purpose, curl_sockadd
 }
 
 Status configure_method(CURL* handle, const Request& request, Transfer& transfer) {
-  if (request.method.empty()) return failure("HTTP request has no method");
+  if (request.method.empty()) return failure(std::string(kHttpRequestWithoutMethod));
   if (request.body_source) {
     curl_api().easy_setopt(handle, CURLOPT_UPLOAD, 1L);
     curl_api().easy_setopt(handle, CURLOPT_INFILESIZE_LARGE,
@@ -329,7 +333,7 @@ std::expected<Response, TransportError> exchange_once(const Request& request,
                                                       const std::string& url,
                                                       std::optional<std::string>& redirect_to) {
   CurlHandle handle(curl_api().easy_init());
-  if (!handle) return std::unexpected(TransportError{.text = "failed to create an HTTP handle"});
+  if (!handle) return std::unexpected(TransportError{.text = std::string(kHttpHandleUncreated)});
   CURL* curl = handle.get();
 
   Transfer transfer;
@@ -406,10 +410,12 @@ std::expected<Response, TransportError> exchange_once(const Request& request,
     error.stopped = transfer.stopped;
     error.body_too_large = transfer.body_too_large;
     if (transfer.stopped) {
-      error.text = fmt::format("{} {} stopped by the caller", request.method, url);
+      error.text = fill_message(kHttpStopped, {{"method", request.method}, {"url", url}});
     } else if (transfer.silent) {
-      error.text = fmt::format("{} {} failed: nothing arrived for {} ms", request.method, url,
-                               request.silence_timeout->count());
+      error.text = fill_message(
+          kHttpSilent, {{"method", request.method},
+                        {"url", url},
+                        {"milliseconds", std::to_string(request.silence_timeout->count())}});
     } else if (transfer.callback_failure) {
       error.text = std::move(*transfer.callback_failure);
     } else if (transfer.address_refusal && code == CURLE_COULDNT_CONNECT) {
@@ -418,7 +424,8 @@ std::expected<Response, TransportError> exchange_once(const Request& request,
     } else {
       const std::string detail =
           error_detail[0] != '\0' ? error_detail : curl_api().easy_strerror(code);
-      error.text = fmt::format("{} {} failed: {}", request.method, url, detail);
+      error.text =
+          fill_message(kHttpFailed, {{"method", request.method}, {"url", url}, {"detail", detail}});
     }
     long os_error = 0;
     curl_api().easy_getinfo(curl, CURLINFO_OS_ERRNO, &os_error);
@@ -466,17 +473,18 @@ std::expected<Response, TransportError> exchange(const Request& request) {
     if (!outcome || !redirect_to) return outcome;
     if (hops >= request.max_redirects) {
       return std::unexpected(
-          TransportError{.text = fmt::format("{} {} failed: more than {} redirects", request.method,
-                                             request.url, request.max_redirects)});
+          TransportError{.text = fill_message(kHttpTooManyRedirects,
+                                              {{"method", request.method},
+                                               {"url", request.url},
+                                               {"count", std::to_string(request.max_redirects)}})});
     }
     const auto from = parse_absolute_url(url);
     const auto to = parse_absolute_url(*redirect_to);
     if (!from || !to || from->origin != to->origin) {
       TransportError refused;
-      refused.text = fmt::format(
-          "{} {} was redirected to {}, another server (scheme, host or port): the redirect is "
-          "refused",
-          request.method, url, *redirect_to);
+      refused.text =
+          fill_message(kHttpRedirectRefused,
+                       {{"method", request.method}, {"url", url}, {"target", *redirect_to}});
       refused.redirect_refused = true;
       refused.head = ResponseHead{outcome->status, outcome->headers};
       return std::unexpected(std::move(refused));

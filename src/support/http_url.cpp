@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "support/curl_library.h"
+#include "support/http_messages.h"
 
 namespace qv::http {
 namespace {
@@ -34,7 +35,7 @@ Result<std::string> url_part(const CurlLibrary& curl, CURLU* url, CURLUPart part
 Result<ParsedUrl> parse_absolute_url(std::string_view text) {
   const CurlLibrary& curl = *QV_TRY(curl_library());
   const std::unique_ptr<CURLU, UrlDeleter> url(curl.url());
-  if (!url) return failure("out of memory");
+  if (!url) return failure(std::string(kUrlOutOfMemory));
   const std::string owned(text);
   // Without a default scheme curl refuses relative input, which is what we want here.
   if (const CURLUcode code = curl.url_set(url.get(), CURLUPART_URL, owned.c_str(), 0);

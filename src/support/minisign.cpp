@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "support/signature_messages.h"
 #include "support/text_lines.h"
 
 namespace qv::minisign {
@@ -20,19 +21,20 @@ constexpr std::string_view kTrustedPrefix = "trusted comment: ";
 constexpr std::size_t kKeyLineBytes = 2 + 8 + 32;
 constexpr std::size_t kSignatureLineBytes = 2 + 8 + 64;
 
-Result<std::vector<std::uint8_t>> decode_line(std::string_view line, std::string_view what) {
+// `not_base64` is the failure for a line that does not decode.
+Result<std::vector<std::uint8_t>> decode_line(std::string_view line, std::string_view not_base64) {
   std::vector<std::uint8_t> bytes(line.size());
   std::size_t length = 0;
   if (sodium_base642bin(bytes.data(), bytes.size(), line.data(), line.size(), " \t", &length,
                         nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
-    return failure(fmt::format("the {} is not valid base64", what));
+    return failure(std::string(not_base64));
   }
   bytes.resize(length);
   return bytes;
 }
 
 Status ensure_sodium() {
-  if (sodium_init() < 0) return failure("failed to initialise libsodium");
+  if (sodium_init() < 0) return failure(std::string(kSodiumUnavailable));
   return {};
 }
 
@@ -45,10 +47,10 @@ Result<PublicKey> read_public_key(std::string_view file_text) {
     key_line = line;
     break;
   }
-  if (key_line.empty()) return failure("the public key has no key line");
-  const std::vector<std::uint8_t> bytes = QV_TRY(decode_line(key_line, "public key"));
-  if (bytes.size() != kKeyLineBytes) return failure("the public key has the wrong length");
-  if (bytes[0] != 'E' || bytes[1] != 'd') return failure("the public key is not an Ed25519 key");
+  if (key_line.empty()) return failure(std::string(kPublicKeyWithoutKeyLine));
+  const std::vector<std::uint8_t> bytes = QV_TRY(decode_line(key_line, kPublicKeyNotBase64));
+  if (bytes.size() != kKeyLineBytes) return failure(std::string(kPublicKeyWrongLength));
+  if (bytes[0] != 'E' || bytes[1] != 'd') return failure(std::string(kPublicKeyNotEd25519));
   PublicKey key;
   std::memcpy(key.key_id.data(), bytes.data() + 2, key.key_id.size());
   std::memcpy(key.key.data(), bytes.data() + 10, key.key.size());
@@ -59,11 +61,12 @@ Result<Signature> read_signature(std::string_view file_text) {
   const std::vector<std::string_view> lines = split_lines(file_text);
   if (lines.size() < 4 || !lines[0].starts_with(kUntrustedPrefix) ||
       !lines[2].starts_with(kTrustedPrefix)) {
-    return failure("the signature is not a minisign signature file");
+    return failure(std::string(kSignatureFileMalformed));
   }
-  const std::vector<std::uint8_t> signature_line = QV_TRY(decode_line(lines[1], "signature"));
+  const std::vector<std::uint8_t> signature_line =
+      QV_TRY(decode_line(lines[1], kSignatureNotBase64));
   if (signature_line.size() != kSignatureLineBytes) {
-    return failure("the signature has the wrong length");
+    return failure(std::string(kSignatureWrongLength));
   }
   Signature signature;
   if (signature_line[0] == 'E' && signature_line[1] == 'd') {
@@ -71,15 +74,15 @@ Result<Signature> read_signature(std::string_view file_text) {
   } else if (signature_line[0] == 'E' && signature_line[1] == 'D') {
     signature.form = SignatureForm::prehashed_ed25519;
   } else {
-    return failure("the signature algorithm is not supported");
+    return failure(std::string(kSignatureAlgorithmUnsupported));
   }
   std::memcpy(signature.key_id.data(), signature_line.data() + 2, signature.key_id.size());
   std::memcpy(signature.signature.data(), signature_line.data() + 10, signature.signature.size());
   signature.trusted_comment = std::string(lines[2].substr(kTrustedPrefix.size()));
 
-  const std::vector<std::uint8_t> global = QV_TRY(decode_line(lines[3], "global signature"));
+  const std::vector<std::uint8_t> global = QV_TRY(decode_line(lines[3], kGlobalSignatureNotBase64));
   if (global.size() != signature.global_signature.size()) {
-    return failure("the global signature has the wrong length");
+    return failure(std::string(kGlobalSignatureWrongLength));
   }
   std::memcpy(signature.global_signature.data(), global.data(), global.size());
   return signature;
@@ -90,8 +93,9 @@ namespace {
 Status check_key_id(const Signature& signature, const PublicKey& key) {
   QV_TRY_STATUS(ensure_sodium());
   if (signature.key_id != key.key_id) {
-    return failure(fmt::format("the signature was made with key {}, not with the trusted key {}",
-                               key_id_text(signature.key_id), key_id_text(key.key_id)));
+    return failure(fill_message(
+        kSignatureKeyMismatch,
+        {{"signed_by", key_id_text(signature.key_id)}, {"trusted", key_id_text(key.key_id)}}));
   }
   return {};
 }
@@ -100,14 +104,14 @@ Status check_key_id(const Signature& signature, const PublicKey& key) {
 Status check_signatures(const unsigned char* message, std::size_t size, const Signature& signature,
                         const PublicKey& key) {
   if (crypto_sign_verify_detached(signature.signature.data(), message, size, key.key.data()) != 0) {
-    return failure("the signature does not match the data");
+    return failure(std::string(kSignatureMismatch));
   }
   std::vector<unsigned char> global_message(signature.signature.begin(), signature.signature.end());
   global_message.insert(global_message.end(), signature.trusted_comment.begin(),
                         signature.trusted_comment.end());
   if (crypto_sign_verify_detached(signature.global_signature.data(), global_message.data(),
                                   global_message.size(), key.key.data()) != 0) {
-    return failure("the trusted comment's signature does not match");
+    return failure(std::string(kTrustedCommentMismatch));
   }
   return {};
 }

@@ -5,6 +5,8 @@
 #include <limits>
 #include <memory>
 
+#include "support/system_messages.h"
+
 namespace qv::support {
 namespace {
 
@@ -16,12 +18,12 @@ struct CaseMapCloser {
 
 Result<std::string> lowercase_unicode(std::string_view text) {
   if (text.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max() / 3)) {
-    return failure("text too long to lower-case");
+    return failure(std::string(kTextTooLongToLowercase));
   }
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<UCaseMap, CaseMapCloser> map(ucasemap_open("", U_FOLD_CASE_DEFAULT, &status));
   if (U_FAILURE(status))
-    return failure(std::string("failed to lower-case: ") + u_errorName(status));
+    return failure(fill_message(kLowercaseFailed, "cause", u_errorName(status)));
   // Lower-casing changes the UTF-8 length by at most half (U+0130, two bytes, becomes three),
   // so the first buffer fits; the second try is for a mapping that ever grows more.
   std::string lowered(text.size() * 2, '\0');
@@ -34,7 +36,7 @@ Result<std::string> lowercase_unicode(std::string_view text) {
     if (status != U_BUFFER_OVERFLOW_ERROR) break;
   }
   if (U_FAILURE(status))
-    return failure(std::string("failed to lower-case: ") + u_errorName(status));
+    return failure(fill_message(kLowercaseFailed, "cause", u_errorName(status)));
   return lowered;
 }
 

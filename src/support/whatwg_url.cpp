@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/http_messages.h"
 #include "support/percent_decode.h"
 
 namespace qv::url {
@@ -138,18 +139,18 @@ bool ends_in_number(std::string_view host) {
 Result<std::string> parse_ipv4(std::string_view host) {
   auto parts = split_dots(host);
   if (parts.back().empty() && parts.size() > 1) parts.pop_back();
-  if (parts.size() > 4) return failure("invalid IPv4 address");
+  if (parts.size() > 4) return failure(std::string(kInvalidIpv4Address));
   std::vector<std::uint64_t> numbers;
   for (std::string_view part : parts) {
     auto number = parse_ipv4_number(part);
-    if (!number) return failure("invalid IPv4 address");
+    if (!number) return failure(std::string(kInvalidIpv4Address));
     numbers.push_back(*number);
   }
   for (std::size_t i = 0; i + 1 < numbers.size(); ++i) {
-    if (numbers[i] > 255) return failure("invalid IPv4 address");
+    if (numbers[i] > 255) return failure(std::string(kInvalidIpv4Address));
   }
   const std::uint64_t limit = 1ull << (8 * (5 - numbers.size()));
-  if (numbers.back() >= limit) return failure("invalid IPv4 address");
+  if (numbers.back() >= limit) return failure(std::string(kInvalidIpv4Address));
   std::uint64_t address = numbers.back();
   for (std::size_t i = 0; i + 1 < numbers.size(); ++i) {
     address += numbers[i] << (8 * (3 - i));
@@ -163,7 +164,7 @@ Result<std::array<std::uint16_t, 8>> parse_ipv6(std::string_view text) {
   int piece = 0;
   int compress = -1;
   std::size_t i = 0;
-  const auto invalid = [] { return failure("invalid IPv6 address"); };
+  const auto invalid = [] { return failure(std::string(kInvalidIpv6Address)); };
   if (i < text.size() && text[i] == ':') {
     if (text.size() < 2 || text[1] != ':') return invalid();
     i += 2;
@@ -292,7 +293,7 @@ Result<std::string> domain_to_ascii(std::string_view domain) {
   std::string out(domain.size() * 4 + 64, '\0');
   UIDNA* to_ascii = uidna_openUTS46(
       UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII, &status);
-  if (U_FAILURE(status)) return failure("invalid host");
+  if (U_FAILURE(status)) return failure(std::string(kInvalidHost));
   UIDNAInfo ascii_info = UIDNA_INFO_INITIALIZER;
   const std::int32_t written = uidna_nameToASCII_UTF8(
       to_ascii, domain.data(), static_cast<std::int32_t>(domain.size()), out.data(),
@@ -303,7 +304,7 @@ Result<std::string> domain_to_ascii(std::string_view domain) {
                                      UIDNA_ERROR_HYPHEN_3_4 | UIDNA_ERROR_EMPTY_LABEL |
                                      UIDNA_ERROR_LABEL_TOO_LONG | UIDNA_ERROR_DOMAIN_NAME_TOO_LONG;
   if (U_FAILURE(status) || (ascii_info.errors & ~kIgnored) != 0 || written <= 0) {
-    return failure("invalid host");
+    return failure(std::string(kInvalidHost));
   }
   out.resize(static_cast<std::size_t>(written));
   return out;
@@ -317,18 +318,18 @@ struct ParsedHost {
 
 Result<ParsedHost> parse_host(std::string_view input) {
   if (input.starts_with('[')) {
-    if (!input.ends_with(']')) return failure("invalid IPv6 address");
+    if (!input.ends_with(']')) return failure(std::string(kInvalidIpv6Address));
     auto pieces = QV_TRY(parse_ipv6(input.substr(1, input.size() - 2)));
     return ParsedHost{serialise_ipv6(pieces), false, true};
   }
   const std::string decoded = support::percent_decode(input);
   std::string ascii = QV_TRY(domain_to_ascii(decoded));
-  if (ascii.empty()) return failure("invalid host");
+  if (ascii.empty()) return failure(std::string(kInvalidHost));
   for (char c : ascii) {
     const auto b = static_cast<unsigned char>(c);
     if (b <= 0x20 || b == 0x7F ||
         std::string_view("#%/:<>?@[\\]^|").find(c) != std::string_view::npos) {
-      return failure("invalid host");
+      return failure(std::string(kInvalidHost));
     }
   }
   if (ends_in_number(ascii)) return ParsedHost{QV_TRY(parse_ipv4(ascii)), true, false};
@@ -451,17 +452,18 @@ Result<Url> parse_authority(std::string scheme, std::string_view rest) {
       break;
     }
   }
-  if (host_text.empty()) return failure("invalid host");
+  if (host_text.empty()) return failure(std::string(kInvalidHost));
   ParsedHost host = QV_TRY(parse_host(host_text));
   url.host = std::move(host.text);
   url.host_is_ipv4 = host.ipv4;
   url.host_is_ipv6 = host.ipv6;
   if (!port_text.empty()) {
-    if (!std::all_of(port_text.begin(), port_text.end(), is_digit)) return failure("invalid port");
+    if (!std::all_of(port_text.begin(), port_text.end(), is_digit))
+      return failure(std::string(kInvalidPort));
     long port = 0;
     for (char c : port_text) {
       port = port * 10 + (c - '0');
-      if (port > 65535) return failure("invalid port");
+      if (port > 65535) return failure(std::string(kInvalidPort));
     }
     if (port != default_port(url.scheme)) url.port = static_cast<int>(port);
   }
@@ -518,7 +520,7 @@ Result<Url> parse_url(std::string_view raw_input, const Url* base) {
     }
     return parse_authority(std::move(scheme), rest);
   }
-  if (base == nullptr || !base->special) return failure("relative URL without a base");
+  if (base == nullptr || !base->special) return failure(std::string(kRelativeUrlWithoutBase));
   if (text.size() >= 2 && is_slash(text[0]) && is_slash(text[1])) {
     return parse_authority(base->scheme, text);
   }

@@ -1,23 +1,20 @@
 #include "support/records/argument_decoding.h"
 
-#include <fmt/format.h>
-
 #include "support/records/path_text.h"
 
 namespace qv {
 
 std::string invalid_args_message(const ArgumentContext& context, std::string_view detail) {
-  return fmt::format("invalid args `{}` for command `{}`: {}", context.key, context.command,
-                     detail);
+  return fill_message(kInvalidArgs,
+                      {{"key", context.key}, {"command", context.command}, {"detail", detail}});
 }
 
 Result<const JsonValue*> find_argument(const ArgumentContext& context) {
   const auto* value = std::get_if<JsonValue>(&context.payload);
   if (value == nullptr) {
     return failure(invalid_args_message(
-        context, fmt::format("command {} expected a value for key {} but the IPC call used a "
-                             "bytes payload",
-                             context.command, context.key)));
+        context,
+        fill_message(kBytesPayloadForKey, {{"command", context.command}, {"key", context.key}})));
   }
   if (!value->is_object()) return nullptr;
   auto member = value->find(context.key);

@@ -26,6 +26,7 @@
 
 #include "support/json_enum.h"
 #include "support/json_value.h"
+#include "support/records/argument_messages.h"
 #include "support/records/record_reader.h"
 #include "support/result.h"
 
@@ -65,9 +66,9 @@ Result<T> decode_required_arg(const ArgumentContext& context) {
   auto found = find_argument(context);
   if (!found) return failure(std::move(found).error());
   if (*found == nullptr) {
-    return failure(invalid_args_message(context, "command " + std::string(context.command) +
-                                                     " missing required key " +
-                                                     std::string(context.key)));
+    return failure(invalid_args_message(
+        context,
+        fill_message(kMissingRequiredKey, {{"command", context.command}, {"key", context.key}})));
   }
   auto value = JsonTypeReader<T>::from_value(**found);
   if (!value) return failure(invalid_args_message(context, value.error().text()));

@@ -81,6 +81,11 @@ const notMessages: { path: string; text?: string; why: string }[] = [
   { path: 'entitlement/config_signature.cpp', text: 'the payload holds a value without a JSON text', why: 'a payload that cannot be written is refused by its verdict or kept without a digest' },
   { path: 'entitlement/device_creation.cpp', text: 'windows|', why: 'the head of the text the hardware hash is made from' },
   { path: 'entitlement/relay_submission.cpp', text: 'the reader stopped the answer', why: "ends the transfer at the reader's stop, which is told as a stop, not a failure" },
+  { path: 'support/json_reader.cpp', why: "the JSON reader's diagnostics, which come with a position and only ever as the cause of a listed message" },
+  { path: 'support/json_read_error.cpp', why: "the JSON reader's diagnostics, which only ever come as the cause of a listed message" },
+  { path: 'support/minisign.cpp', text: 'failed to read ', why: 'a pattern "failed to read {path}" would read every other "failed to read …" the host sends' },
+  { path: 'support/minisign.cpp', text: 'failed to open ', why: 'a pattern "failed to open {path}" would read every other "failed to open …" the host sends' },
+  { path: 'support/records/record_reader.h', why: "the JSON reader's diagnostics on a record, which only ever come as the cause of a listed message" },
 ];
 const diagnosticLine = /^\[[\w-]+\] /;
 const sourceFiles = readdirSync(sources, { recursive: true, encoding: 'utf8' }).filter((path) => /\.(cpp|h)$/.test(path) && !path.endsWith('_messages.h'));
@@ -95,7 +100,7 @@ const parts = (text: string) => Array.from(text.matchAll(/\{\w+\}/g), (found) =>
 // Where the host's sources make a failure: the argument of a call that makes one, or what a
 // variable named for a failure is given. A literal there is a message to the user unless it is
 // one word alone.
-const failureCalls = ['failure', 'std::unexpected', 'runtime_failure', 'endpoint_failure', 'not_sent', 'platform_error', 'platform_error_owned', 'check_http_status', 'send_webdav', 'send_for_status', 'fail', 'failed_migration_execution'];
+const failureCalls = ['failure', 'std::unexpected', 'runtime_failure', 'endpoint_failure', 'not_sent', 'platform_error', 'platform_error_owned', 'check_http_status', 'send_webdav', 'send_for_status', 'fail', 'failed_migration_execution', 'json_read_failure'];
 const failureVariable = /\b\w*(?:failure|error|message|reason|cause)\w*\s*\+?=\s*(?!=)/gi;
 
 // Where the expression starting at `from` ends: at the first closer outside its brackets.
@@ -210,6 +215,8 @@ describe('hostMessageText', () => {
       '导入预检通过前不能迁移旧版数据：导入预检发现了阻止迁移的问题，请先解决后再执行。',
     ],
     ['failed to insert imported document section s-1: UNIQUE constraint failed: document_sections.id', 'zh', '写入导入的简历模块 s-1 失败：UNIQUE constraint failed: document_sections.id'],
+    ['POST https://api.example/v1 failed: nothing arrived for 30000 ms', 'zh', '请求 POST https://api.example/v1 失败：30000 毫秒内没有收到任何数据'],
+    ['invalid args `input` for command `save_document`: command save_document missing required key input', 'zh', '命令 `save_document` 的参数 `input` 无效：命令 save_document 缺少必需的参数 input'],
     ['Request timed out', 'en', 'Request timed out'],
     ['别的失败', 'en', '别的失败'],
     ['failed to decode snapshot database: invalid base64 text of 13 characters', 'zh', '解码快照数据库失败：长度为 13 个字符的 base64 文本无效'],

@@ -10,4 +10,32 @@ export const wordings: HostWordings = {
     en: 'The text encoding of this file is not recognised and reads as garbage, so nothing was imported. Save the file as UTF-8 and try again.',
     zh: '这个文件的文字编码无法识别，读出的是乱码，未导入任何内容。请将文件另存为 UTF-8 编码后重试。',
   },
+  'failed to create storage directory {path}: {cause}': {
+    en: 'Could not create the storage folder {path}: {cause}',
+    zh: '创建存储文件夹 {path} 失败：{cause}',
+  },
+  'failed to create directory {path}: {cause}': {
+    en: 'Could not create the folder {path}: {cause}',
+    zh: '创建文件夹 {path} 失败：{cause}',
+  },
+  'path has no parent: {path}': {
+    en: 'The path has no parent folder: {path}',
+    zh: '路径没有上级文件夹：{path}',
+  },
+  'the symbolic link points to a missing file': {
+    en: 'The shortcut (symbolic link) points to a file that does not exist',
+    zh: '这个快捷方式（符号链接）指向的文件不存在',
+  },
+  'not a regular file': {
+    en: 'Not a regular file',
+    zh: '这不是一个普通文件',
+  },
+  'the file is larger than {size} MiB': {
+    en: 'The file is larger than {size} MiB',
+    zh: '文件超过 {size} MiB，无法读取',
+  },
+  'stream did not contain valid UTF-8': {
+    en: 'The file is not valid UTF-8 text',
+    zh: '文件内容不是有效的 UTF-8 文字',
+  },
 };
