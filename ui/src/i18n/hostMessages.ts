@@ -15,11 +15,17 @@ const fixedText = (message: string) => message.replace(/\{\w+\}/g, '').length;
 // "failed to read {what}: {cause}". A part reaches only as far as the first place the rest fits,
 // since a cause often holds the separator itself ("update endpoint {endpoint}: {cause}" with a
 // cause of "…JSON: at line 1…") while what comes before it rarely does.
+// A part named for a kind of value takes only that kind, so "{method} {url} failed: {detail}"
+// does not read a database's "UNIQUE constraint failed: …".
+const partShapes: Record<string, string> = {
+  method: '(?:GET|HEAD|POST|PUT|PATCH|DELETE|OPTIONS|PROPFIND|MKCOL|MOVE|COPY)',
+  url: '\\S+',
+};
 const patterns = Object.keys(hostWordings)
   .sort((one, other) => fixedText(other) - fixedText(one))
   .map((message) => {
     const names = Array.from(message.matchAll(/\{(\w+)\}/g), (found) => found[1]);
-    const source = escaped(message).replace(/\{\w+\}/g, '(.+?)');
+    const source = escaped(message).replace(/\{(\w+)\}/g, (_mark, name: string) => `(${partShapes[name] ?? '.+?'})`);
     return { message, names, pattern: new RegExp(`^${source}$`, 's') };
   });
 
