@@ -61,6 +61,13 @@ const notMessages: { path: string; text?: string; why: string }[] = [
   { path: 'jobs/web_tools.cpp', text: '高校 招聘 site:edu.cn', why: 'the query the web search test sends' },
   { path: 'platform/tray_rules.cpp', why: "the tray menu, which the window system shows, not the interface" },
   { path: 'platform/dialog_options.cpp', why: "the buttons of the system's file dialogs" },
+  { path: 'workspace/recovery_state.cpp', text: 'a UUID', why: "what the reader's diagnostic wanted, only ever the cause of an unreadable recovery record" },
+  {
+    path: 'workspace/workspace_lock.cpp',
+    text: 'the window lock {} cannot be taken: {}; remove it so that a start can tell whether ',
+    why: 'a start that cannot take the window lock writes why to the terminal and ends before any window opens',
+  },
+  { path: 'workspace/workspace_lock.cpp', text: 'Quorvane already runs on this workspace', why: "the rest of the window lock's refusal" },
 ];
 const diagnosticLine = /^\[[\w-]+\] /;
 const sourceFiles = readdirSync(sources, { recursive: true, encoding: 'utf8' }).filter((path) => /\.(cpp|h)$/.test(path) && !path.endsWith('_messages.h'));
@@ -169,6 +176,13 @@ describe('hostMessageText', () => {
     ['网络请求失败：Connection refused', 'en', 'The network request failed: Connection refused'],
     ['当前工作区正在使用，暂未切换：busy；读取恢复记录失败：gone', 'en', 'The current workspace is in use, so it was not switched: busy; Could not read the recovery record: gone'],
     ['{second}；读取超时', 'en', '{second}; reading timed out'],
+    ['failed to read SKILL.md content: no text encoding reads it', 'zh', '读取 SKILL.md 内容失败：无法识别其文字编码'],
+    ['failed to save skill 面试-教练: database is locked', 'zh', '保存 Skill 面试-教练 失败：database is locked'],
+    [
+      'failed to write /home/u/workspace/settings/workspace-settings.json: No space left on device',
+      'zh',
+      '写入 /home/u/workspace/settings/workspace-settings.json 失败：No space left on device',
+    ],
     ['Request timed out', 'en', 'Request timed out'],
     ['别的失败', 'en', '别的失败'],
   ])('%s in %s reads %s', (message, language, text) => {
