@@ -165,7 +165,7 @@ describe('tailorResumeForJob', () => {
         throw 'failed to read career profile: broken';
       },
     });
-    await expect(tailorResumeForJob({ resumeId: 'resume-1', resume: analystResume(), job, jobId: 'job-1' })).rejects.toThrow('failed to read career profile: broken');
+    await expect(tailorResumeForJob({ resumeId: 'resume-1', resume: analystResume(), job, jobId: 'job-1' })).rejects.toThrow('读取 career profile 失败：broken');
     expect(bridge.calls.map((call) => call.command)).toEqual(['get_career_profile']);
   });
 });

@@ -69,6 +69,6 @@ describe('saving the career profile', () => {
     const hook = await mounted();
     await act(async () => hook.result.current.saveNow());
     await act(async () => vi.advanceTimersByTimeAsync(0));
-    expect(hook.result.current.status).toEqual({ kind: 'failed', message: 'failed to write career profile: database is locked' });
+    expect(hook.result.current.status).toEqual({ kind: 'failed', message: '写入 career profile 失败：database is locked' });
   });
 });
