@@ -147,7 +147,7 @@ test('the import dialog previews a package, confirms it, shows a conflict and im
   await page.getByRole('button', { name: '导入 Skill' }).first().click();
   await expect(body).toHaveAttribute('data-phase', 'error');
   await expect(body).toContainText('导入失败');
-  await expect(body).toContainText('SKILL.md not found in package');
+  await expect(body).toContainText('Skill 包中没有 SKILL.md');
   await page.screenshot({ path: '../build/ui-skills-import-error.png' });
   await page.evaluate(() => (window.__bridgeDouble.answers['plugin:dialog|open'] = { resolve: null }));
   await body.getByRole('button', { name: '导入 Skill' }).click();

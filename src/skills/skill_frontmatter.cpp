@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "skills/skill_messages.h"
 #include "support/text_lines.h"
 #include "support/unicode_lowercase.h"
 #include "support/unicode_trim.h"
@@ -69,7 +70,7 @@ Result<SkillFrontmatter> parse_skill_frontmatter(std::string_view text) {
     const std::string_view value = unquoted(trim_unicode_whitespace(trimmed.substr(colon + 1)));
     current = &(parsed.fields[std::string(key)] = std::string(value));
   }
-  if (closing == 0) return failure("SKILL.md frontmatter not closed: missing closing `---`");
+  if (closing == 0) return failure(std::string(kFrontmatterNotClosed));
 
   std::string body;
   for (std::size_t index = closing + 1; index < lines.size(); ++index) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "skills/skill_frontmatter.h"
+#include "skills/skill_messages.h"
 #include "skills/skill_store.h"
 #include "support/body_decoding.h"
 #include "support/clock.h"
@@ -67,8 +68,8 @@ bool is_unsafe_entry_name(std::string_view name) {
 Result<std::string> entry_name(zip_t* archive, zip_uint64_t index) {
   const char* name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
   if (name == nullptr) {
-    return failure("failed to read zip entry " + std::to_string(index) + ": " +
-                   zip_strerror(archive));
+    return failure(fill_message(kReadEntryNameFailed, {{"index", std::to_string(index)},
+                                                       {"cause", zip_strerror(archive)}}));
   }
   return std::string(name);
 }
@@ -105,27 +106,33 @@ std::expected<std::string, EntryReadError> read_entry_text(zip_t* archive, zip_u
   // encoding they were saved in.
   auto decoded = support::decode_text_file(text);
   if (!decoded)
-    return std::unexpected(EntryReadError{EntryFailure::read, "no text encoding reads it"});
+    return std::unexpected(EntryReadError{EntryFailure::read, std::string(kNoTextEncoding)});
   return std::move(*decoded);
 }
 
-std::string entry_read_message(const EntryReadError& error, std::string_view what,
-                               std::string_view open_prefix, std::string_view read_prefix) {
+// The messages of one kind of entry: SKILL.md, or a reference, whose messages name it ("{name}").
+struct EntryMessages {
+  std::string_view open_failed;
+  std::string_view read_failed;
+  std::string_view too_large;
+};
+constexpr EntryMessages kSkillMdMessages{kOpenSkillMdFailed, kReadSkillMdFailed, kSkillMdTooLarge};
+constexpr EntryMessages kReferenceMessages{kOpenReferenceFailed, kReadReferenceFailed,
+                                           kReferenceTooLarge};
+
+std::string entry_read_message(const EntryReadError& error, const EntryMessages& messages,
+                               std::string_view name) {
   switch (error.kind) {
     case EntryFailure::open:
-      return std::string(open_prefix) + error.cause;
+      return fill_message(messages.open_failed, "cause", error.cause);
     case EntryFailure::read:
-      return std::string(read_prefix) + error.cause;
+      return fill_message(messages.read_failed, "cause", error.cause);
     case EntryFailure::too_large:
-      return std::string(what) + " is larger than 1 MiB when inflated";
+      return fill_message(messages.too_large, "name", name);
     case EntryFailure::together_too_large:
       break;
   }
-  return "SKILL.md and the references together are larger than 8 MiB when inflated";
-}
-
-std::string not_regular_text(const std::string& path) {
-  return "skill package " + path + " is not a regular file";
+  return std::string(kTextsTooLarge);
 }
 
 // Opening a FIFO waits for a writer that may never come, so anything but a regular file is
@@ -134,40 +141,41 @@ std::string not_regular_text(const std::string& path) {
 Result<ZipArchive> open_package(const std::string& path) {
   struct stat named {};
   if (::stat(path.c_str(), &named) != 0) {
-    return failure("failed to open skill package " + path + ": " + std::strerror(errno));
+    return failure(
+        fill_message(kOpenPackageFailed, {{"path", path}, {"cause", std::strerror(errno)}}));
   }
-  if (!S_ISREG(named.st_mode)) return failure(not_regular_text(path));
+  if (!S_ISREG(named.st_mode)) return failure(fill_message(kPackageNotRegularFile, "path", path));
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (descriptor < 0) {
-    return failure("failed to open skill package " + path + ": " + std::strerror(errno));
+    return failure(
+        fill_message(kOpenPackageFailed, {{"path", path}, {"cause", std::strerror(errno)}}));
   }
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) {
     const std::string cause = std::strerror(errno);
     ::close(descriptor);
-    return failure("failed to open skill package " + path + ": " + cause);
+    return failure(fill_message(kOpenPackageFailed, {{"path", path}, {"cause", cause}}));
   }
   if (!S_ISREG(status.st_mode)) {
     ::close(descriptor);
-    return failure(not_regular_text(path));
+    return failure(fill_message(kPackageNotRegularFile, "path", path));
   }
   if (static_cast<std::uint64_t>(status.st_size) > kMaxPackageFileBytes) {
     ::close(descriptor);
-    return failure("skill package " + path + " is larger than 32 MiB");
+    return failure(fill_message(kPackageTooLarge, "path", path));
   }
   int code = 0;
   ZipArchive archive(zip_fdopen(descriptor, 0, &code));
   if (!archive) {
     ::close(descriptor);
-    return failure("failed to read skill package as zip: " + zip_error_text(code));
+    return failure(fill_message(kPackageNotZip, "cause", zip_error_text(code)));
   }
   const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
   if (entries < 0) {
-    return failure("failed to read skill package as zip: " +
-                   std::string(zip_strerror(archive.get())));
+    return failure(fill_message(kPackageNotZip, "cause", zip_strerror(archive.get())));
   }
   if (static_cast<std::uint64_t>(entries) > kMaxPackageEntries) {
-    return failure("skill package has more than 1000 entries");
+    return failure(std::string(kPackageTooManyEntries));
   }
   return archive;
 }
@@ -197,9 +205,7 @@ Result<JsonValue> read_skill_package_references(zip_t* archive, const std::strin
   for (const ReferenceFile& file : files) {
     auto content = read_entry_text(archive, file.index, budget);
     if (!content) {
-      return failure(entry_read_message(content.error(), "reference " + file.name,
-                                        "failed to open reference entry: ",
-                                        "failed to read reference content: "));
+      return failure(entry_read_message(content.error(), kReferenceMessages, file.name));
     }
     const std::string label = file.name.substr(11, file.name.size() - 14);
     const std::string key = QV_TRY(slugify_key(label));
@@ -240,7 +246,7 @@ Result<std::string> package_skill_id(const SkillFrontmatter& frontmatter, const 
     // A selection names a capability as skill id, ":" and capability id, split at the first
     // colon, so a skill whose id holds one could never be chosen.
     if (id.find(':') != std::string_view::npos) {
-      return failure("SKILL.md frontmatter id must not contain ':'");
+      return failure(std::string(kFrontmatterIdWithColon));
     }
     if (!id.empty()) return std::string(id);
   }
@@ -263,9 +269,9 @@ void write_json(JsonWriter& out, const SkillPackagePreview& preview) {
 Result<SkillPackagePreview> import_skill_package(const std::string& file_path,
                                                  platform::AppHandle& app) {
   const std::string path(trim_unicode_whitespace(file_path));
-  if (path.empty()) return failure("filePath is required");
+  if (path.empty()) return failure(std::string(kPackagePathRequired));
   if (!has_package_extension(path)) {
-    return failure("invalid skill package extension: " + path + " (expected .skill or .zip)");
+    return failure(fill_message(kPackageExtensionInvalid, "path", path));
   }
   const ZipArchive archive = QV_TRY(open_package(path));
   const auto entries = static_cast<zip_uint64_t>(zip_get_num_entries(archive.get(), 0));
@@ -277,25 +283,24 @@ Result<SkillPackagePreview> import_skill_package(const std::string& file_path,
     const Result<std::string> entry = entry_name(archive.get(), index);
     if (!entry) return failure(entry.error());
     const std::string& name = *entry;
-    if (is_unsafe_entry_name(name)) return failure("skill package contains unsafe path: " + name);
+    if (is_unsafe_entry_name(name)) return failure(fill_message(kUnsafeEntryPath, "name", name));
     names.push_back(name);
   }
   const bool at_top = std::ranges::find(names, "SKILL.md") != names.end();
   const std::string root = at_top ? "" : single_top_folder(names);
   const auto found = std::ranges::find(names, root + "SKILL.md");
-  if (found == names.end()) return failure("SKILL.md not found in package");
+  if (found == names.end()) return failure(std::string(kSkillMdMissing));
   const auto skill_md = static_cast<zip_uint64_t>(found - names.begin());
 
   std::size_t budget = kMaxPackageTotalTextBytes;
   auto text = read_entry_text(archive.get(), skill_md, budget);
   if (!text) {
-    return failure(entry_read_message(text.error(), "SKILL.md", "failed to open SKILL.md entry: ",
-                                      "failed to read SKILL.md content: "));
+    return failure(entry_read_message(text.error(), kSkillMdMessages, {}));
   }
   const SkillFrontmatter frontmatter = QV_TRY(parse_skill_frontmatter(*text));
 
   const std::string name(trim_unicode_whitespace(field_or(frontmatter, "name", "")));
-  if (name.empty()) return failure("SKILL.md frontmatter missing required field: name");
+  if (name.empty()) return failure(std::string(kFrontmatterNameMissing));
   Skill skill;
   skill.name = name;
   skill.description = field_or(frontmatter, "description", "");

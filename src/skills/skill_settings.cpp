@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "skills/skill_messages.h"
 #include "storage/documents/statement_binding.h"
 #include "storage/documents/transaction.h"
 #include "storage/sqlite.h"
@@ -31,17 +32,17 @@ Result<SkillSettings> get_skill_settings(platform::AppHandle& app) {
   auto statement = storage::prepare(connection.get(),
                                     "SELECT default_selections_json, variable_values_json, "
                                     "updated_at_epoch_ms FROM skill_settings WHERE id = 1");
-  if (!statement) return failure("failed to query skill settings: " + statement.error());
+  if (!statement) return failure(fill_message(kQuerySettingsFailed, "cause", statement.error()));
   auto has_row = storage::step(statement->get());
-  if (!has_row) return failure("failed to query skill settings: " + has_row.error());
+  if (!has_row) return failure(fill_message(kQuerySettingsFailed, "cause", has_row.error()));
   SkillSettings settings;
   if (!*has_row) return settings;
   auto selections = storage::column_text(statement->get(), 0);
   auto values = storage::column_text(statement->get(), 1);
   auto updated = storage::column_int64(statement->get(), 2);
-  if (!selections) return failure("failed to query skill settings: " + selections.error());
-  if (!values) return failure("failed to query skill settings: " + values.error());
-  if (!updated) return failure("failed to query skill settings: " + updated.error());
+  if (!selections) return failure(fill_message(kQuerySettingsFailed, "cause", selections.error()));
+  if (!values) return failure(fill_message(kQuerySettingsFailed, "cause", values.error()));
+  if (!updated) return failure(fill_message(kQuerySettingsFailed, "cause", updated.error()));
   settings.default_selections = parse_json_column(*selections, "{}");
   settings.variable_values = parse_json_column(*values, "{}");
   settings.updated_at_epoch_ms = *updated;
@@ -51,7 +52,7 @@ Result<SkillSettings> get_skill_settings(platform::AppHandle& app) {
 Result<SkillSettings> set_default_skill_selection(const SetDefaultSkillSelectionInput& input,
                                                   platform::AppHandle& app) {
   const std::string scenario_id(support::trim_unicode_whitespace(input.scenario_id));
-  if (scenario_id.empty()) return failure("scenarioId is required");
+  if (scenario_id.empty()) return failure(std::string(kScenarioRequired));
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const std::int64_t now = QV_TRY(now_epoch_ms());
 
@@ -59,7 +60,7 @@ Result<SkillSettings> set_default_skill_selection(const SetDefaultSkillSelection
   // between the read and the write would be lost, so the write lock is taken before the read.
   auto transaction = documents::Transaction::begin(connection.get(), "BEGIN IMMEDIATE");
   if (!transaction) {
-    return failure("failed to update skill default selection: " + transaction.error());
+    return failure(fill_message(kUpdateSelectionFailed, "cause", transaction.error()));
   }
   auto seed =
       storage::prepare(connection.get(),
@@ -67,19 +68,19 @@ Result<SkillSettings> set_default_skill_selection(const SetDefaultSkillSelection
                        "variable_values_json, updated_at_epoch_ms) VALUES (1, '{}', '{}', ?1)");
   Status seeded = seed ? Status() : failure(seed.error());
   if (seeded) seeded = run_with(seed->get(), {now});
-  if (!seeded) return failure("failed to seed skill settings row: " + seeded.error());
+  if (!seeded) return failure(fill_message(kSeedSettingsFailed, "cause", seeded.error()));
 
   auto stored = storage::query_optional_text(
       connection.get(), "SELECT default_selections_json FROM skill_settings WHERE id = 1");
   if (!stored) {
-    return failure("failed to load skill settings before update: " + stored.error());
+    return failure(fill_message(kLoadSettingsFailed, "cause", stored.error()));
   }
   auto selections = parse_json_text(stored->value_or("{}"));
   if (!selections) {
-    return failure("failed to parse skill default selections JSON: " + selections.error());
+    return failure(fill_message(kSelectionsUnreadable, "cause", selections.error()));
   }
   if (!selections->is_object()) {
-    return failure("skill default selections JSON is not an object; refusing to mutate");
+    return failure(std::string(kSelectionsNotObject));
   }
 
   const std::string_view selection =
@@ -96,7 +97,7 @@ Result<SkillSettings> set_default_skill_selection(const SetDefaultSkillSelection
                                  "updated_at_epoch_ms = ?2 WHERE id = 1");
   Status updated = update ? Status() : failure(update.error());
   if (updated) updated = run_with(update->get(), {std::string_view(written), now});
-  if (!updated) return failure("failed to update skill default selection: " + updated.error());
+  if (!updated) return failure(fill_message(kUpdateSelectionFailed, "cause", updated.error()));
   QV_TRY_STATUS(transaction->commit());
   return get_skill_settings(app);
 }

@@ -1,5 +1,6 @@
 #include "skills/skill_store.h"
 
+#include "skills/skill_messages.h"
 #include "storage/documents/content_json.h"
 #include "storage/documents/statement_binding.h"
 #include "storage/sqlite.h"
@@ -25,45 +26,47 @@ Result<std::vector<Skill>> list_skills(platform::AppHandle& app) {
   auto statement = storage::prepare(connection.get(),
                                     std::string("SELECT ") + kSkillColumns +
                                         " FROM skills ORDER BY created_at_epoch_ms ASC, id ASC");
-  if (!statement) return failure("failed to prepare skill list query: " + statement.error());
+  if (!statement) return failure(fill_message(kPrepareListFailed, "cause", statement.error()));
   std::vector<Skill> skills;
   for (bool first = true;; first = false) {
     auto has_row = storage::step(statement->get());
     if (!has_row) {
-      return failure((first ? "failed to query skills: " : "failed to map skill row: ") +
-                     has_row.error());
+      return failure(
+          fill_message(first ? kQuerySkillsFailed : kMapSkillRowFailed, "cause", has_row.error()));
     }
     if (!*has_row) return skills;
     auto skill = read_skill_row(statement->get());
-    if (!skill) return failure("failed to map skill row: " + skill.error());
+    if (!skill) return failure(fill_message(kMapSkillRowFailed, "cause", skill.error()));
     skills.push_back(std::move(*skill));
   }
 }
 
 Result<std::optional<Skill>> get_skill(const std::string& skill_id, platform::AppHandle& app) {
   const std::string id = trimmed(skill_id);
-  if (id.empty()) return failure("skillId is required");
+  if (id.empty()) return failure(std::string(kSkillIdRequired));
   auto connection = QV_TRY(storage::open_workspace_database(app));
-  const std::string query_failure = "failed to query skill " + id + ": ";
+  const auto query_failed = [&](const std::string& cause) {
+    return failure(fill_message(kQuerySkillFailed, {{"id", id}, {"cause", cause}}));
+  };
   auto statement = storage::prepare(
       connection.get(), std::string("SELECT ") + kSkillColumns + " FROM skills WHERE id = ?1");
-  if (!statement) return failure(query_failure + statement.error());
+  if (!statement) return query_failed(statement.error());
   if (auto bound = bind_values(statement->get(), {std::string_view(id)}); !bound) {
-    return failure(query_failure + bound.error());
+    return query_failed(bound.error());
   }
   auto has_row = storage::step(statement->get());
-  if (!has_row) return failure(query_failure + has_row.error());
+  if (!has_row) return query_failed(has_row.error());
   if (!*has_row) return std::optional<Skill>();
   auto skill = read_skill_row(statement->get());
-  if (!skill) return failure(query_failure + skill.error());
+  if (!skill) return query_failed(skill.error());
   return std::optional<Skill>(std::move(*skill));
 }
 
 Result<Skill> save_skill(const Skill& skill, platform::AppHandle& app) {
   const std::string id = trimmed(skill.id);
-  if (id.empty()) return failure("skill.id is required");
+  if (id.empty()) return failure(std::string(kSkillIdMissing));
   const std::string name = trimmed(skill.name);
-  if (name.empty()) return failure("skill.name is required");
+  if (name.empty()) return failure(std::string(kSkillNameMissing));
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const std::int64_t now = QV_TRY(now_epoch_ms());
   const std::string tags = canonical_content_json(skill.tags);
@@ -95,22 +98,26 @@ Result<Skill> save_skill(const Skill& skill, platform::AppHandle& app) {
                       std::string_view(required_context), std::string_view(variables),
                       std::int64_t{skill.enabled ? 1 : 0}, now});
   }
-  if (!saved) return failure("failed to save skill " + id + ": " + saved.error());
+  if (!saved) {
+    return failure(fill_message(kSaveSkillFailed, {{"id", id}, {"cause", saved.error()}}));
+  }
 
   // Read back through a connection of its own, as a caller reading next would see the row.
   auto stored = QV_TRY(get_skill(id, app));
-  if (!stored) return failure("skill not found after save: " + id);
+  if (!stored) return failure(fill_message(kSkillMissingAfterSave, "id", id));
   return std::move(*stored);
 }
 
 Result<bool> delete_skill(const std::string& skill_id, platform::AppHandle& app) {
   const std::string id = trimmed(skill_id);
-  if (id.empty()) return failure("skillId is required");
+  if (id.empty()) return failure(std::string(kSkillIdRequired));
   auto connection = QV_TRY(storage::open_workspace_database(app));
   auto statement = storage::prepare(connection.get(), "DELETE FROM skills WHERE id = ?1");
   Status deleted = statement ? Status() : failure(statement.error());
   if (deleted) deleted = run_with(statement->get(), {std::string_view(id)});
-  if (!deleted) return failure("failed to delete skill " + id + ": " + deleted.error());
+  if (!deleted) {
+    return failure(fill_message(kDeleteSkillFailed, {{"id", id}, {"cause", deleted.error()}}));
+  }
   return sqlite3_changes(connection.get()) > 0;
 }
 
@@ -120,21 +127,22 @@ Result<std::vector<std::optional<std::string>>> read_skill_versions(
   auto statement = storage::prepare(connection.get(), "SELECT version FROM skills WHERE id = ?1");
   std::vector<std::optional<std::string>> versions;
   for (const std::string_view skill_id : skill_ids) {
-    const std::string read_failure =
-        "failed to read skill version for " + std::string(skill_id) + ": ";
-    if (!statement) return failure(read_failure + statement.error());
+    const auto read_failed = [&](const std::string& cause) {
+      return failure(fill_message(kReadVersionFailed, {{"id", skill_id}, {"cause", cause}}));
+    };
+    if (!statement) return read_failed(statement.error());
     sqlite3_reset(statement->get());
     if (auto bound = bind_values(statement->get(), {skill_id}); !bound) {
-      return failure(read_failure + bound.error());
+      return read_failed(bound.error());
     }
     auto has_row = storage::step(statement->get());
-    if (!has_row) return failure(read_failure + has_row.error());
+    if (!has_row) return read_failed(has_row.error());
     if (!*has_row) {
       versions.emplace_back();
       continue;
     }
     auto version = storage::column_text(statement->get(), 0);
-    if (!version) return failure(read_failure + version.error());
+    if (!version) return read_failed(version.error());
     versions.emplace_back(std::move(*version));
   }
   return versions;

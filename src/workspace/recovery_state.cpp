@@ -2,6 +2,7 @@
 
 #include "support/atomic_write.h"
 #include "support/file_text.h"
+#include "support/json_read_error.h"
 #include "support/uuid_text.h"
 #include "workspace/workspace_files.h"
 #include "workspace/workspace_messages.h"
@@ -22,10 +23,9 @@ Result<RecoveryState> load_recovery_state(const fs::path& recovery_folder) {
   if (state->pending) {
     auto operation = parse_uuid_text(state->pending->operation);
     if (!operation) {
-      return failure(fill_message(kRecoveryUnreadable, "cause",
-                                  "invalid value: string " +
-                                      quote_json_string(state->pending->operation) +
-                                      ", expected a UUID"));
+      return failure(fill_message(
+          kRecoveryUnreadable, "cause",
+          invalid_value_message(describe_found_string(state->pending->operation), "a UUID")));
     }
     state->pending->operation = *operation;
   }

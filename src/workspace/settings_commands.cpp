@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "support/unicode_trim.h"
 #include "workspace/settings_store.h"
+#include "workspace/workspace_messages.h"
 
 namespace qv::workspace {
 
@@ -15,10 +16,12 @@ Result<WorkspaceSettingsDocument> apply_appearance_settings(
     const std::filesystem::path& workspace_root,
     const WorkspaceAppearanceSettingsUpdateInput& input) {
   const std::string locale(support::trim_unicode_whitespace(input.locale));
-  if (locale != "en" && locale != "zh") return failure("unsupported locale '" + locale + "'");
+  if (locale != "en" && locale != "zh") {
+    return failure(fill_message(kUnsupportedLocale, "locale", locale));
+  }
   const std::string theme(support::trim_unicode_whitespace(input.theme));
   if (theme != "dark" && theme != "light" && theme != "system") {
-    return failure("unsupported theme '" + theme + "'");
+    return failure(fill_message(kUnsupportedTheme, "theme", theme));
   }
   return modify_workspace_settings(workspace_root, [&](WorkspaceSettingsDocument& document) {
     document.locale = locale;

@@ -10,6 +10,7 @@
 #include "workspace/settings_document_json.h"
 #include "workspace/workspace_file_lock.h"
 #include "workspace/workspace_files.h"
+#include "workspace/workspace_messages.h"
 
 namespace qv::workspace {
 namespace {
@@ -30,7 +31,8 @@ Status save_unlocked(const std::filesystem::path& workspace_root,
   // would make every later load fail.
   if (auto written = replace_file_atomically(path, serialize_settings_document_indented(document));
       !written) {
-    return failure("failed to write " + path.native() + ": " + written.error());
+    return failure(
+        fill_message(kWriteFileFailed, {{"path", path.native()}, {"cause", written.error()}}));
   }
   return {};
 }
@@ -39,7 +41,10 @@ Result<WorkspaceSettingsDocument> load_unlocked(const std::filesystem::path& wor
   const std::filesystem::path path = workspace_settings_path(workspace_root);
   // Saving the defaults over anything but a name that is not there would replace it.
   auto present = file_is_present(path);
-  if (!present) return failure("failed to read " + path.native() + ": " + present.error());
+  if (!present) {
+    return failure(
+        fill_message(kReadFileFailed, {{"path", path.native()}, {"cause", present.error()}}));
+  }
   if (!*present) {
     const auto now = static_cast<std::uint64_t>(QV_TRY(now_epoch_ms()));
     WorkspaceSettingsDocument document = default_settings_document(now);
@@ -47,9 +52,15 @@ Result<WorkspaceSettingsDocument> load_unlocked(const std::filesystem::path& wor
     return document;
   }
   auto text = read_utf8_file(path);
-  if (!text) return failure("failed to read " + path.native() + ": " + text.error());
+  if (!text) {
+    return failure(
+        fill_message(kReadFileFailed, {{"path", path.native()}, {"cause", text.error()}}));
+  }
   auto document = parse_workspace_settings_document(*text);
-  if (!document) return failure("failed to parse " + path.native() + ": " + document.error());
+  if (!document) {
+    return failure(
+        fill_message(kParseFileFailed, {{"path", path.native()}, {"cause", document.error()}}));
+  }
   return document;
 }
 

@@ -1,7 +1,5 @@
 #include "workspace/vault_files.h"
 
-#include <fmt/format.h>
-
 #include <system_error>
 
 #include "support/atomic_write.h"
@@ -10,6 +8,7 @@
 #include "support/file_text.h"
 #include "workspace/workspace_file_lock.h"
 #include "workspace/workspace_files.h"
+#include "workspace/workspace_messages.h"
 
 namespace qv::workspace {
 namespace {
@@ -17,10 +16,14 @@ namespace {
 template <typename Document>
 Result<Document> read_vault_document(const std::filesystem::path& path) {
   auto text = read_utf8_file(path);
-  if (!text) return failure(fmt::format("failed to read {}: {}", path.string(), text.error()));
+  if (!text) {
+    return failure(
+        fill_message(kReadFileFailed, {{"path", path.string()}, {"cause", text.error()}}));
+  }
   auto document = read_json_text_as<Document>(*text);
   if (!document) {
-    return failure(fmt::format("failed to parse {}: {}", path.string(), document.error()));
+    return failure(
+        fill_message(kParseFileFailed, {{"path", path.string()}, {"cause", document.error()}}));
   }
   return document;
 }
@@ -32,10 +35,12 @@ Result<std::uint64_t> now_for_stamp() { return static_cast<std::uint64_t>(QV_TRY
 Status write_vault_file(const std::filesystem::path& path, Result<std::string> bytes) {
   QV_TRY_STATUS(ensure_parent_directory(path));
   if (!bytes) {
-    return failure(fmt::format("failed to serialize {}: {}", path.string(), bytes.error()));
+    return failure(
+        fill_message(kSerializeFileFailed, {{"path", path.string()}, {"cause", bytes.error()}}));
   }
   if (auto written = replace_file_atomically(path, *bytes); !written) {
-    return failure(fmt::format("failed to write {}: {}", path.string(), written.error()));
+    return failure(
+        fill_message(kWriteFileFailed, {{"path", path.string()}, {"cause", written.error()}}));
   }
   return {};
 }
@@ -71,7 +76,10 @@ Result<SecretsManifestDocument> load_secrets_manifest(const std::filesystem::pat
   // Only a manifest that is not there at all is created: one behind a link loop or an unreadable
   // folder still names the vault's entries and must not be replaced by an empty one.
   auto present = file_is_present(path);
-  if (!present) return failure(fmt::format("failed to read {}: {}", path.string(), present.error()));
+  if (!present) {
+    return failure(
+        fill_message(kReadFileFailed, {{"path", path.string()}, {"cause", present.error()}}));
+  }
   if (*present) return read_secrets_manifest_file(path);
   SecretsManifestDocument manifest;
   manifest.warnings = {std::string(kVaultUnconfiguredWarning),
@@ -104,8 +112,7 @@ Status save_vault_fallback(const std::filesystem::path& workspace,
 Result<std::string> write_vault_fallback_json(const VaultFallbackDocument& fallback) {
   for (const auto& [key, entry] : fallback.entries) {
     if (entry.encoding == VaultValueEncoding::utf8_plaintext) {
-      return failure(fmt::format(
-          "the plaintext value of {} belongs in the credential store, not in a file", key));
+      return failure(fill_message(kPlaintextInFile, "key", key));
     }
   }
   return write_indented_json(fallback);

@@ -1,7 +1,5 @@
 #include "workspace/vault_write.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <system_error>
 
@@ -167,7 +165,7 @@ Result<SecretInventorySnapshot> write_secret(const std::filesystem::path& worksp
                                              const SecretValueWriteInput& request,
                                              platform::CredentialStore& store) {
   const std::string key(support::trim_unicode_whitespace(request.key));
-  if (key.empty()) return failure("secret key is required");
+  if (key.empty()) return failure(std::string(kSecretKeyRequired));
   if (is_device_credential_key(key)) return failure(std::string(kDeviceCredentialReserved));
 
   // From the read of the two files to the last write of them: a write of another process in
@@ -217,7 +215,8 @@ Result<SecretInventorySnapshot> write_secret(const std::filesystem::path& worksp
       std::error_code error;
       std::filesystem::remove(path, error);
       if (error) {
-        return failure(fmt::format("failed to remove {}: {}", path.string(), error.message()));
+        return failure(
+            fill_message(kRemoveFileFailed, {{"path", path.string()}, {"cause", error.message()}}));
       }
     }
   } else {

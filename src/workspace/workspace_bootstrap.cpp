@@ -11,6 +11,7 @@
 #include "workspace/workspace_file_lock.h"
 #include "workspace/workspace_files.h"
 #include "workspace/workspace_manifest.h"
+#include "workspace/workspace_messages.h"
 
 namespace qv::workspace {
 namespace {
@@ -49,13 +50,13 @@ Result<std::uint64_t> now_unsigned() { return static_cast<std::uint64_t>(QV_TRY(
 Result<WorkspaceManifest> read_existing_manifest(const fs::path& manifest_path) {
   auto text = read_utf8_file(manifest_path);
   if (!text) {
-    return failure("failed to read workspace manifest at " + manifest_path.native() + ": " +
-                   text.error());
+    return failure(fill_message(kReadManifestFailed,
+                                {{"path", manifest_path.native()}, {"cause", text.error()}}));
   }
   auto manifest = parse_workspace_manifest(*text);
   if (!manifest) {
-    return failure("failed to parse workspace manifest at " + manifest_path.native() + ": " +
-                   manifest.error());
+    return failure(fill_message(kParseManifestFailed,
+                                {{"path", manifest_path.native()}, {"cause", manifest.error()}}));
   }
   // Older versions pointed at files that the secret vault no longer keeps there.
   const WorkspaceManifest fresh;
@@ -94,8 +95,8 @@ Result<WorkspaceSnapshot> bootstrap_workspace(platform::AppHandle&) {
   // it: only a manifest that is not there at all is created.
   auto present = file_is_present(manifest_path);
   if (!present) {
-    return failure("failed to read workspace manifest at " + manifest_path.native() + ": " +
-                   present.error());
+    return failure(fill_message(kReadManifestFailed,
+                                {{"path", manifest_path.native()}, {"cause", present.error()}}));
   }
   const bool existed = *present;
   WorkspaceManifest manifest = existed ? QV_TRY(read_existing_manifest(manifest_path))

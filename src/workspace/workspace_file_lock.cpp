@@ -13,6 +13,7 @@
 #include "support/file_text.h"
 #include "support/os_error.h"
 #include "support/unicode_trim.h"
+#include "workspace/workspace_messages.h"
 
 namespace qv::workspace {
 namespace {
@@ -50,12 +51,10 @@ std::string busy_message(const std::filesystem::path& file) {
   const auto holder = read_utf8_file(file);
   const std::string_view known =
       holder ? support::trim_unicode_whitespace(*holder) : std::string_view();
-  const std::string who =
-      known.empty() || known.size() > 200 ? "another process" : fmt::format("process {}", known);
-  return fmt::format(
-      "the workspace is busy: {} holds {} and has not let it go; try again once it has "
-      "finished, or end it",
-      who, file.native());
+  if (known.empty() || known.size() > 200) {
+    return fill_message(kFilesHeldByAnother, "path", file.native());
+  }
+  return fill_message(kFilesHeldByProcess, {{"holder", known}, {"path", file.native()}});
 }
 
 }  // namespace
@@ -79,7 +78,10 @@ Result<WorkspaceFileLock> lock_workspace_files(const std::filesystem::path& work
     ++held_by_this_thread;
     return WorkspaceFileLock(kHoldsNothing);
   }
-  if (fd < 0) return failure("failed to open " + file.native() + ": " + os_error_text(errno));
+  if (fd < 0) {
+    return failure(
+        fill_message(kOpenLockFailed, {{"path", file.native()}, {"cause", os_error_text(errno)}}));
+  }
   const auto deadline = std::chrono::steady_clock::now() + wait;
   auto pause = std::chrono::milliseconds(1);
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -87,7 +89,8 @@ Result<WorkspaceFileLock> lock_workspace_files(const std::filesystem::path& work
     if (cause == EINTR) continue;
     if (cause != EWOULDBLOCK) {
       ::close(fd);
-      return failure("failed to lock " + file.native() + ": " + os_error_text(cause));
+      return failure(
+          fill_message(kLockFailed, {{"path", file.native()}, {"cause", os_error_text(cause)}}));
     }
     if (std::chrono::steady_clock::now() >= deadline) {
       ::close(fd);

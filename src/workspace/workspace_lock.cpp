@@ -29,13 +29,15 @@ Result<std::optional<WorkspaceLock>> try_lock_file(const std::filesystem::path& 
   const std::filesystem::path file = workspace_root / name;
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
-    return failure("failed to open " + file.native() + ": " + std::strerror(errno));
+    return failure(
+        fill_message(kOpenLockFailed, {{"path", file.native()}, {"cause", std::strerror(errno)}}));
   }
   WorkspaceLock held(fd);
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     if (errno == EWOULDBLOCK) return std::optional<WorkspaceLock>();
-    return failure("failed to lock " + file.native() + ": " + std::strerror(errno));
+    return failure(
+        fill_message(kLockFailed, {{"path", file.native()}, {"cause", std::strerror(errno)}}));
   }
   return std::optional<WorkspaceLock>(std::move(held));
 }

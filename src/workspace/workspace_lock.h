@@ -10,12 +10,9 @@
 #include <string_view>
 
 #include "support/result.h"
+#include "workspace/workspace_messages.h"
 
 namespace qv::workspace {
-
-inline constexpr std::string_view kWorkspaceBusyMessage =
-    "another process is migrating, restoring or switching this workspace; try again once it "
-    "has finished";
 
 // Holds the lock while it lives.
 class WorkspaceLock {

@@ -3,6 +3,7 @@
 #include "support/atomic_write.h"
 #include "support/json_writer.h"
 #include "support/records/record_reader.h"
+#include "workspace/workspace_messages.h"
 
 namespace qv::workspace {
 
@@ -43,8 +44,8 @@ Status serialize_workspace_manifest(const std::filesystem::path& path,
                                     const WorkspaceManifest& manifest) {
   // Replaced atomically: a torn manifest would make every later bootstrap fail.
   if (auto written = replace_file_atomically(path, write_indented_json(manifest)); !written) {
-    return failure("failed to write workspace manifest at " + path.native() + ": " +
-                   written.error());
+    return failure(
+        fill_message(kWriteManifestFailed, {{"path", path.native()}, {"cause", written.error()}}));
   }
   return {};
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The workspace's failures and labels as the user reads them, in one list: its recovery and its
-// credential vault. The interface words every message here in each of its languages, keyed by
-// the text itself, and its tests read this file: a message added here without its wording there
-// fails them. "{name}" marks a part filled in when the message is sent (qv::fill_message).
+// The workspace's failures and labels as the user reads them, in one list: its recovery, its
+// credential vault, its files and its locks. The interface words every message here in each of its
+// languages, keyed by the text itself, and its tests read this file: a message added here without
+// its wording there fails them. "{name}" marks a part filled in when the message is sent
+// (qv::fill_message).
 
 #include <string_view>
 
@@ -33,5 +34,37 @@ inline constexpr std::string_view kTwoFailures = "{first}；{second}";
 inline constexpr std::string_view kReadRecoveryFailed = "读取恢复记录失败：{cause}";
 inline constexpr std::string_view kRecoveryUnreadable = "恢复记录无法读取：{cause}";
 inline constexpr std::string_view kDeviceCredentialReserved = "设备凭据只允许由身份恢复模块管理";
+inline constexpr std::string_view kSecretKeyRequired = "secret key is required";
+inline constexpr std::string_view kPlaintextInFile =
+    "the plaintext value of {key} belongs in the credential store, not in a file";
+
+// The workspace's files: its settings, its manifest and the vault's documents.
+inline constexpr std::string_view kReadFileFailed = "failed to read {path}: {cause}";
+inline constexpr std::string_view kParseFileFailed = "failed to parse {path}: {cause}";
+inline constexpr std::string_view kSerializeFileFailed = "failed to serialize {path}: {cause}";
+inline constexpr std::string_view kWriteFileFailed = "failed to write {path}: {cause}";
+inline constexpr std::string_view kRemoveFileFailed = "failed to remove {path}: {cause}";
+inline constexpr std::string_view kReadManifestFailed =
+    "failed to read workspace manifest at {path}: {cause}";
+inline constexpr std::string_view kParseManifestFailed =
+    "failed to parse workspace manifest at {path}: {cause}";
+inline constexpr std::string_view kWriteManifestFailed =
+    "failed to write workspace manifest at {path}: {cause}";
+inline constexpr std::string_view kUnsupportedLocale = "unsupported locale '{locale}'";
+inline constexpr std::string_view kUnsupportedTheme = "unsupported theme '{theme}'";
+
+// The workspace's locks: the one over its files and the one over migrating, restoring and
+// switching it.
+inline constexpr std::string_view kOpenLockFailed = "failed to open {path}: {cause}";
+inline constexpr std::string_view kLockFailed = "failed to lock {path}: {cause}";
+// Each message is one literal, however long, for the interface's tests to read it whole.
+// clang-format off
+inline constexpr std::string_view kFilesHeldByProcess =
+    "the workspace is busy: process {holder} holds {path} and has not let it go; try again once it has finished, or end it";
+inline constexpr std::string_view kFilesHeldByAnother =
+    "the workspace is busy: another process holds {path} and has not let it go; try again once it has finished, or end it";
+inline constexpr std::string_view kWorkspaceBusyMessage =
+    "another process is migrating, restoring or switching this workspace; try again once it has finished";
+// clang-format on
 
 }  // namespace qv::workspace

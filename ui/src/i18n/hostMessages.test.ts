@@ -86,6 +86,13 @@ const notMessages: { path: string; text?: string; why: string }[] = [
   { path: 'support/minisign.cpp', text: 'failed to read ', why: 'a pattern "failed to read {path}" would read every other "failed to read …" the host sends' },
   { path: 'support/minisign.cpp', text: 'failed to open ', why: 'a pattern "failed to open {path}" would read every other "failed to open …" the host sends' },
   { path: 'support/records/record_reader.h', why: "the JSON reader's diagnostics on a record, which only ever come as the cause of a listed message" },
+  { path: 'workspace/recovery_state.cpp', text: 'a UUID', why: "what the reader's diagnostic wanted, only ever the cause of an unreadable recovery record" },
+  {
+    path: 'workspace/workspace_lock.cpp',
+    text: 'the window lock {} cannot be taken: {}; remove it so that a start can tell whether ',
+    why: 'a start that cannot take the window lock writes why to the terminal and ends before any window opens',
+  },
+  { path: 'workspace/workspace_lock.cpp', text: 'Quorvane already runs on this workspace', why: "the rest of the window lock's refusal" },
 ];
 const diagnosticLine = /^\[[\w-]+\] /;
 const sourceFiles = readdirSync(sources, { recursive: true, encoding: 'utf8' }).filter((path) => /\.(cpp|h)$/.test(path) && !path.endsWith('_messages.h'));
@@ -217,6 +224,13 @@ describe('hostMessageText', () => {
     ['failed to insert imported document section s-1: UNIQUE constraint failed: document_sections.id', 'zh', '写入导入的简历模块 s-1 失败：UNIQUE constraint failed: document_sections.id'],
     ['POST https://api.example/v1 failed: nothing arrived for 30000 ms', 'zh', '请求 POST https://api.example/v1 失败：30000 毫秒内没有收到任何数据'],
     ['invalid args `input` for command `save_document`: command save_document missing required key input', 'zh', '命令 `save_document` 的参数 `input` 无效：命令 save_document 缺少必需的参数 input'],
+    ['failed to read SKILL.md content: no text encoding reads it', 'zh', '读取 SKILL.md 内容失败：无法识别其文字编码'],
+    ['failed to save skill 面试-教练: database is locked', 'zh', '保存 Skill 面试-教练 失败：database is locked'],
+    [
+      'failed to write /home/u/workspace/settings/workspace-settings.json: No space left on device',
+      'zh',
+      '写入 /home/u/workspace/settings/workspace-settings.json 失败：No space left on device',
+    ],
     ['Request timed out', 'en', 'Request timed out'],
     ['别的失败', 'en', '别的失败'],
     ['failed to decode snapshot database: invalid base64 text of 13 characters', 'zh', '解码快照数据库失败：长度为 13 个字符的 base64 文本无效'],

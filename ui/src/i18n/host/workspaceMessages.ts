@@ -90,4 +90,72 @@ export const wordings: HostWordings = {
     en: 'Device credentials may be managed only by the identity recovery',
     zh: '设备凭据只允许由身份恢复模块管理',
   },
+  'secret key is required': {
+    en: 'No secret key was given',
+    zh: '未指定凭据的键名',
+  },
+  'the plaintext value of {key} belongs in the credential store, not in a file': {
+    en: 'The plain value of {key} belongs in the credential store, not in a file',
+    zh: '{key} 的明文只能保存在系统凭据库中，不能写入文件',
+  },
+  'failed to read {path}: {cause}': {
+    en: 'Could not read {path}: {cause}',
+    zh: '读取 {path} 失败：{cause}',
+  },
+  'failed to parse {path}: {cause}': {
+    en: 'The contents of {path} cannot be read: {cause}',
+    zh: '{path} 的内容无法解析：{cause}',
+  },
+  'failed to serialize {path}: {cause}': {
+    en: 'Could not prepare the contents of {path}: {cause}',
+    zh: '无法生成 {path} 的内容：{cause}',
+  },
+  'failed to write {path}: {cause}': {
+    en: 'Could not write {path}: {cause}',
+    zh: '写入 {path} 失败：{cause}',
+  },
+  'failed to remove {path}: {cause}': {
+    en: 'Could not remove {path}: {cause}',
+    zh: '删除 {path} 失败：{cause}',
+  },
+  'failed to read workspace manifest at {path}: {cause}': {
+    en: 'Could not read the workspace manifest {path}: {cause}',
+    zh: '读取工作区清单 {path} 失败：{cause}',
+  },
+  'failed to parse workspace manifest at {path}: {cause}': {
+    en: 'The workspace manifest {path} cannot be read: {cause}',
+    zh: '工作区清单 {path} 无法解析：{cause}',
+  },
+  'failed to write workspace manifest at {path}: {cause}': {
+    en: 'Could not write the workspace manifest {path}: {cause}',
+    zh: '写入工作区清单 {path} 失败：{cause}',
+  },
+  "unsupported locale '{locale}'": {
+    en: "The language '{locale}' is not supported",
+    zh: '不支持界面语言“{locale}”',
+  },
+  "unsupported theme '{theme}'": {
+    en: "The theme '{theme}' is not supported",
+    zh: '不支持主题“{theme}”',
+  },
+  'failed to open {path}: {cause}': {
+    en: 'Could not open {path}: {cause}',
+    zh: '打开 {path} 失败：{cause}',
+  },
+  'failed to lock {path}: {cause}': {
+    en: 'Could not lock {path}: {cause}',
+    zh: '锁定 {path} 失败：{cause}',
+  },
+  'the workspace is busy: process {holder} holds {path} and has not let it go; try again once it has finished, or end it': {
+    en: 'The workspace is busy: process {holder} holds {path} and has not released it. Try again once it has finished, or end it',
+    zh: '工作区正忙：进程 {holder} 占用着 {path}，尚未释放。请等它完成后再试，或结束该进程',
+  },
+  'the workspace is busy: another process holds {path} and has not let it go; try again once it has finished, or end it': {
+    en: 'The workspace is busy: another process holds {path} and has not released it. Try again once it has finished, or end it',
+    zh: '工作区正忙：另一个进程占用着 {path}，尚未释放。请等它完成后再试，或结束该进程',
+  },
+  'another process is migrating, restoring or switching this workspace; try again once it has finished': {
+    en: 'Another process is migrating, restoring or switching this workspace. Try again once it has finished',
+    zh: '另一个进程正在迁移、恢复或切换此工作区，请等它完成后再试',
+  },
 };
