@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+// The failures of any file (open, read, write, remove a path) are the file list's.
+#include "support/file_messages.h"
 #include "support/message_fill.h"
 
 namespace qv::ai {
@@ -83,7 +85,6 @@ inline constexpr std::string_view kAiAnswerUnreadableMessage = "Failed to parse 
 inline constexpr std::string_view kPdfNotFoundMessage = "PDF file not found: {path}";
 inline constexpr std::string_view kPdfReadFailedMessage = "Failed to read PDF file: {cause}";
 inline constexpr std::string_view kPdfNotRegularMessage = "it is not a regular file";
-inline constexpr std::string_view kPdfTooLargeMessage = "the file is larger than {size} MiB";
 inline constexpr std::string_view kPdfTooLittleTextMessage =
     "PDF contains too little text to be a valid resume. It may be a scanned document.";
 inline constexpr std::string_view kToolsNeedDocumentMessage =

@@ -16,7 +16,7 @@ std::unexpected<std::string> pdf_read_failure(std::string_view cause) {
 }
 
 std::string too_large_text() {
-  return fill_message(kPdfTooLargeMessage, "size",
+  return fill_message(kFileTooLarge, "size",
                       std::to_string(kMaxResumePdfBytes / (1024 * 1024)));
 }
 

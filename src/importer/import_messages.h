@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+// The failures of any file (open, read, write, remove a path) are the file list's.
+#include "support/file_messages.h"
 #include "support/message_fill.h"
 
 namespace qv::importer {
@@ -13,14 +15,7 @@ namespace qv::importer {
 inline constexpr std::string_view kWriteCredentialsFailed = "序列化本地凭据失败：{cause}";
 
 // Files and folders the import reads, writes and cleans up.
-inline constexpr std::string_view kOpenFileFailed = "failed to open {path}: {cause}";
-inline constexpr std::string_view kReadFileFailed = "failed to read {path}: {cause}";
-inline constexpr std::string_view kParseFileFailed = "failed to parse {path}: {cause}";
-inline constexpr std::string_view kWriteFileFailed = "failed to write {path}: {cause}";
-inline constexpr std::string_view kRemoveFileFailed = "failed to remove {path}: {cause}";
 inline constexpr std::string_view kNoParentDirectory = "path has no parent directory: {path}";
-inline constexpr std::string_view kCreateDirectoryFailed =
-    "failed to create directory {path}: {cause}";
 inline constexpr std::string_view kCreateStagingDirectoryFailed =
     "failed to create staging directory {path}: {cause}";
 inline constexpr std::string_view kCreateRollbackDirectoryFailed =

@@ -24,4 +24,14 @@ inline constexpr std::string_view kNotRegularFileCause = "not a regular file";
 inline constexpr std::string_view kFileTooLarge = "the file is larger than {size} MiB";
 inline constexpr std::string_view kFileNotUtf8 = "stream did not contain valid UTF-8";
 
+// The same few failures of any file, named by its path.
+inline constexpr std::string_view kOpenFileFailed = "failed to open {path}: {cause}";
+inline constexpr std::string_view kReadFileFailed = "failed to read {path}: {cause}";
+inline constexpr std::string_view kParseFileFailed = "failed to parse {path}: {cause}";
+inline constexpr std::string_view kSerializeFileFailed = "failed to serialize {path}: {cause}";
+inline constexpr std::string_view kWriteFileFailed = "failed to write {path}: {cause}";
+inline constexpr std::string_view kFlushFileFailed = "failed to flush {path}: {cause}";
+inline constexpr std::string_view kRemoveFileFailed = "failed to remove {path}: {cause}";
+inline constexpr std::string_view kCopyFileFailed = "failed to copy {from} to {to}: {cause}";
+
 }  // namespace qv

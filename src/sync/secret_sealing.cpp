@@ -5,6 +5,7 @@
 #include <sys/random.h>
 
 #include "support/records/record_writer.h"
+#include "support/signature_messages.h"
 #include "sync/base64.h"
 #include "sync/sync_messages.h"
 #include "workspace/vault_inventory.h"
@@ -134,7 +135,7 @@ Result<SecretBackupPayload> open_secret_backup(const EncryptedSecretBundle& bund
   if (!ciphertext) {
     return failure(fill_message(kDecodeCiphertextFailed, "cause", ciphertext.error()));
   }
-  if (sodium_init() < 0) return failure(std::string(kSodiumInitFailed));
+  if (sodium_init() < 0) return failure(std::string(kSodiumUnavailable));
 
   SnapshotKey own_key;
   const bool derived_ahead = ahead != nullptr && ahead->salt == *salt;

@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+// The failures of any file (open, read, write, remove a path) are the file list's.
+#include "support/file_messages.h"
 #include "support/message_fill.h"
 
 namespace qv::sync {
@@ -69,7 +71,6 @@ inline constexpr std::string_view kDecodeNonceFailed = "failed to decode snapsho
 inline constexpr std::string_view kNonceLength = "snapshot nonce has invalid length";
 inline constexpr std::string_view kDecodeCiphertextFailed =
     "failed to decode snapshot ciphertext: {cause}";
-inline constexpr std::string_view kSodiumInitFailed = "failed to initialise libsodium";
 inline constexpr std::string_view kWrongPasswordOrCorrupted =
     "backup password is incorrect or the secret payload is corrupted";
 inline constexpr std::string_view kParseSecretsFailed =
@@ -139,11 +140,7 @@ inline constexpr std::string_view kCreateBackupFolderFailed =
     "failed to create backup directory {path}: {cause}";
 inline constexpr std::string_view kReadFolderFailed = "failed to read directory {path}: {cause}";
 inline constexpr std::string_view kReadFolderEntryFailed = "failed to read directory entry: {cause}";
-inline constexpr std::string_view kCopyFileFailed = "failed to copy {from} to {to}: {cause}";
 
 // A file of the restore's own: the staged database, the backup, the operation folder.
-inline constexpr std::string_view kWriteFileFailed = "failed to write {path}: {cause}";
-inline constexpr std::string_view kFlushFileFailed = "failed to flush {path}: {cause}";
-inline constexpr std::string_view kRemoveFileFailed = "failed to remove {path}: {cause}";
 
 }  // namespace qv::sync

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/minisign.h"
+#include "support/signature_messages.h"
 #include "update/update_messages.h"
 
 namespace qv::update {
@@ -28,7 +29,7 @@ Result<std::string> decode_base64(std::string_view text, std::string_view invali
 Status verify_update_signature(const std::filesystem::path& package,
                                std::string_view signature_base64,
                                std::string_view public_key_base64) {
-  if (sodium_init() < 0) return failure(std::string(kSignatureLibraryFailed));
+  if (sodium_init() < 0) return failure(std::string(kSodiumUnavailable));
   const std::string key_file = QV_TRY(decode_base64(public_key_base64, kPublicKeyNotBase64));
   const minisign::PublicKey key = QV_TRY(minisign::read_public_key(key_file));
   const std::string signature_file = QV_TRY(decode_base64(signature_base64, kSignatureNotBase64));

@@ -62,7 +62,6 @@ inline constexpr std::string_view kPackageKeepFailed = "failed to keep the updat
 inline constexpr std::string_view kPackageTooLarge =
     "the update package is larger than the {limit} bytes an update may take";
 inline constexpr std::string_view kDownloadStatus = "Download request failed with status: {status}";
-inline constexpr std::string_view kSignatureLibraryFailed = "failed to initialise libsodium";
 inline constexpr std::string_view kPublicKeyNotBase64 = "the update public key is not valid base64";
 inline constexpr std::string_view kSignatureNotBase64 = "the package signature is not valid base64";
 inline constexpr std::string_view kInstallFailed = "failed to install update: {cause}";

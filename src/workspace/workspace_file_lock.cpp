@@ -80,7 +80,7 @@ Result<WorkspaceFileLock> lock_workspace_files(const std::filesystem::path& work
   }
   if (fd < 0) {
     return failure(
-        fill_message(kOpenLockFailed, {{"path", file.native()}, {"cause", os_error_text(errno)}}));
+        fill_message(kOpenFileFailed, {{"path", file.native()}, {"cause", os_error_text(errno)}}));
   }
   const auto deadline = std::chrono::steady_clock::now() + wait;
   auto pause = std::chrono::milliseconds(1);

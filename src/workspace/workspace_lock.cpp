@@ -30,7 +30,7 @@ Result<std::optional<WorkspaceLock>> try_lock_file(const std::filesystem::path& 
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
     return failure(
-        fill_message(kOpenLockFailed, {{"path", file.native()}, {"cause", std::strerror(errno)}}));
+        fill_message(kOpenFileFailed, {{"path", file.native()}, {"cause", std::strerror(errno)}}));
   }
   WorkspaceLock held(fd);
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+// The failures of any file (open, read, write, remove a path) are the file list's.
+#include "support/file_messages.h"
 #include "support/message_fill.h"
 
 namespace qv::workspace {
@@ -39,11 +41,6 @@ inline constexpr std::string_view kPlaintextInFile =
     "the plaintext value of {key} belongs in the credential store, not in a file";
 
 // The workspace's files: its settings, its manifest and the vault's documents.
-inline constexpr std::string_view kReadFileFailed = "failed to read {path}: {cause}";
-inline constexpr std::string_view kParseFileFailed = "failed to parse {path}: {cause}";
-inline constexpr std::string_view kSerializeFileFailed = "failed to serialize {path}: {cause}";
-inline constexpr std::string_view kWriteFileFailed = "failed to write {path}: {cause}";
-inline constexpr std::string_view kRemoveFileFailed = "failed to remove {path}: {cause}";
 inline constexpr std::string_view kReadManifestFailed =
     "failed to read workspace manifest at {path}: {cause}";
 inline constexpr std::string_view kParseManifestFailed =
@@ -55,7 +52,6 @@ inline constexpr std::string_view kUnsupportedTheme = "unsupported theme '{theme
 
 // The workspace's locks: the one over its files and the one over migrating, restoring and
 // switching it.
-inline constexpr std::string_view kOpenLockFailed = "failed to open {path}: {cause}";
 inline constexpr std::string_view kLockFailed = "failed to lock {path}: {cause}";
 // Each message is one literal, however long, for the interface's tests to read it whole.
 // clang-format off

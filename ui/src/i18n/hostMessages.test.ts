@@ -215,7 +215,7 @@ describe('hostMessageText', () => {
       '更新地址 https://u.example/feed：更新信息不是有效的 JSON：at line 1, column 2: expected a value',
     ],
     ["failed to fetch OpenAI models: provider 'openai' returned 401 Unauthorized", 'zh', '获取 OpenAI 模型列表失败：服务商“openai”返回 401 Unauthorized'],
-    ['Failed to read PDF file: the file is larger than 20 MiB', 'zh', '读取 PDF 文件失败：文件超过 20 MiB'],
+    ['Failed to read PDF file: the file is larger than 20 MiB', 'zh', '读取 PDF 文件失败：文件超过 20 MiB，无法读取'],
     [
       'importer migration is blocked until dry-run passes: Importer dry-run found blocking issues. Resolve before commit execution.',
       'zh',

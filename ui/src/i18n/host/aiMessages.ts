@@ -202,10 +202,6 @@ export const wordings: HostWordings = {
     en: 'it is not a regular file',
     zh: '它不是普通文件',
   },
-  'the file is larger than {size} MiB': {
-    en: 'the file is larger than {size} MiB',
-    zh: '文件超过 {size} MiB',
-  },
   'PDF contains too little text to be a valid resume. It may be a scanned document.': {
     en: 'The PDF holds too little text to be a resume. It may be a scanned document.',
     zh: 'PDF 中的文字太少，无法作为简历读取，它可能是扫描件。',

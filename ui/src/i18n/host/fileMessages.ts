@@ -38,4 +38,36 @@ export const wordings: HostWordings = {
     en: 'The file is not valid UTF-8 text',
     zh: '文件内容不是有效的 UTF-8 文字',
   },
+  'failed to open {path}: {cause}': {
+    en: 'Could not open {path}: {cause}',
+    zh: '打开 {path} 失败：{cause}',
+  },
+  'failed to read {path}: {cause}': {
+    en: 'Could not read {path}: {cause}',
+    zh: '读取 {path} 失败：{cause}',
+  },
+  'failed to parse {path}: {cause}': {
+    en: 'The contents of {path} cannot be read: {cause}',
+    zh: '{path} 的内容无法解析：{cause}',
+  },
+  'failed to serialize {path}: {cause}': {
+    en: 'Could not prepare the contents of {path}: {cause}',
+    zh: '无法生成 {path} 的内容：{cause}',
+  },
+  'failed to write {path}: {cause}': {
+    en: 'Could not write {path}: {cause}',
+    zh: '写入 {path} 失败：{cause}',
+  },
+  'failed to flush {path}: {cause}': {
+    en: 'Could not write {path} through to the disk: {cause}',
+    zh: '把 {path} 写入磁盘失败：{cause}',
+  },
+  'failed to remove {path}: {cause}': {
+    en: 'Could not remove {path}: {cause}',
+    zh: '删除 {path} 失败：{cause}',
+  },
+  'failed to copy {from} to {to}: {cause}': {
+    en: 'Could not copy {from} to {to}: {cause}',
+    zh: '把 {from} 复制到 {to} 失败：{cause}',
+  },
 };

@@ -6,33 +6,9 @@ export const wordings: HostWordings = {
     en: 'Could not write the local credentials: {cause}',
     zh: '序列化本地凭据失败：{cause}',
   },
-  'failed to open {path}: {cause}': {
-    en: 'Could not open {path}: {cause}',
-    zh: '无法打开 {path}：{cause}',
-  },
-  'failed to read {path}: {cause}': {
-    en: 'Could not read {path}: {cause}',
-    zh: '无法读取 {path}：{cause}',
-  },
-  'failed to parse {path}: {cause}': {
-    en: 'Could not parse {path}: {cause}',
-    zh: '无法解析 {path}：{cause}',
-  },
-  'failed to write {path}: {cause}': {
-    en: 'Could not write {path}: {cause}',
-    zh: '无法写入 {path}：{cause}',
-  },
-  'failed to remove {path}: {cause}': {
-    en: 'Could not remove {path}: {cause}',
-    zh: '无法删除 {path}：{cause}',
-  },
   'path has no parent directory: {path}': {
     en: 'The path has no parent folder: {path}',
     zh: '路径没有上级文件夹：{path}',
-  },
-  'failed to create directory {path}: {cause}': {
-    en: 'Could not create the folder {path}: {cause}',
-    zh: '无法创建文件夹 {path}：{cause}',
   },
   'failed to create staging directory {path}: {cause}': {
     en: 'Could not create the staging folder {path}: {cause}',

@@ -3,8 +3,8 @@ import type { HostWordings } from '../hostWordings';
 // The messages of support/signature_messages.h, in each language of the interface.
 export const wordings: HostWordings = {
   'failed to initialise libsodium': {
-    en: 'The signature checker could not be started',
-    zh: '签名校验组件启动失败',
+    en: 'The encryption library (libsodium) could not be started',
+    zh: '加密组件 libsodium 无法启动',
   },
   'the public key is not valid base64': {
     en: 'The public key is not valid Base64',

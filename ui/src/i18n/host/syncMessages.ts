@@ -130,10 +130,6 @@ export const wordings: HostWordings = {
     en: 'failed to decode snapshot ciphertext: {cause}',
     zh: '解码快照的密文失败：{cause}',
   },
-  'failed to initialise libsodium': {
-    en: 'failed to initialise libsodium',
-    zh: '加密库 libsodium 初始化失败',
-  },
   'backup password is incorrect or the secret payload is corrupted': {
     en: 'backup password is incorrect or the secret payload is corrupted',
     zh: '备份密码不正确，或密钥数据已损坏',
@@ -273,21 +269,5 @@ export const wordings: HostWordings = {
   'failed to read directory entry: {cause}': {
     en: 'failed to read directory entry: {cause}',
     zh: '读取文件夹里的条目失败：{cause}',
-  },
-  'failed to copy {from} to {to}: {cause}': {
-    en: 'failed to copy {from} to {to}: {cause}',
-    zh: '把 {from} 复制到 {to} 失败：{cause}',
-  },
-  'failed to write {path}: {cause}': {
-    en: 'failed to write {path}: {cause}',
-    zh: '写入 {path} 失败：{cause}',
-  },
-  'failed to flush {path}: {cause}': {
-    en: 'failed to flush {path}: {cause}',
-    zh: '把 {path} 写入磁盘失败：{cause}',
-  },
-  'failed to remove {path}: {cause}': {
-    en: 'failed to remove {path}: {cause}',
-    zh: '删除 {path} 失败：{cause}',
   },
 };

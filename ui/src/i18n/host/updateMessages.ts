@@ -122,10 +122,6 @@ export const wordings: HostWordings = {
     en: 'The download failed with status {status}',
     zh: '下载更新失败，状态码：{status}',
   },
-  'failed to initialise libsodium': {
-    en: 'The signature check could not be started',
-    zh: '无法启动更新包的签名校验',
-  },
   'the update public key is not valid base64': {
     en: 'The update public key is not valid base64',
     zh: '更新公钥不是有效的 Base64 编码',

@@ -98,26 +98,6 @@ export const wordings: HostWordings = {
     en: 'The plain value of {key} belongs in the credential store, not in a file',
     zh: '{key} 的明文只能保存在系统凭据库中，不能写入文件',
   },
-  'failed to read {path}: {cause}': {
-    en: 'Could not read {path}: {cause}',
-    zh: '读取 {path} 失败：{cause}',
-  },
-  'failed to parse {path}: {cause}': {
-    en: 'The contents of {path} cannot be read: {cause}',
-    zh: '{path} 的内容无法解析：{cause}',
-  },
-  'failed to serialize {path}: {cause}': {
-    en: 'Could not prepare the contents of {path}: {cause}',
-    zh: '无法生成 {path} 的内容：{cause}',
-  },
-  'failed to write {path}: {cause}': {
-    en: 'Could not write {path}: {cause}',
-    zh: '写入 {path} 失败：{cause}',
-  },
-  'failed to remove {path}: {cause}': {
-    en: 'Could not remove {path}: {cause}',
-    zh: '删除 {path} 失败：{cause}',
-  },
   'failed to read workspace manifest at {path}: {cause}': {
     en: 'Could not read the workspace manifest {path}: {cause}',
     zh: '读取工作区清单 {path} 失败：{cause}',
@@ -137,10 +117,6 @@ export const wordings: HostWordings = {
   "unsupported theme '{theme}'": {
     en: "The theme '{theme}' is not supported",
     zh: '不支持主题“{theme}”',
-  },
-  'failed to open {path}: {cause}': {
-    en: 'Could not open {path}: {cause}',
-    zh: '打开 {path} 失败：{cause}',
   },
   'failed to lock {path}: {cause}': {
     en: 'Could not lock {path}: {cause}',
