@@ -13,6 +13,14 @@ export const skillGroupsEn: TextTable = {
     selectorDefault: 'Default assistant',
     selectorLabel: 'Skill',
     defaultSaveFailed: 'The skill could not be kept as the default for next time ({reason}); it is still used for this run.',
+    // What the skills store records when a command fails: the host's reason stays out of it.
+    storeFailed: {
+      load: 'Failed to load skills.',
+      loadSettings: 'Failed to load skill settings.',
+      save: 'Failed to save skill.',
+      delete: 'Failed to delete skill.',
+      setDefault: 'Failed to set default skill selection.',
+    },
     variableFormTitle: 'Variables',
     management: {
       subtitle: 'Manage installed capability packages',

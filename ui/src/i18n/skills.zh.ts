@@ -12,6 +12,13 @@ export const skillGroupsZh: TextTable = {
     },
     selectorDefault: '默认助手',
     defaultSaveFailed: '未能把该技能保存为下次的默认选择（{reason}）；本次仍会使用它。',
+    storeFailed: {
+      load: '读取技能失败。',
+      loadSettings: '读取技能设置失败。',
+      save: '保存技能失败。',
+      delete: '删除技能失败。',
+      setDefault: '设置默认技能失败。',
+    },
     selectorLabel: 'Skill',
     variableFormTitle: '变量配置',
     management: {

@@ -43,7 +43,7 @@ describe('SkillsPage', () => {
     const card = await screen.findByTestId('skill-card-mine');
     await act(async () => fireEvent.click(within(card).getByRole('switch', { name: '启用' })));
     const alert = await screen.findByTestId('skills-error');
-    expect(alert.textContent).toContain('Failed to save skill.');
+    expect(alert.textContent).toContain('保存技能失败。');
     fireEvent.click(within(alert).getByRole('button'));
     expect(screen.queryByTestId('skills-error')).toBeNull();
 

@@ -1,4 +1,6 @@
+import i18next from 'i18next';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { initInterfaceTexts } from '../i18n/texts';
 import { installFakeBridge } from '../testing/fakeBridge';
 import { useSkillsStore } from './skillsStore';
 import { skill } from './testSkills';
@@ -6,6 +8,7 @@ import { skill } from './testSkills';
 const store = () => useSkillsStore.getState();
 
 beforeEach(() => {
+  initInterfaceTexts();
   store().reset();
   vi.spyOn(console, 'warn').mockImplementation(() => {});
 });
@@ -45,7 +48,7 @@ describe('inside the desktop shell', () => {
     expect(store().skills.map((entry) => `${entry.id}:${entry.name}`)).toEqual(['a:Renamed', 'b:Skill b', 'c:Skill c']);
 
     expect(await store().saveSkill(skill('b', { name: ' ' }))).toBeNull();
-    expect(store().error).toBe('Failed to save skill.');
+    expect(store().error).toBe('保存技能失败。');
     expect(store().skills).toHaveLength(3);
 
     expect(await store().removeSkill('nobody')).toBe(false);
@@ -58,7 +61,12 @@ describe('inside the desktop shell', () => {
       throw 'failed to delete skill b: database is locked';
     };
     expect(await store().removeSkill('b')).toBe(false);
+    expect(store().error).toBe('删除技能失败。');
+    // The store's texts are the interface's, in its language.
+    await i18next.changeLanguage('en');
+    expect(await store().removeSkill('b')).toBe(false);
     expect(store().error).toBe('Failed to delete skill.');
+    await i18next.changeLanguage('zh');
   });
 
   it('sends nothing for a second save or load while the first runs', async () => {
@@ -102,7 +110,7 @@ describe('inside the desktop shell', () => {
       },
     });
     expect(await store().setDefaultSelection(' ', null)).toBeNull();
-    expect(store().error).toBe('Failed to set default skill selection.');
+    expect(store().error).toBe('设置默认技能失败。');
     store().clearError();
     expect(store().error).toBeNull();
   });

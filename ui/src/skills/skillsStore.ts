@@ -1,6 +1,7 @@
 // The interface's one store of skills and skill settings, filled by the views that need them and
 // never persisted. Variable values live only here: the host keeps none, so values typed in this
 // session are laid over whatever the settings answer each time they are read.
+import i18next from 'i18next';
 import { create } from 'zustand';
 import { deleteSkill, getSkillSettings, listSkills, saveSkill, setDefaultSkillSelection } from '../desktop/client';
 import type { SkillSettings } from '../desktop/records';
@@ -42,10 +43,12 @@ const initialData: SkillsData = {
   error: null,
 };
 
-// A command's failure arrives as the host's message string; only the client's own refusals
-// outside the desktop program are Error objects, and only those keep their text here.
-function failureText(error: unknown, fallback: string): string {
-  return error instanceof Error ? error.message : fallback;
+// A command's failure arrives as the host's message string and is recorded as the store's own
+// text for that step, in the interface's language; only the client's own refusals outside the
+// desktop program are Error objects, and only those keep their text here.
+type StoreStep = 'load' | 'loadSettings' | 'save' | 'delete' | 'setDefault';
+function failureText(error: unknown, step: StoreStep): string {
+  return error instanceof Error ? error.message : i18next.t(`skill.storeFailed.${step}`);
 }
 
 function isRecord(value: unknown): value is Record<string, unknown> {
@@ -86,7 +89,7 @@ export const useSkillsStore = create<SkillsState>()((set, get) => ({
       const skills = (await listSkills()) as Skill[];
       set({ skills, isLoading: false });
     } catch (error) {
-      set({ isLoading: false, error: failureText(error, 'Failed to load skills.') });
+      set({ isLoading: false, error: failureText(error, 'load') });
     }
   },
 
@@ -95,7 +98,7 @@ export const useSkillsStore = create<SkillsState>()((set, get) => ({
       const settings = await getSkillSettings();
       set(settingsFields(settings, get().typedVariableValues));
     } catch (error) {
-      set({ error: failureText(error, 'Failed to load skill settings.') });
+      set({ error: failureText(error, 'loadSettings') });
     }
   },
 
@@ -111,7 +114,7 @@ export const useSkillsStore = create<SkillsState>()((set, get) => ({
       set({ skills, isSaving: false });
       return stored;
     } catch (error) {
-      set({ isSaving: false, error: failureText(error, 'Failed to save skill.') });
+      set({ isSaving: false, error: failureText(error, 'save') });
       return null;
     }
   },
@@ -123,7 +126,7 @@ export const useSkillsStore = create<SkillsState>()((set, get) => ({
       if (removed) set({ skills: get().skills.filter((entry) => entry.id !== skillId) });
       return removed;
     } catch (error) {
-      set({ error: failureText(error, 'Failed to delete skill.') });
+      set({ error: failureText(error, 'delete') });
       return false;
     }
   },
@@ -135,7 +138,7 @@ export const useSkillsStore = create<SkillsState>()((set, get) => ({
       set(settingsFields(settings, get().typedVariableValues));
       return settings;
     } catch (error) {
-      set({ error: failureText(error, 'Failed to set default skill selection.') });
+      set({ error: failureText(error, 'setDefault') });
       return null;
     }
   },
