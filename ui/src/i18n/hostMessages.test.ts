@@ -121,7 +121,19 @@ function expressionEnd(code: string, from: number, closers: string): number {
   return code.length;
 }
 
-// The literals of a source's failure sites.
+// The texts the sources outside the lists give a name ("constexpr std::string_view kName = …"):
+// a failure made of one is a literal at one remove.
+const namedTexts = new Map(
+  sourceFiles.flatMap((path) => {
+    const { code, texts } = lexed(readFileSync(join(sources, path), 'utf8'));
+    return Array.from(
+      code.matchAll(/\b(?:constexpr|const)\s+(?:std::string_view|std::string|char|char\s*\*|const\s+char\s*\*|auto)\s*(k[A-Z]\w*)(?:\[\])?\s*=\s*"(\d+)"\s*;/g),
+      (found) => [found[1], texts[Number(found[2])]] as const,
+    );
+  }),
+);
+
+// The literals of a source's failure sites, and the named texts they use.
 function failureTexts(source: string): string[] {
   const { code, texts } = lexed(source);
   const sites: string[] = [];
@@ -135,7 +147,10 @@ function failureTexts(source: string): string[] {
     const from = found.index! + found[0].length;
     sites.push(code.slice(from, expressionEnd(code, from, ';),}')));
   }
-  return sites.flatMap((site) => Array.from(site.matchAll(/"(\d+)"/g), (found) => texts[Number(found[1])]));
+  return sites.flatMap((site) => [
+    ...Array.from(site.matchAll(/"(\d+)"/g), (found) => texts[Number(found[1])]),
+    ...Array.from(site.matchAll(/\bk[A-Z]\w*/g), (found) => namedTexts.get(found[0])).filter((text) => text !== undefined),
+  ]);
 }
 
 // One word alone is a code the interface tells failures apart by, or a "{name}" part.
