@@ -54,13 +54,17 @@ const literals = (source: string) => lexed(source).texts;
 const notMessages: { path: string; text?: string; why: string }[] = [
   { path: 'pii/', why: 'the labels masking finds in a resume and the instructions about the masks sent to models' },
   { path: 'skills/builtin_skills.cpp', why: 'the built-in skills as shipped, stored like any skill' },
-  { path: 'storage/documents/', why: 'the section titles written into documents and the examples in prompts' },
+  { path: 'storage/documents/starter_sections.cpp', why: 'the section titles written into new documents' },
+  { path: 'storage/documents/parsed_resume_document.cpp', why: 'the section titles written into parsed resumes' },
+  { path: 'storage/documents/markdown_resume_prompt.cpp', why: 'the examples in the prompt sent to models' },
   { path: 'importer/legacy_reader.cpp', why: "the titles given to an earlier version's untitled records" },
   { path: 'ai/resume_tool_forcing.cpp', why: 'the words of a request that ask for a rewrite' },
   { path: 'ai/resume_tool_round.cpp', text: '、', why: 'the separator of the section names a note is filled with' },
   { path: 'jobs/web_tools.cpp', text: '高校 招聘 site:edu.cn', why: 'the query the web search test sends' },
   { path: 'platform/tray_rules.cpp', why: "the tray menu, which the window system shows, not the interface" },
   { path: 'platform/dialog_options.cpp', why: "the buttons of the system's file dialogs" },
+  { path: 'storage/consistent_copy.cpp', text: 'not an error', why: "the database library's text for no failure, compared with, never sent" },
+  { path: 'storage/sidecar_files.cpp', text: ': ', why: 'a database file joined to why it is refused, which no wording of its own can tell from any other text holding a colon' },
 ];
 const diagnosticLine = /^\[[\w-]+\] /;
 const sourceFiles = readdirSync(sources, { recursive: true, encoding: 'utf8' }).filter((path) => /\.(cpp|h)$/.test(path) && !path.endsWith('_messages.h'));
@@ -75,7 +79,7 @@ const parts = (text: string) => Array.from(text.matchAll(/\{\w+\}/g), (found) =>
 // Where the host's sources make a failure: the argument of a call that makes one, or what a
 // variable named for a failure is given. A literal there is a message to the user unless it is
 // one word alone.
-const failureCalls = ['failure', 'std::unexpected'];
+const failureCalls = ['failure', 'std::unexpected', 'extraction_failure'];
 const failureVariable = /\b\w*(?:failure|error|message|reason|cause)\w*\s*\+?=\s*(?!=)/gi;
 
 // Where the expression starting at `from` ends: at the first closer outside its brackets.
@@ -169,6 +173,8 @@ describe('hostMessageText', () => {
     ['网络请求失败：Connection refused', 'en', 'The network request failed: Connection refused'],
     ['当前工作区正在使用，暂未切换：busy；读取恢复记录失败：gone', 'en', 'The current workspace is in use, so it was not switched: busy; Could not read the recovery record: gone'],
     ['{second}；读取超时', 'en', '{second}; reading timed out'],
+    ['failed to open sqlite database /x/tessmire.db: unable to open', 'zh', '打开数据库 /x/tessmire.db 失败：unable to open'],
+    ['Failed to extract text from PDF: the document is protected by a password', 'zh', '提取 PDF 文字失败：该文档有密码保护'],
     ['Request timed out', 'en', 'Request timed out'],
     ['别的失败', 'en', '别的失败'],
   ])('%s in %s reads %s', (message, language, text) => {
