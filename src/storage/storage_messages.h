@@ -96,6 +96,8 @@ inline constexpr std::string_view kQueryDocumentsFailed = "failed to query docum
 inline constexpr std::string_view kMapDocumentRowFailed = "failed to map document row: {cause}";
 inline constexpr std::string_view kQueryDocumentFailed = "failed to query document {id}: {cause}";
 inline constexpr std::string_view kMapSectionRowFailed = "failed to map section row: {cause}";
+inline constexpr std::string_view kInvalidColumnType =
+    "Invalid column type {type} at index: {index}, name: {name}";
 inline constexpr std::string_view kValueOutsideInt32 =
     "value {value} at index: {index}, name: {name} is outside the i32 range";
 

@@ -194,6 +194,10 @@ export const wordings: HostWordings = {
     en: 'Could not read a section record: {cause}',
     zh: '读取模块记录失败：{cause}',
   },
+  'Invalid column type {type} at index: {index}, name: {name}': {
+    en: 'Column {name} (index {index}) holds a value of the wrong type: {type}',
+    zh: '第 {index} 列 {name} 的数据类型不对：{type}',
+  },
   'value {value} at index: {index}, name: {name} is outside the i32 range': {
     en: 'The value {value} of column {name} (index {index}) is outside the 32-bit integer range',
     zh: '第 {index} 列 {name} 的值 {value} 超出了 32 位整数范围',
