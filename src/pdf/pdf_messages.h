@@ -40,6 +40,9 @@ inline constexpr std::string_view kPdfNotStable =
     "pdf export did not produce a stable output file at {path} within {limit}ms";
 inline constexpr std::string_view kReadGeneratedPdfFailed =
     "failed to read generated pdf {path}: {cause}";
+// What made a print, named in the checks of its output.
+inline constexpr std::string_view kPdfExportLabel = "pdf export";
+inline constexpr std::string_view kPdfPreviewLabel = "pdf preview";
 inline constexpr std::string_view kNotPdfOutput = "{label} produced a non-PDF file at {path}";
 inline constexpr std::string_view kUnreadablePdfOutput =
     "PDF file is invalid: {label} produced an unreadable PDF at {path}";

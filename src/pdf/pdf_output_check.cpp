@@ -82,7 +82,7 @@ Result<std::vector<std::uint8_t>> check_generated_pdf(const std::filesystem::pat
 }
 
 Status check_exported_pdf(const std::filesystem::path& pdf) {
-  QV_TRY(check_generated_pdf(pdf, "pdf export"));
+  QV_TRY(check_generated_pdf(pdf, kPdfExportLabel));
   return {};
 }
 

@@ -130,7 +130,7 @@ Result<PdfPreviewResult> print_preview(const std::string& html, const PreviewFil
     size = QV_TRY(wait_for_stable_pdf(paths.pdf, limits.stability_time_limit,
                                       limits.stability_poll_interval));
   }
-  auto bytes = QV_TRY(check_generated_pdf(paths.pdf, "pdf preview"));
+  auto bytes = QV_TRY(check_generated_pdf(paths.pdf, kPdfPreviewLabel));
   if (bytes.size() != size) {
     return failure(fill_message(kPreviewChangedWhileReading, "path", paths.pdf.native()));
   }

@@ -175,6 +175,7 @@ describe('hostMessageText', () => {
     ['{second}；读取超时', 'en', '{second}; reading timed out'],
     ['failed to open sqlite database /x/tessmire.db: unable to open', 'zh', '打开数据库 /x/tessmire.db 失败：unable to open'],
     ['Failed to extract text from PDF: the document is protected by a password', 'zh', '提取 PDF 文字失败：该文档有密码保护'],
+    ['pdf preview produced a non-PDF file at /t/p.pdf', 'zh', 'PDF 预览在 /t/p.pdf 生成的不是 PDF 文件'],
     ['Request timed out', 'en', 'Request timed out'],
     ['别的失败', 'en', '别的失败'],
   ])('%s in %s reads %s', (message, language, text) => {

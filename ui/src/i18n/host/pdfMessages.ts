@@ -66,17 +66,25 @@ export const wordings: HostWordings = {
     en: 'Could not read the generated PDF {path}: {cause}',
     zh: '读取生成的 PDF {path} 失败：{cause}',
   },
+  'pdf export': {
+    en: 'PDF export',
+    zh: 'PDF 导出',
+  },
+  'pdf preview': {
+    en: 'PDF preview',
+    zh: 'PDF 预览',
+  },
   '{label} produced a non-PDF file at {path}': {
     en: '{label} produced a file that is not a PDF at {path}',
-    zh: '{label} 在 {path} 生成的不是 PDF 文件',
+    zh: '{label}在 {path} 生成的不是 PDF 文件',
   },
   'PDF file is invalid: {label} produced an unreadable PDF at {path}': {
     en: 'The PDF file is invalid: {label} produced an unreadable PDF at {path}',
-    zh: 'PDF 文件无效：{label} 在 {path} 生成的 PDF 无法读取',
+    zh: 'PDF 文件无效：{label}在 {path} 生成的 PDF 无法读取',
   },
   "{label} rendered Chrome's file-not-found error page for {path}": {
     en: "{label} printed the browser's file-not-found page for {path}",
-    zh: '{label} 打印出的是浏览器的“找不到文件”页面：{path}',
+    zh: '{label}打印出的是浏览器的“找不到文件”页面：{path}',
   },
   'pdf preview output changed while reading {path}': {
     en: 'The PDF preview changed while it was being read: {path}',
