@@ -90,7 +90,7 @@ test('the dashboard loads only the designs it draws; the editor comes when it is
 
 test('a failing list shows its failure with a way to read it again', async ({ page }) => {
   await openDashboard(page, { list_documents: { reject: 'failed to query documents: database disk image is malformed' } });
-  await expect(page.getByTestId('dashboard-failure')).toHaveText(/读取简历列表失败：failed to query documents: database disk image is malformed/);
+  await expect(page.getByTestId('dashboard-failure')).toHaveText(/读取简历列表失败：查询文档失败：database disk image is malformed/);
   await expect(page.getByTestId('latest-empty')).toBeVisible();
   await page.evaluate((list) => (window.__bridgeDouble.answers.list_documents = { resolve: list }), nine);
   await page.getByRole('button', { name: '重新读取' }).click();

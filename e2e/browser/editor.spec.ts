@@ -226,8 +226,7 @@ test('a resume that cannot be read opens the sample marked as not stored, and no
   });
   await page.setViewportSize({ width: 1600, height: 1000 });
   await page.goto('/editor/doc-404');
-  // The host's message in the interface's words, with the parts it filled in.
-  await expect(page.getByTestId('editor-unsavable')).toContainText(/读取这份简历失败：.*\/x\/tessmire\.db.*unable to open/);
+  await expect(page.getByTestId('editor-unsavable')).toContainText('读取这份简历失败：打开数据库 /x/tessmire.db 失败：unable to open');
   await expect(page.getByTestId('save-status')).toHaveText('不会保存');
   await page.getByTestId('section-list').getByRole('button', { name: '删除模块' }).first().click();
   await page.waitForTimeout(700);

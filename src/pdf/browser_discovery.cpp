@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pdf/file_presence.h"
+#include "pdf/pdf_messages.h"
 #include "support/unicode_trim.h"
 
 namespace qv::pdf {
@@ -40,9 +41,7 @@ Result<std::filesystem::path> find_pdf_browser_among(
       return candidate;
     }
   }
-  return failure(
-      "No supported Chrome/Edge browser was found for PDF export. Set CHROME_PATH or "
-      "TESSMIRE_DESKTOP_BROWSER_PATH to continue.");
+  return failure(std::string(kNoPdfBrowser));
 }
 
 }  // namespace qv::pdf

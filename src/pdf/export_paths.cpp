@@ -1,5 +1,6 @@
 #include "pdf/export_paths.h"
 
+#include "pdf/pdf_messages.h"
 #include "support/directories.h"
 #include "support/display_path.h"
 #include "support/unicode_trim.h"
@@ -37,7 +38,7 @@ Result<std::string> normalize_export_extension(std::string_view raw_extension) {
       !normalized.empty() &&
       normalized.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") == std::string::npos;
   if (!plain) {
-    return failure("invalid export extension: " + std::string(raw_extension));
+    return failure(fill_message(kInvalidExportExtension, "extension", raw_extension));
   }
   return normalized;
 }
@@ -62,7 +63,7 @@ Result<std::filesystem::path> resolve_export_output_path(std::string_view reques
   const std::string extension = QV_TRY(normalize_export_extension(expected_extension));
   const std::string_view trimmed = support::trim_unicode_whitespace(requested_path);
   if (trimmed.empty()) {
-    return failure("requested export output path must not be empty");
+    return failure(std::string(kExportPathEmpty));
   }
   return with_export_extension(std::filesystem::path(std::string(trimmed)), extension);
 }
@@ -70,11 +71,11 @@ Result<std::filesystem::path> resolve_export_output_path(std::string_view reques
 Status ensure_export_parent_dir(const std::filesystem::path& path) {
   const std::filesystem::path parent = path.parent_path();
   if (!has_last_component(path) || parent.empty()) {
-    return failure("requested export output path must include a parent directory");
+    return failure(std::string(kExportPathWithoutParent));
   }
   // A relative path would land wherever the program happened to be started.
   if (!path.is_absolute()) {
-    return failure("requested export output path must be absolute");
+    return failure(std::string(kExportPathNotAbsolute));
   }
   return create_storage_directory(parent);
 }
@@ -85,7 +86,7 @@ std::string export_output_path_text(const std::filesystem::path& path) {
 
 Result<std::string> export_file_name(const std::filesystem::path& path) {
   if (!has_last_component(path)) {
-    return failure("requested export output path must include a file name");
+    return failure(std::string(kExportPathWithoutFileName));
   }
   return utf8_lossy(path.filename().native());
 }

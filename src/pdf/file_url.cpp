@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "pdf/pdf_messages.h"
 #include "support/utf8.h"
 
 namespace qv::pdf {
@@ -23,7 +24,7 @@ bool needs_escape(unsigned char byte) {
 
 Result<std::string> file_url_from_path(const std::filesystem::path& path) {
   const auto unconvertible = [&] {
-    return failure(fmt::format("failed to convert {} to a file URL", path.native()));
+    return failure(fill_message(kFileUrlFailed, "path", path.native()));
   };
   if (!path.is_absolute()) {
     return unconvertible();

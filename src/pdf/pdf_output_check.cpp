@@ -1,9 +1,8 @@
 #include "pdf/pdf_output_check.h"
 
-#include <fmt/format.h>
-
 #include <thread>
 
+#include "pdf/pdf_messages.h"
 #include "pdf/size_stability.h"
 #include "platform/pdf_reader_module.h"
 #include "support/file_text.h"
@@ -54,28 +53,28 @@ Result<std::uint64_t> wait_for_stable_pdf(const std::filesystem::path& pdf,
     }
     std::this_thread::sleep_for(poll_interval);
   }
-  return failure(fmt::format("pdf export did not produce a stable output file at {} within {}ms",
-                             pdf.native(), time_limit.count()));
+  return failure(fill_message(
+      kPdfNotStable, {{"path", pdf.native()}, {"limit", std::to_string(time_limit.count())}}));
 }
 
 Result<std::vector<std::uint8_t>> check_generated_pdf(const std::filesystem::path& pdf,
                                                       std::string_view label) {
   auto bytes = read_whole_file(pdf);
   if (!bytes) {
-    return failure(fmt::format("failed to read generated pdf {}: {}", pdf.native(), bytes.error()));
+    return failure(
+        fill_message(kReadGeneratedPdfFailed, {{"path", pdf.native()}, {"cause", bytes.error()}}));
   }
   constexpr std::string_view kMagic = "%PDF-";
   if (bytes->size() < kMagic.size() ||
       std::string_view(reinterpret_cast<const char*>(bytes->data()), kMagic.size()) != kMagic) {
-    return failure(fmt::format("{} produced a non-PDF file at {}", label, pdf.native()));
+    return failure(fill_message(kNotPdfOutput, {{"label", label}, {"path", pdf.native()}}));
   }
   switch (read_pdf_text(*bytes)) {
     case PdfText::kUnparsable:
-      return failure(fmt::format("PDF file is invalid: {} produced an unreadable PDF at {}", label,
-                                 pdf.native()));
+      return failure(
+          fill_message(kUnreadablePdfOutput, {{"label", label}, {"path", pdf.native()}}));
     case PdfText::kMissingFilePage:
-      return failure(fmt::format("{} rendered Chrome's file-not-found error page for {}", label,
-                                 pdf.native()));
+      return failure(fill_message(kFileNotFoundPage, {{"label", label}, {"path", pdf.native()}}));
     case PdfText::kOrdinary:
       break;
   }
@@ -83,7 +82,7 @@ Result<std::vector<std::uint8_t>> check_generated_pdf(const std::filesystem::pat
 }
 
 Status check_exported_pdf(const std::filesystem::path& pdf) {
-  QV_TRY(check_generated_pdf(pdf, "pdf export"));
+  QV_TRY(check_generated_pdf(pdf, kPdfExportLabel));
   return {};
 }
 

@@ -14,6 +14,7 @@
 #include "pdf/export_destination.h"
 #include "pdf/export_paths.h"
 #include "pdf/in_place_write.h"
+#include "pdf/pdf_messages.h"
 #include "pdf/pdf_output_check.h"
 #include "pdf/pdf_render_job.h"
 #include "pdf/pdf_work_folders.h"
@@ -37,7 +38,8 @@ std::span<const std::uint8_t> utf8_bytes(const std::string& text) {
 Result<TemporariesHold> hold_work_files(const std::filesystem::path& lock) {
   auto held = hold_temporaries(lock);
   if (!held) {
-    return failure(fmt::format("failed to create print lock {}: {}", lock.native(), held.error()));
+    return failure(
+        fill_message(kPrintLockFailed, {{"path", lock.native()}, {"cause", held.error()}}));
   }
   return held;
 }
@@ -77,8 +79,9 @@ Status refuse_folder_at(const std::filesystem::path& path) {
   if (!std::filesystem::is_directory(std::filesystem::symlink_status(path, ignored))) {
     return {};
   }
-  return failure(fmt::format("failed to remove existing pdf export {}: {}", path.native(),
-                             std::system_category().message(EISDIR)));
+  return failure(
+      fill_message(kRemoveExistingExportFailed,
+                   {{"path", path.native()}, {"cause", std::system_category().message(EISDIR)}}));
 }
 
 // Makes the checked print durable with the replaced file's mode, then renames it over the
@@ -90,8 +93,8 @@ Status put_in_place(const std::filesystem::path& printed, std::uint64_t size,
     auto bytes = read_file_bytes(printed, size);
     if (!bytes) return failure(bytes.error());
     if (auto written = write_file_in_place(target.file, utf8_bytes(*bytes)); !written) {
-      return failure(
-          fmt::format("failed to replace pdf export {}: {}", output.native(), written.error()));
+      return failure(fill_message(kReplaceExportFailed,
+                                  {{"path", output.native()}, {"cause", written.error()}}));
     }
     return {};
   }
@@ -103,8 +106,9 @@ Status put_in_place(const std::filesystem::path& printed, std::uint64_t size,
   if (fd >= 0) ::close(fd);
   if (error == 0 && std::rename(printed.c_str(), target.file.c_str()) != 0) error = errno;
   if (error != 0) {
-    return failure(fmt::format("failed to replace pdf export {}: {}", output.native(),
-                               std::system_category().message(error)));
+    return failure(fill_message(
+        kReplaceExportFailed,
+        {{"path", output.native()}, {"cause", std::system_category().message(error)}}));
   }
   return {};
 }
@@ -112,8 +116,8 @@ Status put_in_place(const std::filesystem::path& printed, std::uint64_t size,
 Result<PdfPreviewResult> print_preview(const std::string& html, const PreviewFilePaths& paths,
                                        platform::AppHandle& app, const PdfRunLimits& limits) {
   if (auto written = write_file_in_place(paths.html, utf8_bytes(html)); !written) {
-    return failure(fmt::format("failed to write temporary preview html {}: {}", paths.html.native(),
-                               written.error()));
+    return failure(fill_message(kWritePreviewHtmlFailed,
+                                {{"path", paths.html.native()}, {"cause", written.error()}}));
   }
   QV_TRY_STATUS(create_storage_directory(paths.profile_dir));
   const auto browser = QV_TRY(find_pdf_browser());
@@ -126,9 +130,9 @@ Result<PdfPreviewResult> print_preview(const std::string& html, const PreviewFil
     size = QV_TRY(wait_for_stable_pdf(paths.pdf, limits.stability_time_limit,
                                       limits.stability_poll_interval));
   }
-  auto bytes = QV_TRY(check_generated_pdf(paths.pdf, "pdf preview"));
+  auto bytes = QV_TRY(check_generated_pdf(paths.pdf, kPdfPreviewLabel));
   if (bytes.size() != size) {
-    return failure("pdf preview output changed while reading " + paths.pdf.native());
+    return failure(fill_message(kPreviewChangedWhileReading, "path", paths.pdf.native()));
   }
   return PdfPreviewResult{size, std::move(bytes)};
 }
@@ -176,7 +180,7 @@ Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,
   auto target = resolve_export_destination(output);
   if (!target) {
     return failure(
-        fmt::format("failed to replace pdf export {}: {}", output.native(), target.error()));
+        fill_message(kReplaceExportFailed, {{"path", output.native()}, {"cause", target.error()}}));
   }
   const auto exports_dir = QV_TRY(resolve_exports_dir());
   // A fresh UUID for each export: two exports in the same millisecond never share a file.
@@ -189,12 +193,12 @@ Result<ExportFileResult> write_pdf_export_within(const std::string& output_path,
   const TemporariesHold held = QV_TRY(hold_work_files(work.lock));
   const std::filesystem::path record = record_of(work.lock);
   if (auto recorded = record_outside_temporary(record, work.pdf); !recorded) {
-    return failure(fmt::format("failed to record the temporary pdf in {}: {}", record.native(),
-                               recorded.error()));
+    return failure(fill_message(kRecordTemporaryPdfFailed,
+                                {{"path", record.native()}, {"cause", recorded.error()}}));
   }
   if (auto written = write_file_in_place(work.html, utf8_bytes(html)); !written) {
-    return failure(fmt::format("failed to write temporary pdf html {}: {}", work.html.native(),
-                               written.error()));
+    return failure(fill_message(kWritePdfHtmlFailed,
+                                {{"path", work.html.native()}, {"cause", written.error()}}));
   }
   const auto browser = QV_TRY(find_pdf_browser());
   QV_TRY_STATUS(create_storage_directory(work.profile_dir));

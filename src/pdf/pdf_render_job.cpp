@@ -1,13 +1,12 @@
 #include "pdf/pdf_render_job.h"
 
-#include <fmt/format.h>
-
 #include <string_view>
 #include <system_error>
 
 #include "pdf/browser_command.h"
 #include "pdf/browser_run.h"
 #include "pdf/file_presence.h"
+#include "pdf/pdf_messages.h"
 #include "support/display_path.h"
 #include "support/unicode_trim.h"
 
@@ -27,12 +26,11 @@ struct OutcomeToStatus {
     return ready.settled ? PdfRunEnd::kSettled : PdfRunEnd::kUnsettled;
   }
   Result<PdfRunEnd> operator()(const TimedOutWithoutPdf&) const {
-    return failure(
-        "pdf export timed out: browser did not exit within the timeout and no PDF was produced");
+    return failure(std::string(kPdfExportTimedOut));
   }
   Result<PdfRunEnd> operator()(const LaunchFailed& launch) const {
-    return failure(fmt::format("failed to launch browser {} for pdf export: {}",
-                               job.browser.native(), launch.error));
+    return failure(fill_message(kPdfBrowserLaunchFailed,
+                                {{"browser", job.browser.native()}, {"cause", launch.error}}));
   }
   Result<PdfRunEnd> operator()(const Exited& exited) const {
     if (exited.status == 0) {
@@ -44,8 +42,9 @@ struct OutcomeToStatus {
     const std::string status =
         exited.status ? std::to_string(*exited.status) : std::string("terminated");
     return failure(
-        fmt::format("pdf export browser command failed (status: {}). stdout: {} stderr: {}", status,
-                    captured_text(exited.stdout_bytes), captured_text(exited.stderr_bytes)));
+        fill_message(kPdfBrowserCommandFailed, {{"status", status},
+                                                {"stdout", captured_text(exited.stdout_bytes)},
+                                                {"stderr", captured_text(exited.stderr_bytes)}}));
   }
 };
 
@@ -70,7 +69,7 @@ Result<PdfRunEnd> run_pdf_job_blocking(support::AsyncRuntime& runtime,
       return run_pdf_browser_job(job, limits);
     });
   } catch (const std::exception& error) {
-    return failure(std::string("pdf export task panicked: ") + error.what());
+    return failure(fill_message(kPdfExportTaskPanicked, "cause", error.what()));
   }
 }
 

@@ -1,14 +1,13 @@
 #include "pdf/pdf_text.h"
 
+#include "pdf/pdf_messages.h"
 #include "platform/pdf_reader_module.h"
 
 namespace qv::pdf {
 namespace {
 
-constexpr std::string_view kExtractFailure = "Failed to extract text from PDF: ";
-
 Result<std::string> extraction_failure(std::string_view reason) {
-  return failure(std::string(kExtractFailure) + std::string(reason));
+  return failure(fill_message(kExtractTextFailed, "cause", reason));
 }
 
 }  // namespace
@@ -18,9 +17,9 @@ Result<std::string> extract_pdf_text(std::string_view bytes) {
   if (!read) return extraction_failure(read.error());
   switch (read->outcome) {
     case platform::PdfReadOutcome::kUnreadable:
-      return extraction_failure("the file is not a readable PDF document");
+      return extraction_failure(kPdfUnreadable);
     case platform::PdfReadOutcome::kLocked:
-      return extraction_failure("the document is protected by a password");
+      return extraction_failure(kPdfLocked);
     case platform::PdfReadOutcome::kFailed:
       return extraction_failure(read->reason);
     case platform::PdfReadOutcome::kRead:

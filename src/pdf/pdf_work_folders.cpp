@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pdf/in_place_write.h"
+#include "pdf/pdf_messages.h"
 #include "support/abandoned_temporaries.h"
 #include "support/atomic_write.h"
 #include "support/directories.h"
@@ -32,7 +33,7 @@ Result<std::filesystem::path> resolve_app_cache_dir() {
   } else {
     const char* home = std::getenv("HOME");
     if (home == nullptr || home[0] != '/') {
-      return failure("failed to resolve app cache dir: unknown path");
+      return failure(std::string(kAppCacheDirUnknown));
     }
     cache_home = std::filesystem::path(home) / ".cache";
   }

@@ -6,6 +6,7 @@
 #include "pdf/export_paths.h"
 #include "pdf/file_presence.h"
 #include "pdf/outside_file_write.h"
+#include "pdf/pdf_messages.h"
 #include "pdf/pdf_work_folders.h"
 #include "platform/paths.h"
 #include "support/clock.h"
@@ -90,8 +91,8 @@ Result<ExportFileResult> write_template_validation_export(
                                     : named_target(requested_path));
   QV_TRY_STATUS(ensure_export_parent_dir(target.path));
   const auto refused = [&target](const std::string& cause) {
-    return failure(fmt::format("failed to write template validation export {}: {}",
-                               target.path.native(), cause));
+    return failure(fill_message(kWriteTemplateExportFailed,
+                                {{"path", target.path.native()}, {"cause", cause}}));
   };
   const auto destination = resolve_export_destination(target.path);
   if (!destination) return refused(destination.error());

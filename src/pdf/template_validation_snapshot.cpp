@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "pdf/pdf_messages.h"
 #include "storage/documents/row_columns.h"
 #include "storage/sqlite.h"
+#include "storage/storage_messages.h"
 #include "storage/workspace_database.h"
 #include "support/clock.h"
 #include "support/json_column.h"
@@ -51,23 +53,26 @@ Result<std::vector<TemplateValidationSection>> query_document_sections(
       "created_at_epoch_ms, updated_at_epoch_ms FROM document_sections WHERE document_id = ?1 "
       "ORDER BY sort_order ASC, created_at_epoch_ms ASC");
   if (!statement) {
-    return failure("failed to prepare section query: " + statement.error());
+    return failure(fill_message(storage::kPrepareSectionQueryFailed, "cause", statement.error()));
   }
   if (auto bound = storage::bind_text(statement->get(), 1, document_id); !bound) {
-    return failure("failed to query sections for " + document_id + ": " + bound.error());
+    return failure(fill_message(storage::kQuerySectionsFailed,
+                                {{"document", document_id}, {"cause", bound.error()}}));
   }
   std::vector<TemplateValidationSection> sections;
   while (true) {
     auto has_row = storage::step(statement->get());
     if (!has_row) {
-      return failure("failed to query sections for " + document_id + ": " + has_row.error());
+      return failure(fill_message(storage::kQuerySectionsFailed,
+                                  {{"document", document_id}, {"cause", has_row.error()}}));
     }
     if (!*has_row) {
       return sections;
     }
     auto section = read_template_section_row(statement->get());
     if (!section) {
-      return failure("failed to map sections for " + document_id + ": " + section.error());
+      return failure(fill_message(kMapTemplateSectionsFailed,
+                                  {{"document", document_id}, {"cause", section.error()}}));
     }
     sections.push_back(std::move(*section));
   }
@@ -155,20 +160,20 @@ Result<std::vector<TemplateValidationDocument>> query_template_validation_docume
       "target_company, created_at_epoch_ms, updated_at_epoch_ms FROM documents "
       "WHERE template IN ('classic', 'modern') ORDER BY updated_at_epoch_ms DESC");
   if (!statement) {
-    return failure("failed to prepare template document query: " + statement.error());
+    return failure(fill_message(kPrepareTemplateDocumentsFailed, "cause", statement.error()));
   }
   std::optional<TemplateValidationDocument> kept[std::size(kRepresentativeTemplates)];
   while (true) {
     auto has_row = storage::step(statement->get());
     if (!has_row) {
-      return failure("failed to query template documents: " + has_row.error());
+      return failure(fill_message(kQueryTemplateDocumentsFailed, "cause", has_row.error()));
     }
     if (!*has_row) {
       break;
     }
     auto document = read_template_document_row(statement->get());
     if (!document) {
-      return failure("failed to map template document row: " + document.error());
+      return failure(fill_message(kMapTemplateDocumentFailed, "cause", document.error()));
     }
     const auto slot = std::ranges::find(kRepresentativeTemplates, document->metadata.template_id) -
                       std::begin(kRepresentativeTemplates);

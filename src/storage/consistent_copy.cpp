@@ -181,7 +181,7 @@ Result<std::size_t> read_pinned_database(const PinnedDatabaseRead& pinned, char*
       {size, pinned.bytes - offset, std::uint64_t{std::numeric_limits<int>::max()}}));
   if (pinned.file->pMethods->xRead(pinned.file, buffer, count,
                                    static_cast<sqlite3_int64>(offset)) != SQLITE_OK) {
-    return failure(std::string("failed to read the database for its snapshot"));
+    return failure(std::string(kReadDatabaseForSnapshotFailed));
   }
   // Offsets 18 and 19: the write and read versions, 2 in WAL mode and 1 in journal mode DELETE.
   for (std::uint64_t at = 18; at <= 19; ++at) {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "storage/sidecar_files.h"
+#include "storage/storage_messages.h"
 #include "support/atomic_write.h"
 
 namespace qv::storage {
@@ -19,7 +20,8 @@ bool file_entry_exists(const fs::path& path) {
 Status remove_file_entry(const fs::path& path) {
   std::error_code error;
   if (file_entry_exists(path) && !fs::remove(path, error) && error) {
-    return failure("failed to remove " + path.native() + ": " + error.message());
+    return failure(
+        fill_message(kRemoveFileFailed, {{"path", path.native()}, {"cause", error.message()}}));
   }
   return {};
 }
@@ -34,11 +36,13 @@ Status replace_database_files(const fs::path& database, const fs::path* replacem
     std::error_code error;
     fs::rename(*replacement, database, error);
     if (error) {
-      return failure("failed to restore database " + database.native() + ": " + error.message());
+      return failure(fill_message(kRestoreDatabaseFailed,
+                                  {{"path", database.native()}, {"cause", error.message()}}));
     }
   }
   if (auto flushed = flush_folder_to_disk(database.parent_path()); !flushed) {
-    return failure("failed to flush " + database.parent_path().native() + ": " + flushed.error());
+    return failure(fill_message(
+        kFlushFailed, {{"path", database.parent_path().native()}, {"cause", flushed.error()}}));
   }
   return {};
 }
@@ -47,9 +51,12 @@ Status write_flushed_copy(const fs::path& source, const fs::path& scratch) {
   QV_TRY_STATUS(remove_file_entry(scratch));
   std::error_code error;
   fs::copy_file(source, scratch, error);
-  if (error) return failure("failed to copy " + source.native() + ": " + error.message());
+  if (error)
+    return failure(
+        fill_message(kCopyFailed, {{"path", source.native()}, {"cause", error.message()}}));
   if (auto flushed = flush_file_to_disk(scratch); !flushed) {
-    return failure("failed to flush " + scratch.native() + ": " + flushed.error());
+    return failure(
+        fill_message(kFlushFailed, {{"path", scratch.native()}, {"cause", flushed.error()}}));
   }
   return {};
 }

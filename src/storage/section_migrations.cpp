@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "storage/sqlite.h"
+#include "storage/storage_messages.h"
 
 namespace qv::storage {
 namespace {
@@ -15,33 +16,33 @@ struct SectionRow {
 
 struct MigrationTexts {
   const char* query;
-  const char* prepare_failure;
-  const char* query_failure;
-  const char* map_failure;
-  const char* update_failure;
+  std::string_view prepare_failure;
+  std::string_view query_failure;
+  std::string_view map_failure;
+  std::string_view update_failure;
 };
 
 // All matching rows are read before any is updated, so the query is closed while writing.
 Result<std::vector<SectionRow>> read_section_rows(sqlite3* connection,
                                                   const MigrationTexts& texts) {
   auto statement = prepare(connection, texts.query);
-  if (!statement) return failure(texts.prepare_failure + statement.error());
+  if (!statement) return failure(fill_message(texts.prepare_failure, "cause", statement.error()));
   std::vector<SectionRow> rows;
   while (true) {
     auto row = step(statement->get());
-    if (!row) return failure(texts.query_failure + row.error());
+    if (!row) return failure(fill_message(texts.query_failure, "cause", row.error()));
     if (!*row) break;
     auto id = column_text(statement->get(), 0);
-    if (!id) return failure(texts.map_failure + id.error());
+    if (!id) return failure(fill_message(texts.map_failure, "cause", id.error()));
     auto content = column_text(statement->get(), 1);
-    if (!content) return failure(texts.map_failure + content.error());
+    if (!content) return failure(fill_message(texts.map_failure, "cause", content.error()));
     rows.push_back({std::move(*id), std::move(*content)});
   }
   return rows;
 }
 
 Status update_section_content(sqlite3* connection, const SectionRow& row,
-                              const std::string& content, const char* failure_prefix) {
+                              const std::string& content, std::string_view failure_message) {
   auto result = [&]() -> Status {
     auto statement =
         QV_TRY(prepare(connection, "UPDATE document_sections SET content_json = ?1 WHERE id = ?2"));
@@ -49,7 +50,7 @@ Status update_section_content(sqlite3* connection, const SectionRow& row,
     QV_TRY_STATUS(bind_text(statement.get(), 2, row.id));
     return run_to_completion(statement.get());
   }();
-  if (!result) return failure(failure_prefix + result.error());
+  if (!result) return failure(fill_message(failure_message, "cause", result.error()));
   return {};
 }
 
@@ -73,10 +74,10 @@ Status migrate_github_sections(sqlite3* connection) {
   static constexpr MigrationTexts kTexts{
       "SELECT id, content_json FROM document_sections WHERE section_type = 'github' "
       "AND content_json LIKE '%\"language\"%'",
-      "failed to prepare github metadata migration: ",
-      "failed to query github sections for migration: ",
-      "failed to map github section rows: ",
-      "failed to update migrated github section: ",
+      kPrepareGithubMigrationFailed,
+      kQueryGithubMigrationFailed,
+      kMapGithubMigrationFailed,
+      kUpdateGithubMigrationFailed,
   };
   return migrate_sections(connection, kTexts, strip_github_item_languages);
 }
@@ -95,8 +96,8 @@ Status rename_legacy_section_types(sqlite3* connection) {
       return run_to_completion(statement.get());
     }();
     if (!renamed) {
-      return failure(std::string("failed to repair section type ") + old_type + ": " +
-                     renamed.error());
+      return failure(
+          fill_message(kRepairSectionTypeFailed, {{"type", old_type}, {"cause", renamed.error()}}));
     }
   }
   return {};
@@ -105,10 +106,10 @@ Status rename_legacy_section_types(sqlite3* connection) {
 Status migrate_skills_sections(sqlite3* connection) {
   static constexpr MigrationTexts kTexts{
       "SELECT id, content_json FROM document_sections WHERE section_type = 'skills'",
-      "failed to prepare skills items migration: ",
-      "failed to query skills sections for migration: ",
-      "failed to map skills section rows: ",
-      "failed to update migrated skills section: ",
+      kPrepareSkillsMigrationFailed,
+      kQuerySkillsMigrationFailed,
+      kMapSkillsMigrationFailed,
+      kUpdateSkillsMigrationFailed,
   };
   return migrate_sections(connection, kTexts, rewrite_skills_categories);
 }

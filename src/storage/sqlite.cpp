@@ -1,8 +1,9 @@
 #include "storage/sqlite.h"
 
-#include <fmt/format.h>
+#include <string>
 
 #include "storage/sidecar_files.h"
+#include "storage/storage_messages.h"
 
 namespace qv::storage {
 namespace {
@@ -30,9 +31,10 @@ const char* storage_class_name(int type) {
 
 std::string column_type_error(sqlite3_stmt* statement, int column) {
   const char* name = sqlite3_column_name(statement, column);
-  return fmt::format("Invalid column type {} at index: {}, name: {}",
-                     storage_class_name(sqlite3_column_type(statement, column)), column,
-                     name != nullptr ? name : "");
+  return fill_message(kInvalidColumnType,
+                      {{"type", storage_class_name(sqlite3_column_type(statement, column))},
+                       {"index", std::to_string(column)},
+                       {"name", name != nullptr ? name : ""}});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "platform/paths.h"
+#include "storage/storage_messages.h"
 #include "storage/workspace_database.h"
 #include "storage/workspace_schema.h"
 #include "support/directories.h"
@@ -53,15 +54,16 @@ Result<StorageTableCount> count_table_rows(sqlite3* connection, std::string_view
   // The name is one of the fixed names above, never outside input.
   const std::string sql = "SELECT COUNT(*) FROM " + std::string(table);
   auto count = query_optional_int64(connection, sql);
-  if (count && !*count) count = failure(std::string("Query returned no rows"));
-  if (!count) return failure("failed to count table " + std::string(table) + ": " + count.error());
+  if (count && !*count) count = failure(std::string(kQueryReturnedNoRows));
+  if (!count)
+    return failure(fill_message(kCountTableFailed, {{"table", table}, {"cause", count.error()}}));
   return StorageTableCount{std::string(table), **count};
 }
 
 Result<std::string> query_sqlite_version(sqlite3* connection) {
   auto version = query_optional_text(connection, "SELECT sqlite_version()");
-  if (version && !*version) version = failure(std::string("Query returned no rows"));
-  if (!version) return failure("failed to query sqlite version: " + version.error());
+  if (version && !*version) version = failure(std::string(kQueryReturnedNoRows));
+  if (!version) return failure(fill_message(kQuerySqliteVersionFailed, "cause", version.error()));
   return **version;
 }
 

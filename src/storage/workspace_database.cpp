@@ -4,6 +4,7 @@
 
 #include "platform/paths.h"
 #include "storage/sidecar_files.h"
+#include "storage/storage_messages.h"
 #include "storage/workspace_database_gate.h"
 #include "storage/workspace_schema.h"
 #include "support/clock.h"
@@ -44,26 +45,30 @@ Status configure_connection(sqlite3* connection) {
   }
 }
 
-// Runs a parameterised statement to its end, wording any failure with `prefix`.
+// Runs a parameterised statement to its end; a failure is `failure_message` with its cause.
 template <typename Bind>
-Status run_statement(sqlite3* connection, std::string_view sql, const char* prefix, Bind bind) {
+Status run_statement(sqlite3* connection, std::string_view sql, std::string_view failure_message,
+                     Bind bind) {
+  const auto failed = [failure_message](const std::string& cause) {
+    return failure(fill_message(failure_message, "cause", cause));
+  };
   auto prepared = prepare(connection, sql);
-  if (!prepared) return failure(prefix + prepared.error());
+  if (!prepared) return failed(prepared.error());
   sqlite3_stmt* statement = prepared->get();
-  if (auto bound = bind(statement); !bound) return failure(prefix + bound.error());
-  if (auto done = run_to_completion(statement); !done) return failure(prefix + done.error());
+  if (auto bound = bind(statement); !bound) return failed(bound.error());
+  if (auto done = run_to_completion(statement); !done) return failed(done.error());
   return {};
 }
 
 Result<std::optional<std::string>> load_workspace_id(sqlite3* connection) {
   auto id =
       query_optional_text(connection, "SELECT workspace_id FROM workspace_metadata WHERE id = 1");
-  if (!id) return failure("failed to load workspace metadata: " + id.error());
+  if (!id) return failure(fill_message(kLoadWorkspaceMetadataFailed, "cause", id.error()));
   return *id;
 }
 
 Result<bool> query_boolean(sqlite3_stmt* statement) {
-  if (!QV_TRY(step(statement))) return failure(std::string("Query returned no rows"));
+  if (!QV_TRY(step(statement))) return failure(std::string(kQueryReturnedNoRows));
   return QV_TRY(column_int64(statement, 0)) != 0;
 }
 
@@ -79,11 +84,14 @@ Status refuse_newer_schema(sqlite3* connection, const std::filesystem::path& dat
                                "WHERE schema_version > 7");
   }();
   // The first read of the file: a file that is no database fails here, as the settings would.
-  if (!inspected) return failure("failed to configure sqlite connection: " + inspected.error());
+  if (!inspected) {
+    return failure(fill_message(kConfigureConnectionFailed, "cause", inspected.error()));
+  }
   if (!*inspected) return {};
-  return failure("the workspace database " + database.native() + " has schema version " +
-                 **inspected + ", newer than version " + std::to_string(kWorkspaceSchemaVersion) +
-                 " that this build supports; it was left unchanged");
+  return failure(
+      fill_message(kNewerSchema, {{"path", database.native()},
+                                  {"version", **inspected},
+                                  {"supported", std::to_string(kWorkspaceSchemaVersion)}}));
 }
 
 // A database that holds tables but none of the workspace's is another database (a "-wal" left
@@ -97,19 +105,20 @@ Status refuse_foreign_database(sqlite3* connection, const std::filesystem::path&
       "('ai_analysis_records', 'ai_chat_messages', 'ai_chat_sessions', 'document_sections', "
       "'documents', 'job_matches', 'jobs', 'migration_audit', 'skill_settings', 'skills', "
       "'workspace_metadata', 'workspace_settings'))");
-  if (!foreign) return failure("failed to configure sqlite connection: " + foreign.error());
+  if (!foreign) return failure(fill_message(kConfigureConnectionFailed, "cause", foreign.error()));
   if (!*foreign || **foreign == 0) return {};
   // Closing would otherwise fold a "-wal" beside it into the file and remove it.
   sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  return failure("the file " + database.native() +
-                 " holds another database, not a workspace database; it was left unchanged");
+  return failure(fill_message(kForeignDatabase, "path", database.native()));
 }
 
 }  // namespace
 
 Status refuse_newer_workspace_database(const std::filesystem::path& database) {
   auto connection = open_sqlite(database.native(), SQLITE_OPEN_READONLY);
-  if (!connection) return failure("failed to configure sqlite connection: " + connection.error());
+  if (!connection) {
+    return failure(fill_message(kConfigureConnectionFailed, "cause", connection.error()));
+  }
   return refuse_newer_schema(connection->get(), database);
 }
 
@@ -125,19 +134,19 @@ Result<OpenedWorkspaceDatabase> open_workspace_database_at(const std::filesystem
   // Taken before the file is opened, so a replacement of the files never races the open.
   WorkspaceDatabaseShare share = share_workspace_database();
   if (auto files = require_regular_database_files(database); !files) {
-    return failure("failed to open sqlite database " + files.error());
+    return failure(fill_message(kOpenDatabaseFilesRefused, "cause", files.error()));
   }
   auto connection = open_sqlite(database.native(), kOpenFlags);
   if (!connection) {
-    return failure("failed to open sqlite database " + database.native() + ": " +
-                   connection.error());
+    return failure(fill_message(kOpenDatabaseFailed,
+                                {{"path", database.native()}, {"cause", connection.error()}}));
   }
   connection->get_deleter().hold = std::move(share);
   sqlite3_busy_timeout(connection->get(), kBusyTimeoutMs);
   QV_TRY_STATUS(refuse_newer_schema(connection->get(), database));
   QV_TRY_STATUS(refuse_foreign_database(connection->get(), database));
   if (auto configured = configure_connection(connection->get()); !configured) {
-    return failure("failed to configure sqlite connection: " + configured.error());
+    return failure(fill_message(kConfigureConnectionFailed, "cause", configured.error()));
   }
   QV_TRY_STATUS(ensure_workspace_schema(connection->get()));
   auto workspace_id = QV_TRY(ensure_workspace_metadata(connection->get(), app_version));
@@ -153,37 +162,36 @@ Result<std::string> ensure_workspace_metadata(sqlite3* connection, std::string_v
       connection,
       "INSERT OR IGNORE INTO workspace_metadata (id, workspace_id, schema_version, "
       "created_at_epoch_ms, updated_at_epoch_ms, app_version) VALUES (1, ?, ?, ?, ?, ?)",
-      "failed to seed workspace metadata: ", [&](sqlite3_stmt* statement) -> Status {
+      kSeedWorkspaceMetadataFailed, [&](sqlite3_stmt* statement) -> Status {
         QV_TRY_STATUS(bind_text(statement, 1, workspace_id));
         QV_TRY_STATUS(bind_int64(statement, 2, kWorkspaceSchemaVersion));
         QV_TRY_STATUS(bind_int64(statement, 3, now));
         QV_TRY_STATUS(bind_int64(statement, 4, now));
         return bind_text(statement, 5, app_version);
       }));
-  QV_TRY_STATUS(run_statement(
-      connection,
-      "UPDATE workspace_metadata SET schema_version = ?, updated_at_epoch_ms = ?, "
-      "app_version = ? WHERE id = 1",
-      "failed to update workspace metadata: ", [&](sqlite3_stmt* statement) -> Status {
-        QV_TRY_STATUS(bind_int64(statement, 1, kWorkspaceSchemaVersion));
-        QV_TRY_STATUS(bind_int64(statement, 2, now));
-        return bind_text(statement, 3, app_version);
-      }));
+  QV_TRY_STATUS(
+      run_statement(connection,
+                    "UPDATE workspace_metadata SET schema_version = ?, updated_at_epoch_ms = ?, "
+                    "app_version = ? WHERE id = 1",
+                    kUpdateWorkspaceMetadataFailed, [&](sqlite3_stmt* statement) -> Status {
+                      QV_TRY_STATUS(bind_int64(statement, 1, kWorkspaceSchemaVersion));
+                      QV_TRY_STATUS(bind_int64(statement, 2, now));
+                      return bind_text(statement, 3, app_version);
+                    }));
   const std::string seed_settings =
       "INSERT OR IGNORE INTO workspace_settings (id, language, theme, ai_provider, ai_base_url, "
       "ai_model, auto_save, auto_save_interval_ms, window_state_json, updated_at_epoch_ms) "
       "VALUES (1, 'zh', 'system', 'openai', '" +
       std::string(kOpenAiDefaultBaseUrl) + "', 'gpt-4o', 1, 500, '{}', ?)";
-  QV_TRY_STATUS(run_statement(connection, seed_settings,
-                              "failed to seed workspace settings: ", [&](sqlite3_stmt* statement) {
-                                return bind_int64(statement, 1, now);
-                              }));
+  QV_TRY_STATUS(
+      run_statement(connection, seed_settings, kSeedWorkspaceSettingsFailed,
+                    [&](sqlite3_stmt* statement) { return bind_int64(statement, 1, now); }));
   return workspace_id;
 }
 
 Result<std::string> set_journal_mode_delete(sqlite3* connection) {
   auto mode = QV_TRY(query_optional_text(connection, "PRAGMA journal_mode=DELETE"));
-  if (!mode) return failure(std::string("Query returned no rows"));
+  if (!mode) return failure(std::string(kQueryReturnedNoRows));
   return *mode;
 }
 

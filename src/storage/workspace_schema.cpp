@@ -4,6 +4,7 @@
 
 #include "storage/section_migrations.h"
 #include "storage/sqlite.h"
+#include "storage/storage_messages.h"
 #include "support/provider_defaults.h"
 
 namespace qv::storage {
@@ -163,11 +164,11 @@ CREATE INDEX IF NOT EXISTS idx_job_matches_job ON job_matches(job_id);
 
 Status ensure_workspace_schema(sqlite3* connection) {
   if (auto created = execute_batch(connection, schema_script()); !created) {
-    return failure("failed to bootstrap storage schema: " + created.error());
+    return failure(fill_message(kBootstrapSchemaFailed, "cause", created.error()));
   }
   auto stored = query_optional_int64(connection,
                                      "SELECT schema_version FROM workspace_metadata WHERE id = 1");
-  if (!stored) return failure("failed to read stored schema version: " + stored.error());
+  if (!stored) return failure(fill_message(kReadSchemaVersionFailed, "cause", stored.error()));
   const std::int64_t version = stored->value_or(0);
 
   if (version < 4) QV_TRY_STATUS(migrate_github_sections(connection));
@@ -183,25 +184,28 @@ Status ensure_column(sqlite3* connection, std::string_view table, std::string_vi
   const std::string table_name(table);
   auto statement = prepare(connection, "PRAGMA table_info(" + table_name + ")");
   if (!statement) {
-    return failure("failed to inspect table " + table_name + ": " + statement.error());
+    return failure(
+        fill_message(kInspectTableFailed, {{"table", table_name}, {"cause", statement.error()}}));
   }
   while (true) {
     auto row = step(statement->get());
     if (!row) {
-      return failure("failed to read columns for table " + table_name + ": " + row.error());
+      return failure(
+          fill_message(kReadTableColumnsFailed, {{"table", table_name}, {"cause", row.error()}}));
     }
     if (!*row) break;
     auto name = column_text(statement->get(), 1);
     if (!name) {
-      return failure("failed to map column for table " + table_name + ": " + name.error());
+      return failure(
+          fill_message(kMapTableColumnFailed, {{"table", table_name}, {"cause", name.error()}}));
     }
     if (*name == column) return {};
   }
   const std::string alter = "ALTER TABLE " + table_name + " ADD COLUMN " + std::string(column) +
                             " " + std::string(definition);
   if (auto added = execute_batch(connection, alter); !added) {
-    return failure("failed to add column " + std::string(column) + " to table " + table_name +
-                   ": " + added.error());
+    return failure(fill_message(
+        kAddColumnFailed, {{"column", column}, {"table", table_name}, {"cause", added.error()}}));
   }
   return {};
 }

@@ -8,11 +8,12 @@
 #include "storage/documents/document_records.h"
 #include "storage/documents/row_columns.h"
 #include "storage/documents/statement_binding.h"
-#include "support/unicode_lowercase.h"
 #include "storage/sqlite.h"
+#include "storage/storage_messages.h"
 #include "storage/workspace_database.h"
 #include "support/clock.h"
 #include "support/ids.h"
+#include "support/unicode_lowercase.h"
 #include "support/unicode_trim.h"
 
 namespace qv::documents {
@@ -58,7 +59,7 @@ Result<std::string> normalize_analysis_type(std::string_view value) {
       if (*lowered == name) return std::string(stored);
     }
   }
-  return failure("unsupported analysis type: " + std::string(value));
+  return failure(fill_message(storage::kUnsupportedAnalysisType, "type", value));
 }
 
 std::optional<std::string> normalize_optional_text(const std::optional<std::string>& text) {
@@ -90,12 +91,13 @@ Result<AiAnalysisRecord> save_ai_analysis_record(const SaveAiAnalysisRecordInput
                                                  platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   const std::string document_id(support::trim_unicode_whitespace(input.document_id));
-  if (document_id.empty()) return failure("documentId is required");
+  if (document_id.empty()) return failure(std::string(storage::kDocumentIdRequired));
   auto exists = ensure_document_exists(connection.get(), document_id);
   if (!exists) {
-    return failure("failed to validate document before saving analysis: " + exists.error());
+    return failure(
+        fill_message(storage::kValidateDocumentForAnalysisFailed, "cause", exists.error()));
   }
-  if (!*exists) return failure("document not found: " + document_id);
+  if (!*exists) return failure(fill_message(storage::kDocumentNotFound, "id", document_id));
 
   AiAnalysisRecord record;
   record.document_id = document_id;
@@ -119,7 +121,8 @@ Result<AiAnalysisRecord> save_ai_analysis_record(const SaveAiAnalysisRecordInput
                          text_or_null(record.target_job_title), text_or_null(record.target_company),
                          record.created_at_epoch_ms});
   }
-  if (!inserted) return failure("failed to save AI analysis record: " + inserted.error());
+  if (!inserted)
+    return failure(fill_message(storage::kSaveAnalysisFailed, "cause", inserted.error()));
   return record;
 }
 
@@ -137,19 +140,21 @@ Result<std::vector<AiAnalysisRecord>> list_ai_analysis_records(
                                              "WHERE (?1 IS NULL OR document_id = ?1)\n"
                                              "AND (?2 IS NULL OR analysis_type = ?2)\n"
                                              "ORDER BY created_at_epoch_ms DESC\nLIMIT ?3");
-  if (!statement) return failure("failed to prepare AI analysis query: " + statement.error());
+  if (!statement)
+    return failure(fill_message(storage::kPrepareAnalysisQueryFailed, "cause", statement.error()));
   if (auto bound = bind_values(statement->get(),
                                {text_or_null(document_filter), text_or_null(type_filter), limit});
       !bound) {
-    return failure("failed to query AI analysis records: " + bound.error());
+    return failure(fill_message(storage::kQueryAnalysisFailed, "cause", bound.error()));
   }
   std::vector<AiAnalysisRecord> records;
   while (true) {
     auto has_row = storage::step(statement->get());
-    if (!has_row) return failure("failed to query AI analysis records: " + has_row.error());
+    if (!has_row)
+      return failure(fill_message(storage::kQueryAnalysisFailed, "cause", has_row.error()));
     if (!*has_row) return records;
     auto record = read_ai_analysis_row(statement->get());
-    if (!record) return failure("failed to map AI analysis record: " + record.error());
+    if (!record) return failure(fill_message(storage::kMapAnalysisFailed, "cause", record.error()));
     records.push_back(std::move(*record));
   }
 }

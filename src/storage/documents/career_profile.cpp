@@ -2,6 +2,7 @@
 
 #include "storage/documents/statement_binding.h"
 #include "storage/sqlite.h"
+#include "storage/storage_messages.h"
 #include "storage/workspace_database.h"
 #include "support/clock.h"
 #include "support/records/record_reader.h"
@@ -43,11 +44,11 @@ Result<CareerProfile> get_career_profile(platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   auto stored = storage::query_optional_text(
       connection.get(), "SELECT profile_json FROM workspace_metadata WHERE id = 1");
-  if (!stored) return failure("failed to load career profile: " + stored.error());
+  if (!stored)
+    return failure(fill_message(storage::kLoadCareerProfileFailed, "cause", stored.error()));
   auto profile = parse_career_profile(stored->value_or("{}"));
   if (!profile) {
-    return failure("failed to load career profile: the stored profile cannot be read: " +
-                   profile.error());
+    return failure(fill_message(storage::kStoredCareerProfileUnreadable, "cause", profile.error()));
   }
   return normalize_career_profile(std::move(*profile));
 }
@@ -63,7 +64,8 @@ Result<CareerProfile> save_career_profile(const CareerProfile& profile, platform
       "UPDATE workspace_metadata SET profile_json = ?, updated_at_epoch_ms = ? WHERE id = 1");
   Status saved = statement ? Status() : failure(statement.error());
   if (saved) saved = run_with(statement->get(), {text, stored.updated_at_epoch_ms});
-  if (!saved) return failure("failed to save career profile: " + saved.error());
+  if (!saved)
+    return failure(fill_message(storage::kSaveCareerProfileFailed, "cause", saved.error()));
   return stored;
 }
 

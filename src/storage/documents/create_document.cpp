@@ -5,6 +5,7 @@
 #include "storage/documents/statement_binding.h"
 #include "storage/documents/transaction.h"
 #include "storage/sqlite.h"
+#include "storage/storage_messages.h"
 #include "storage/workspace_database.h"
 #include "support/clock.h"
 #include "support/ids.h"
@@ -29,7 +30,8 @@ Result<DocumentRecord> create_document(const CreateDocumentInput& input, platfor
 
   // The row and its six sections land together or not at all.
   auto transaction = Transaction::begin(connection.get(), "BEGIN DEFERRED");
-  if (!transaction) return failure("failed to start create transaction: " + transaction.error());
+  if (!transaction)
+    return failure(fill_message(storage::kStartCreateFailed, "cause", transaction.error()));
 
   auto statement = storage::prepare(
       connection.get(),
@@ -43,13 +45,14 @@ Result<DocumentRecord> create_document(const CreateDocumentInput& input, platfor
                          document.theme_json, text_or_null(document.target_job_title),
                          text_or_null(document.target_company), now});
   }
-  if (!inserted) return failure("failed to create document: " + inserted.error());
+  if (!inserted)
+    return failure(fill_message(storage::kCreateDocumentFailed, "cause", inserted.error()));
 
   QV_TRY_STATUS(create_default_sections(connection.get(), document.id, document.language, now));
   auto sections = QV_TRY(load_document_sections(connection.get(), document.id));
   DocumentRecord record{std::move(document), std::move(sections)};
   if (auto committed = transaction->commit(); !committed) {
-    return failure("failed to commit created document: " + committed.error());
+    return failure(fill_message(storage::kCommitCreatedFailed, "cause", committed.error()));
   }
   return record;
 }

@@ -2,6 +2,7 @@
 
 #include "storage/documents/row_columns.h"
 #include "storage/sqlite.h"
+#include "storage/storage_messages.h"
 
 namespace qv::documents {
 namespace {
@@ -94,17 +95,21 @@ Result<std::vector<DocumentSectionRecord>> load_document_sections(sqlite3* conne
                        "updated_at_epoch_ms\nFROM document_sections\n"
                        "WHERE document_id = ?1\n"
                        "ORDER BY sort_order ASC, created_at_epoch_ms ASC");
-  if (!statement) return failure("failed to prepare section query: " + statement.error());
+  if (!statement)
+    return failure(fill_message(storage::kPrepareSectionQueryFailed, "cause", statement.error()));
   if (auto bound = storage::bind_text(statement->get(), 1, document_id); !bound) {
-    return failure("failed to query sections for " + document_id + ": " + bound.error());
+    return failure(fill_message(storage::kQuerySectionsFailed,
+                                {{"document", document_id}, {"cause", bound.error()}}));
   }
   std::vector<DocumentSectionRecord> sections;
   while (true) {
     auto has_row = storage::step(statement->get());
-    if (!has_row) return failure("failed to map section row: " + has_row.error());
+    if (!has_row)
+      return failure(fill_message(storage::kMapSectionRowFailed, "cause", has_row.error()));
     if (!*has_row) return sections;
     auto section = read_section_row(statement->get());
-    if (!section) return failure("failed to map section row: " + section.error());
+    if (!section)
+      return failure(fill_message(storage::kMapSectionRowFailed, "cause", section.error()));
     sections.push_back(std::move(*section));
   }
 }

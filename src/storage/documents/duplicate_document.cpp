@@ -5,6 +5,7 @@
 #include "storage/documents/statement_binding.h"
 #include "storage/documents/transaction.h"
 #include "storage/sqlite.h"
+#include "storage/storage_messages.h"
 #include "storage/workspace_database.h"
 #include "support/clock.h"
 #include "support/ids.h"
@@ -68,28 +69,31 @@ Status copy_sections(sqlite3* connection, const std::string& source_id, const st
                                 "SELECT section_type, title, sort_order, visible, content_json\n"
                                 "FROM document_sections\nWHERE document_id = ?1\n"
                                 "ORDER BY sort_order ASC");
-  if (!query) return failure("failed to prepare section copy query: " + query.error());
+  if (!query)
+    return failure(fill_message(storage::kPrepareSectionCopyFailed, "cause", query.error()));
   if (auto bound = storage::bind_text(query->get(), 1, source_id); !bound) {
-    return failure("failed to query sections for copy: " + bound.error());
+    return failure(fill_message(storage::kQuerySectionsForCopyFailed, "cause", bound.error()));
   }
   auto insert = storage::prepare(
       connection,
       "INSERT INTO document_sections (\nid, document_id, section_type, title, sort_order, "
       "visible,\ncontent_json, created_at_epoch_ms, updated_at_epoch_ms\n) VALUES (?1, ?2, ?3, "
       "?4, ?5, ?6, ?7, ?8, ?8)");
-  if (!insert) return failure("failed to copy section: " + insert.error());
+  if (!insert) return failure(fill_message(storage::kCopySectionFailed, "cause", insert.error()));
   while (true) {
     auto has_row = storage::step(query->get());
-    if (!has_row) return failure("failed to map section for copy: " + has_row.error());
+    if (!has_row)
+      return failure(fill_message(storage::kMapSectionForCopyFailed, "cause", has_row.error()));
     if (!*has_row) return {};
     auto section = read_section_copy_row(query->get());
-    if (!section) return failure("failed to map section for copy: " + section.error());
+    if (!section)
+      return failure(fill_message(storage::kMapSectionForCopyFailed, "cause", section.error()));
     const std::string section_id = new_uuid_v4();
     auto copied =
         run_with(insert->get(), {section_id, copy_id, section->section_type, section->title,
                                  std::int64_t{section->sort_order}, std::int64_t{section->visible},
                                  section->content_json, now});
-    if (!copied) return failure("failed to copy section: " + copied.error());
+    if (!copied) return failure(fill_message(storage::kCopySectionFailed, "cause", copied.error()));
   }
 }
 
@@ -101,11 +105,12 @@ Result<DocumentRecord> duplicate_document(const std::string& document_id,
   // The copy is made from one state of the source and lands whole or not at all.
   auto transaction = Transaction::begin(connection.get(), "BEGIN DEFERRED");
   if (!transaction) {
-    return failure("failed to start duplicate transaction: " + transaction.error());
+    return failure(fill_message(storage::kStartDuplicateFailed, "cause", transaction.error()));
   }
   auto source = query_copy_source(connection.get(), document_id);
-  if (!source) return failure("failed to query source document: " + source.error());
-  if (!*source) return failure("source document not found: " + document_id);
+  if (!source)
+    return failure(fill_message(storage::kQuerySourceDocumentFailed, "cause", source.error()));
+  if (!*source) return failure(fill_message(storage::kSourceDocumentNotFound, "id", document_id));
   const std::int64_t now = QV_TRY(now_epoch_ms());
 
   const std::string copy_id = new_uuid_v4();
@@ -122,13 +127,14 @@ Result<DocumentRecord> duplicate_document(const std::string& document_id,
         {copy_id, copy_title, (*source)->template_name, (*source)->language, (*source)->theme_json,
          text_or_null((*source)->target_job_title), text_or_null((*source)->target_company), now});
   }
-  if (!inserted) return failure("failed to duplicate document: " + inserted.error());
+  if (!inserted)
+    return failure(fill_message(storage::kDuplicateDocumentFailed, "cause", inserted.error()));
 
   QV_TRY_STATUS(copy_sections(connection.get(), document_id, copy_id, now));
   auto record = QV_TRY(read_document_record(connection.get(), copy_id));
-  if (!record) return failure("duplicated document not found: " + copy_id);
+  if (!record) return failure(fill_message(storage::kDuplicatedDocumentNotFound, "id", copy_id));
   if (auto committed = transaction->commit(); !committed) {
-    return failure("failed to commit duplicated document: " + committed.error());
+    return failure(fill_message(storage::kCommitDuplicatedFailed, "cause", committed.error()));
   }
   return std::move(*record);
 }

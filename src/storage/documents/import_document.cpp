@@ -5,6 +5,7 @@
 #include "storage/documents/statement_binding.h"
 #include "storage/documents/transaction.h"
 #include "storage/sqlite.h"
+#include "storage/storage_messages.h"
 #include "storage/workspace_database.h"
 #include "support/clock.h"
 #include "support/ids.h"
@@ -24,7 +25,8 @@ Status insert_sections(sqlite3* connection, const ImportDocumentInput& input,
       "INSERT INTO document_sections (\nid, document_id, section_type, title, sort_order, "
       "visible,\ncontent_json, created_at_epoch_ms, updated_at_epoch_ms\n) VALUES (?1, ?2, ?3, "
       "?4, ?5, ?6, ?7, ?8, ?8)");
-  if (!statement) return failure("failed to import section: " + statement.error());
+  if (!statement)
+    return failure(fill_message(storage::kImportSectionFailed, "cause", statement.error()));
   std::int32_t position = 0;
   for (const ImportSectionInput& section : input.sections) {
     const std::string section_id = new_uuid_v4();
@@ -33,7 +35,8 @@ Status insert_sections(sqlite3* connection, const ImportDocumentInput& input,
                              {section_id, document_id, section.section_type, section.title,
                               std::int64_t{section.sort_order.value_or(position)},
                               std::int64_t{section.visible.value_or(true) ? 1 : 0}, content, now});
-    if (!inserted) return failure("failed to import section: " + inserted.error());
+    if (!inserted)
+      return failure(fill_message(storage::kImportSectionFailed, "cause", inserted.error()));
     ++position;
   }
   return {};
@@ -48,7 +51,8 @@ Result<DocumentRecord> import_document(const ImportDocumentInput& input, platfor
 
   // The document and all its sections land together or not at all.
   auto transaction = Transaction::begin(connection.get(), "BEGIN DEFERRED");
-  if (!transaction) return failure("failed to start import transaction: " + transaction.error());
+  if (!transaction)
+    return failure(fill_message(storage::kStartImportFailed, "cause", transaction.error()));
 
   auto statement = storage::prepare(
       connection.get(),
@@ -63,13 +67,14 @@ Result<DocumentRecord> import_document(const ImportDocumentInput& input, platfor
                          text_or_null(input.target_job_title), text_or_null(input.target_company),
                          resolve_origin(input.origin), now});
   }
-  if (!inserted) return failure("failed to import document: " + inserted.error());
+  if (!inserted)
+    return failure(fill_message(storage::kImportDocumentFailed, "cause", inserted.error()));
 
   QV_TRY_STATUS(insert_sections(connection.get(), input, document_id, now));
   auto record = QV_TRY(read_document_record(connection.get(), document_id));
-  if (!record) return failure("imported document not found: " + document_id);
+  if (!record) return failure(fill_message(storage::kImportedDocumentNotFound, "id", document_id));
   if (auto committed = transaction->commit(); !committed) {
-    return failure("failed to commit imported document: " + committed.error());
+    return failure(fill_message(storage::kCommitImportedFailed, "cause", committed.error()));
   }
   return std::move(*record);
 }

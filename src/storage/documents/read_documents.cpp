@@ -5,6 +5,7 @@
 #include "storage/documents/document_commands.h"
 #include "storage/documents/transaction.h"
 #include "storage/sqlite.h"
+#include "storage/storage_messages.h"
 #include "storage/workspace_database.h"
 #include "support/unicode_trim.h"
 
@@ -63,10 +64,11 @@ Result<storage::SqliteStatement> select_documents(sqlite3* connection, std::stri
   auto statement = storage::prepare(connection, std::string("SELECT\n").append(columns).append(
                                                     "FROM documents\nWHERE (?1 IS NULL OR "
                                                     "origin = ?1)\n").append(order));
-  if (!statement) return failure("failed to prepare document list query: " + statement.error());
+  if (!statement)
+    return failure(fill_message(storage::kPrepareDocumentListFailed, "cause", statement.error()));
   auto bound = origin ? storage::bind_text(statement->get(), 1, *origin)
                       : storage::bind_null(statement->get(), 1);
-  if (!bound) return failure("failed to query documents: " + bound.error());
+  if (!bound) return failure(fill_message(storage::kQueryDocumentsFailed, "cause", bound.error()));
   return std::move(*statement);
 }
 
@@ -74,7 +76,8 @@ Result<std::int64_t> count_documents(sqlite3* connection,
                                      const std::optional<std::string>& origin) {
   auto statement = QV_TRY(select_documents(connection, "count(*)\n", "", origin));
   auto has_row = storage::step(statement.get());
-  if (!has_row) return failure("failed to query documents: " + has_row.error());
+  if (!has_row)
+    return failure(fill_message(storage::kQueryDocumentsFailed, "cause", has_row.error()));
   if (!*has_row) return std::int64_t{0};
   return QV_TRY(storage::column_int64(statement.get(), 0));
 }
@@ -99,18 +102,19 @@ Result<CompactJsonText> list_documents(const std::optional<std::string>& origin,
   out.begin_array();
   for (bool first = true;; first = false) {
     auto has_row = storage::step(statement.get());
-    if (!has_row) return failure("failed to map document row: " + has_row.error());
+    if (!has_row)
+      return failure(fill_message(storage::kMapDocumentRowFailed, "cause", has_row.error()));
     if (!*has_row) break;
     if (first) {
       JsonWriter row(JsonForm::compact);
       if (auto written = write_summary_row(row, statement.get()); !written) {
-        return failure("failed to map document row: " + written.error());
+        return failure(fill_message(storage::kMapDocumentRowFailed, "cause", written.error()));
       }
       const std::string text = std::move(row).take();
       out.reserve((text.size() + 1) * static_cast<std::size_t>(count) * 9 / 8 + 2);
       out.write_compact_text(text);
     } else if (auto written = write_summary_row(out, statement.get()); !written) {
-      return failure("failed to map document row: " + written.error());
+      return failure(fill_message(storage::kMapDocumentRowFailed, "cause", written.error()));
     }
   }
   out.end_array();
@@ -120,7 +124,9 @@ Result<CompactJsonText> list_documents(const std::optional<std::string>& origin,
 Result<std::optional<DocumentRecord>> read_document_record(sqlite3* connection,
                                                            const std::string& document_id) {
   auto row = query_document_row(connection, document_id);
-  if (!row) return failure("failed to query document " + document_id + ": " + row.error());
+  if (!row)
+    return failure(
+        fill_message(storage::kQueryDocumentFailed, {{"id", document_id}, {"cause", row.error()}}));
   if (!*row) return std::optional<DocumentRecord>();
   // Sections first, in a statement of their own: an early return from inside a braced
   // initializer would skip destroying the members already built (a g++ limitation of the
@@ -136,11 +142,13 @@ Result<std::optional<DocumentRecord>> read_document_snapshot(sqlite3* connection
   // wholly or not at all.
   auto snapshot = Transaction::begin(connection, "BEGIN DEFERRED");
   if (!snapshot) {
-    return failure("failed to query document " + document_id + ": " + snapshot.error());
+    return failure(fill_message(storage::kQueryDocumentFailed,
+                                {{"id", document_id}, {"cause", snapshot.error()}}));
   }
   auto record = QV_TRY(read_document_record(connection, document_id));
   if (auto ended = snapshot->commit(); !ended) {
-    return failure("failed to query document " + document_id + ": " + ended.error());
+    return failure(fill_message(storage::kQueryDocumentFailed,
+                                {{"id", document_id}, {"cause", ended.error()}}));
   }
   return record;
 }

@@ -6,6 +6,7 @@
 #include "storage/documents/statement_binding.h"
 #include "storage/documents/transaction.h"
 #include "storage/sqlite.h"
+#include "storage/storage_messages.h"
 #include "storage/workspace_database.h"
 #include "support/clock.h"
 #include "support/ids.h"
@@ -24,7 +25,8 @@ Status insert_sections(sqlite3* connection, const SaveDocumentInput& input, std:
       ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
   if (!statement) {
     const std::string title = input.sections.empty() ? "" : input.sections.front().title;
-    return failure("failed to save section " + title + ": " + statement.error());
+    return failure(fill_message(storage::kSaveSectionFailed,
+                                {{"title", title}, {"cause", statement.error()}}));
   }
   std::int32_t position = 0;
   for (const SaveDocumentSectionInput& section : input.sections) {
@@ -32,9 +34,9 @@ Status insert_sections(sqlite3* connection, const SaveDocumentInput& input, std:
     // A save replaces the sections of this document only; a section naming another document
     // would be written into that one, behind its owner's back.
     if (!is_blank(section.document_id) && section.document_id != input.id) {
-      return failure("failed to save section " + section.title +
-                     ": the section belongs to document " + section.document_id +
-                     ", not to the saved document " + input.id);
+      return failure(fill_message(
+          storage::kSectionOfAnotherDocument,
+          {{"title", section.title}, {"owner", section.document_id}, {"document", input.id}}));
     }
     const std::string section_id = is_blank(section.id) ? new_uuid_v4() : section.id;
     const std::int32_t sort_order = std::max(section.sort_order, position);
@@ -44,7 +46,8 @@ Status insert_sections(sqlite3* connection, const SaveDocumentInput& input, std:
                                     content, section.created_at_epoch_ms.value_or(now),
                                     section.updated_at_epoch_ms.value_or(now)});
     if (!inserted) {
-      return failure("failed to save section " + section.title + ": " + inserted.error());
+      return failure(fill_message(storage::kSaveSectionFailed,
+                                  {{"title", section.title}, {"cause", inserted.error()}}));
     }
     ++position;
   }
@@ -56,12 +59,13 @@ Status insert_sections(sqlite3* connection, const SaveDocumentInput& input, std:
 Result<DocumentRecord> save_document(const SaveDocumentInput& input, platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   auto exists = ensure_document_exists(connection.get(), input.id);
-  if (!exists) return failure("failed to check document existence: " + exists.error());
-  if (!*exists) return failure("document not found: " + input.id);
+  if (!exists) return failure(fill_message(storage::kCheckDocumentFailed, "cause", exists.error()));
+  if (!*exists) return failure(fill_message(storage::kDocumentNotFound, "id", input.id));
   const std::int64_t now = QV_TRY(now_epoch_ms());
 
   auto transaction = Transaction::begin(connection.get(), "BEGIN DEFERRED");
-  if (!transaction) return failure("failed to start save transaction: " + transaction.error());
+  if (!transaction)
+    return failure(fill_message(storage::kStartSaveFailed, "cause", transaction.error()));
 
   auto update = storage::prepare(connection.get(),
                                  "UPDATE documents\nSET title = ?2,\ntemplate = ?3,\n"
@@ -73,22 +77,24 @@ Result<DocumentRecord> save_document(const SaveDocumentInput& input, platform::A
                                        input.theme_json, text_or_null(input.target_job_title),
                                        text_or_null(input.target_company), now});
   }
-  if (!updated) return failure("failed to update document during save: " + updated.error());
+  if (!updated)
+    return failure(
+        fill_message(storage::kUpdateDocumentDuringSaveFailed, "cause", updated.error()));
 
   auto clear =
       storage::prepare(connection.get(), "DELETE FROM document_sections WHERE document_id = ?1");
   Status cleared = clear ? Status() : failure(clear.error());
   if (cleared) cleared = run_with(clear->get(), {input.id});
   if (!cleared) {
-    return failure("failed to clear existing sections during save: " + cleared.error());
+    return failure(fill_message(storage::kClearSectionsDuringSaveFailed, "cause", cleared.error()));
   }
 
   QV_TRY_STATUS(insert_sections(connection.get(), input, now));
   // Read back before the commit: the answer is exactly what this save leaves stored.
   auto record = QV_TRY(read_document_record(connection.get(), input.id));
-  if (!record) return failure("document not found after save: " + input.id);
+  if (!record) return failure(fill_message(storage::kDocumentGoneAfterSave, "id", input.id));
   if (auto committed = transaction->commit(); !committed) {
-    return failure("failed to commit save transaction: " + committed.error());
+    return failure(fill_message(storage::kCommitSaveFailed, "cause", committed.error()));
   }
   return std::move(*record);
 }

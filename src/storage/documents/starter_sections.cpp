@@ -5,6 +5,7 @@
 #include "storage/documents/content_json.h"
 #include "storage/documents/statement_binding.h"
 #include "storage/sqlite.h"
+#include "storage/storage_messages.h"
 #include "support/ids.h"
 
 namespace qv::documents {
@@ -51,7 +52,8 @@ Status create_default_sections(sqlite3* connection, const std::string& document_
       "INSERT INTO document_sections (\nid, document_id, section_type, title, sort_order, "
       "visible,\ncontent_json, created_at_epoch_ms, updated_at_epoch_ms\n) VALUES (?1, ?2, ?3, "
       "?4, ?5, 1, ?6, ?7, ?7)");
-  if (!statement) return failure("failed to create default section: " + statement.error());
+  if (!statement)
+    return failure(fill_message(storage::kCreateDefaultSectionFailed, "cause", statement.error()));
   std::int64_t sort_order = 0;
   for (const StarterSection& section : kStarterSections) {
     const std::string section_id = new_uuid_v4();
@@ -60,7 +62,8 @@ Status create_default_sections(sqlite3* connection, const std::string& document_
         run_with(statement->get(), {section_id, document_id, section.section_type,
                                     chinese ? section.chinese_title : section.english_title,
                                     sort_order++, content, created_at_epoch_ms});
-    if (!inserted) return failure("failed to create default section: " + inserted.error());
+    if (!inserted)
+      return failure(fill_message(storage::kCreateDefaultSectionFailed, "cause", inserted.error()));
   }
   return {};
 }

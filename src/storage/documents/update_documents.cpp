@@ -4,6 +4,7 @@
 
 #include "storage/documents/document_commands.h"
 #include "storage/sqlite.h"
+#include "storage/storage_messages.h"
 #include "storage/workspace_database.h"
 #include "support/clock.h"
 
@@ -13,8 +14,8 @@ Result<DocumentRecord> update_document_metadata(const UpdateDocumentInput& input
                                                 platform::AppHandle& app) {
   auto connection = QV_TRY(storage::open_workspace_database(app));
   auto exists = ensure_document_exists(connection.get(), input.id);
-  if (!exists) return failure("failed to check document existence: " + exists.error());
-  if (!*exists) return failure("document not found: " + input.id);
+  if (!exists) return failure(fill_message(storage::kCheckDocumentFailed, "cause", exists.error()));
+  if (!*exists) return failure(fill_message(storage::kDocumentNotFound, "id", input.id));
   const std::int64_t now = QV_TRY(now_epoch_ms());
 
   // Column names come only from this fixed list; every value is a bound parameter.
@@ -47,11 +48,12 @@ Result<DocumentRecord> update_document_metadata(const UpdateDocumentInput& input
     if (updated) updated = storage::bind_int64(statement->get(), index++, now);
     if (updated) updated = storage::bind_text(statement->get(), index, input.id);
     if (updated) updated = storage::run_to_completion(statement->get());
-    if (!updated) return failure("failed to update document: " + updated.error());
+    if (!updated)
+      return failure(fill_message(storage::kUpdateDocumentFailed, "cause", updated.error()));
   }
 
   auto record = QV_TRY(read_document_snapshot(connection.get(), input.id));
-  if (!record) return failure("document not found after update: " + input.id);
+  if (!record) return failure(fill_message(storage::kDocumentGoneAfterUpdate, "id", input.id));
   return std::move(*record);
 }
 
@@ -69,7 +71,8 @@ Result<bool> delete_document(const std::string& document_id, platform::AppHandle
   Status deleted = statement ? Status() : failure(statement.error());
   if (deleted) deleted = storage::bind_text(statement->get(), 1, document_id);
   if (deleted) deleted = storage::run_to_completion(statement->get());
-  if (!deleted) return failure("failed to delete document: " + deleted.error());
+  if (!deleted)
+    return failure(fill_message(storage::kDeleteDocumentFailed, "cause", deleted.error()));
   return sqlite3_changes(connection.get()) > 0;
 }
 

@@ -56,7 +56,6 @@ const literals = (source: string) => lexed(source).texts;
 const notMessages: { path: string; text?: string; why: string }[] = [
   { path: 'pii/', why: 'the labels masking finds in a resume and the instructions about the masks sent to models' },
   { path: 'skills/builtin_skills.cpp', why: 'the built-in skills as shipped, stored like any skill' },
-  { path: 'storage/documents/', why: 'the section titles written into documents and the examples in prompts' },
   { path: 'importer/legacy_reader.cpp', text: '未命名简历', why: "the title given to an earlier version's untitled resume" },
   { path: 'importer/legacy_reader.cpp', text: '新对话', why: "the title given to an earlier version's untitled chat" },
   ...['column {} is NULL', 'column {} is not text', 'column {} is not valid UTF-8', 'column {} is not an integer'].map((text) => ({
@@ -69,6 +68,10 @@ const notMessages: { path: string; text?: string; why: string }[] = [
     text,
     why: "where a legacy secret's base64 breaks, only ever the cause of the failure to decode it",
   })),
+  { path: 'storage/documents/starter_sections.cpp', why: 'the section titles written into new documents' },
+  { path: 'storage/documents/parsed_resume_document.cpp', why: 'the section titles written into parsed resumes' },
+  { path: 'storage/documents/markdown_resume_prompt.cpp', why: 'the examples in the prompt sent to models' },
+  { path: 'importer/legacy_reader.cpp', why: "the titles given to an earlier version's untitled records" },
   { path: 'ai/resume_tool_forcing.cpp', why: 'the words of a request that ask for a rewrite' },
   { path: 'ai/resume_tool_round.cpp', text: '、', why: 'the separator of the section names a note is filled with' },
   { path: 'jobs/web_tools.cpp', text: '高校 招聘 site:edu.cn', why: 'the query the web search test sends' },
@@ -93,6 +96,8 @@ const notMessages: { path: string; text?: string; why: string }[] = [
     why: 'a start that cannot take the window lock writes why to the terminal and ends before any window opens',
   },
   { path: 'workspace/workspace_lock.cpp', text: 'Quorvane already runs on this workspace', why: "the rest of the window lock's refusal" },
+  { path: 'storage/consistent_copy.cpp', text: 'not an error', why: "the database library's text for no failure, compared with, never sent" },
+  { path: 'storage/sidecar_files.cpp', text: ': ', why: 'a database file joined to why it is refused, which no wording of its own can tell from any other text holding a colon' },
 ];
 const diagnosticLine = /^\[[\w-]+\] /;
 const sourceFiles = readdirSync(sources, { recursive: true, encoding: 'utf8' }).filter((path) => /\.(cpp|h)$/.test(path) && !path.endsWith('_messages.h'));
@@ -107,7 +112,7 @@ const parts = (text: string) => Array.from(text.matchAll(/\{\w+\}/g), (found) =>
 // Where the host's sources make a failure: the argument of a call that makes one, or what a
 // variable named for a failure is given. A literal there is a message to the user unless it is
 // one word alone.
-const failureCalls = ['failure', 'std::unexpected', 'runtime_failure', 'endpoint_failure', 'not_sent', 'platform_error', 'platform_error_owned', 'check_http_status', 'send_webdav', 'send_for_status', 'fail', 'failed_migration_execution', 'json_read_failure'];
+const failureCalls = ['failure', 'std::unexpected', 'runtime_failure', 'endpoint_failure', 'not_sent', 'platform_error', 'platform_error_owned', 'check_http_status', 'send_webdav', 'send_for_status', 'fail', 'failed_migration_execution', 'json_read_failure', 'extraction_failure'];
 const failureVariable = /\b\w*(?:failure|error|message|reason|cause)\w*\s*\+?=\s*(?!=)/gi;
 
 // Where the expression starting at `from` ends: at the first closer outside its brackets.
@@ -246,6 +251,9 @@ describe('hostMessageText', () => {
       'zh',
       '写入 /home/u/workspace/settings/workspace-settings.json 失败：No space left on device',
     ],
+    ['failed to open sqlite database /x/tessmire.db: unable to open', 'zh', '打开数据库 /x/tessmire.db 失败：unable to open'],
+    ['Failed to extract text from PDF: the document is protected by a password', 'zh', '提取 PDF 文字失败：该文档有密码保护'],
+    ['pdf preview produced a non-PDF file at /t/p.pdf', 'zh', 'PDF 预览在 /t/p.pdf 生成的不是 PDF 文件'],
     ['Request timed out', 'en', 'Request timed out'],
     ['别的失败', 'en', '别的失败'],
     ['failed to decode snapshot database: invalid base64 text of 13 characters', 'zh', '解码快照数据库失败：长度为 13 个字符的 base64 文本无效'],
