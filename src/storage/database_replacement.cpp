@@ -42,7 +42,7 @@ Status replace_database_files(const fs::path& database, const fs::path* replacem
   }
   if (auto flushed = flush_folder_to_disk(database.parent_path()); !flushed) {
     return failure(fill_message(
-        kFlushFailed, {{"path", database.parent_path().native()}, {"cause", flushed.error()}}));
+        kFlushFileFailed, {{"path", database.parent_path().native()}, {"cause", flushed.error()}}));
   }
   return {};
 }
@@ -56,7 +56,7 @@ Status write_flushed_copy(const fs::path& source, const fs::path& scratch) {
         fill_message(kCopyFailed, {{"path", source.native()}, {"cause", error.message()}}));
   if (auto flushed = flush_file_to_disk(scratch); !flushed) {
     return failure(
-        fill_message(kFlushFailed, {{"path", scratch.native()}, {"cause", flushed.error()}}));
+        fill_message(kFlushFileFailed, {{"path", scratch.native()}, {"cause", flushed.error()}}));
   }
   return {};
 }

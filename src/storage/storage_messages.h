@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+// The failures of any file (open, read, write, remove a path) are the file list's.
+#include "support/file_messages.h"
 #include "support/message_fill.h"
 
 namespace qv::storage {
@@ -20,10 +22,8 @@ inline constexpr std::string_view kReadSnapshotFailed = "读取数据库快照�
 inline constexpr std::string_view kReadDatabaseForSnapshotFailed =
     "failed to read the database for its snapshot";
 
-inline constexpr std::string_view kRemoveFileFailed = "failed to remove {path}: {cause}";
 inline constexpr std::string_view kRestoreDatabaseFailed =
     "failed to restore database {path}: {cause}";
-inline constexpr std::string_view kFlushFailed = "failed to flush {path}: {cause}";
 inline constexpr std::string_view kCopyFailed = "failed to copy {path}: {cause}";
 
 inline constexpr std::string_view kOpenDatabaseFailed =

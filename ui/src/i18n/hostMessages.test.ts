@@ -55,6 +55,8 @@ const literals = (source: string) => lexed(source).texts;
 // interface may show, so a literal in Chinese outside the lists is a message without wording.
 const notMessages: { path: string; text?: string; why: string }[] = [
   { path: 'pii/', why: 'the labels masking finds in a resume and the instructions about the masks sent to models' },
+  { path: 'ai/provider_http.cpp', text: 'provider body not wanted', why: 'marks a reply whose body the caller did not ask for, and is replaced by the reply itself before anyone reads it' },
+  { path: 'support/curl_library.cpp', text: 'libcurl.so.4', why: "the HTTP library's file name, a part of the message that says it could not be loaded" },
   { path: 'skills/builtin_skills.cpp', why: 'the built-in skills as shipped, stored like any skill' },
   { path: 'importer/legacy_reader.cpp', text: '未命名简历', why: "the title given to an earlier version's untitled resume" },
   { path: 'importer/legacy_reader.cpp', text: '新对话', why: "the title given to an earlier version's untitled chat" },

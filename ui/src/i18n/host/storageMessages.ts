@@ -30,17 +30,9 @@ export const wordings: HostWordings = {
     en: 'Could not read the database to take its snapshot',
     zh: '读取数据库以生成快照失败',
   },
-  'failed to remove {path}: {cause}': {
-    en: 'Could not remove {path}: {cause}',
-    zh: '删除 {path} 失败：{cause}',
-  },
   'failed to restore database {path}: {cause}': {
     en: 'Could not restore the database {path}: {cause}',
     zh: '恢复数据库 {path} 失败：{cause}',
-  },
-  'failed to flush {path}: {cause}': {
-    en: 'Could not write {path} to disk: {cause}',
-    zh: '将 {path} 写入磁盘失败：{cause}',
   },
   'failed to copy {path}: {cause}': {
     en: 'Could not copy {path}: {cause}',
