@@ -84,7 +84,7 @@ test('a failed save shows its message and puts the stored choice back', async ({
   await expect(field).toHaveText('Fast');
   await field.click();
   await picker.getByRole('option', { name: 'Deep' }).click();
-  await expect(picker.getByTestId('model-save-error')).toHaveText(`模型选择未能保存，已恢复原来的选择：无法写入 ${settingsFile}：No space left on device`);
+  await expect(picker.getByTestId('model-save-error')).toHaveText(`模型选择未能保存，已恢复原来的选择：写入 ${settingsFile} 失败：No space left on device`);
   await expect(field).toHaveText('Fast');
   await field.click();
   await expect(picker.getByRole('option', { name: 'Fast' })).toHaveAttribute('aria-selected', 'true');
