@@ -73,7 +73,6 @@ const notMessages: { path: string; text?: string; why: string }[] = [
   { path: 'storage/documents/starter_sections.cpp', why: 'the section titles written into new documents' },
   { path: 'storage/documents/parsed_resume_document.cpp', why: 'the section titles written into parsed resumes' },
   { path: 'storage/documents/markdown_resume_prompt.cpp', why: 'the examples in the prompt sent to models' },
-  { path: 'importer/legacy_reader.cpp', why: "the titles given to an earlier version's untitled records" },
   { path: 'ai/resume_tool_forcing.cpp', why: 'the words of a request that ask for a rewrite' },
   { path: 'ai/resume_tool_round.cpp', text: '、', why: 'the separator of the section names a note is filled with' },
   { path: 'jobs/web_tools.cpp', text: '高校 招聘 site:edu.cn', why: 'the query the web search test sends' },
@@ -114,7 +113,25 @@ const parts = (text: string) => Array.from(text.matchAll(/\{\w+\}/g), (found) =>
 // Where the host's sources make a failure: the argument of a call that makes one, or what a
 // variable named for a failure is given. A literal there is a message to the user unless it is
 // one word alone.
-const failureCalls = ['failure', 'std::unexpected', 'runtime_failure', 'endpoint_failure', 'not_sent', 'platform_error', 'platform_error_owned', 'check_http_status', 'send_webdav', 'send_for_status', 'fail', 'failed_migration_execution', 'json_read_failure', 'extraction_failure'];
+// The calls that make a failure: the result's own, and the wrappers of the folders that fill a
+// message of their own into one (the sync's requests, the updater's, the platform's, the
+// importer's decoding, the JSON reader's, the PDF text extraction's, the connectivity test's).
+const failureCalls = [
+  'failure',
+  'std::unexpected',
+  'runtime_failure',
+  'endpoint_failure',
+  'not_sent',
+  'platform_error',
+  'platform_error_owned',
+  'check_http_status',
+  'send_webdav',
+  'send_for_status',
+  'fail',
+  'failed_migration_execution',
+  'json_read_failure',
+  'extraction_failure',
+];
 const failureVariable = /\b\w*(?:failure|error|message|reason|cause)\w*\s*\+?=\s*(?!=)/gi;
 
 // Where the expression starting at `from` ends: at the first closer outside its brackets.
