@@ -53,8 +53,9 @@ Result<ParsedUrl> parse_absolute_url(std::string_view text) {
   ParsedUrl parsed;
   parsed.scheme = QV_TRY(url_part(curl, url.get(), CURLUPART_SCHEME));
   parsed.normalized = QV_TRY(url_part(curl, url.get(), CURLUPART_URL, CURLU_NO_DEFAULT_PORT));
-  parsed.origin = parsed.scheme + "://" + host + ":" +
-                  QV_TRY(url_part(curl, url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT));
+  const std::string port =
+      QV_TRY(url_part(curl, url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT));
+  parsed.origin = parsed.scheme + "://" + host + ":" + port;
   return parsed;
 }
 

@@ -146,10 +146,11 @@ Result<UpdatePackage> select_update_package(const UpdateManifest& manifest,
   if (!parsed) {
     return failure(fill_message(kPackageAddressInvalid, {{"url", url}, {"cause", parsed.error()}}));
   }
+  std::string signature = QV_TRY(required_string(*source, "signature", platform));
   return UpdatePackage{
       .target = std::string(platform_key),
       .url = std::move(parsed->normalized),
-      .signature = QV_TRY(required_string(*source, "signature", platform)),
+      .signature = std::move(signature),
   };
 }
 
