@@ -49,8 +49,6 @@ function lexed(source: string): { code: string; texts: string[] } {
   return { code, texts };
 }
 
-const literals = (source: string) => lexed(source).texts;
-
 // Texts in the host's sources that are not messages to the user, and why; everything else the
 // interface may show, so a literal in Chinese outside the lists is a message without wording.
 const notMessages: { path: string; text?: string; why: string }[] = [
@@ -102,18 +100,19 @@ const notMessages: { path: string; text?: string; why: string }[] = [
 ];
 const diagnosticLine = /^\[[\w-]+\] /;
 const sourceFiles = readdirSync(sources, { recursive: true, encoding: 'utf8' }).filter((path) => /\.(cpp|h)$/.test(path) && !path.endsWith('_messages.h'));
-const unlisted = sourceFiles.flatMap((path) =>
-  literals(readFileSync(join(sources, path), 'utf8'))
-    .filter((text) => han.test(text) && !diagnosticLine.test(text))
-    .filter((text) => !notMessages.some((entry) => path.startsWith(entry.path) && (entry.text === undefined || entry.text === text)))
+// Every source outside the lists, read and lexed once for all the scans below.
+const lexedSources = sourceFiles.map((path) => ({ path, ...lexed(readFileSync(join(sources, path), 'utf8')) }));
+const named = (path: string, text: string) => notMessages.some((entry) => path.startsWith(entry.path) && (entry.text === undefined || entry.text === text));
+const unlisted = lexedSources.flatMap(({ path, texts }) =>
+  texts
+    .filter((text) => han.test(text) && !diagnosticLine.test(text) && !named(path, text))
     .map((text) => `${path}: ${text}`),
 );
 const parts = (text: string) => Array.from(text.matchAll(/\{\w+\}/g), (found) => found[0]).sort();
 
 // Where the host's sources make a failure: the argument of a call that makes one, or what a
 // variable named for a failure is given. A literal there is a message to the user unless it is
-// one word alone.
-// The calls that make a failure: the result's own, and the wrappers of the folders that fill a
+// one word alone. The calls that make a failure: the result's own, and the wrappers of the folders that fill a
 // message of their own into one (the sync's requests, the updater's, the platform's, the
 // importer's decoding, the JSON reader's, the PDF text extraction's, the connectivity test's).
 const failureCalls = [
@@ -148,21 +147,19 @@ function expressionEnd(code: string, from: number, closers: string): number {
 // The texts the sources outside the lists give a name ("constexpr std::string_view kName = …"):
 // a failure made of one is a literal at one remove.
 const namedTexts = new Map(
-  sourceFiles.flatMap((path) => {
-    const { code, texts } = lexed(readFileSync(join(sources, path), 'utf8'));
-    return Array.from(
+  lexedSources.flatMap(({ code, texts }) =>
+    Array.from(
       code.matchAll(/\b(?:constexpr|const)\s+(?:std::string_view|std::string|char|char\s*\*|const\s+char\s*\*|auto)\s*(k[A-Z]\w*)(?:\[\])?\s*=\s*"(\d+)"\s*;/g),
       (found) => [found[1], texts[Number(found[2])]] as const,
-    );
-  }),
+    ),
+  ),
 );
 
 // The literals of a source's failure sites, and the named texts they use.
-function failureTexts(source: string): string[] {
-  const { code, texts } = lexed(source);
+function failureTexts({ code, texts }: { code: string; texts: string[] }): string[] {
   const sites: string[] = [];
   for (const call of failureCalls) {
-    for (const found of code.matchAll(new RegExp(`(?<![\\w:.])${call}\\s*\\(`, 'g'))) {
+    for (const found of code.matchAll(new RegExp(`(?<![\\w:.])(?:qv::|::)?${call}\\s*\\(`, 'g'))) {
       const from = found.index! + found[0].length;
       sites.push(code.slice(from, expressionEnd(code, from, ')')));
     }
@@ -179,11 +176,10 @@ function failureTexts(source: string): string[] {
 
 // One word alone is a code the interface tells failures apart by, or a "{name}" part.
 const identifier = /^\w*$/;
-const unlistedFailures = sourceFiles.flatMap((path) =>
-  failureTexts(readFileSync(join(sources, path), 'utf8'))
-    .filter((text) => !identifier.test(text) && !diagnosticLine.test(text))
-    .filter((text) => !notMessages.some((entry) => path.startsWith(entry.path) && (entry.text === undefined || entry.text === text)))
-    .map((text) => `${path}: ${text}`),
+const unlistedFailures = lexedSources.flatMap((source) =>
+  failureTexts(source)
+    .filter((text) => !identifier.test(text) && !diagnosticLine.test(text) && !named(source.path, text))
+    .map((text) => `${source.path}: ${text}`),
 );
 
 describe("the host's messages", () => {
