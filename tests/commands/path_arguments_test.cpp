@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <future>
 
 #include "commands/command_table.h"
-#include "commands/dispatcher.h"
 #include "support/records/argument_decoding.h"
 #include "support/records/path_text.h"
 #include "test_support/app_fixture.h"
@@ -34,11 +32,7 @@ TEST(PathArguments, ANulInAnyPathArgumentIsRefusedBeforeAnyFileIsTouched) {
         arguments[std::string(path.key)][std::string(path.member)] = named;
       }
       const qv::CommandPayload payload(arguments);
-      std::promise<qv::Result<std::string>> answered;
-      ASSERT_TRUE(qv::commands::dispatch_command(
-          fixture.app(), row.name, payload,
-          [&](qv::Result<std::string> reply) { answered.set_value(std::move(reply)); }));
-      const auto answer = answered.get_future().get();
+      const auto answer = fixture.dispatch(row.name, arguments);
       ASSERT_FALSE(answer) << *answer;
       EXPECT_EQ(answer.error(),
                 qv::invalid_args_message({row.name, path.key, payload}, qv::nul_in_path_message()));

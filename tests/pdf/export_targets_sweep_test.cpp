@@ -11,13 +11,11 @@
 
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "commands/command_table.h"
-#include "commands/dispatcher.h"
 #include "pdf/pdf_run_limits.h"
 #include "pdf_test_env.h"
 #include "platform/shared_state.h"
@@ -268,12 +266,7 @@ class ExportTargets : public ::testing::Test {
   ScopedEnv cache{"XDG_CACHE_HOME", (scratch.path() / "cache").string()};
 
   qv::Result<std::string> answer(std::string_view name, const qv::JsonValue& arguments) {
-    std::promise<qv::Result<std::string>> answered;
-    const bool handled = qv::commands::dispatch_command(
-        fixture.app(), name, qv::CommandPayload(arguments),
-        [&](qv::Result<std::string> reply) { answered.set_value(std::move(reply)); });
-    EXPECT_TRUE(handled) << name;
-    return answered.get_future().get();
+    return fixture.dispatch(name, arguments);
   }
 };
 

@@ -2,9 +2,6 @@
 // dispatcher, compact JSON answers.
 #include <gtest/gtest.h>
 
-#include <future>
-
-#include "commands/dispatcher.h"
 #include "pdf_test_env.h"
 #include "support/json_reader.h"
 #include "test_support/app_fixture.h"
@@ -23,12 +20,7 @@ class PdfCommandsDispatch : public ::testing::Test {
   qv::Result<std::string> answer(std::string_view name, const std::string& arguments) {
     auto parsed = qv::parse_json_text(arguments);
     EXPECT_TRUE(parsed) << parsed.error();
-    std::promise<qv::Result<std::string>> answered;
-    const bool handled = qv::commands::dispatch_command(
-        fixture.app(), name, qv::CommandPayload(*parsed),
-        [&](qv::Result<std::string> reply) { answered.set_value(std::move(reply)); });
-    EXPECT_TRUE(handled) << name;
-    return answered.get_future().get();
+    return fixture.dispatch(name, *parsed);
   }
 };
 

@@ -3,9 +3,13 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/app_handle.h"
 #include "support/async_runtime.h"
+#include "support/json_value.h"
+#include "support/result.h"
 #include "test_support/recording_shell.h"
 #include "test_support/scoped_data_home.h"
 
@@ -22,6 +26,9 @@ class AppFixture {
   RecordingShell& shell() { return shell_; }
   support::AsyncRuntime& runtime() { return *runtime_; }
   const ScopedDataHome& home() const { return home_; }
+  // The command's answer through the real dispatcher, once it has replied, or its failure;
+  // fails the test when no handler takes it.
+  Result<std::string> dispatch(std::string_view name, const JsonValue& arguments);
 
  private:
   ScopedDataHome home_;
