@@ -3,7 +3,7 @@
 // against what the workspace holds afterwards. The flows are the callers of the one reader of
 // model answers, found in the interface's sources, each run with the whole table of answers.
 import { resolve } from 'node:path';
-import { expect, test, type Page } from '@playwright/test';
+import { expect, test, type Locator, type Page } from '@playwright/test';
 import { desktopBootstrap, installBridgeDouble, recordedCalls, settingsDocument } from './bridgeDouble';
 import { hostWorkspace, hostWorkTestLimitMs, relayToHost, settledAttribute, type HostWorkspace, type StoredDocument } from './hostRelay';
 import { hostStream, streamRelay } from './importStreams';
@@ -117,6 +117,19 @@ const profile = {
 };
 
 // A generation stores a resume only for an answer it could read, and says why otherwise.
+// How a generation task ends for one answer: a resume from an answer that can be read, else a
+// failure that says why and stores nothing. True when a resume was stored.
+async function generationEnded(task: Locator, usable: boolean, answer: string): Promise<boolean> {
+  if (usable) {
+    await expect(task).toHaveAttribute('data-status', 'done');
+    await expect(task.getByTestId('generation-task-status')).toHaveText('简历已生成');
+    return true;
+  }
+  await expect(task).toHaveAttribute('data-status', 'failed');
+  await expect(task.getByTestId('generation-task-status')).toContainText(answer === '' ? '模型未返回正文' : '未保存任何内容');
+  return false;
+}
+
 async function starterGenerationRows(page: Page) {
   test.setTimeout(hostWorkTestLimitMs);
   const host = hostWorkspace();
@@ -148,13 +161,8 @@ async function starterGenerationRows(page: Page) {
           await settledAttribute(host.work, task, 'data-status', ['done', 'failed']);
           await expect(task).toHaveAttribute('data-status', 'done');
           stored += 1;
-        } else if (usable) {
+        } else if (await generationEnded(task, usable, answer)) {
           stored += 1;
-          await expect(task).toHaveAttribute('data-status', 'done');
-          await expect(task.getByTestId('generation-task-status')).toHaveText('简历已生成');
-        } else {
-          await expect(task).toHaveAttribute('data-status', 'failed');
-          await expect(task.getByTestId('generation-task-status')).toContainText(answer === '' ? '模型未返回正文' : '未保存任何内容');
         }
         expect(documents()).toBe(stored);
       });
@@ -335,14 +343,7 @@ async function tailoredGenerationRows(page: Page) {
         const task = page.getByTestId('generation-task').first();
         await expect.poll(async () => (await recordedCalls(page, 'start_ai_prompt_stream')).length).toBe(position + 1);
         await settledAttribute(host.work, task, 'data-status', ['review', 'done', 'failed', 'cancelled']);
-        if (usable) {
-          stored += 1;
-          await expect(task).toHaveAttribute('data-status', 'done');
-          await expect(task.getByTestId('generation-task-status')).toHaveText('简历已生成');
-        } else {
-          await expect(task).toHaveAttribute('data-status', 'failed');
-          await expect(task.getByTestId('generation-task-status')).toContainText(answer === '' ? '模型未返回正文' : '未保存任何内容');
-        }
+        if (await generationEnded(task, usable, answer)) stored += 1;
         expect(documents()).toBe(stored);
       });
     }
