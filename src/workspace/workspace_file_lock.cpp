@@ -6,6 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -25,6 +29,49 @@ thread_local int held_by_this_thread = 0;
 // A holder that takes nothing: a nested sequence of the holding thread, or a workspace nobody
 // writes through this process.
 constexpr int kHoldsNothing = -2;
+
+// The threads of this process take the lock in the order they asked for it. flock alone is no
+// queue: a waiter polls, and a thread that releases and asks again at once takes it back before
+// the waiter looks, so under steady use a waiter could give up while every holder is quick.
+// Only the thread whose turn it is polls flock, against other processes.
+struct Turns {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<std::uint64_t> waiting;
+  std::uint64_t next_ticket = 0;
+  bool taken = false;
+};
+
+Turns& turns() {
+  static Turns shared;
+  return shared;
+}
+
+bool take_turn(std::chrono::steady_clock::time_point deadline) {
+  Turns& all = turns();
+  std::unique_lock guard(all.mutex);
+  const std::uint64_t ticket = all.next_ticket++;
+  all.waiting.push_back(ticket);
+  const bool mine = all.changed.wait_until(
+      guard, deadline, [&] { return !all.taken && all.waiting.front() == ticket; });
+  if (!mine) {
+    std::erase(all.waiting, ticket);
+    all.changed.notify_all();
+    return false;
+  }
+  all.waiting.pop_front();
+  all.taken = true;
+  return true;
+}
+
+void end_turn() {
+  Turns& all = turns();
+  {
+    const std::lock_guard guard(all.mutex);
+    all.taken = false;
+  }
+  all.changed.notify_all();
+}
 
 // Opens the lock file for locking: for writing where the process may write, else as it is.
 int open_lock_file(const std::filesystem::path& file) {
@@ -62,7 +109,9 @@ std::string busy_message(const std::filesystem::path& file) {
 WorkspaceFileLock::~WorkspaceFileLock() {
   if (fd_ == -1) return;
   --held_by_this_thread;
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ < 0) return;
+  ::close(fd_);
+  end_turn();
 }
 
 Result<WorkspaceFileLock> lock_workspace_files(const std::filesystem::path& workspace_root,
@@ -83,17 +132,23 @@ Result<WorkspaceFileLock> lock_workspace_files(const std::filesystem::path& work
         fill_message(kOpenFileFailed, {{"path", file.native()}, {"cause", os_error_text(errno)}}));
   }
   const auto deadline = std::chrono::steady_clock::now() + wait;
+  if (!take_turn(deadline)) {
+    ::close(fd);
+    return failure(busy_message(file));
+  }
   auto pause = std::chrono::milliseconds(1);
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int cause = errno;
     if (cause == EINTR) continue;
     if (cause != EWOULDBLOCK) {
       ::close(fd);
+      end_turn();
       return failure(
           fill_message(kLockFailed, {{"path", file.native()}, {"cause", os_error_text(cause)}}));
     }
     if (std::chrono::steady_clock::now() >= deadline) {
       ::close(fd);
+      end_turn();
       return failure(busy_message(file));
     }
     std::this_thread::sleep_for(pause);

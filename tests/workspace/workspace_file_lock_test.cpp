@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <future>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "support/json_reader.h"
 #include "support/text_lines.h"
@@ -37,6 +40,35 @@ TEST(WorkspaceFileLock, AWaiterGivesUpNamingTheHolder) {
                                          std::to_string(::getpid()) + " ("))
       << waited.error();
   EXPECT_NE(waited.error().find("workspace-files.lock"), std::string::npos) << waited.error();
+}
+
+// A thread that takes the lock again the moment it lets go must not keep out one that waits:
+// without turns the waiter's polls almost never fall in the gap between two holds.
+TEST(WorkspaceFileLock, AWaiterGetsItsTurnBetweenTheHoldsOfABusyThread) {
+  test::ScopedDataHome home;
+  constexpr int kMostHolds = 200;
+  std::atomic<bool> waiter_done{false};
+  std::atomic<int> holds{0};
+  std::promise<void> first_hold;
+  std::thread busy([&] {
+    while (!waiter_done && holds < kMostHolds) {
+      const auto held = lock_workspace_files(home.workspace_root());
+      ASSERT_TRUE(held) << held.error();
+      if (++holds == 1) first_hold.set_value();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  first_hold.get_future().wait();
+  int holds_before_the_turn = 0;
+  {
+    const auto waited = lock_workspace_files(home.workspace_root());
+    holds_before_the_turn = holds;
+    waiter_done = true;
+    ASSERT_TRUE(waited) << waited.error();
+  }
+  busy.join();
+  EXPECT_LT(holds_before_the_turn, kMostHolds)
+      << "the waiter got the lock only once the busy thread stopped";
 }
 
 TEST(WorkspaceFileLock, FirstStartsAtOnceAgreeOnOneWorkspace) {
