@@ -5,8 +5,8 @@
 // "workspace-files.lock" in the workspace folder, waited for a bounded time, and released by the
 // system when the holder exits. The holder writes its process id and name into the file, so
 // that one who waits in vain can say who holds it. The threads of one process take it in the
-// order they asked, so a busy thread cannot keep a waiting one out. It is apart from the workspace lock, which
-// refuses instead of waiting.
+// order they asked, so a busy thread cannot keep a waiting one out. It is apart from the
+// workspace lock, which refuses instead of waiting.
 #pragma once
 
 #include <chrono>

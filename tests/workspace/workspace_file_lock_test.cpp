@@ -50,23 +50,28 @@ TEST(WorkspaceFileLock, AWaiterGetsItsTurnBetweenTheHoldsOfABusyThread) {
   std::atomic<bool> waiter_done{false};
   std::atomic<int> holds{0};
   std::promise<void> first_hold;
+  // A failed hold still lets the waiter go and ends the loop, so a failure reads as one, never
+  // as a hang.
   std::thread busy([&] {
     while (!waiter_done && holds < kMostHolds) {
       const auto held = lock_workspace_files(home.workspace_root());
-      ASSERT_TRUE(held) << held.error();
+      EXPECT_TRUE(held) << held.error();
       if (++holds == 1) first_hold.set_value();
+      if (!held) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   });
   first_hold.get_future().wait();
   int holds_before_the_turn = 0;
+  Status waited;
   {
-    const auto waited = lock_workspace_files(home.workspace_root());
+    const auto lock = lock_workspace_files(home.workspace_root());
     holds_before_the_turn = holds;
     waiter_done = true;
-    ASSERT_TRUE(waited) << waited.error();
+    if (!lock) waited = failure(lock.error());
   }
   busy.join();
+  ASSERT_TRUE(waited) << waited.error();
   EXPECT_LT(holds_before_the_turn, kMostHolds)
       << "the waiter got the lock only once the busy thread stopped";
 }
